@@ -1,0 +1,620 @@
+// The drive table: letters, their Linux roots and per-drive current
+// directories, and the file system behind each drive.
+//
+// C: is "/". D: onward are the other mounted file systems that have a real
+// device or are network file systems, lettered in mount-point order when the
+// table is first used; each is an alias of its mount point, which stays
+// reachable under C: too. OS2_DRIVE_<letter>=<directory> in the environment,
+// or LxMapDrive, maps a letter to any directory (tests use fresh folders).
+//
+// Contents: mount table - drive table - current drive and directories -
+// file system queries.
+
+#include <dirent.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "errors.h"
+#include "os2/dosfile.h"
+#include "paths.h"
+
+namespace os2 {
+namespace {
+
+// ---- Mount table ----
+
+// Mount points in /proc/self/mountinfo escape blanks, tabs, newlines and
+// backslashes as three octal digits.
+std::string UnescapeMountField(const std::string& s)
+{
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '7' &&
+        s[i + 2] >= '0' && s[i + 2] <= '7' && s[i + 3] >= '0' && s[i + 3] <= '7') {
+      out += static_cast<char>((s[i + 1] - '0') * 64 + (s[i + 2] - '0') * 8 + (s[i + 3] - '0'));
+      i += 3;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+std::vector<Mount> ReadMounts()
+{
+  std::vector<Mount> mounts;
+  std::ifstream in("/proc/self/mountinfo");
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string id, parent, devno, root, point, options, field;
+    if (!(fields >> id >> parent >> devno >> root >> point >> options))
+      continue;
+    // Optional fields end with a lone "-".
+    while (fields >> field && field != "-") {
+    }
+    Mount m;
+    if (!(fields >> m.fsType >> m.source))
+      continue;
+    fields >> m.superOptions;
+    m.point = UnescapeMountField(point);
+    m.source = UnescapeMountField(m.source);
+    mounts.push_back(std::move(m));
+  }
+  return mounts;
+}
+
+bool IsNetworkFsType(const std::string& t)
+{
+  static const char* const kTypes[] = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "ceph",
+                                       "glusterfs", "9p", "fuse.sshfs", "fuse.glusterfs", "fuse.rclone",
+                                       "fuse.davfs", "davfs", "fuse.smbnetfs", "lustre", "gfs2", "ocfs2"};
+  for (const char* k : kTypes)
+    if (t == k)
+      return true;
+  return false;
+}
+
+bool IsUnder(const std::string& native, const std::string& root)
+{
+  if (root == "/")
+    return !native.empty() && native[0] == '/';
+  return native == root || (native.size() > root.size() && native.compare(0, root.size(), root) == 0 &&
+                            native[root.size()] == '/');
+}
+
+bool IsDirectory(const std::string& path)
+{
+  struct stat st{};
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// ---- Drive table ----
+
+struct Drive {
+  std::string root;
+  std::string cwd;
+};
+
+class DriveTable
+{
+public:
+  DriveTable() { init(); }
+
+  std::mutex mutex;
+  std::array<std::optional<Drive>, 26> drives;
+  char current = 'C';
+
+private:
+  void init()
+  {
+    drives['C' - 'A'] = Drive{"/", "/"};
+    std::vector<Mount> all = ReadMounts();
+    // A later mount on the same point hides the earlier one.
+    std::vector<Mount> real;
+    for (const Mount& m : all) {
+      if (m.point == "/")
+        continue;
+      bool device = m.source.compare(0, 5, "/dev/") == 0 && m.fsType != "squashfs";
+      if (!device && !IsNetworkFsType(m.fsType))
+        continue;
+      real.erase(std::remove_if(real.begin(), real.end(), [&](const Mount& o) { return o.point == m.point; }),
+                 real.end());
+      real.push_back(m);
+    }
+    std::sort(real.begin(), real.end(), [](const Mount& a, const Mount& b) { return a.point < b.point; });
+    char letter = 'D';
+    for (const Mount& m : real) {
+      if (letter > 'Z')
+        break;
+      // Files bound over files (as containers do for /etc/hosts) are no drives.
+      if (!IsDirectory(m.point))
+        continue;
+      drives[letter - 'A'] = Drive{m.point, m.point};
+      ++letter;
+    }
+    for (char l = 'A'; l <= 'Z'; ++l) {
+      if (l == 'C')
+        continue;
+      char name[] = "OS2_DRIVE_X";
+      name[sizeof(name) - 2] = l;
+      const char* dir = getenv(name);
+      if (dir == nullptr || *dir == '\0')
+        continue;
+      char real[PATH_MAX];
+      if (realpath(dir, real) != nullptr && IsDirectory(real))
+        drives[l - 'A'] = Drive{real, real};
+    }
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof(cwd)) != nullptr) {
+      std::string n = NormaliseNative(cwd);
+      char best = 'C';
+      size_t bestLen = 0;
+      for (int i = 0; i < 26; ++i)
+        if (drives[i] && IsUnder(n, drives[i]->root) && drives[i]->root.size() > bestLen) {
+          best = static_cast<char>('A' + i);
+          bestLen = drives[i]->root.size();
+        }
+      current = best;
+      drives[best - 'A']->cwd = n;
+    }
+  }
+};
+
+// The table lives for the whole process: other static objects may still use
+// files while they are destroyed at exit.
+DriveTable& Table()
+{
+  static DriveTable* table = new DriveTable();
+  return *table;
+}
+
+[[nodiscard]] int DriveIndex(ULONG driveNumber, DriveTable& t)
+{
+  if (driveNumber == 0)
+    return t.current - 'A';
+  if (driveNumber > 26)
+    return -1;
+  return static_cast<int>(driveNumber) - 1;
+}
+
+char UpperLetter(char c)
+{
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// OS/2 file system driver names and attach types for Linux file systems.
+void DescribeFs(const std::string& fsType, USHORT* attachType, std::string* fsdName)
+{
+  if (fsType == "vfat" || fsType == "msdos" || fsType == "fat") {
+    *attachType = FSAT_LOCALDRV;
+    *fsdName = "FAT";
+  } else if (fsType == "iso9660" || fsType == "udf") {
+    *attachType = FSAT_LOCALDRV;
+    *fsdName = "CDFS";
+  } else if (fsType == "tmpfs" || fsType == "ramfs") {
+    // RAM disks were installable file systems attached like remote drives.
+    *attachType = FSAT_REMOTEDRV;
+    *fsdName = "RAMFS";
+  } else if (IsNetworkFsType(fsType)) {
+    *attachType = FSAT_REMOTEDRV;
+    std::string t = fsType.compare(0, 5, "fuse.") == 0 ? fsType.substr(5) : fsType;
+    fsdName->clear();
+    for (char c : t)
+      *fsdName += static_cast<char>((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c);
+  } else {
+    *attachType = FSAT_LOCALDRV;
+    fsdName->clear();
+    for (char c : fsType)
+      *fsdName += static_cast<char>((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c);
+  }
+  if (fsdName->size() > 63)
+    fsdName->resize(63);
+}
+
+bool IsCaseInsensitiveFs(const Mount& m)
+{
+  static const char* const kTypes[] = {"vfat", "msdos", "fat", "exfat", "ntfs", "cifs", "smb3", "smbfs",
+                                       "hfs", "hfsplus"};
+  for (const char* k : kTypes)
+    if (m.fsType == k)
+      return true;
+  if (m.fsType == "ntfs3" && m.superOptions.find("nocase") != std::string::npos)
+    return true;
+  return false;
+}
+
+// The volume label and serial number of a device, from the links that udev
+// keeps in /dev/disk; empty and 0 where there are none.
+void VolumeOf(const Mount& m, std::string* label, ULONG* serial)
+{
+  label->clear();
+  *serial = 0;
+  char dev[PATH_MAX];
+  if (m.source.compare(0, 5, "/dev/") != 0 || realpath(m.source.c_str(), dev) == nullptr)
+    return;
+  auto findLink = [&](const char* dir, std::string* name) {
+    std::string d = dir;
+    std::vector<std::string> names;
+    if (DIR* h = opendir(dir)) {
+      while (dirent* e = readdir(h)) {
+        if (e->d_name[0] == '.')
+          continue;
+        char target[PATH_MAX];
+        std::string link = d + "/" + e->d_name;
+        if (realpath(link.c_str(), target) != nullptr && strcmp(target, dev) == 0) {
+          *name = UnescapeMountField(e->d_name);
+          break;
+        }
+      }
+      closedir(h);
+    }
+  };
+  std::string uuid;
+  findLink("/dev/disk/by-label", label);
+  findLink("/dev/disk/by-uuid", &uuid);
+  // udev escapes unusual characters in labels as \xNN.
+  std::string l;
+  for (size_t i = 0; i < label->size(); ++i) {
+    if ((*label)[i] == '\\' && i + 3 < label->size() && (*label)[i + 1] == 'x') {
+      l += static_cast<char>(strtol(label->substr(i + 2, 2).c_str(), nullptr, 16));
+      i += 3;
+    } else {
+      l += (*label)[i];
+    }
+  }
+  *label = l;
+  std::string hex;
+  for (char c : uuid)
+    if (isxdigit(static_cast<unsigned char>(c)) && hex.size() < 8)
+      hex += c;
+  if (!hex.empty())
+    *serial = static_cast<ULONG>(strtoul(hex.c_str(), nullptr, 16));
+}
+
+}  // namespace
+
+// ---- Queries for the other modules ----
+
+bool DriveDirs(char letter, std::string* root, std::string* cwd)
+{
+  letter = UpperLetter(letter);
+  if (letter < 'A' || letter > 'Z')
+    return false;
+  DriveTable& t = Table();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  const std::optional<Drive>& d = t.drives[letter - 'A'];
+  if (!d)
+    return false;
+  if (root != nullptr)
+    *root = d->root;
+  if (cwd != nullptr)
+    *cwd = d->cwd;
+  return true;
+}
+
+char CurrentDriveLetter()
+{
+  DriveTable& t = Table();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  return t.current;
+}
+
+char DriveOfNative(const std::string& native, std::string* rest)
+{
+  DriveTable& t = Table();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  char best = 'C';
+  std::string bestRoot = "/";
+  for (int i = 0; i < 26; ++i) {
+    const std::optional<Drive>& d = t.drives[i];
+    if (d && IsUnder(native, d->root) && d->root.size() > bestRoot.size()) {
+      best = static_cast<char>('A' + i);
+      bestRoot = d->root;
+    }
+  }
+  if (rest != nullptr) {
+    if (native.size() <= bestRoot.size())
+      rest->clear();
+    else
+      *rest = native.substr(bestRoot == "/" ? 1 : bestRoot.size() + 1);
+  }
+  return best;
+}
+
+bool IsCurrentDirOfSomeDrive(const std::string& native)
+{
+  DriveTable& t = Table();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  for (const std::optional<Drive>& d : t.drives)
+    if (d && d->cwd == native)
+      return true;
+  return false;
+}
+
+bool MountOf(const std::string& native, Mount* mount)
+{
+  std::vector<Mount> all = ReadMounts();
+  bool found = false;
+  size_t bestLen = 0;
+  for (const Mount& m : all) {
+    // Equal lengths: the later mount hides the earlier one.
+    if (IsUnder(native, m.point) && (!found || m.point.size() >= bestLen)) {
+      *mount = m;
+      bestLen = m.point.size();
+      found = true;
+    }
+  }
+  return found;
+}
+
+}  // namespace os2
+
+using namespace os2;
+
+// ---- Current drive and directories ----
+
+APIRET DosQueryCurrentDisk(PULONG driveNumber, PULONG logicalDrives)
+{
+  if (driveNumber == nullptr)
+    return ERROR_INVALID_PARAMETER;
+  DriveTable& t = Table();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  *driveNumber = static_cast<ULONG>(t.current - 'A' + 1);
+  if (logicalDrives != nullptr) {
+    ULONG map = 0;
+    for (int i = 0; i < 26; ++i)
+      if (t.drives[i])
+        map |= 1u << i;
+    *logicalDrives = map;
+  }
+  return NO_ERROR;
+}
+
+APIRET DosSetDefaultDisk(ULONG driveNumber)
+{
+  if (driveNumber < 1 || driveNumber > 26)
+    return ERROR_INVALID_DRIVE;
+  DriveTable& t = Table();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  std::optional<Drive>& d = t.drives[driveNumber - 1];
+  if (!d)
+    return ERROR_INVALID_DRIVE;
+  // A current directory that has gone away falls back to the root, as a
+  // drive whose directory was removed would on OS/2.
+  if (chdir(d->cwd.c_str()) != 0) {
+    if (chdir(d->root.c_str()) != 0)
+      return ApiretFromErrno(errno);
+    d->cwd = d->root;
+  }
+  t.current = static_cast<char>('A' + driveNumber - 1);
+  return NO_ERROR;
+}
+
+APIRET DosQueryCurrentDir(ULONG driveNumber, PBYTE buffer, PULONG cbBuffer)
+{
+  if (cbBuffer == nullptr)
+    return ERROR_INVALID_PARAMETER;
+  std::string root, cwd;
+  {
+    DriveTable& t = Table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    int i = DriveIndex(driveNumber, t);
+    if (i < 0 || !t.drives[i])
+      return ERROR_INVALID_DRIVE;
+    root = t.drives[i]->root;
+    cwd = t.drives[i]->cwd;
+  }
+  std::string rel;
+  if (cwd.size() > root.size() && IsUnder(cwd, root)) {
+    std::string tail = cwd.substr(root == "/" ? 1 : root.size() + 1);
+    size_t start = 0;
+    while (start <= tail.size()) {
+      size_t end = tail.find('/', start);
+      if (end == std::string::npos)
+        end = tail.size();
+      if (!rel.empty())
+        rel += '\\';
+      rel += NameToOs2(std::string_view(tail).substr(start, end - start));
+      start = end + 1;
+    }
+  }
+  ULONG need = static_cast<ULONG>(rel.size() + 1);
+  if (buffer == nullptr || *cbBuffer < need) {
+    *cbBuffer = need;
+    return ERROR_BUFFER_OVERFLOW;
+  }
+  memcpy(buffer, rel.c_str(), need);
+  *cbBuffer = need;
+  return NO_ERROR;
+}
+
+APIRET DosSetCurrentDir(PCSZ dirName)
+{
+  if (dirName == nullptr)
+    return ERROR_INVALID_PARAMETER;
+  ResolvedPath p;
+  APIRET rc = ResolvePath(dirName, &p);
+  if (rc != NO_ERROR)
+    return rc;
+  struct stat st{};
+  if (stat(p.native.c_str(), &st) != 0)
+    return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
+  if (!S_ISDIR(st.st_mode))
+    return ERROR_PATH_NOT_FOUND;
+  DriveTable& t = Table();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  std::optional<Drive>& d = t.drives[p.drive - 'A'];
+  if (!d)
+    return ERROR_INVALID_DRIVE;
+  if (p.drive == t.current) {
+    if (chdir(p.native.c_str()) != 0)
+      return ApiretFromErrno(errno);
+  } else if (access(p.native.c_str(), X_OK) != 0) {
+    return ApiretFromErrno(errno);
+  }
+  d->cwd = p.native;
+  return NO_ERROR;
+}
+
+APIRET LxMapDrive(CHAR driveLetter, PCSZ nativeDir)
+{
+  char letter = UpperLetter(driveLetter);
+  if (letter < 'A' || letter > 'Z' || letter == 'C')
+    return ERROR_INVALID_DRIVE;
+  DriveTable& t = Table();
+  if (nativeDir == nullptr || *nativeDir == '\0') {
+    std::lock_guard<std::mutex> lock(t.mutex);
+    if (t.current == letter)
+      return ERROR_CURRENT_DIRECTORY;
+    t.drives[letter - 'A'].reset();
+    return NO_ERROR;
+  }
+  char real[PATH_MAX];
+  if (realpath(nativeDir, real) == nullptr)
+    return ERROR_PATH_NOT_FOUND;
+  if (!IsDirectory(real))
+    return ERROR_PATH_NOT_FOUND;
+  std::lock_guard<std::mutex> lock(t.mutex);
+  if (t.current == letter && chdir(real) != 0)
+    return ApiretFromErrno(errno);
+  t.drives[letter - 'A'] = Drive{real, real};
+  return NO_ERROR;
+}
+
+// ---- File system queries ----
+
+APIRET DosQueryFSAttach(PCSZ deviceName, ULONG ordinal, ULONG level, PFSQBUFFER2 buffer, PULONG cbBuffer)
+{
+  (void)ordinal;
+  if (level != FSAIL_QUERYNAME)
+    return ERROR_INVALID_LEVEL;
+  if (deviceName == nullptr || cbBuffer == nullptr)
+    return ERROR_INVALID_PARAMETER;
+  char letter = UpperLetter(deviceName[0]);
+  if (deviceName[0] == '\0' || deviceName[1] != ':' ||
+      !(deviceName[2] == '\0' || (IsSeparator(deviceName[2]) && deviceName[3] == '\0')))
+    return ERROR_INVALID_DRIVE;
+  std::string root;
+  if (!DriveDirs(letter, &root, nullptr))
+    return ERROR_INVALID_DRIVE;
+  struct stat st{};
+  if (stat(root.c_str(), &st) != 0)
+    return ERROR_NOT_READY;
+  Mount m;
+  if (!MountOf(root, &m))
+    return ERROR_NOT_READY;
+  USHORT type = 0;
+  std::string fsd;
+  DescribeFs(m.fsType, &type, &fsd);
+  const char name[3] = {letter, ':', '\0'};
+  ULONG need = static_cast<ULONG>(offsetof(FSQBUFFER2, szName) + 3 + fsd.size() + 1 + 1);
+  if (buffer == nullptr || *cbBuffer < need) {
+    *cbBuffer = need;
+    return ERROR_BUFFER_OVERFLOW;
+  }
+  buffer->iType = type;
+  buffer->cbName = 2;
+  buffer->cbFSDName = static_cast<USHORT>(fsd.size());
+  buffer->cbFSAData = 0;
+  // The names follow each other behind the fixed fields.
+  auto* p = reinterpret_cast<UCHAR*>(buffer) + offsetof(FSQBUFFER2, szName);
+  memcpy(p, name, 3);
+  memcpy(p + 3, fsd.c_str(), fsd.size() + 1);
+  p[3 + fsd.size() + 1] = 0;
+  *cbBuffer = need;
+  return NO_ERROR;
+}
+
+APIRET DosQueryFSInfo(ULONG driveNumber, ULONG level, PVOID buffer, ULONG cbBuffer)
+{
+  std::string root;
+  {
+    DriveTable& t = Table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    int i = DriveIndex(driveNumber, t);
+    if (i < 0 || !t.drives[i])
+      return ERROR_INVALID_DRIVE;
+    root = t.drives[i]->root;
+  }
+  if (buffer == nullptr)
+    return ERROR_INVALID_PARAMETER;
+  if (level == FSIL_ALLOC) {
+    if (cbBuffer < sizeof(FSALLOCATE))
+      return ERROR_BUFFER_OVERFLOW;
+    struct statvfs vfs{};
+    if (statvfs(root.c_str(), &vfs) != 0)
+      return errno == ENOENT ? ERROR_NOT_READY : ApiretFromErrno(errno);
+    // Units are grown until their counts fit the 32-bit fields.
+    ULONGLONG unitBytes = vfs.f_frsize != 0 ? vfs.f_frsize : vfs.f_bsize;
+    ULONGLONG units = vfs.f_blocks;
+    ULONGLONG avail = vfs.f_bavail;
+    ULONGLONG sector = unitBytes >= 512 && unitBytes % 512 == 0 ? 512 : unitBytes;
+    ULONGLONG sectorsPerUnit = unitBytes / sector;
+    while (units > 0xFFFFFFFFull) {
+      units /= 2;
+      avail /= 2;
+      sectorsPerUnit *= 2;
+    }
+    auto* a = static_cast<PFSALLOCATE>(buffer);
+    a->idFileSystem = 0;
+    a->cSectorUnit = static_cast<ULONG>(sectorsPerUnit);
+    a->cUnit = static_cast<ULONG>(units);
+    a->cUnitAvail = static_cast<ULONG>(avail);
+    a->cbSector = static_cast<USHORT>(sector);
+    return NO_ERROR;
+  }
+  if (level == FSIL_VOLSER) {
+    if (cbBuffer < sizeof(FSINFO))
+      return ERROR_BUFFER_OVERFLOW;
+    struct statvfs vfs{};
+    if (statvfs(root.c_str(), &vfs) != 0)
+      return errno == ENOENT ? ERROR_NOT_READY : ApiretFromErrno(errno);
+    Mount m;
+    std::string label;
+    ULONG serial = 0;
+    if (MountOf(root, &m))
+      VolumeOf(m, &label, &serial);
+    if (serial == 0)
+      serial = static_cast<ULONG>(vfs.f_fsid);
+    if (label.size() > 11)
+      label.resize(11);
+    auto* info = static_cast<PFSINFO>(buffer);
+    memset(info, 0, sizeof(FSINFO));
+    info->ulVSN = serial;
+    info->vol.cch = static_cast<BYTE>(label.size());
+    memcpy(info->vol.szVolLabel, label.c_str(), label.size());
+    return NO_ERROR;
+  }
+  return ERROR_INVALID_LEVEL;
+}
+
+APIRET LxQueryCaseSensitive(PCSZ path, PBOOL caseSensitive)
+{
+  if (path == nullptr || caseSensitive == nullptr)
+    return ERROR_INVALID_PARAMETER;
+  ResolvedPath p;
+  APIRET rc = ResolvePath(path, &p);
+  if (rc != NO_ERROR)
+    return rc;
+  Mount m;
+  *caseSensitive = MountOf(p.native, &m) && IsCaseInsensitiveFs(m) ? FALSE : TRUE;
+  return NO_ERROR;
+}

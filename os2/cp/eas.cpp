@@ -1,0 +1,383 @@
+// Extended attributes: DosEnumAttribute and the EA levels of the info calls.
+//
+// A file system without user attributes answers ERROR_EAS_NOT_SUPPORTED; a
+// value larger than it holds answers ERROR_EAS_DIDNT_FIT, never a silent cut.
+// The attribute user.os2.attr holds the layer's attribute bits and is never
+// shown to or written by the EA calls.
+
+#include "eas.h"
+
+#include <sys/xattr.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "attributes.h"
+#include "errors.h"
+#include "handles.h"
+#include "paths.h"
+
+namespace os2 {
+namespace {
+
+constexpr size_t kEntryHeader = offsetof(FEA2, szName);
+constexpr size_t kGeaHeader = offsetof(GEA2, szName);
+constexpr const char kUserPrefix[] = "user.";
+constexpr size_t kUserPrefixLen = sizeof(kUserPrefix) - 1;
+constexpr size_t kMaxValue = 0xFFFF;
+
+size_t Align4(size_t n)
+{
+  return (n + 3) & ~static_cast<size_t>(3);
+}
+
+bool EqualsIgnoringCase(const std::string& a, const std::string& b)
+{
+  if (a.size() != b.size())
+    return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z')
+      x = static_cast<char>(x - 32);
+    if (y >= 'a' && y <= 'z')
+      y = static_cast<char>(y - 32);
+    if (x != y)
+      return false;
+  }
+  return true;
+}
+
+APIRET EaErrno(int err)
+{
+  switch (err) {
+  case ENOTSUP:
+  case EPERM:  // symbolic links and special files take no user attributes
+    return ERROR_EAS_NOT_SUPPORTED;
+  case ENODATA:
+    return ERROR_FILE_NOT_FOUND;
+  case ENOSPC:
+  case E2BIG:
+  case ERANGE:
+    return ERROR_EAS_DIDNT_FIT;
+  default:
+    return ApiretFromErrno(err);
+  }
+}
+
+ssize_t List(const EaTarget& t, char* buf, size_t size)
+{
+  return t.fd >= 0 ? flistxattr(t.fd, buf, size) : listxattr(t.path, buf, size);
+}
+
+ssize_t Get(const EaTarget& t, const std::string& name, void* buf, size_t size)
+{
+  return t.fd >= 0 ? fgetxattr(t.fd, name.c_str(), buf, size) : getxattr(t.path, name.c_str(), buf, size);
+}
+
+int Set(const EaTarget& t, const std::string& name, const void* value, size_t size)
+{
+  return t.fd >= 0 ? fsetxattr(t.fd, name.c_str(), value, size, 0)
+                   : lsetxattr(t.path, name.c_str(), value, size, 0);
+}
+
+int Remove(const EaTarget& t, const std::string& name)
+{
+  return t.fd >= 0 ? fremovexattr(t.fd, name.c_str()) : lremovexattr(t.path, name.c_str());
+}
+
+// The OS/2 names of the file's attributes, in the file system's order.
+[[nodiscard]] APIRET UserNames(const EaTarget& t, std::vector<std::string>* names)
+{
+  names->clear();
+  std::vector<char> buf;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    ssize_t size = List(t, nullptr, 0);
+    if (size < 0)
+      return EaErrno(errno);
+    if (size == 0)
+      return NO_ERROR;
+    buf.resize(static_cast<size_t>(size));
+    size = List(t, buf.data(), buf.size());
+    if (size < 0 && errno == ERANGE)
+      continue;
+    if (size < 0)
+      return EaErrno(errno);
+    for (size_t i = 0; i < static_cast<size_t>(size);) {
+      std::string n(buf.data() + i);
+      i += n.size() + 1;
+      if (n.compare(0, kUserPrefixLen, kUserPrefix) != 0 || n == kAttrXattr)
+        continue;
+      std::string os2Name = n.substr(kUserPrefixLen);
+      if (!os2Name.empty() && os2Name.size() <= 255)
+        names->push_back(std::move(os2Name));
+    }
+    return NO_ERROR;
+  }
+  return ERROR_GEN_FAILURE;
+}
+
+[[nodiscard]] APIRET ReadValue(const EaTarget& t, const std::string& os2Name, std::vector<char>* value)
+{
+  std::string name = kUserPrefix + os2Name;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    ssize_t size = Get(t, name, nullptr, 0);
+    if (size < 0)
+      return EaErrno(errno);
+    value->resize(static_cast<size_t>(size));
+    if (size == 0)
+      return NO_ERROR;
+    size = Get(t, name, value->data(), value->size());
+    if (size < 0 && errno == ERANGE)
+      continue;
+    if (size < 0)
+      return EaErrno(errno);
+    value->resize(static_cast<size_t>(size));
+    return value->size() > kMaxValue ? ERROR_EAS_DIDNT_FIT : NO_ERROR;
+  }
+  return ERROR_GEN_FAILURE;
+}
+
+// The stored name matching one ignoring case, an exact match first.
+const std::string* Match(const std::vector<std::string>& names, const std::string& name)
+{
+  for (const std::string& n : names)
+    if (n == name)
+      return &n;
+  for (const std::string& n : names)
+    if (EqualsIgnoringCase(n, name))
+      return &n;
+  return nullptr;
+}
+
+bool IsReservedName(const std::string& name)
+{
+  return EqualsIgnoringCase(name, std::string(kAttrXattr + kUserPrefixLen));
+}
+
+[[nodiscard]] APIRET SetOne(const EaTarget& t, const std::string& name, const char* value, size_t size)
+{
+  if (name.empty() || IsReservedName(name))
+    return ERROR_INVALID_EA_NAME;
+  std::vector<std::string> names;
+  APIRET rc = UserNames(t, &names);
+  if (rc != NO_ERROR)
+    return rc;
+  const std::string* match = Match(names, name);
+  std::string stored = match != nullptr ? *match : name;
+  if (size > 0) {
+    if (Set(t, kUserPrefix + stored, value, size) != 0)
+      return EaErrno(errno);
+  }
+  // Removing, or keeping one attribute of the names that differ only in case.
+  for (const std::string& n : names) {
+    if (!EqualsIgnoringCase(n, name) || (size > 0 && n == stored))
+      continue;
+    if (Remove(t, kUserPrefix + n) != 0 && errno != ENODATA)
+      return EaErrno(errno);
+  }
+  return NO_ERROR;
+}
+
+EaTarget TargetOf(ULONG refType, const VOID* fileRef, std::shared_ptr<OpenFile>* holder, std::string* native,
+                  APIRET* rc)
+{
+  EaTarget t;
+  *rc = NO_ERROR;
+  if (fileRef == nullptr) {
+    *rc = ERROR_INVALID_PARAMETER;
+  } else if (refType == ENUMEA_REFTYPE_FHANDLE) {
+    *holder = LookupHandle(*static_cast<const HFILE*>(fileRef));
+    if (!*holder)
+      *rc = ERROR_INVALID_HANDLE;
+    else
+      t.fd = (*holder)->fd.get();
+  } else if (refType == ENUMEA_REFTYPE_PATH) {
+    ResolvedPath p;
+    *rc = ResolvePath(static_cast<PCSZ>(fileRef), &p);
+    *native = p.native;
+    t.path = native->c_str();
+  } else {
+    *rc = ERROR_INVALID_PARAMETER;
+  }
+  return t;
+}
+
+}  // namespace
+
+APIRET SetEas(EaTarget target, PFEA2LIST list, PULONG oError)
+{
+  if (list == nullptr)
+    return ERROR_INVALID_PARAMETER;
+  const auto* base = reinterpret_cast<const char*>(list);
+  const size_t total = list->cbList;
+  size_t off = offsetof(FEA2LIST, list);
+  if (total < off)
+    return ERROR_EA_LIST_INCONSISTENT;
+  if (total == off)
+    return NO_ERROR;
+  for (;;) {
+    if (off + kEntryHeader > total)
+      return ERROR_EA_LIST_INCONSISTENT;
+    const auto* e = reinterpret_cast<const FEA2*>(base + off);
+    size_t end = off + kEntryHeader + e->cbName + 1 + e->cbValue;
+    if (end > total)
+      return ERROR_EA_LIST_INCONSISTENT;
+    std::string name(e->szName, e->cbName);
+    const char* value = e->szName + e->cbName + 1;
+    APIRET rc = SetOne(target, name, value, e->cbValue);
+    if (rc != NO_ERROR) {
+      if (oError != nullptr)
+        *oError = static_cast<ULONG>(off);
+      return rc;
+    }
+    if (e->oNextEntryOffset == 0)
+      return NO_ERROR;
+    off += e->oNextEntryOffset;
+  }
+}
+
+APIRET QueryEas(EaTarget target, PEAOP2 eaop)
+{
+  if (eaop == nullptr || eaop->fpGEA2List == nullptr || eaop->fpFEA2List == nullptr)
+    return ERROR_INVALID_PARAMETER;
+  const auto* in = reinterpret_cast<const char*>(eaop->fpGEA2List);
+  const size_t inTotal = eaop->fpGEA2List->cbList;
+  auto* out = reinterpret_cast<char*>(eaop->fpFEA2List);
+  const size_t outTotal = eaop->fpFEA2List->cbList;
+  if (outTotal < offsetof(FEA2LIST, list))
+    return ERROR_BUFFER_OVERFLOW;
+  std::vector<std::string> names;
+  APIRET rc = UserNames(target, &names);
+  if (rc != NO_ERROR)
+    return rc;
+  size_t inOff = offsetof(GEA2LIST, list);
+  size_t outOff = offsetof(FEA2LIST, list);
+  FEA2* previous = nullptr;
+  std::vector<char> value;
+  while (inOff < inTotal) {
+    if (inOff + kGeaHeader > inTotal)
+      return ERROR_EA_LIST_INCONSISTENT;
+    const auto* g = reinterpret_cast<const GEA2*>(in + inOff);
+    if (inOff + kGeaHeader + g->cbName > inTotal)
+      return ERROR_EA_LIST_INCONSISTENT;
+    std::string asked(g->szName, g->cbName);
+    const std::string* match = IsReservedName(asked) ? nullptr : Match(names, asked);
+    value.clear();
+    if (match != nullptr) {
+      rc = ReadValue(target, *match, &value);
+      if (rc != NO_ERROR && rc != ERROR_FILE_NOT_FOUND) {
+        eaop->oError = static_cast<ULONG>(inOff);
+        return rc;
+      }
+    }
+    const std::string& name = match != nullptr ? *match : asked;
+    size_t entryOff = previous == nullptr ? outOff : Align4(outOff);
+    size_t need = kEntryHeader + name.size() + 1 + value.size();
+    if (entryOff + need > outTotal) {
+      eaop->oError = static_cast<ULONG>(inOff);
+      return ERROR_BUFFER_OVERFLOW;
+    }
+    auto* e = reinterpret_cast<FEA2*>(out + entryOff);
+    if (previous != nullptr)
+      previous->oNextEntryOffset =
+          static_cast<ULONG>(reinterpret_cast<char*>(e) - reinterpret_cast<char*>(previous));
+    e->oNextEntryOffset = 0;
+    e->fEA = 0;
+    e->cbName = static_cast<BYTE>(name.size());
+    e->cbValue = static_cast<USHORT>(value.size());
+    memcpy(e->szName, name.c_str(), name.size() + 1);
+    if (!value.empty())
+      memcpy(e->szName + name.size() + 1, value.data(), value.size());
+    previous = e;
+    outOff = entryOff + need;
+    if (g->oNextEntryOffset == 0)
+      break;
+    inOff += g->oNextEntryOffset;
+  }
+  eaop->fpFEA2List->cbList = static_cast<ULONG>(outOff);
+  return NO_ERROR;
+}
+
+APIRET EaListSize(EaTarget target, ULONG* cbList)
+{
+  std::vector<std::string> names;
+  APIRET rc = UserNames(target, &names);
+  if (rc == ERROR_EAS_NOT_SUPPORTED)
+    names.clear();
+  else if (rc != NO_ERROR)
+    return rc;
+  size_t total = offsetof(FEA2LIST, list);
+  std::vector<char> value;
+  for (const std::string& n : names) {
+    if (ReadValue(target, n, &value) != NO_ERROR)
+      continue;
+    total = Align4(total) + kEntryHeader + n.size() + 1 + value.size();
+  }
+  *cbList = static_cast<ULONG>(total);
+  return NO_ERROR;
+}
+
+}  // namespace os2
+
+using namespace os2;
+
+APIRET DosEnumAttribute(ULONG refType, const VOID* fileRef, ULONG entryNumber, PVOID buffer, ULONG cbBuffer,
+                        PULONG count, ULONG level)
+{
+  if (level != ENUMEA_LEVEL_NO_VALUE)
+    return ERROR_INVALID_LEVEL;
+  if (count == nullptr || buffer == nullptr || entryNumber == 0)
+    return ERROR_INVALID_PARAMETER;
+  std::shared_ptr<OpenFile> holder;
+  std::string native;
+  APIRET rc = NO_ERROR;
+  EaTarget t = TargetOf(refType, fileRef, &holder, &native, &rc);
+  if (rc != NO_ERROR)
+    return rc;
+  std::vector<std::string> names;
+  rc = UserNames(t, &names);
+  ULONG wanted = *count;
+  *count = 0;
+  if (rc == ERROR_EAS_NOT_SUPPORTED)
+    return NO_ERROR;  // such a file simply has no attributes
+  if (rc != NO_ERROR)
+    return rc;
+  // An attribute whose value cannot be read is left out, never shown empty,
+  // and the entry numbers count only the others.
+  std::vector<std::pair<std::string, size_t>> readable;
+  std::vector<char> value;
+  for (const std::string& n : names)
+    if (ReadValue(t, n, &value) == NO_ERROR)
+      readable.emplace_back(n, value.size());
+  auto* out = static_cast<char*>(buffer);
+  size_t off = 0;
+  DENA2* previous = nullptr;
+  ULONG filled = 0;
+  for (size_t i = entryNumber - 1; i < readable.size() && filled < wanted; ++i) {
+    const std::string& name = readable[i].first;
+    size_t entryOff = previous == nullptr ? 0 : Align4(off);
+    size_t need = kEntryHeader + name.size() + 1;
+    if (entryOff + need > cbBuffer) {
+      if (filled == 0)
+        return ERROR_BUFFER_OVERFLOW;
+      break;
+    }
+    auto* e = reinterpret_cast<DENA2*>(out + entryOff);
+    if (previous != nullptr)
+      previous->oNextEntryOffset =
+          static_cast<ULONG>(reinterpret_cast<char*>(e) - reinterpret_cast<char*>(previous));
+    e->oNextEntryOffset = 0;
+    e->fEA = 0;
+    e->cbName = static_cast<BYTE>(name.size());
+    e->cbValue = static_cast<USHORT>(readable[i].second);
+    memcpy(e->szName, name.c_str(), name.size() + 1);
+    previous = e;
+    off = entryOff + need;
+    ++filled;
+  }
+  *count = filled;
+  return NO_ERROR;
+}

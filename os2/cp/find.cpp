@@ -1,0 +1,483 @@
+// Directory search: DosFindFirst, DosFindNext, DosFindClose.
+//
+// This is the hot path of every panel: entries come from getdents64, the
+// pattern is tested on the name before anything else, and a matching entry
+// costs one statx (a link one more, for its target) and one read of
+// user.os2.attr where the file system keeps user attributes.
+//
+// Patterns follow OS/2's rules: case is ignored (ASCII), '*' matches any run
+// of characters, '?' one character or nothing at a dot or at the end, and a
+// '.' also matches the end of a name without a dot, so "*.*" matches every
+// name and "*." the names without one. "." and ".." are entries like any
+// other, except at a drive's root.
+//
+// Contents: pattern matching - search state - filling the buffer - calls.
+
+#include <dirent.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "attributes.h"
+#include "errors.h"
+#include "handles.h"
+#include "os2/dosfile.h"
+#include "paths.h"
+
+namespace os2 {
+namespace {
+
+// ---- Pattern matching ----
+
+// Code points of a UTF-8 name; a byte that starts no valid sequence stands
+// for itself, so every name can be matched.
+std::u32string Decode(std::string_view s)
+{
+  std::u32string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    auto b = static_cast<unsigned char>(s[i]);
+    int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+    bool ok = len > 0 && i + len <= s.size();
+    for (int k = 1; ok && k < len; ++k) {
+      auto c = static_cast<unsigned char>(s[i + k]);
+      ok = (c & 0xC0) == 0x80;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    if (!ok) {
+      out += static_cast<char32_t>(0xDC00 + b);
+      ++i;
+      continue;
+    }
+    out += cp;
+    i += static_cast<size_t>(len);
+  }
+  return out;
+}
+
+char32_t Fold(char32_t c)
+{
+  return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
+}
+
+bool MatchFrom(const std::u32string& p, size_t pi, const std::u32string& n, size_t ni, bool nameHasDot)
+{
+  while (pi < p.size()) {
+    char32_t c = p[pi];
+    if (c == '*') {
+      while (pi < p.size() && p[pi] == '*')
+        ++pi;
+      if (pi == p.size())
+        return true;
+      for (size_t k = ni; k <= n.size(); ++k)
+        if (MatchFrom(p, pi, n, k, nameHasDot))
+          return true;
+      return false;
+    }
+    if (c == '?') {
+      if (ni < n.size() && MatchFrom(p, pi + 1, n, ni + 1, nameHasDot))
+        return true;
+      if (ni == n.size() || n[ni] == '.') {
+        ++pi;
+        continue;
+      }
+      return false;
+    }
+    if (c == '.') {
+      if (ni < n.size() && n[ni] == '.') {
+        ++pi;
+        ++ni;
+        continue;
+      }
+      if (ni == n.size() && !nameHasDot) {
+        ++pi;
+        continue;
+      }
+      return false;
+    }
+    if (ni >= n.size() || Fold(c) != Fold(n[ni]))
+      return false;
+    ++pi;
+    ++ni;
+  }
+  return ni == n.size();
+}
+
+bool Matches(const std::u32string& pattern, std::string_view os2Name)
+{
+  std::u32string n = Decode(os2Name);
+  return MatchFrom(pattern, 0, n, 0, n.find(U'.') != std::u32string::npos);
+}
+
+// Entries with the hidden, system or directory bit come only when the mask
+// allows them; bits in the second byte must be set.
+bool Wanted(ULONG attributes, ULONG mask)
+{
+  const ULONG must = (mask >> 8) & 0x37;
+  const ULONG may = (mask & 0x37) | must;
+  for (ULONG bit : {static_cast<ULONG>(FILE_HIDDEN), static_cast<ULONG>(FILE_SYSTEM),
+                    static_cast<ULONG>(FILE_DIRECTORY)})
+    if ((attributes & bit) && !(may & bit))
+      return false;
+  return (attributes & must) == must;
+}
+
+// ---- Search state ----
+
+struct Found {
+  std::string name;  // OS/2 form
+  FileFacts facts;
+};
+
+struct LinuxDirent64 {
+  uint64_t d_ino;
+  int64_t d_off;
+  unsigned short d_reclen;
+  unsigned char d_type;
+  char d_name[1];
+};
+
+constexpr size_t kDirentBuffer = 32 * 1024;
+
+class Search
+{
+public:
+  std::mutex mutex;
+  UniqueFd dir;
+  std::string dirPath;
+  std::u32string pattern;
+  ULONG mask = 0;
+  ULONG level = FIL_STANDARD;
+  bool atRoot = false;
+  bool xattrs = true;
+  bool literal = false;
+  std::vector<char> buffer;
+  size_t pos = 0;
+  size_t len = 0;
+  bool ended = false;
+  std::vector<Found> pending;  // matched, not yet handed out
+
+  // The next matching entry; false at the end of the directory.
+  [[nodiscard]] bool next(Found* out, APIRET* rc);
+
+private:
+  [[nodiscard]] bool examine(const char* name, unsigned char type, Found* out);
+};
+
+bool Search::next(Found* out, APIRET* rc)
+{
+  *rc = NO_ERROR;
+  if (!pending.empty()) {
+    *out = std::move(pending.front());
+    pending.erase(pending.begin());
+    return true;
+  }
+  while (!ended) {
+    if (pos >= len) {
+      if (buffer.empty())
+        buffer.resize(kDirentBuffer);
+      ssize_t n = getdents64(dir.get(), buffer.data(), buffer.size());
+      if (n < 0) {
+        *rc = ApiretFromErrno(errno);
+        ended = true;
+        return false;
+      }
+      if (n == 0) {
+        ended = true;
+        return false;
+      }
+      pos = 0;
+      len = static_cast<size_t>(n);
+    }
+    const auto* d = reinterpret_cast<const LinuxDirent64*>(buffer.data() + pos);
+    pos += d->d_reclen;
+    if (examine(d->d_name, d->d_type, out))
+      return true;
+  }
+  return false;
+}
+
+bool Search::examine(const char* name, unsigned char type, Found* out)
+{
+  const bool dotEntry = name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+  if (dotEntry && atRoot)
+    return false;
+  std::string os2Name = NameToOs2(name);
+  // A name that OS/2's one-byte length cannot hold stays out of sight.
+  if (os2Name.size() > 255 || !Matches(pattern, os2Name))
+    return false;
+  struct statx st{};
+  const int dfd = dir.get();
+  bool isLink = type == DT_LNK;
+  int flags = AT_NO_AUTOMOUNT | (isLink || dotEntry ? 0 : AT_SYMLINK_NOFOLLOW);
+  int r = statx(dfd, name, flags, kStatxMask, &st);
+  if (r == 0 && !isLink && S_ISLNK(st.stx_mode)) {
+    // The directory entry did not tell its type.
+    isLink = true;
+    r = statx(dfd, name, AT_NO_AUTOMOUNT, kStatxMask, &st);
+  }
+  const bool hidden = IsHiddenName(name);
+  std::string full = dirPath == "/" ? "/" + std::string(name) : dirPath + "/" + name;
+  if (r != 0) {
+    if (!isLink)
+      return false;  // gone since the directory was read
+    struct statx linkSt{};
+    if (statx(dfd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask, &linkSt) != 0)
+      return false;
+    out->facts = DanglingLinkFacts(linkSt, hidden);
+  } else {
+    int attrByte = -1;
+    if (xattrs) {
+      unsigned char b = 0;
+      ssize_t n = getxattr(full.c_str(), kAttrXattr, &b, 1);
+      if (n == 1)
+        attrByte = b & kXattrBits;
+      else if (n < 0 && errno == ENOTSUP)
+        xattrs = false;
+    }
+    out->facts = FactsOf(st, isLink, hidden, attrByte);
+  }
+  if (!Wanted(out->facts.attributes, mask))
+    return false;
+  out->name = std::move(os2Name);
+  return true;
+}
+
+class SearchTable
+{
+public:
+  std::mutex mutex;
+  std::map<HDIR, std::shared_ptr<Search>> searches;
+};
+
+SearchTable& Searches()
+{
+  static SearchTable* table = new SearchTable();
+  return *table;
+}
+
+// ---- Filling the buffer ----
+
+size_t Align4(size_t n)
+{
+  return (n + 3) & ~static_cast<size_t>(3);
+}
+
+ULONG Size32(ULONGLONG size)
+{
+  return size > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<ULONG>(size);
+}
+
+template <typename T>
+void FillEntry(T* e, const Found& f)
+{
+  e->oNextEntryOffset = 0;
+  e->fdateCreation = f.facts.createDate;
+  e->ftimeCreation = f.facts.createTime;
+  e->fdateLastAccess = f.facts.accessDate;
+  e->ftimeLastAccess = f.facts.accessTime;
+  e->fdateLastWrite = f.facts.writeDate;
+  e->ftimeLastWrite = f.facts.writeTime;
+  e->attrFile = f.facts.attributes;
+  e->cchName = static_cast<UCHAR>(f.name.size());
+  memcpy(e->achName, f.name.c_str(), f.name.size() + 1);
+}
+
+// Writes entries until the count or the buffer is full. An entry that does
+// not fit waits for the next call.
+[[nodiscard]] APIRET Fill(Search& s, char* buffer, ULONG cbBuffer, PULONG count)
+{
+  const ULONG wanted = *count;
+  ULONG filled = 0;
+  size_t off = 0;
+  ULONG* previousNext = nullptr;
+  char* previous = nullptr;
+  Found f;
+  APIRET rc = NO_ERROR;
+  while (filled < wanted && s.next(&f, &rc)) {
+    const size_t header = s.level == FIL_STANDARDL ? offsetof(FILEFINDBUF3L, achName)
+                                                   : offsetof(FILEFINDBUF3, achName);
+    size_t entryOff = previous == nullptr ? 0 : Align4(off);
+    size_t need = header + f.name.size() + 1;
+    if (entryOff + need > cbBuffer) {
+      s.pending.insert(s.pending.begin(), std::move(f));
+      if (filled == 0) {
+        *count = 0;
+        return ERROR_BUFFER_OVERFLOW;
+      }
+      break;
+    }
+    char* at = buffer + entryOff;
+    if (s.level == FIL_STANDARDL) {
+      auto* e = reinterpret_cast<FILEFINDBUF3L*>(at);
+      FillEntry(e, f);
+      e->cbFile = static_cast<LONGLONG>(f.facts.size);
+      e->cbFileAlloc = static_cast<LONGLONG>(f.facts.allocated);
+    } else {
+      auto* e = reinterpret_cast<FILEFINDBUF3*>(at);
+      FillEntry(e, f);
+      e->cbFile = Size32(f.facts.size);
+      e->cbFileAlloc = Size32(f.facts.allocated);
+    }
+    if (previousNext != nullptr) {
+      ULONG next = static_cast<ULONG>(at - previous);
+      memcpy(previousNext, &next, sizeof(next));
+    }
+    previous = at;
+    previousNext = reinterpret_cast<ULONG*>(at);
+    off = entryOff + need;
+    ++filled;
+  }
+  *count = filled;
+  if (filled > 0)
+    return NO_ERROR;
+  return rc != NO_ERROR ? rc : ERROR_NO_MORE_FILES;
+}
+
+// A search for one name without wildcards: one lookup, no directory read.
+[[nodiscard]] APIRET FindLiteral(Search& s, const ResolvedPath& dir, const std::string& pattern)
+{
+  std::string native;
+  std::string name = pattern;
+  if (pattern == "." || pattern == "..") {
+    if (dir.atDriveRoot)
+      return ERROR_NO_MORE_FILES;
+    native = pattern == "." ? dir.native : dir.native.substr(0, std::max<size_t>(1, dir.native.rfind('/')));
+  } else {
+    std::string nativeName;
+    APIRET rc = NameToNative(pattern, &nativeName);
+    if (rc != NO_ERROR)
+      return rc;
+    native = dir.native == "/" ? "/" + nativeName : dir.native + "/" + nativeName;
+    name = NameToOs2(nativeName);
+    if (name.size() > 255)
+      return ERROR_FILENAME_EXCED_RANGE;
+  }
+  struct statx st{};
+  if (statx(AT_FDCWD, native.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask, &st) != 0) {
+    int err = errno;
+    struct stat dst{};
+    if (err == ENOENT || err == ENOTDIR)
+      return stat(dir.native.c_str(), &dst) == 0 && S_ISDIR(dst.st_mode) ? ERROR_FILE_NOT_FOUND
+                                                                            : ERROR_PATH_NOT_FOUND;
+    return ApiretFromErrno(err);
+  }
+  const bool hidden = IsHiddenName(name);
+  Found f;
+  if (S_ISLNK(st.stx_mode)) {
+    struct statx target{};
+    if (statx(AT_FDCWD, native.c_str(), AT_NO_AUTOMOUNT, kStatxMask, &target) != 0)
+      f.facts = DanglingLinkFacts(st, hidden);
+    else
+      f.facts = FactsOf(target, true, hidden, ReadAttrByte(native.c_str()));
+  } else {
+    f.facts = FactsOf(st, false, hidden, ReadAttrByte(native.c_str()));
+  }
+  if (!Wanted(f.facts.attributes, s.mask))
+    return ERROR_NO_MORE_FILES;
+  f.name = std::move(name);
+  s.pending.push_back(std::move(f));
+  s.ended = true;
+  return NO_ERROR;
+}
+
+}  // namespace
+}  // namespace os2
+
+using namespace os2;
+
+APIRET DosFindFirst(PCSZ fileSpec, PHDIR phdir, ULONG attribute, PVOID buffer, ULONG cbBuffer, PULONG count,
+                    ULONG level)
+{
+  if (phdir == nullptr || count == nullptr || buffer == nullptr || *count == 0)
+    return ERROR_INVALID_PARAMETER;
+  if (level != FIL_STANDARD && level != FIL_STANDARDL)
+    return ERROR_INVALID_LEVEL;
+  const HDIR requested = *phdir;
+  if (requested != HDIR_CREATE && requested != HDIR_SYSTEM) {
+    SearchTable& t = Searches();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    if (t.searches.find(requested) == t.searches.end())
+      return ERROR_INVALID_HANDLE;
+  }
+  // A handle given again starts a new search on it.
+  if (requested != HDIR_CREATE) {
+    SearchTable& t = Searches();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    t.searches.erase(requested);
+  }
+
+  ResolvedPath dir;
+  std::string pattern;
+  APIRET rc = ResolvePattern(fileSpec, &dir, &pattern);
+  if (rc != NO_ERROR)
+    return rc;
+  auto s = std::make_shared<Search>();
+  s->mask = attribute;
+  s->level = level;
+  s->atRoot = dir.atDriveRoot;
+  s->dirPath = dir.native;
+  if (pattern.empty())
+    return ERROR_FILE_NOT_FOUND;
+  if (!HasWildcards(pattern)) {
+    s->literal = true;
+    rc = FindLiteral(*s, dir, pattern);
+    if (rc != NO_ERROR)
+      return rc;
+  } else {
+    s->pattern = Decode(pattern);
+    s->dir.reset(open(dir.native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!s->dir.valid())
+      return errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : ApiretFromErrno(errno);
+  }
+  rc = Fill(*s, static_cast<char*>(buffer), cbBuffer, count);
+  if (rc != NO_ERROR)
+    return rc;
+
+  SearchTable& t = Searches();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  HDIR h = requested;
+  if (h == HDIR_CREATE) {
+    h = 2;
+    for (auto it = t.searches.lower_bound(2); it != t.searches.end() && it->first == h; ++it)
+      ++h;
+  }
+  t.searches[h] = std::move(s);
+  *phdir = h;
+  return NO_ERROR;
+}
+
+APIRET DosFindNext(HDIR hdir, PVOID buffer, ULONG cbBuffer, PULONG count)
+{
+  if (count == nullptr || buffer == nullptr || *count == 0)
+    return ERROR_INVALID_PARAMETER;
+  std::shared_ptr<Search> s;
+  {
+    SearchTable& t = Searches();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    auto it = t.searches.find(hdir);
+    if (it == t.searches.end())
+      return ERROR_INVALID_HANDLE;
+    s = it->second;
+  }
+  std::lock_guard<std::mutex> lock(s->mutex);
+  return Fill(*s, static_cast<char*>(buffer), cbBuffer, count);
+}
+
+APIRET DosFindClose(HDIR hdir)
+{
+  SearchTable& t = Searches();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  if (t.searches.erase(hdir) == 0)
+    return ERROR_INVALID_HANDLE;
+  return NO_ERROR;
+}

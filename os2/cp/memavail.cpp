@@ -1,0 +1,42 @@
+// DosMemAvail. Stateless on purpose: QSHIM16, a shared library of its own, links
+// this one module of the layer.
+#include "os2/dos16.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace os2 {
+namespace {
+
+// MemAvailable of /proc/meminfo in bytes, or -1 when it cannot be read.
+[[nodiscard]] long long ReadMemAvailable()
+{
+  FILE* f = std::fopen("/proc/meminfo", "re");
+  if (f == nullptr)
+    return -1;
+  char line[256];
+  long long kib = -1;
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    if (std::strncmp(line, "MemAvailable:", 13) == 0) {
+      if (std::sscanf(line + 13, "%lld", &kib) != 1)
+        kib = -1;
+      break;
+    }
+  }
+  std::fclose(f);
+  return kib < 0 ? -1 : kib * 1024;
+}
+
+}  // namespace
+}  // namespace os2
+
+USHORT DosMemAvail(PULONG pulAvailMem)
+{
+  if (pulAvailMem == nullptr)
+    return ERROR_INVALID_PARAMETER;
+  long long bytes = os2::ReadMemAvailable();
+  if (bytes < 0)
+    return ERROR_NOT_SUPPORTED;
+  *pulAvailMem = bytes > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<ULONG>(bytes);
+  return NO_ERROR;
+}

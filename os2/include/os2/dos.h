@@ -1,0 +1,11 @@
+// Control Program (Dos*), one header per area.
+#ifndef OS2_DOS_H
+#define OS2_DOS_H
+
+#include "os2/dossem.h"
+#include "os2/dosthread.h"
+#include "os2/dosexcept.h"
+#include "os2/dosmisc.h"
+#include "os2/dosfile.h"
+
+#endif

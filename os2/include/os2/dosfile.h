@@ -1,0 +1,379 @@
+// Control Program: files, directories, drives, paths and extended attributes.
+#ifndef OS2_DOSFILE_H
+#define OS2_DOSFILE_H
+
+#include <cstddef>
+
+#include "os2/base.h"
+
+// Return codes of the file area beyond those in base.h.
+#define ERROR_INVALID_ACCESS 12
+#define ERROR_SEEK 25
+#define ERROR_WRITE_FAULT 29
+#define ERROR_READ_FAULT 30
+#define ERROR_GEN_FAILURE 31
+#define ERROR_HANDLE_DISK_FULL 39
+#define ERROR_BAD_NETPATH 53
+#define ERROR_NETWORK_ACCESS_DENIED 65
+#define ERROR_DRIVE_LOCKED 108
+#define ERROR_NO_MORE_SEARCH_HANDLES 113
+#define ERROR_INSUFFICIENT_BUFFER 122
+#define ERROR_INVALID_LEVEL 124
+#define ERROR_NEGATIVE_SEEK 131
+#define ERROR_SEEK_ON_DEVICE 132
+#define ERROR_BAD_PATHNAME 161
+#define ERROR_INVALID_EA_NAME 254
+#define ERROR_EA_LIST_INCONSISTENT 255
+#define ERROR_DIRECTORY 267
+#define ERROR_EAS_DIDNT_FIT 275
+
+// Lengths of paths and of one path component, with the terminator.
+#define CCHMAXPATH 260
+#define CCHMAXPATHCOMP 256
+
+// Attribute bits. FILE_LINK and FILE_EXEC are the layer's own, above OS/2's:
+// the entry is a symbolic link (the other bits describe its target), and the
+// file has an execute permission.
+#define FILE_NORMAL 0x0000
+#define FILE_READONLY 0x0001
+#define FILE_HIDDEN 0x0002
+#define FILE_SYSTEM 0x0004
+#define FILE_DIRECTORY 0x0010
+#define FILE_ARCHIVED 0x0020
+#define FILE_LINK 0x00010000
+#define FILE_EXEC 0x00020000
+
+// DosFindFirst: bits shifted into the second byte must be set in an entry.
+#define MUST_HAVE_READONLY (FILE_READONLY << 8)
+#define MUST_HAVE_HIDDEN (FILE_HIDDEN << 8)
+#define MUST_HAVE_SYSTEM (FILE_SYSTEM << 8)
+#define MUST_HAVE_DIRECTORY (FILE_DIRECTORY << 8)
+#define MUST_HAVE_ARCHIVED (FILE_ARCHIVED << 8)
+
+// DosOpen open flags (what to do when the file exists or is missing).
+#define OPEN_ACTION_FAIL_IF_EXISTS 0x0000
+#define OPEN_ACTION_OPEN_IF_EXISTS 0x0001
+#define OPEN_ACTION_REPLACE_IF_EXISTS 0x0002
+#define OPEN_ACTION_FAIL_IF_NEW 0x0000
+#define OPEN_ACTION_CREATE_IF_NEW 0x0010
+
+// DosOpen action results.
+#define FILE_EXISTED 0x0001
+#define FILE_CREATED 0x0002
+#define FILE_TRUNCATED 0x0003
+
+// DosOpen open mode.
+#define OPEN_ACCESS_READONLY 0x0000
+#define OPEN_ACCESS_WRITEONLY 0x0001
+#define OPEN_ACCESS_READWRITE 0x0002
+#define OPEN_SHARE_DENYREADWRITE 0x0010
+#define OPEN_SHARE_DENYWRITE 0x0020
+#define OPEN_SHARE_DENYREAD 0x0030
+#define OPEN_SHARE_DENYNONE 0x0040
+#define OPEN_FLAGS_NOINHERIT 0x0080
+#define OPEN_FLAGS_NO_LOCALITY 0x0000
+#define OPEN_FLAGS_SEQUENTIAL 0x0100
+#define OPEN_FLAGS_RANDOM 0x0200
+#define OPEN_FLAGS_RANDOMSEQUENTIAL 0x0300
+#define OPEN_FLAGS_NO_CACHE 0x1000
+#define OPEN_FLAGS_FAIL_ON_ERROR 0x2000
+#define OPEN_FLAGS_WRITE_THROUGH 0x4000
+#define OPEN_FLAGS_DASD 0x8000
+// The layer's own: a file created through this open gets mode 0600, and the
+// open refuses a symbolic link as its last component (log and temporary files).
+#define OPEN_FLAGS_LX_PRIVATE 0x00010000
+
+// DosSetFilePtr origins.
+#define FILE_BEGIN 0
+#define FILE_CURRENT 1
+#define FILE_END 2
+
+// Information levels of the query and set calls.
+#define FIL_STANDARD 1
+#define FIL_QUERYEASIZE 2
+#define FIL_QUERYEASFROMLIST 3
+#define FIL_STANDARDL 11
+#define FIL_QUERYEASIZEL 12
+
+// DosSetPathInfo options.
+#define DSPI_WRTTHRU 0x10
+
+// DosError: hard-error pop-ups do not exist here; the call is accepted.
+#define FERR_DISABLEHARDERR 0x0000
+#define FERR_ENABLEHARDERR 0x0001
+#define FERR_ENABLEEXCEPTION 0x0000
+#define FERR_DISABLEEXCEPTION 0x0002
+
+// Search handles.
+typedef ULONG HDIR;
+typedef HDIR* PHDIR;
+#define HDIR_SYSTEM ((HDIR)1)
+#define HDIR_CREATE ((HDIR)0xFFFFFFFF)
+
+// Extended attribute value types (the first word of a value) and flags.
+#define EAT_BINARY 0xFFFE
+#define EAT_ASCII 0xFFFD
+#define EAT_BITMAP 0xFFFB
+#define EAT_METAFILE 0xFFFA
+#define EAT_ICON 0xFFF9
+#define EAT_EA 0xFFEE
+#define EAT_MVMT 0xFFDF
+#define EAT_MVST 0xFFDE
+#define EAT_ASN1 0xFFDD
+#define FEA_NEEDEA 0x80
+
+// DosEnumAttribute.
+#define ENUMEA_REFTYPE_FHANDLE 0
+#define ENUMEA_REFTYPE_PATH 1
+#define ENUMEA_LEVEL_NO_VALUE 1
+
+// DosQueryFSAttach levels and attach types.
+#define FSAIL_QUERYNAME 1
+#define FSAIL_DEVNUMBER 2
+#define FSAIL_DRVNUMBER 3
+#define FSAT_CHARDEV 1
+#define FSAT_PSEUDODEV 2
+#define FSAT_LOCALDRV 3
+#define FSAT_REMOTEDRV 4
+
+// DosQueryFSInfo levels.
+#define FSIL_ALLOC 1
+#define FSIL_VOLSER 2
+
+// File information at FIL_STANDARD (24 bytes) and FIL_STANDARDL (32 bytes).
+// A zero date and time on a set call leaves that stamp unchanged.
+#pragma pack(push, 4)
+typedef struct _FILESTATUS3 {
+  FDATE fdateCreation;
+  FTIME ftimeCreation;
+  FDATE fdateLastAccess;
+  FTIME ftimeLastAccess;
+  FDATE fdateLastWrite;
+  FTIME ftimeLastWrite;
+  ULONG cbFile;
+  ULONG cbFileAlloc;
+  ULONG attrFile;
+} FILESTATUS3, *PFILESTATUS3;
+
+typedef struct _FILESTATUS3L {
+  FDATE fdateCreation;
+  FTIME ftimeCreation;
+  FDATE fdateLastAccess;
+  FTIME ftimeLastAccess;
+  FDATE fdateLastWrite;
+  FTIME ftimeLastWrite;
+  LONGLONG cbFile;
+  LONGLONG cbFileAlloc;
+  ULONG attrFile;
+} FILESTATUS3L, *PFILESTATUS3L;
+
+// FIL_QUERYEASIZE adds the size of the file's attributes as an FEA2LIST.
+typedef struct _FILESTATUS4 {
+  FDATE fdateCreation;
+  FTIME ftimeCreation;
+  FDATE fdateLastAccess;
+  FTIME ftimeLastAccess;
+  FDATE fdateLastWrite;
+  FTIME ftimeLastWrite;
+  ULONG cbFile;
+  ULONG cbFileAlloc;
+  ULONG attrFile;
+  ULONG cbList;
+} FILESTATUS4, *PFILESTATUS4;
+
+typedef struct _FILESTATUS4L {
+  FDATE fdateCreation;
+  FTIME ftimeCreation;
+  FDATE fdateLastAccess;
+  FTIME ftimeLastAccess;
+  FDATE fdateLastWrite;
+  FTIME ftimeLastWrite;
+  LONGLONG cbFile;
+  LONGLONG cbFileAlloc;
+  ULONG attrFile;
+  ULONG cbList;
+} FILESTATUS4L, *PFILESTATUS4L;
+#pragma pack(pop)
+
+static_assert(sizeof(FILESTATUS3) == 24, "FILESTATUS3 is 24 bytes");
+static_assert(sizeof(FILESTATUS3L) == 32, "FILESTATUS3L is 32 bytes");
+
+// Directory search entries. Entries in a buffer are chained by
+// oNextEntryOffset (0 ends the chain) and take only the room their name needs;
+// sizeof is the room of an entry with the longest name (286 and 296 bytes).
+#pragma pack(push, 2)
+typedef struct _FILEFINDBUF3 {
+  ULONG oNextEntryOffset;
+  FDATE fdateCreation;
+  FTIME ftimeCreation;
+  FDATE fdateLastAccess;
+  FTIME ftimeLastAccess;
+  FDATE fdateLastWrite;
+  FTIME ftimeLastWrite;
+  ULONG cbFile;
+  ULONG cbFileAlloc;
+  ULONG attrFile;
+  UCHAR cchName;
+  CHAR achName[CCHMAXPATHCOMP];
+} FILEFINDBUF3, *PFILEFINDBUF3;
+#pragma pack(pop)
+
+#pragma pack(push, 4)
+typedef struct _FILEFINDBUF3L {
+  ULONG oNextEntryOffset;
+  FDATE fdateCreation;
+  FTIME ftimeCreation;
+  FDATE fdateLastAccess;
+  FTIME ftimeLastAccess;
+  FDATE fdateLastWrite;
+  FTIME ftimeLastWrite;
+  LONGLONG cbFile;
+  LONGLONG cbFileAlloc;
+  ULONG attrFile;
+  UCHAR cchName;
+  CHAR achName[CCHMAXPATHCOMP];
+} FILEFINDBUF3L, *PFILEFINDBUF3L;
+#pragma pack(pop)
+
+static_assert(sizeof(FILEFINDBUF3) == 286, "FILEFINDBUF3 is 286 bytes");
+static_assert(sizeof(FILEFINDBUF3L) == 296, "FILEFINDBUF3L is 296 bytes");
+
+// Extended attributes. An FEA2 is followed by its name, a zero byte and
+// cbValue bytes of value (the type word first); a DENA2 has the same layout
+// with the value left out. A GEA2 is followed by its name and a zero byte.
+// cbList counts the whole list including itself.
+#pragma pack(push, 1)
+typedef struct _FEA2 {
+  ULONG oNextEntryOffset;
+  BYTE fEA;
+  BYTE cbName;
+  USHORT cbValue;
+  CHAR szName[1];
+} FEA2, *PFEA2;
+
+typedef FEA2 DENA2;
+typedef PFEA2 PDENA2;
+
+typedef struct _FEA2LIST {
+  ULONG cbList;
+  FEA2 list[1];
+} FEA2LIST, *PFEA2LIST;
+
+typedef struct _GEA2 {
+  ULONG oNextEntryOffset;
+  BYTE cbName;
+  CHAR szName[1];
+} GEA2, *PGEA2;
+
+typedef struct _GEA2LIST {
+  ULONG cbList;
+  GEA2 list[1];
+} GEA2LIST, *PGEA2LIST;
+#pragma pack(pop)
+
+typedef struct _EAOP2 {
+  PGEA2LIST fpGEA2List;
+  PFEA2LIST fpFEA2List;
+  ULONG oError;
+} EAOP2, *PEAOP2;
+
+// File system attached to a drive: iType, then the device name, the file
+// system's name and its attach data, one after the other with terminators.
+#pragma pack(push, 1)
+typedef struct _FSQBUFFER2 {
+  USHORT iType;
+  USHORT cbName;
+  USHORT cbFSDName;
+  USHORT cbFSAData;
+  UCHAR szName[1];
+  UCHAR szFSDName[1];
+  UCHAR rgFSAData[1];
+} FSQBUFFER2, *PFSQBUFFER2;
+
+typedef struct _VOLUMELABEL {
+  BYTE cch;
+  CHAR szVolLabel[12];
+} VOLUMELABEL, *PVOLUMELABEL;
+
+// FSIL_VOLSER: the 32-bit serial number, then the label (17 bytes).
+typedef struct _FSINFO {
+  ULONG ulVSN;
+  VOLUMELABEL vol;
+} FSINFO, *PFSINFO;
+#pragma pack(pop)
+
+static_assert(sizeof(FSINFO) == 17, "FSINFO is 17 bytes");
+
+// FSIL_ALLOC: sizes in sectors and allocation units.
+typedef struct _FSALLOCATE {
+  ULONG idFileSystem;
+  ULONG cSectorUnit;
+  ULONG cUnit;
+  ULONG cUnitAvail;
+  USHORT cbSector;
+} FSALLOCATE, *PFSALLOCATE;
+
+typedef LONGLONG* PLONGLONG;
+
+// Handles and file I/O. Handles 0, 1 and 2 are the standard handles.
+APIRET DosOpen(PCSZ fileName, PHFILE phf, PULONG action, ULONG cbFile, ULONG attribute, ULONG openFlags,
+               ULONG openMode, PEAOP2 eaop2);
+APIRET DosOpenL(PCSZ fileName, PHFILE phf, PULONG action, LONGLONG cbFile, ULONG attribute, ULONG openFlags,
+                ULONG openMode, PEAOP2 eaop2);
+APIRET DosClose(HFILE hf);
+APIRET DosRead(HFILE hf, PVOID buffer, ULONG cbRead, PULONG cbActual);
+APIRET DosWrite(HFILE hf, const VOID* buffer, ULONG cbWrite, PULONG cbActual);
+APIRET DosSetFilePtr(HFILE hf, LONG distance, ULONG method, PULONG newPosition);
+APIRET DosSetFilePtrL(HFILE hf, LONGLONG distance, ULONG method, PLONGLONG newPosition);
+APIRET DosSetFileSize(HFILE hf, ULONG size);
+APIRET DosSetFileSizeL(HFILE hf, LONGLONG size);
+APIRET DosDupHandle(HFILE hf, PHFILE newHandle);
+APIRET DosResetBuffer(HFILE hf);
+APIRET DosSetMaxFH(ULONG count);
+APIRET DosError(ULONG flags);
+
+// Information and attributes; level 2 (FIL_QUERYEASIZE) on the set calls
+// writes the attributes of an FEA2LIST.
+APIRET DosQueryFileInfo(HFILE hf, ULONG level, PVOID info, ULONG cbInfo);
+APIRET DosSetFileInfo(HFILE hf, ULONG level, PVOID info, ULONG cbInfo);
+APIRET DosQueryPathInfo(PCSZ path, ULONG level, PVOID info, ULONG cbInfo);
+APIRET DosSetPathInfo(PCSZ path, ULONG level, PVOID info, ULONG cbInfo, ULONG options);
+APIRET DosEnumAttribute(ULONG refType, const VOID* fileRef, ULONG entryNumber, PVOID buffer, ULONG cbBuffer,
+                        PULONG count, ULONG level);
+
+// Names in the file system. DosMove never replaces an existing target.
+APIRET DosMove(PCSZ oldName, PCSZ newName);
+APIRET DosDelete(PCSZ fileName);
+APIRET DosCreateDir(PCSZ dirName, PEAOP2 eaop2);
+APIRET DosDeleteDir(PCSZ dirName);
+
+// Directory search.
+APIRET DosFindFirst(PCSZ fileSpec, PHDIR phdir, ULONG attribute, PVOID buffer, ULONG cbBuffer, PULONG count,
+                    ULONG level);
+APIRET DosFindNext(HDIR hdir, PVOID buffer, ULONG cbBuffer, PULONG count);
+APIRET DosFindClose(HDIR hdir);
+
+// Drives (A: = 1) and their current directories.
+APIRET DosQueryCurrentDisk(PULONG driveNumber, PULONG logicalDrives);
+APIRET DosSetDefaultDisk(ULONG driveNumber);
+APIRET DosQueryCurrentDir(ULONG driveNumber, PBYTE buffer, PULONG cbBuffer);
+APIRET DosSetCurrentDir(PCSZ dirName);
+APIRET DosQueryFSAttach(PCSZ deviceName, ULONG ordinal, ULONG level, PFSQBUFFER2 buffer, PULONG cbBuffer);
+APIRET DosQueryFSInfo(ULONG driveNumber, ULONG level, PVOID buffer, ULONG cbBuffer);
+
+// The layer's own calls.
+// Paths for Linux programs: an OS/2 path (any separator, relative or
+// drive-relative) to the Linux path it names, and back.
+APIRET LxToNativePath(PCSZ os2Path, PCHAR buffer, ULONG cbBuffer);
+APIRET LxFromNativePath(PCSZ nativePath, PCHAR buffer, ULONG cbBuffer);
+// Maps a drive letter to a directory for the rest of the run (tests use it);
+// the drive's current directory becomes its root.
+APIRET LxMapDrive(CHAR driveLetter, PCSZ nativeDir);
+// Whether names on the file system holding the path differ by case.
+APIRET LxQueryCaseSensitive(PCSZ path, PBOOL caseSensitive);
+// Moves a file or directory into the desktop's trash can. Returns 0 only once
+// it is there; where no trash can serves the path's file system it fails and
+// leaves the entry where it was.
+APIRET LxMoveToTrash(PCSZ path);
+
+#endif

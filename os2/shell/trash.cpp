@@ -1,0 +1,235 @@
+// The trash can: the freedesktop.org trash.
+//
+// A file or directory goes into the trash of its own file system: the home
+// trash ($XDG_DATA_HOME/Trash) when it lives on the same file system as that,
+// otherwise $topdir/.Trash/$uid (when the administrator made .Trash, sticky
+// and no link) or $topdir/.Trash-$uid. The move is one rename, done before the
+// call returns; where no trash can serve the file it fails and the file stays
+// where it was. Nothing here deletes anything for good.
+
+#include <fcntl.h>
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "../cp/errors.h"
+#include "../cp/handles.h"
+#include "../cp/paths.h"
+#include "os2/dosfile.h"
+
+namespace os2 {
+namespace {
+
+constexpr int kMaxNameTries = 1000;
+
+std::string ParentOf(const std::string& native)
+{
+  size_t slash = native.rfind('/');
+  return slash == 0 || slash == std::string::npos ? std::string("/") : native.substr(0, slash);
+}
+
+[[nodiscard]] bool MakeDirs(const std::string& path, mode_t mode)
+{
+  struct stat st{};
+  if (lstat(path.c_str(), &st) == 0)
+    return S_ISDIR(st.st_mode);
+  if (path == "/" || !MakeDirs(ParentOf(path), mode))
+    return false;
+  return mkdir(path.c_str(), mode) == 0 || errno == EEXIST;
+}
+
+// A trash directory that is ours to use: a real directory, no link.
+[[nodiscard]] bool UsableTrash(const std::string& dir, dev_t dev)
+{
+  struct stat st{};
+  if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_dev != dev || st.st_uid != geteuid())
+    return false;
+  return MakeDirs(dir + "/files", 0700) && MakeDirs(dir + "/info", 0700);
+}
+
+// The highest directory above the entry on the same file system.
+std::string TopDirOf(const std::string& physicalParent, dev_t dev)
+{
+  std::string top = physicalParent;
+  while (top != "/") {
+    std::string up = ParentOf(top);
+    struct stat st{};
+    if (stat(up.c_str(), &st) != 0 || st.st_dev != dev)
+      break;
+    top = up;
+  }
+  return top;
+}
+
+// Finds the trash for an entry; topDir is empty for the home trash, whose
+// info files hold absolute paths.
+[[nodiscard]] bool TrashFor(dev_t dev, const std::string& physicalParent, std::string* trash, std::string* topDir)
+{
+  std::string dataHome;
+  const char* xdg = getenv("XDG_DATA_HOME");
+  const char* home = getenv("HOME");
+  if (xdg != nullptr && xdg[0] == '/')
+    dataHome = xdg;
+  else if (home != nullptr && home[0] == '/')
+    dataHome = std::string(home) + "/.local/share";
+  if (!dataHome.empty()) {
+    std::string homeTrash = dataHome + "/Trash";
+    // The home trash is made where it is missing, on the file system of the
+    // data directory.
+    struct stat st{};
+    if (stat(dataHome.c_str(), &st) == 0 && st.st_dev == dev) {
+      if (MakeDirs(homeTrash, 0700) && UsableTrash(homeTrash, dev)) {
+        *trash = homeTrash;
+        topDir->clear();
+        return true;
+      }
+    }
+  }
+  std::string top = TopDirOf(physicalParent, dev);
+  const std::string uid = std::to_string(geteuid());
+  std::string shared = (top == "/" ? std::string() : top) + "/.Trash";
+  struct stat st{};
+  if (lstat(shared.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) && st.st_dev == dev) {
+    std::string mine = shared + "/" + uid;
+    if ((mkdir(mine.c_str(), 0700) == 0 || errno == EEXIST) && UsableTrash(mine, dev)) {
+      *trash = mine;
+      *topDir = top;
+      return true;
+    }
+  }
+  std::string own = (top == "/" ? std::string() : top) + "/.Trash-" + uid;
+  if ((mkdir(own.c_str(), 0700) == 0 || errno == EEXIST) && UsableTrash(own, dev)) {
+    *trash = own;
+    *topDir = top;
+    return true;
+  }
+  return false;
+}
+
+std::string PercentEncode(const std::string& s)
+{
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char ch : s) {
+    auto c = static_cast<unsigned char>(ch);
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+        strchr("-_.!~*'()/", c) != nullptr) {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+// Room for ".trashinfo" and a number in a 255-byte name, cut at a character.
+std::string ShortenedName(const std::string& name)
+{
+  constexpr size_t kMax = 255 - 10 - 5;
+  if (name.size() <= kMax)
+    return name;
+  size_t n = kMax;
+  while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80)
+    --n;
+  return name.substr(0, n);
+}
+
+[[nodiscard]] bool WriteAll(int fd, const std::string& s)
+{
+  size_t done = 0;
+  while (done < s.size()) {
+    ssize_t n = write(fd, s.data() + done, s.size() - done);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+}  // namespace os2
+
+using namespace os2;
+
+APIRET LxMoveToTrash(PCSZ path)
+{
+  ResolvedPath p;
+  APIRET rc = ResolvePath(path, &p);
+  if (rc != NO_ERROR)
+    return rc;
+  if (p.atDriveRoot)
+    return ERROR_ACCESS_DENIED;
+  struct stat st{};
+  if (lstat(p.native.c_str(), &st) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR)
+      return ApiretFromErrno(errno);
+    struct stat dst{};
+    return stat(ParentOf(p.native).c_str(), &dst) == 0 ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+  }
+  const std::string base = p.native.substr(p.native.rfind('/') + 1);
+  char parent[PATH_MAX];
+  if (realpath(ParentOf(p.native).c_str(), parent) == nullptr)
+    return ApiretFromErrno(errno);
+  const std::string physical = (std::string(parent) == "/" ? std::string() : std::string(parent)) + "/" + base;
+
+  std::string trash, topDir;
+  if (!TrashFor(st.st_dev, parent, &trash, &topDir))
+    return ERROR_NOT_SUPPORTED;
+
+  std::string stored = physical;
+  if (!topDir.empty() && topDir != "/" && stored.compare(0, topDir.size() + 1, topDir + "/") == 0)
+    stored = stored.substr(topDir.size() + 1);
+  else if (topDir == "/")
+    stored = stored.substr(1);
+  char date[32];
+  time_t now = time(nullptr);
+  struct tm tm{};
+  if (localtime_r(&now, &tm) == nullptr || strftime(date, sizeof(date), "%Y-%m-%dT%H:%M:%S", &tm) == 0)
+    return ERROR_GEN_FAILURE;
+  const std::string info = "[Trash Info]\nPath=" + PercentEncode(stored) + "\nDeletionDate=" + date + "\n";
+
+  const std::string stem = ShortenedName(base);
+  for (int i = 1; i <= kMaxNameTries; ++i) {
+    std::string name = i == 1 ? stem : stem + "." + std::to_string(i);
+    std::string infoPath = trash + "/info/" + name + ".trashinfo";
+    std::string target = trash + "/files/" + name;
+    // The info file, made exclusively, reserves the name.
+    UniqueFd fd(open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!fd.valid()) {
+      if (errno == EEXIST)
+        continue;
+      return ApiretFromErrno(errno);
+    }
+    struct stat existing{};
+    if (lstat(target.c_str(), &existing) == 0) {
+      fd.reset();
+      (void)unlink(infoPath.c_str());
+      continue;
+    }
+    if (!WriteAll(fd.get(), info) || fd.close() != 0) {
+      int err = errno;
+      (void)unlink(infoPath.c_str());
+      return ApiretFromErrno(err != 0 ? err : EIO);
+    }
+    if (renameat2(AT_FDCWD, p.native.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+      int err = errno;
+      (void)unlink(infoPath.c_str());
+      if (err == EEXIST)
+        continue;
+      return err == EXDEV ? ERROR_NOT_SUPPORTED : ApiretFromErrno(err);
+    }
+    return NO_ERROR;
+  }
+  return ERROR_CANNOT_MAKE;
+}

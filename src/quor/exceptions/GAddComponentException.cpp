@@ -1,0 +1,5 @@
+#include "quor/exceptions/GAddComponentException.h"
+
+GAddComponentException::GAddComponentException(const char* message) : GException(message, 0) {}
+
+GAddComponentException::~GAddComponentException() {}

@@ -1,0 +1,5 @@
+#include "quor/exceptions/GNoSuchResourceException.h"
+
+GNoSuchResourceException::GNoSuchResourceException(const char* message) : GException(message, 0) {}
+
+GNoSuchResourceException::~GNoSuchResourceException() {}

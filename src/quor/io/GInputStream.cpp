@@ -1,0 +1,51 @@
+#include "quor/io/GInputStream.h"
+
+#include "quor/GThread.h"
+#include "quor/exceptions/GIOException.h"
+#include "quor/primitives/GString.h"
+
+GInputStream::GInputStream() {}
+
+GInputStream::~GInputStream() {}
+
+void GInputStream::readLine(GString& str)
+{
+  str.clear();
+  for (int c = read(); c != -1; c = read()) {
+    str.append(static_cast<char>(c));
+    if (c == '\n')
+      break;
+  }
+}
+
+int GInputStream::read(void* buffer, int count)
+{
+  if (count <= 0)
+    return 0;
+  unsigned char* bytes = static_cast<unsigned char*>(buffer);
+  int stored = 0;
+  while (stored < count) {
+    int c = read();
+    if (c == -1)
+      break;
+    bytes[stored++] = static_cast<unsigned char>(c);
+  }
+  return stored;
+}
+
+void GInputStream::readExact(void* buffer, int count)
+{
+  unsigned char* bytes = static_cast<unsigned char*>(buffer);
+  int pos = 0;
+  while (pos < count) {
+    int n = read(bytes + pos, count - pos);
+    if (n < 0)
+      gthrow_(GIOException("Unexpected EOF"));
+    if (n == 0) {
+      // The bytes have not arrived yet (a pipe whose writer is still busy).
+      GThread::Sleep(45);
+      continue;
+    }
+    pos += n;
+  }
+}

@@ -1,0 +1,50 @@
+#ifndef GSYSTEM_H
+#define GSYSTEM_H
+
+#include "os2.h"
+#include "quor/primitives/GString.h"
+
+// System-wide services of the platform, as static operations only.
+class GSystem
+{
+public:
+  GSystem() = delete;
+
+  // Platform identifiers, ordered by OS/2 version.
+  enum : unsigned short
+  {
+    PLATFORM_OS2_20 = 1010,
+    PLATFORM_OS2_21 = 1020,
+    PLATFORM_OS2_211 = 1030,
+    PLATFORM_OS2_WARP3 = 1040,
+    PLATFORM_OS2_WARP4 = 1050,
+    PLATFORM_OS2_WARP45 = 1060
+  };
+
+  // Follows a 32-bit millisecond counter that wraps, as a 64-bit total.
+  class MillisClock
+  {
+  private:
+    ULONG lastReading = 0;
+    unsigned long long total = 0;
+
+  public:
+    unsigned long long advance(ULONG reading);
+    unsigned long long current() const { return total; }
+  };
+
+  // The identifier of the running platform, asked of the system once.
+  static unsigned short GetPlatformID();
+  static GString GetPlatformName();
+  // The identifier for an OS/2 version, and the name for an identifier.
+  static unsigned short GetPlatformIDForVersion(ULONG major, ULONG minor);
+  static GString GetPlatformNameForID(unsigned short id);
+
+  // The system's text for a return code, without trailing line ends; "" for 0.
+  static GString GetApiRetString(APIRET rc);
+
+  // Milliseconds since the system started; never decreases.
+  static unsigned long long CurrentTimeMillis();
+};
+
+#endif

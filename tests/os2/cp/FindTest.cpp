@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "TestDrive.h"
+#include "os2.h"
+
+namespace {
+
+using testdrive::TestDrive;
+using testdrive::WriteFile;
+
+constexpr ULONG kAll = FILE_ARCHIVED | FILE_DIRECTORY | FILE_SYSTEM | FILE_HIDDEN | FILE_READONLY;
+
+// Every entry a search returns, by name, walking the chains of all calls.
+template <typename Buf>
+std::vector<Buf> FindAll(const std::string& spec, ULONG mask, ULONG level, APIRET* firstRc, ULONG perCall = 100)
+{
+  std::vector<Buf> out;
+  std::vector<char> buffer(sizeof(Buf) * perCall);
+  HDIR h = HDIR_CREATE;
+  ULONG count = perCall;
+  *firstRc = DosFindFirst(spec.c_str(), &h, mask, buffer.data(), buffer.size(), &count, level);
+  if (*firstRc != NO_ERROR)
+    return out;
+  APIRET rc = NO_ERROR;
+  while (rc == NO_ERROR) {
+    const char* p = buffer.data();
+    for (ULONG i = 0; i < count; ++i) {
+      Buf b{};
+      memcpy(&b, p, std::min(sizeof(Buf), static_cast<size_t>(buffer.data() + buffer.size() - p)));
+      out.push_back(b);
+      if (b.oNextEntryOffset == 0) {
+        EXPECT_EQ(i + 1, count) << "the chain ends with the last entry";
+        break;
+      }
+      p += b.oNextEntryOffset;
+    }
+    count = perCall;
+    rc = DosFindNext(h, buffer.data(), buffer.size(), &count);
+  }
+  EXPECT_EQ(ERROR_NO_MORE_FILES, rc);
+  EXPECT_EQ(NO_ERROR, DosFindClose(h));
+  return out;
+}
+
+std::set<std::string> Names(const std::string& spec, ULONG mask = kAll)
+{
+  APIRET rc = 0;
+  std::set<std::string> names;
+  for (const FILEFINDBUF3& b : FindAll<FILEFINDBUF3>(spec, mask, FIL_STANDARD, &rc))
+    names.insert(std::string(b.achName, b.cchName));
+  if (rc != NO_ERROR)
+    names.insert("rc=" + std::to_string(rc));
+  return names;
+}
+
+using FindTest = TestDrive;
+
+TEST_F(FindTest, WildcardsFollowOs2Rules)
+{
+  ASSERT_EQ(0, mkdir(native("d").c_str(), 0755));
+  for (const char* n : {"README", "cmd.exe", "SETUP.NEW.EXE", "a.txt", "ab.txt", "abc.txt", "noext", "x.y.z"})
+    WriteFile(native(std::string("d/") + n), "");
+  using S = std::set<std::string>;
+  const S every = {".", "..", "README", "cmd.exe", "SETUP.NEW.EXE", "a.txt", "ab.txt", "abc.txt", "noext", "x.y.z"};
+  struct Case {
+    const char* pattern;
+    S expected;
+  } cases[] = {
+      {"*", every},
+      {"*.*", every},
+      {"*.exe", {"cmd.exe", "SETUP.NEW.EXE"}},
+      {"*.EXE", {"cmd.exe", "SETUP.NEW.EXE"}},
+      {"a?.txt", {"a.txt", "ab.txt"}},
+      {"???.txt", {"a.txt", "ab.txt", "abc.txt"}},
+      {"*.", {".", "..", "README", "noext"}},
+      {"readme.*", {"README"}},
+      {"A*", {"a.txt", "ab.txt", "abc.txt"}},
+      {"*.y.*", {"x.y.z"}},
+      {"CMD.EX?", {"cmd.exe"}},
+      {"q*", {"rc=18"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.expected, Names(std::string("T:\\d\\") + c.pattern)) << c.pattern;
+}
+
+TEST_F(FindTest, DotEntriesOnlyBelowADrivesRoot)
+{
+  ASSERT_EQ(0, mkdir(native("sub").c_str(), 0755));
+  EXPECT_EQ((std::set<std::string>{"sub"}), Names("T:\\*.*"));
+  EXPECT_EQ((std::set<std::string>{".", ".."}), Names("T:\\sub\\*"));
+  FILEFINDBUF3 b{};
+  HDIR h = HDIR_CREATE;
+  ULONG count = 1;
+  ASSERT_EQ(NO_ERROR, DosFindFirst("T:\\sub\\..", &h, kAll, &b, sizeof(b), &count, FIL_STANDARD));
+  EXPECT_EQ(std::string(".."), b.achName);
+  EXPECT_EQ(static_cast<ULONG>(FILE_DIRECTORY), b.attrFile & FILE_DIRECTORY);
+  EXPECT_EQ(NO_ERROR, DosFindClose(h));
+}
+
+TEST_F(FindTest, HiddenSystemAndDirectoriesNeedTheirMaskBits)
+{
+  ASSERT_EQ(0, mkdir(native("dir").c_str(), 0755));
+  WriteFile(native(".hidden"), "");
+  WriteFile(native("plain"), "");
+  WriteFile(native("ro"), "", 0444);
+  EXPECT_EQ((std::set<std::string>{"plain", "ro"}), Names("T:\\*", FILE_READONLY | FILE_ARCHIVED));
+  EXPECT_EQ((std::set<std::string>{"plain", "ro", "dir"}), Names("T:\\*", FILE_DIRECTORY));
+  EXPECT_EQ((std::set<std::string>{"plain", "ro", ".hidden", "dir"}), Names("T:\\*", kAll));
+  EXPECT_EQ((std::set<std::string>{"dir"}), Names("T:\\*", MUST_HAVE_DIRECTORY | FILE_DIRECTORY));
+  EXPECT_EQ((std::set<std::string>{"ro"}), Names("T:\\*", MUST_HAVE_READONLY));
+}
+
+TEST_F(FindTest, ManyEntriesComeInChainedBatches)
+{
+  for (int i = 0; i < 250; ++i)
+    WriteFile(native("f" + std::to_string(i)), std::string(static_cast<size_t>(i), 'x'));
+  APIRET rc = 0;
+  std::vector<FILEFINDBUF3L> all = FindAll<FILEFINDBUF3L>("T:\\*.*", kAll, FIL_STANDARDL, &rc);
+  ASSERT_EQ(NO_ERROR, rc);
+  ASSERT_EQ(250u, all.size());
+  std::set<std::string> seen;
+  for (const FILEFINDBUF3L& b : all) {
+    std::string name(b.achName, b.cchName);
+    EXPECT_EQ(std::stoll(name.substr(1)), b.cbFile) << name;
+    seen.insert(name);
+  }
+  EXPECT_EQ(250u, seen.size());
+
+  // A buffer too small for a single entry says so.
+  char tiny[20];
+  HDIR h = HDIR_CREATE;
+  ULONG count = 1;
+  EXPECT_EQ(ERROR_BUFFER_OVERFLOW, DosFindFirst("T:\\*", &h, kAll, tiny, sizeof(tiny), &count, FIL_STANDARD));
+}
+
+TEST_F(FindTest, EntryFieldsAreFilledExactly)
+{
+  WriteFile(native("Data.Bin"), std::string(12345, 'd'), 0755);
+  struct timespec times[2] = {{0, UTIME_OMIT}, {0, 0}};
+  struct tm tm{};
+  tm.tm_year = 2021 - 1900;
+  tm.tm_mon = 5;
+  tm.tm_mday = 15;
+  tm.tm_hour = 10;
+  tm.tm_min = 20;
+  tm.tm_sec = 31;
+  tm.tm_isdst = -1;
+  times[1].tv_sec = mktime(&tm);
+  ASSERT_EQ(0, utimensat(AT_FDCWD, native("Data.Bin").c_str(), times, 0));
+  FILEFINDBUF3 b{};
+  HDIR h = HDIR_CREATE;
+  ULONG count = 5;
+  ASSERT_EQ(NO_ERROR, DosFindFirst("T:\\Data.Bin", &h, kAll, &b, sizeof(b), &count, FIL_STANDARD));
+  EXPECT_EQ(1u, count);
+  EXPECT_EQ(0u, b.oNextEntryOffset);
+  EXPECT_EQ("Data.Bin", std::string(b.achName));
+  EXPECT_EQ(8, b.cchName);
+  EXPECT_EQ(12345u, b.cbFile);
+  EXPECT_GE(b.cbFileAlloc, 12345u);
+  EXPECT_EQ(static_cast<ULONG>(FILE_ARCHIVED | FILE_EXEC), b.attrFile);
+  EXPECT_EQ(2021 - 1980, b.fdateLastWrite.year);
+  EXPECT_EQ(6, b.fdateLastWrite.month);
+  EXPECT_EQ(15, b.fdateLastWrite.day);
+  EXPECT_EQ(10, b.ftimeLastWrite.hours);
+  EXPECT_EQ(20, b.ftimeLastWrite.minutes);
+  EXPECT_EQ(15, b.ftimeLastWrite.twosecs);
+  EXPECT_EQ(NO_ERROR, DosFindClose(h));
+  EXPECT_EQ(ERROR_INVALID_HANDLE, DosFindClose(h));
+  // Linux names differ by case, so a name alone must match exactly.
+  h = HDIR_CREATE;
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, DosFindFirst("T:\\data.bin", &h, kAll, &b, sizeof(b), &count, FIL_STANDARD));
+}
+
+TEST_F(FindTest, LinksShowTheirTargetAndCarryFileLink)
+{
+  ASSERT_EQ(0, mkdir(native("dir").c_str(), 0755));
+  WriteFile(native("file"), "12345");
+  ASSERT_EQ(0, symlink("dir", native("dirlink").c_str()));
+  ASSERT_EQ(0, symlink("file", native("filelink").c_str()));
+  ASSERT_EQ(0, symlink("nowhere", native("dangling").c_str()));
+  APIRET rc = 0;
+  for (const FILEFINDBUF3L& b : FindAll<FILEFINDBUF3L>("T:\\*", kAll, FIL_STANDARDL, &rc)) {
+    std::string n = b.achName;
+    if (n == "dirlink")
+      EXPECT_EQ(static_cast<ULONG>(FILE_DIRECTORY | FILE_LINK), b.attrFile & (FILE_DIRECTORY | FILE_LINK));
+    else if (n == "filelink")
+      EXPECT_TRUE(b.cbFile == 5 && (b.attrFile & FILE_LINK) && !(b.attrFile & FILE_DIRECTORY));
+    else if (n == "dangling")
+      EXPECT_TRUE(b.cbFile == 0 && (b.attrFile & FILE_LINK) && !(b.attrFile & FILE_DIRECTORY));
+    else
+      EXPECT_FALSE(b.attrFile & FILE_LINK) << n;
+  }
+  EXPECT_EQ(NO_ERROR, rc);
+}
+
+TEST_F(FindTest, OneNameSearchesAndTheirErrors)
+{
+  WriteFile(native("here"), "");
+  EXPECT_EQ((std::set<std::string>{"here"}), Names("T:\\here"));
+  EXPECT_EQ((std::set<std::string>{"rc=2"}), Names("T:\\gone"));
+  EXPECT_EQ((std::set<std::string>{"rc=3"}), Names("T:\\nodir\\gone"));
+  EXPECT_EQ((std::set<std::string>{"rc=3"}), Names("T:\\nodir\\*"));
+  char buf[sizeof(FILEFINDBUF3)];
+  HDIR h = HDIR_CREATE;
+  ULONG count = 1;
+  EXPECT_EQ(ERROR_INVALID_LEVEL, DosFindFirst("T:\\*", &h, kAll, buf, sizeof(buf), &count, 7));
+  EXPECT_EQ(ERROR_INVALID_HANDLE, DosFindNext(12345, buf, sizeof(buf), &count));
+}
+
+}  // namespace

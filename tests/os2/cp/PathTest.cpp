@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "TestDrive.h"
+#include "os2.h"
+
+namespace {
+
+using testdrive::TestDrive;
+
+std::string ToNative(const char* os2Path)
+{
+  char buf[CCHMAXPATH * 4];
+  APIRET rc = LxToNativePath(os2Path, buf, sizeof(buf));
+  return rc == NO_ERROR ? std::string(buf) : "rc=" + std::to_string(rc);
+}
+
+std::string FromNative(const std::string& native)
+{
+  char buf[CCHMAXPATH * 4];
+  APIRET rc = LxFromNativePath(native.c_str(), buf, sizeof(buf));
+  return rc == NO_ERROR ? std::string(buf) : "rc=" + std::to_string(rc);
+}
+
+std::string CurrentDir(ULONG drive)
+{
+  BYTE buf[CCHMAXPATH];
+  ULONG cb = sizeof(buf);
+  APIRET rc = DosQueryCurrentDir(drive, buf, &cb);
+  return rc == NO_ERROR ? std::string(reinterpret_cast<char*>(buf)) : "rc=" + std::to_string(rc);
+}
+
+using PathTest = TestDrive;
+
+TEST_F(PathTest, BothSeparatorsAndDotsResolveWithinTheDrive)
+{
+  EXPECT_EQ(root + "/a/b/c", ToNative("T:\\a/b\\c"));
+  EXPECT_EQ(root + "/a/c", ToNative("t:/a//b/../c/."));
+  // ".." stops at the drive's root instead of leaving the mapped folder.
+  EXPECT_EQ(root + "/x", ToNative("T:\\..\\..\\x"));
+  EXPECT_EQ(root, ToNative("T:\\"));
+  EXPECT_EQ("/usr/bin", ToNative("C:\\usr\\bin"));
+  EXPECT_EQ("rc=15", ToNative("Q:\\x"));
+  EXPECT_EQ("rc=53", ToNative("\\\\server\\share"));
+}
+
+TEST_F(PathTest, NativePathsComeBackByTheLongestDriveRoot)
+{
+  EXPECT_EQ("T:\\a\\b", FromNative(root + "/a/b"));
+  EXPECT_EQ("T:\\", FromNative(root));
+  EXPECT_EQ("C:\\usr\\bin", FromNative("/usr/bin"));
+  EXPECT_EQ("C:\\", FromNative("/"));
+  EXPECT_EQ("T:\\x", FromNative(root + "/a/../x"));
+}
+
+TEST_F(PathTest, RelativeAndDriveRelativePathsUseEachDrivesDirectory)
+{
+  ASSERT_EQ(0, mkdir(native("sub").c_str(), 0755));
+  ASSERT_EQ(NO_ERROR, DosSetDefaultDisk(20));
+  ASSERT_EQ(NO_ERROR, DosSetCurrentDir("sub"));
+  EXPECT_EQ("sub", CurrentDir(20));
+  EXPECT_EQ("sub", CurrentDir(0));
+  EXPECT_EQ(root + "/sub/x", ToNative("x"));
+  EXPECT_EQ(root + "/sub/y", ToNative("T:y"));
+  EXPECT_EQ(root + "/z", ToNative("\\z"));
+  char cwd[PATH_MAX];
+  ASSERT_NE(nullptr, getcwd(cwd, sizeof(cwd)));
+  EXPECT_EQ(root + "/sub", cwd);
+
+  // Another drive keeps its own directory, and T: keeps its one meanwhile.
+  ASSERT_EQ(NO_ERROR, DosSetCurrentDir("C:\\usr"));
+  EXPECT_EQ("usr", CurrentDir(3));
+  EXPECT_EQ(root + "/sub", std::string(getcwd(cwd, sizeof(cwd))));
+  ASSERT_EQ(NO_ERROR, DosSetDefaultDisk(3));
+  EXPECT_EQ("/usr", std::string(getcwd(cwd, sizeof(cwd))));
+  EXPECT_EQ("sub", CurrentDir(20));
+  EXPECT_EQ(root + "/sub/y", ToNative("T:y"));
+  ASSERT_EQ(NO_ERROR, DosSetCurrentDir("\\"));
+
+  ULONG drive = 0, map = 0;
+  ASSERT_EQ(NO_ERROR, DosQueryCurrentDisk(&drive, &map));
+  EXPECT_EQ(3u, drive);
+  EXPECT_TRUE(map & (1u << 2));
+  EXPECT_TRUE(map & (1u << 19));
+  EXPECT_EQ(ERROR_INVALID_DRIVE, DosSetDefaultDisk(17));
+}
+
+TEST_F(PathTest, CurrentDirectoryErrors)
+{
+  testdrive::WriteFile(native("file"), "x");
+  EXPECT_EQ(ERROR_PATH_NOT_FOUND, DosSetCurrentDir("T:\\missing"));
+  EXPECT_EQ(ERROR_PATH_NOT_FOUND, DosSetCurrentDir("T:\\file"));
+  ASSERT_EQ(0, mkdir(native("a-rather-long-directory-name").c_str(), 0755));
+  ASSERT_EQ(NO_ERROR, DosSetCurrentDir("T:\\a-rather-long-directory-name"));
+  BYTE small[8];
+  ULONG cb = sizeof(small);
+  EXPECT_EQ(ERROR_BUFFER_OVERFLOW, DosQueryCurrentDir(20, small, &cb));
+  EXPECT_EQ(strlen("a-rather-long-directory-name") + 1, cb);
+  EXPECT_EQ("rc=15", CurrentDir(17));
+}
+
+TEST_F(PathTest, ForbiddenCharactersInLinuxNamesStayReachable)
+{
+  testdrive::WriteFile(native("a:b*c\\d"), "content");
+  // U+F000 plus each character that OS/2 forbids in names.
+  const std::string shown = "a\xEF\x80\xBA" "b\xEF\x80\xAA" "c\xEF\x81\x9C" "d";
+  EXPECT_EQ("T:\\" + shown, FromNative(native("a:b*c\\d")));
+
+  FILEFINDBUF3 buf{};
+  HDIR h = HDIR_CREATE;
+  ULONG count = 1;
+  ASSERT_EQ(NO_ERROR, DosFindFirst("T:\\a*", &h, 0x37, &buf, sizeof(buf), &count, FIL_STANDARD));
+  EXPECT_EQ(shown, std::string(buf.achName));
+  EXPECT_EQ(NO_ERROR, DosFindClose(h));
+
+  HFILE hf = 0;
+  ULONG action = 0;
+  std::string path = "T:\\" + shown;
+  ASSERT_EQ(NO_ERROR, DosOpen(path.c_str(), &hf, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS,
+                              OPEN_ACCESS_READONLY | OPEN_SHARE_DENYNONE, nullptr));
+  char data[16] = {};
+  ULONG got = 0;
+  EXPECT_EQ(NO_ERROR, DosRead(hf, data, sizeof(data), &got));
+  EXPECT_EQ("content", std::string(data, got));
+  EXPECT_EQ(NO_ERROR, DosClose(hf));
+
+  // Unmapped, the characters are what they are on OS/2: not part of a name.
+  FILESTATUS3 fs{};
+  EXPECT_EQ(ERROR_INVALID_NAME, DosQueryPathInfo("T:\\a:b", FIL_STANDARD, &fs, sizeof(fs)));
+  EXPECT_EQ(ERROR_INVALID_NAME, DosQueryPathInfo("T:\\a*", FIL_STANDARD, &fs, sizeof(fs)));
+}
+
+TEST_F(PathTest, FileSystemQueriesNameTheDrivesFileSystem)
+{
+  char buf[256];
+  ULONG cb = sizeof(buf);
+  auto* q = reinterpret_cast<PFSQBUFFER2>(buf);
+  ASSERT_EQ(NO_ERROR, DosQueryFSAttach("T:", 0, FSAIL_QUERYNAME, q, &cb));
+  EXPECT_EQ("T:", std::string(reinterpret_cast<char*>(q->szName)));
+  std::string fsd(reinterpret_cast<char*>(q->szName) + q->cbName + 1);
+  EXPECT_EQ(q->cbFSDName, fsd.size());
+  EXPECT_FALSE(fsd.empty());
+  EXPECT_TRUE(q->iType == FSAT_LOCALDRV || q->iType == FSAT_REMOTEDRV);
+  cb = 4;
+  EXPECT_EQ(ERROR_BUFFER_OVERFLOW, DosQueryFSAttach("T:", 0, FSAIL_QUERYNAME, q, &cb));
+  cb = sizeof(buf);
+  EXPECT_EQ(ERROR_INVALID_DRIVE, DosQueryFSAttach("Q:", 0, FSAIL_QUERYNAME, q, &cb));
+
+  FSALLOCATE alloc{};
+  ASSERT_EQ(NO_ERROR, DosQueryFSInfo(20, FSIL_ALLOC, &alloc, sizeof(alloc)));
+  EXPECT_GT(alloc.cUnit, 0u);
+  EXPECT_GE(alloc.cUnit, alloc.cUnitAvail);
+  EXPECT_GT(alloc.cbSector, 0);
+  FSINFO info{};
+  EXPECT_EQ(NO_ERROR, DosQueryFSInfo(20, FSIL_VOLSER, &info, sizeof(info)));
+  EXPECT_LE(info.vol.cch, 11);
+
+  BOOL sensitive = FALSE;
+  ASSERT_EQ(NO_ERROR, LxQueryCaseSensitive("T:\\", &sensitive));
+  EXPECT_EQ(fsd == "FAT" ? FALSE : TRUE, sensitive);
+}
+
+TEST(PathCaseTest, RamDiskAttachesAsRamfs)
+{
+  int rc = testdrive::RunOnOwnMount("tmpfs", [](const std::string& dir) {
+    if (LxMapDrive('R', dir.c_str()) != NO_ERROR)
+      return 1;
+    char buf[256];
+    ULONG cb = sizeof(buf);
+    auto* q = reinterpret_cast<PFSQBUFFER2>(buf);
+    if (DosQueryFSAttach("R:", 0, FSAIL_QUERYNAME, q, &cb) != NO_ERROR)
+      return 2;
+    std::string fsd(reinterpret_cast<char*>(q->szName) + q->cbName + 1);
+    return q->iType == FSAT_REMOTEDRV && fsd == "RAMFS" ? 0 : 3;
+  });
+  if (rc == 77)
+    GTEST_SKIP() << "no private mount namespace here";
+  EXPECT_EQ(0, rc);
+}
+
+}  // namespace

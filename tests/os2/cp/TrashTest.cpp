@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "TestDrive.h"
+#include "os2.h"
+
+namespace {
+
+using testdrive::Exists;
+using testdrive::ReadFile;
+using testdrive::TestDrive;
+using testdrive::WriteFile;
+
+class TrashTest : public TestDrive
+{
+protected:
+  std::string oldData;
+  bool hadData = false;
+
+  void SetUp() override
+  {
+    TestDrive::SetUp();
+    const char* old = getenv("XDG_DATA_HOME");
+    hadData = old != nullptr;
+    if (hadData)
+      oldData = old;
+    ASSERT_EQ(0, mkdir(native("data").c_str(), 0700));
+    ASSERT_EQ(0, setenv("XDG_DATA_HOME", native("data").c_str(), 1));
+  }
+  void TearDown() override
+  {
+    if (hadData)
+      setenv("XDG_DATA_HOME", oldData.c_str(), 1);
+    else
+      unsetenv("XDG_DATA_HOME");
+    TestDrive::TearDown();
+  }
+};
+
+TEST_F(TrashTest, FileIsInTheTrashWhenTheCallReturns)
+{
+  WriteFile(native("doc one.txt"), "doc");
+  ASSERT_EQ(NO_ERROR, LxMoveToTrash("T:\\doc one.txt"));
+  EXPECT_FALSE(Exists(native("doc one.txt")));
+  EXPECT_EQ("doc", ReadFile(native("data/Trash/files/doc one.txt")));
+  std::string info = ReadFile(native("data/Trash/info/doc one.txt.trashinfo"));
+  EXPECT_EQ(0u, info.find("[Trash Info]\nPath=" + root + "/doc%20one.txt\nDeletionDate=")) << info;
+
+  // A second file of the same name gets a name of its own.
+  WriteFile(native("doc one.txt"), "again");
+  ASSERT_EQ(NO_ERROR, LxMoveToTrash("T:\\doc one.txt"));
+  EXPECT_EQ("again", ReadFile(native("data/Trash/files/doc one.txt.2")));
+  EXPECT_EQ("doc", ReadFile(native("data/Trash/files/doc one.txt")));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, LxMoveToTrash("T:\\doc one.txt"));
+}
+
+TEST_F(TrashTest, DirectoriesAndLinksGoWhole)
+{
+  ASSERT_EQ(0, mkdir(native("dir").c_str(), 0755));
+  WriteFile(native("dir/inside"), "in");
+  ASSERT_EQ(0, symlink("dir", native("link").c_str()));
+  ASSERT_EQ(NO_ERROR, LxMoveToTrash("T:\\link"));
+  EXPECT_EQ("in", ReadFile(native("dir/inside")));
+  ASSERT_EQ(NO_ERROR, LxMoveToTrash("T:\\dir"));
+  EXPECT_EQ("in", ReadFile(native("data/Trash/files/dir/inside")));
+  struct stat st{};
+  ASSERT_EQ(0, lstat(native("data/Trash/files/link").c_str(), &st));
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST(TrashElsewhereTest, OtherFileSystemUsesItsOwnTrashOrFailsKeepingTheFile)
+{
+  int rc = testdrive::RunOnOwnMount("tmpfs", [](const std::string& dir) {
+    if (LxMapDrive('R', dir.c_str()) != NO_ERROR)
+      return 1;
+    std::string a = dir + "/a";
+    std::string b = dir + "/b";
+    for (const std::string& f : {a, b}) {
+      int fd = open(f.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+      if (fd < 0)
+        return 2;
+      close(fd);
+    }
+    if (LxMoveToTrash("R:\\a") != NO_ERROR || Exists(a))
+      return 3;
+    if (!Exists(dir + "/.Trash-" + std::to_string(geteuid()) + "/files/a"))
+      return 4;
+    // Where no trash can be made, the call fails and nothing is deleted.
+    if (mount("none", dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+      return 77;
+    if (LxMoveToTrash("R:\\b") == NO_ERROR || !Exists(b))
+      return 5;
+    return 0;
+  });
+  if (rc == 77)
+    GTEST_SKIP() << "no private mount namespace here";
+  EXPECT_EQ(0, rc);
+}
+
+}  // namespace
