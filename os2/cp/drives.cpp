@@ -30,6 +30,7 @@
 #include <sstream>
 #include <vector>
 
+#include "ascii.h"
 #include "errors.h"
 #include "os2/dosfile.h"
 #include "paths.h"
@@ -195,11 +196,6 @@ DriveTable& Table()
   return static_cast<int>(driveNumber) - 1;
 }
 
-char UpperLetter(char c)
-{
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // OS/2 file system driver names and attach types for Linux file systems.
 void DescribeFs(const std::string& fsType, USHORT* attachType, std::string* fsdName)
 {
@@ -216,14 +212,10 @@ void DescribeFs(const std::string& fsType, USHORT* attachType, std::string* fsdN
   } else if (IsNetworkFsType(fsType)) {
     *attachType = FSAT_REMOTEDRV;
     std::string t = fsType.compare(0, 5, "fuse.") == 0 ? fsType.substr(5) : fsType;
-    fsdName->clear();
-    for (char c : t)
-      *fsdName += static_cast<char>((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c);
+    *fsdName = AsciiUpperCase(t);
   } else {
     *attachType = FSAT_LOCALDRV;
-    fsdName->clear();
-    for (char c : fsType)
-      *fsdName += static_cast<char>((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c);
+    *fsdName = AsciiUpperCase(fsType);
   }
   if (fsdName->size() > 63)
     fsdName->resize(63);
@@ -295,7 +287,7 @@ void VolumeOf(const Mount& m, std::string* label, ULONG* serial)
 
 bool DriveDirs(char letter, std::string* root, std::string* cwd)
 {
-  letter = UpperLetter(letter);
+  letter = AsciiUpper(letter);
   if (letter < 'A' || letter > 'Z')
     return false;
   DriveTable& t = Table();
@@ -476,7 +468,7 @@ APIRET DosSetCurrentDir(PCSZ dirName)
 
 APIRET LxMapDrive(CHAR driveLetter, PCSZ nativeDir)
 {
-  char letter = UpperLetter(driveLetter);
+  char letter = AsciiUpper(driveLetter);
   if (letter < 'A' || letter > 'Z' || letter == 'C')
     return ERROR_INVALID_DRIVE;
   DriveTable& t = Table();
@@ -508,7 +500,7 @@ APIRET DosQueryFSAttach(PCSZ deviceName, ULONG ordinal, ULONG level, PFSQBUFFER2
     return ERROR_INVALID_LEVEL;
   if (deviceName == nullptr || cbBuffer == nullptr)
     return ERROR_INVALID_PARAMETER;
-  char letter = UpperLetter(deviceName[0]);
+  char letter = AsciiUpper(deviceName[0]);
   if (deviceName[0] == '\0' || deviceName[1] != ':' ||
       !(deviceName[2] == '\0' || (IsSeparator(deviceName[2]) && deviceName[3] == '\0')))
     return ERROR_INVALID_DRIVE;

@@ -5,6 +5,7 @@
 // The attribute user.os2.attr holds the layer's attribute bits and is never
 // shown to or written by the EA calls.
 
+#include "ascii.h"
 #include "eas.h"
 
 #include <sys/xattr.h>
@@ -32,22 +33,6 @@ constexpr size_t kMaxValue = 0xFFFF;
 size_t Align4(size_t n)
 {
   return (n + 3) & ~static_cast<size_t>(3);
-}
-
-bool EqualsIgnoringCase(const std::string& a, const std::string& b)
-{
-  if (a.size() != b.size())
-    return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z')
-      x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z')
-      y = static_cast<char>(y - 32);
-    if (x != y)
-      return false;
-  }
-  return true;
 }
 
 APIRET EaErrno(int err)
@@ -147,14 +132,14 @@ const std::string* Match(const std::vector<std::string>& names, const std::strin
     if (n == name)
       return &n;
   for (const std::string& n : names)
-    if (EqualsIgnoringCase(n, name))
+    if (EqualsIgnoringAsciiCase(n, name))
       return &n;
   return nullptr;
 }
 
 bool IsReservedName(const std::string& name)
 {
-  return EqualsIgnoringCase(name, std::string(kAttrXattr + kUserPrefixLen));
+  return EqualsIgnoringAsciiCase(name, std::string(kAttrXattr + kUserPrefixLen));
 }
 
 [[nodiscard]] APIRET SetOne(const EaTarget& t, const std::string& name, const char* value, size_t size)
@@ -173,7 +158,7 @@ bool IsReservedName(const std::string& name)
   }
   // Removing, or keeping one attribute of the names that differ only in case.
   for (const std::string& n : names) {
-    if (!EqualsIgnoringCase(n, name) || (size > 0 && n == stored))
+    if (!EqualsIgnoringAsciiCase(n, name) || (size > 0 && n == stored))
       continue;
     if (Remove(t, kUserPrefix + n) != 0 && errno != ENODATA)
       return EaErrno(errno);

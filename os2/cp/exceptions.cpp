@@ -27,6 +27,7 @@
 #include <mutex>
 #include <new>
 
+#include "altstack.h"
 #include "os2/dossem.h"
 #include "os2/dosexcept.h"
 
@@ -496,3 +497,12 @@ APIRET DosQueryMem(PVOID address, PULONG size, PULONG flags)
   *flags = f;
   return NO_ERROR;
 }
+
+namespace os2 {
+
+void EnsureAltSignalStack()
+{
+  altSignalStack.ensure();
+}
+
+}  // namespace os2

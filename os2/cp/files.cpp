@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <string>
 
+#include "ascii.h"
 #include "errors.h"
 #include "os2/dosfile.h"
 #include "paths.h"
@@ -34,22 +35,6 @@ APIRET MissingCode(const std::string& native)
   if (stat(ParentOf(native).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     return ERROR_PATH_NOT_FOUND;
   return ERROR_FILE_NOT_FOUND;
-}
-
-bool SameIgnoringAsciiCase(const std::string& a, const std::string& b)
-{
-  if (a.size() != b.size())
-    return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z')
-      x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z')
-      y = static_cast<char>(y - 32);
-    if (x != y)
-      return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -81,7 +66,7 @@ APIRET DosMove(PCSZ oldName, PCSZ newName)
     // entry itself as the target; that rename replaces nothing.
     struct stat dst{};
     if (lstat(to.native.c_str(), &dst) == 0 && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino &&
-        ParentOf(from.native) == ParentOf(to.native) && SameIgnoringAsciiCase(from.native, to.native) &&
+        ParentOf(from.native) == ParentOf(to.native) && EqualsIgnoringAsciiCase(from.native, to.native) &&
         from.native != to.native) {
       if (rename(from.native.c_str(), to.native.c_str()) == 0)
         return NO_ERROR;

@@ -3,6 +3,7 @@
 // Contents: share records - handle table - opening - reading and writing -
 // positions and sizes - duplicates and the remaining handle calls.
 
+#include "ascii.h"
 #include "handles.h"
 
 #include <fcntl.h>
@@ -179,25 +180,14 @@ HandleTable& Handles()
 
 // ---- Opening ----
 
-bool EqualsIgnoringCase(const char* a, const char* b)
-{
-  for (; *a && *b; ++a, ++b) {
-    char x = (*a >= 'a' && *a <= 'z') ? static_cast<char>(*a - 32) : *a;
-    char y = (*b >= 'a' && *b <= 'z') ? static_cast<char>(*b - 32) : *b;
-    if (x != y)
-      return false;
-  }
-  return *a == *b;
-}
-
 // The devices OS/2 programs open by name.
 const char* DeviceFor(const char* name)
 {
   if (strncmp(name, "\\DEV\\", 5) == 0 || strncmp(name, "\\dev\\", 5) == 0)
     name += 5;
-  if (EqualsIgnoringCase(name, "CON"))
+  if (EqualsIgnoringAsciiCase(name, "CON"))
     return "/dev/tty";
-  if (EqualsIgnoringCase(name, "NUL"))
+  if (EqualsIgnoringAsciiCase(name, "NUL"))
     return "/dev/null";
   return nullptr;
 }

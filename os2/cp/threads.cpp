@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "altstack.h"
 #include "os2/dossem.h"
 #include "os2/dosthread.h"
 
@@ -34,9 +35,6 @@ namespace {
 // storage blocks or signal frames on the stack; this reserve keeps a thread
 // that asked for a tight OS/2 stack from overflowing on a 64-bit system.
 constexpr size_t kStackReserve = 256 * 1024;
-// The alternate signal stack must hold the fault handler's frames; sanitizer
-// builds make those frames several times larger.
-constexpr size_t kAltStackSize = 64 * 1024;
 
 constexpr ULONG kInitialThreadId = 1;
 // Value of an empty exception handler chain, as OS/2 sets it.
@@ -140,44 +138,6 @@ thread_local ThreadState currentThread;
   return currentThread;
 }
 
-// An alternate signal stack for the calling thread, so that a stack overflow
-// can still be reported; restores what was there before when it ends.
-class AltSignalStack
-{
-public:
-  AltSignalStack()
-  {
-    stack_t current{};
-    if (sigaltstack(nullptr, &current) != 0 || !(current.ss_flags & SS_DISABLE))
-      return;  // The thread has one already (a sanitizer run-time installs its own).
-    memory.reset(new (std::nothrow) char[kAltStackSize]);
-    if (!memory)
-      return;
-    stack_t mine{};
-    mine.ss_sp = memory.get();
-    mine.ss_size = kAltStackSize;
-    if (sigaltstack(&mine, nullptr) != 0)
-      memory.reset();
-  }
-
-  ~AltSignalStack()
-  {
-    if (!memory)
-      return;
-    stack_t off{};
-    off.ss_flags = SS_DISABLE;
-    // When the stack cannot be switched off it must stay allocated.
-    if (sigaltstack(&off, nullptr) != 0)
-      (void)memory.release();
-  }
-
-  AltSignalStack(const AltSignalStack&) = delete;
-  AltSignalStack& operator=(const AltSignalStack&) = delete;
-
-private:
-  std::unique_ptr<char[]> memory;
-};
-
 struct StartRecord
 {
   void (*start)(void*);
@@ -189,7 +149,7 @@ void* ThreadTrampoline(void* p)
 {
   std::unique_ptr<StartRecord> record(static_cast<StartRecord*>(p));
   currentThread.init(record->tid);
-  AltSignalStack altStack;
+  EnsureAltSignalStack();
   void (*start)(void*) = record->start;
   void* arg = record->arg;
   record.reset();

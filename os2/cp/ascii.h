@@ -1,0 +1,36 @@
+// ASCII case for the layer: OS/2 names compare ignoring the case of the ASCII
+// letters only, whatever the process locale says.
+#ifndef OS2_CP_ASCII_H
+#define OS2_CP_ASCII_H
+
+#include <string>
+#include <string_view>
+
+namespace os2 {
+
+inline char AsciiUpper(char c)
+{
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+inline bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+  if (a.size() != b.size())
+    return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i]))
+      return false;
+  return true;
+}
+
+inline std::string AsciiUpperCase(std::string_view s)
+{
+  std::string out(s);
+  for (char& c : out)
+    c = AsciiUpper(c);
+  return out;
+}
+
+}  // namespace os2
+
+#endif
