@@ -428,6 +428,18 @@ private:
   return true;
 }
 
+// The records this thread registered, oldest first. Unregistering works from
+// this list and never follows the chain: records that a recovery jump
+// abandoned lie in stack memory that later calls have reused.
+struct RegisteredRecords
+{
+  static constexpr int kMax = 256;
+  PEXCEPTIONREGISTRATIONRECORD records[kMax];
+  int count = 0;
+};
+
+thread_local RegisteredRecords registered;
+
 }  // namespace
 }  // namespace os2
 
@@ -442,6 +454,9 @@ APIRET DosSetExceptionHandler(PEXCEPTIONREGISTRATIONRECORD registration)
   std::call_once(os2::installOnce, os2::InstallHandlers);
   if (!os2::installed)
     return ERROR_NOT_SUPPORTED;
+  os2::RegisteredRecords& list = os2::registered;
+  if (list.count == os2::RegisteredRecords::kMax)
+    return ERROR_NOT_ENOUGH_MEMORY;
   os2::altSignalStack.ensure();
   os2::faultTib = tib;
   registration->prev_structure = static_cast<PEXCEPTIONREGISTRATIONRECORD>(tib->tib_pexchain);
@@ -450,6 +465,7 @@ APIRET DosSetExceptionHandler(PEXCEPTIONREGISTRATIONRECORD registration)
   std::atomic_signal_fence(std::memory_order_seq_cst);
   tib->tib_pexchain = registration;
   std::atomic_signal_fence(std::memory_order_seq_cst);
+  list.records[list.count++] = registration;
   return NO_ERROR;
 }
 
@@ -461,12 +477,15 @@ APIRET DosUnsetExceptionHandler(PEXCEPTIONREGISTRATIONRECORD registration)
   APIRET rc = DosGetInfoBlocks(&tib, nullptr);
   if (rc != NO_ERROR || tib == nullptr)
     return rc != NO_ERROR ? rc : ERROR_INVALID_PARAMETER;
-  auto* record = static_cast<PEXCEPTIONREGISTRATIONRECORD>(tib->tib_pexchain);
-  while (record != nullptr && record != END_OF_CHAIN && record != registration)
-    record = record->prev_structure;
-  if (record != registration)
+  os2::RegisteredRecords& list = os2::registered;
+  int index = list.count - 1;
+  while (index >= 0 && list.records[index] != registration)
+    index--;
+  if (index < 0)
     return ERROR_INVALID_PARAMETER;
-  tib->tib_pexchain = registration->prev_structure;
+  // The record and every record registered after it leave the chain.
+  list.count = index;
+  tib->tib_pexchain = index > 0 ? list.records[index - 1] : END_OF_CHAIN;
   std::atomic_signal_fence(std::memory_order_seq_cst);
   return NO_ERROR;
 }

@@ -1,5 +1,7 @@
 #include "quor/primitives/GLong.h"
 
+#include "quor/util/GLocaleData.h"
+
 #include <typeinfo>
 
 GLong::~GLong() {}
@@ -31,4 +33,9 @@ bool GLong::TryParseLong(const GString& text, int radix, long long& result)
 GString GLong::ToString(long long value, int radix)
 {
   return ToText<long long>(value, radix, 0, '0');
+}
+
+GString GLong::ToByteCountString(long long value, bool exact, bool longUnits, bool space)
+{
+  return GLocaleData::GetShared().getByteCountString(value, exact, longUnits, space);
 }

@@ -35,6 +35,11 @@ public:
   static bool TryParseLong(const GString& text, int radix, long long& result);
 
   static GString ToString(long long value, int radix = 10);
+
+  // A byte count in the user's national format: exact with thousands
+  // separators, or scaled to the largest fitting unit.
+  static GString ToByteCountString(long long value, bool exact = false, bool longUnits = false,
+                                   bool space = false);
 };
 
 #endif
