@@ -1,28 +1,43 @@
-// Directory reading, the hot path of every panel: DosFindFirst/DosFindNext
-// over a directory of many files, beside `ls -l` of the same directory.
+// Directory reading, the hot path of every panel. One directory of many
+// files is listed through GFile::List and through DosFindFirst/DosFindNext,
+// beside a plain getdents64 + statx loop and `ls -l` over the same directory,
+// all in one run.
 #include <os2.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
+#include "quor/vfs/GFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-double Seconds(std::chrono::steady_clock::time_point since)
+// Best of a few rounds, in seconds; the first round warms the caches.
+double Time(int rounds, const std::function<long()>& body, long* entries)
 {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+  *entries = body();
+  double best = 1e9;
+  for (int r = 0; r < rounds; r++) {
+    auto start = std::chrono::steady_clock::now();
+    *entries = body();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
 }
 
-// One full listing through the layer; returns the number of entries.
-long ListOnce(const std::string& os2Dir)
+long ListThroughFindFirst(const std::string& os2Dir)
 {
   std::string spec = os2Dir + "\\*";
   std::vector<char> buffer(64 * 1024);
@@ -39,12 +54,37 @@ long ListOnce(const std::string& os2Dir)
   return entries;
 }
 
+long ListThroughGFileList(const std::string& os2Dir)
+{
+  GFile::List list;
+  if (list.fill(GString(os2Dir.c_str()) + "\\*", true, true, true, true) != NO_ERROR)
+    return -1;
+  return list.getCount();
+}
+
+// What a native program does at the least: read the names, stat each one.
+long ListNatively(const std::string& dir)
+{
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr)
+    return -1;
+  long entries = 0;
+  int fd = dirfd(d);
+  while (dirent* e = readdir(d)) {
+    struct statx st;
+    if (statx(fd, e->d_name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &st) == 0)
+      entries++;
+  }
+  closedir(d);
+  return entries;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-  int files = argc > 1 ? std::atoi(argv[1]) : 20000;
-  int rounds = 10;
+  int files = argc > 1 ? std::atoi(argv[1]) : 100000;
+  int rounds = 5;
   fs::path dir = fs::temp_directory_path() / ("tarvo-dirbench-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   for (int i = 0; i < files; i++)
@@ -56,25 +96,18 @@ int main(int argc, char** argv)
     return 1;
   }
 
-  ListOnce(os2Dir);  // warm the caches for both sides alike
-  auto start = std::chrono::steady_clock::now();
-  long entries = 0;
-  for (int r = 0; r < rounds; r++)
-    entries = ListOnce(os2Dir);
-  double ours = Seconds(start) / rounds;
-
+  long n1, n2, n3, n4;
+  double list = Time(rounds, [&] { return ListThroughGFileList(os2Dir); }, &n1);
+  double find = Time(rounds, [&] { return ListThroughFindFirst(os2Dir); }, &n2);
+  double native = Time(rounds, [&] { return ListNatively(dir.string()); }, &n3);
   std::string ls = "ls -l --color=never '" + dir.string() + "' > /dev/null";
-  if (std::system(ls.c_str()) != 0)
-    std::fprintf(stderr, "ls failed\n");
-  start = std::chrono::steady_clock::now();
-  for (int r = 0; r < rounds; r++)
-    if (std::system(ls.c_str()) != 0)
-      break;
-  double theirs = Seconds(start) / rounds;
+  double lsTime = Time(rounds, [&] { return std::system(ls.c_str()) == 0 ? 0L : -1L; }, &n4);
 
-  std::printf("directory of %d files (%ld entries listed)\n", files, entries);
-  std::printf("  DosFindFirst/DosFindNext: %8.2f ms  (%.0f entries/s)\n", ours * 1000, entries / ours);
-  std::printf("  ls -l (coreutils)       : %8.2f ms\n", theirs * 1000);
+  std::printf("directory of %d files, best of %d rounds\n", files, rounds);
+  std::printf("  GFile::List               %8.2f ms  %7ld entries\n", list * 1000, n1);
+  std::printf("  DosFindFirst/DosFindNext  %8.2f ms  %7ld entries\n", find * 1000, n2);
+  std::printf("  getdents64 + statx        %8.2f ms  %7ld entries\n", native * 1000, n3);
+  std::printf("  ls -l (coreutils)         %8.2f ms\n", lsTime * 1000);
   fs::remove_all(dir);
   return 0;
 }

@@ -267,9 +267,9 @@ SearchTable& Searches()
 
 // ---- Filling the buffer ----
 
-size_t Align4(size_t n)
+size_t AlignUp(size_t n, size_t to)
 {
-  return (n + 3) & ~static_cast<size_t>(3);
+  return (n + to - 1) & ~(to - 1);
 }
 
 ULONG Size32(ULONGLONG size)
@@ -306,7 +306,7 @@ void FillEntry(T* e, const Found& f)
   while (filled < wanted && s.next(&f, &rc)) {
     const size_t header = s.level == FIL_STANDARDL ? offsetof(FILEFINDBUF3L, achName)
                                                    : offsetof(FILEFINDBUF3, achName);
-    size_t entryOff = previous == nullptr ? 0 : Align4(off);
+    size_t entryOff = previous == nullptr ? 0 : AlignUp(off, s.level == FIL_STANDARDL ? 8 : 4);
     size_t need = header + f.name.size() + 1;
     if (entryOff + need > cbBuffer) {
       s.pending.insert(s.pending.begin(), std::move(f));

@@ -24,6 +24,7 @@
 #include "errors.h"
 #include "os2/dosfile.h"
 #include "paths.h"
+#include "process.h"
 
 namespace os2 {
 
@@ -218,6 +219,8 @@ APIRET OpenImpl(PCSZ fileName, PHFILE phf, PULONG action, LONGLONG cbFile, ULONG
 {
   if (fileName == nullptr || phf == nullptr || cbFile < 0)
     return ERROR_INVALID_PARAMETER;
+  if (IsPipeName(fileName))
+    return OpenPipeClient(fileName, openMode, phf, action);
   ULONG ignoredAction = 0;
   if (action == nullptr)
     action = &ignoredAction;

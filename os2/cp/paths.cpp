@@ -2,8 +2,8 @@
 // drive-relative) into Linux paths and back.
 //
 // Paths are resolved lexically, as OS/2 knows no links: "C:\LINK\.." is the
-// root of C: whatever LINK points to, and ".." never climbs above a drive's root. A
-// Linux name holding a character that OS/2 forbids in names (control
+// root of C: whatever LINK points to, and ".." never climbs above a drive's
+// root. A Linux name holding a character that OS/2 forbids in names (control
 // characters, \ : * ? " < > |) shows that character as the private-use code
 // point U+F000 plus the character, which the way back turns into the byte
 // again, so every file stays reachable.

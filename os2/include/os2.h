@@ -5,6 +5,10 @@
 
 #include "os2/base.h"
 #include "os2/dos.h"
+#include "os2/heap.h"
 #include "os2/prf.h"
+#include "os2/wps.h"
+#include "os2/win.h"
+#include "os2/gpi.h"
 
 #endif

@@ -85,8 +85,10 @@ TEST(GOS2Exception, RealNullWriteInTheMainThreadResumesAtTheRecoveryPoint)
 #endif
 #endif
 
+#if !defined(GOS2EXCEPTION_TEST_SANITIZED)
 // Read through a volatile pointer, so that the compiler cannot see the null.
 static int* volatile nullTarget = nullptr;
+#endif
 
 TEST(GOS2Exception, PlainNullPointerWriteIsHandled)
 {

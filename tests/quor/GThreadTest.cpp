@@ -287,6 +287,8 @@ TEST(GThread, SleepOnAForeignThreadLogsAndStillSleeps)
 TEST(GThread, EscapingExceptionIsLoggedOnceAndEndsOnlyThatThread)
 {
   REQUIRE_TEST_LOG_();
+  const char* record = "Unhandled exception in thread 'thrower-1'. Message is: GException: broken on purpose";
+  int before = TestLogFile::Count(TestLogFile::Text(), record);
   GatedThread bystander("bystander");
   bystander.start();
   {
@@ -295,9 +297,7 @@ TEST(GThread, EscapingExceptionIsLoggedOnceAndEndsOnlyThatThread)
     thrower.waitUntilTheThreadHasExited();
     ASSERT_TRUE(WaitFor([&] { return !thrower.isRunning(); }));
   }  // Destroying the object of an ended thread does not block.
-  std::string log = TestLogFile::Text();
-  EXPECT_EQ(1, TestLogFile::Count(log, "Unhandled exception in thread 'thrower-1'. Message is: "
-                                       "GException: broken on purpose"));
+  EXPECT_EQ(before + 1, TestLogFile::Count(TestLogFile::Text(), record));
   EXPECT_TRUE(bystander.isRunning());
   bystander.release = true;
   bystander.waitUntilTheThreadHasExited();
@@ -306,11 +306,13 @@ TEST(GThread, EscapingExceptionIsLoggedOnceAndEndsOnlyThatThread)
 TEST(GThread, ExceptionOfUnknownTypeIsLoggedToo)
 {
   REQUIRE_TEST_LOG_();
+  const char* record = "Unhandled exception of unknown type in thread 'thrower-2'.";
+  int before = TestLogFile::Count(TestLogFile::Text(), record);
   LambdaThread thrower("thrower-2", [](LambdaThread&) { throw 42; });
   thrower.start();
   thrower.waitUntilTheThreadHasExited();
   ASSERT_TRUE(WaitFor([&] { return !thrower.isRunning(); }));
-  EXPECT_EQ(1, TestLogFile::Count(TestLogFile::Text(), "Unhandled exception of unknown type in thread 'thrower-2'."));
+  EXPECT_EQ(before + 1, TestLogFile::Count(TestLogFile::Text(), record));
 }
 
 TEST(GThread, InvalidPriorityThrowsWithTheValue)
@@ -392,6 +394,8 @@ void CloseTestQueue(ULONG hab, ULONG hmq)
 
 TEST(GThread, EachThreadGetsItsAnchorBlockAndQueueThroughTheHooks)
 {
+  queuesOpened = 0;
+  queuesClosed = 0;
   GThread::SetMessageQueueHooks(OpenTestQueue, CloseTestQueue);
   std::atomic<ULONG> habInBody{0};
   std::atomic<ULONG> hmqInBody{0};

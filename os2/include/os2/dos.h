@@ -7,5 +7,9 @@
 #include "os2/dosexcept.h"
 #include "os2/dosmisc.h"
 #include "os2/dosfile.h"
+#include "os2/dosenv.h"
+#include "os2/dosdev.h"
+#include "os2/dosmodule.h"
+#include "os2/dosproc.h"
 
 #endif

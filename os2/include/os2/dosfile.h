@@ -140,9 +140,9 @@ typedef HDIR* PHDIR;
 #define FSIL_ALLOC 1
 #define FSIL_VOLSER 2
 
-// File information at FIL_STANDARD (24 bytes) and FIL_STANDARDL (32 bytes).
+// File information at FIL_STANDARD (24 bytes) and FIL_STANDARDL. The 64-bit
+// sizes keep their natural alignment, so they can be read by reference.
 // A zero date and time on a set call leaves that stamp unchanged.
-#pragma pack(push, 4)
 typedef struct _FILESTATUS3 {
   FDATE fdateCreation;
   FTIME ftimeCreation;
@@ -193,14 +193,14 @@ typedef struct _FILESTATUS4L {
   ULONG attrFile;
   ULONG cbList;
 } FILESTATUS4L, *PFILESTATUS4L;
-#pragma pack(pop)
 
 static_assert(sizeof(FILESTATUS3) == 24, "FILESTATUS3 is 24 bytes");
-static_assert(sizeof(FILESTATUS3L) == 32, "FILESTATUS3L is 32 bytes");
 
 // Directory search entries. Entries in a buffer are chained by
 // oNextEntryOffset (0 ends the chain) and take only the room their name needs;
 // sizeof is the room of an entry with the longest name (286 and 296 bytes).
+// Entries start at multiples of 4 (FILEFINDBUF3) and 8 (FILEFINDBUF3L), so
+// every field is aligned.
 #pragma pack(push, 2)
 typedef struct _FILEFINDBUF3 {
   ULONG oNextEntryOffset;
@@ -218,7 +218,6 @@ typedef struct _FILEFINDBUF3 {
 } FILEFINDBUF3, *PFILEFINDBUF3;
 #pragma pack(pop)
 
-#pragma pack(push, 4)
 typedef struct _FILEFINDBUF3L {
   ULONG oNextEntryOffset;
   FDATE fdateCreation;
@@ -233,7 +232,6 @@ typedef struct _FILEFINDBUF3L {
   UCHAR cchName;
   CHAR achName[CCHMAXPATHCOMP];
 } FILEFINDBUF3L, *PFILEFINDBUF3L;
-#pragma pack(pop)
 
 static_assert(sizeof(FILEFINDBUF3) == 286, "FILEFINDBUF3 is 286 bytes");
 static_assert(sizeof(FILEFINDBUF3L) == 296, "FILEFINDBUF3L is 296 bytes");

@@ -40,4 +40,58 @@ APIRET DosQuerySysInfo(ULONG iStart, ULONG iLast, PVOID buf, ULONG cb);
 // is no message file on this platform: the file name is accepted and ignored.
 APIRET DosGetMessage(PCHAR* table, ULONG cTable, PCHAR buf, ULONG cbBuf, ULONG msgNumber, PSZ file, PULONG pcbMsg);
 
+// DosQuerySysState: the processes of the system with their threads. The
+// buffer starts with a QSPTRREC; process records follow one another, each
+// directly behind the thread records of the one before it, and a record type
+// other than QS_PROCREC_TYPE ends the chain. Records are 4-byte aligned.
+#define QS_PROCESS 0x0001
+#define QS_THREAD 0x0100
+#define QS_PROCREC_TYPE 1
+
+#pragma pack(push, 4)
+typedef struct _QSGREC {
+  ULONG cThrds;     // threads in the system
+  ULONG c32SSem;
+  ULONG cMFTNodes;
+} QSGREC, *PQSGREC;
+
+typedef struct _QSTREC {
+  ULONG RecType;
+  ULONG tid;        // the kernel's thread id
+  ULONG slot;
+  ULONG sleepid;
+  ULONG priority;
+  ULONG systime;
+  ULONG usertime;
+} QSTREC, *PQSTREC;
+
+typedef struct _QSPREC {
+  ULONG RecType;    // QS_PROCREC_TYPE
+  PQSTREC pThrdRec; // cTCB thread records of this process
+  ULONG pid;
+  ULONG ppid;
+  ULONG type;
+  ULONG stat;
+  ULONG cTCB;
+} QSPREC, *PQSPREC;
+
+typedef struct _QSPTRREC {
+  PQSGREC pGlobalRec;
+  PQSPREC pProcRec;
+} QSPTRREC, *PQSPTRREC;
+#pragma pack(pop)
+
+static_assert(sizeof(QSTREC) == 28, "a thread record is 28 bytes");
+
+// Only process records with their threads (QS_PROCESS | QS_THREAD) of all
+// processes (pid 0) are served. ERROR_BUFFER_OVERFLOW when they do not fit.
+APIRET DosQuerySysState(ULONG entityList, ULONG entityLevel, PID pid, TID tid, PVOID buffer, ULONG cbBuffer);
+
+#define ERROR_INVALID_FREQUENCY 395
+
+// Sounds a tone of freq Hz (37 to 32767) for the duration in milliseconds and
+// returns when it has ended. There is no speaker here: the bell character
+// goes to the controlling terminal, when there is one.
+APIRET DosBeep(ULONG freq, ULONG duration);
+
 #endif

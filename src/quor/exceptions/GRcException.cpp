@@ -1,5 +1,8 @@
 #include "quor/exceptions/GRcException.h"
 
+#include "quor/primitives/GInteger.h"
+#include "quor/resource/GRcTokenizer.h"
+
 namespace {
 
 struct RcErrorFormat
@@ -112,7 +115,46 @@ constexpr RcErrorFormat RcErrorFormats[] = {
 
 }  // namespace
 
+GRcException::GRcException(GRcTokenizer& tokenizer, int code, const GVArgs& args)
+{
+  int known = code;
+  GString text = FormatMessage(known, args);
+  this->code = static_cast<unsigned char>(known);
+  BuildMessage(*this, tokenizer, text);
+}
+
+GRcException::GRcException(GRcTokenizer& tokenizer, const GString& text, int code)
+  : code(static_cast<unsigned char>(code))
+{
+  BuildMessage(*this, tokenizer, text);
+}
+
 GRcException::~GRcException() {}
+
+void GRcException::BuildMessage(GRcException& exc, GRcTokenizer& tokenizer, const GString& text)
+{
+  GString path, lineNr, source;
+  const GRcIncludeModule* module = tokenizer.getCurrentModule();
+  if (module != nullptr) {
+    path = module->getPath();
+    if (module->getLineNr() != 0)
+      lineNr = GInteger::ToString(module->getLineNr());
+    source = module->getCurrentLine();
+  }
+  GVArgs args;
+  args.add(text).add(exc.getCode()).add(path).add(lineNr).add(source);
+  GString message("Error:\t%s\nCode:\t%d\nPath:\t%s\nLinenr:\t%s\nSource:\t%s\n", args);
+  int depth = tokenizer.getIncludeDepth();
+  if (depth >= 2) {
+    message += "\nStack of nested #INCLUDE...:\n\n";
+    for (int i = depth - 1; i >= 0; i--) {
+      message += tokenizer.getIncludeModule(i)->getPath();
+      message += "\n";
+    }
+    message += "\n";
+  }
+  exc.setMessage(message);
+}
 
 const char* GRcException::FindFormat(int& code)
 {

@@ -507,13 +507,13 @@ GString ArgumentText(const GVArgs& args, int index, const GVArgs::Tag* tag)
   }
 }
 
-// Parses a %-specification from the character after the '%'.
-void ParseTag(const char* spec, int length, GVArgs::Tag& tag)
+// Parses a %-directive from the character after the '%'.
+void ParseTag(const char* text, int length, GVArgs::Tag& tag)
 {
   int i = 0;
   for (bool flags = true; flags && i < length; )
   {
-    switch (spec[i])
+    switch (text[i])
     {
       case '-': tag.leftFlag = true; i++; break;
       case '+': tag.plusFlag = true; i++; break;
@@ -523,14 +523,14 @@ void ParseTag(const char* spec, int length, GVArgs::Tag& tag)
       default: flags = false; break;
     }
   }
-  tag.width = ReadNumber(spec, length, i, GVArgs::MaxFieldWidth);
-  if (i < length && spec[i] == '.')
+  tag.width = ReadNumber(text, length, i, GVArgs::MaxFieldWidth);
+  if (i < length && text[i] == '.')
   {
     i++;
-    tag.precision = ReadNumber(spec, length, i, GVArgs::MaxFieldWidth);
+    tag.precision = ReadNumber(text, length, i, GVArgs::MaxFieldWidth);
   }
   if (i < length)
-    tag.conversion = spec[i++];
+    tag.conversion = text[i++];
   tag.consumed = i;
 }
 

@@ -5,7 +5,7 @@
 #include "quor/util/GArray.h"
 
 // A list of boxed arguments for the library's format language. Formatting
-// never throws: bad references and specifications turn into visible texts.
+// never throws: bad references and directives turn into visible texts.
 class GVArgs : public GObject
 {
 public:
@@ -26,7 +26,7 @@ public:
     Arg& operator=(const Arg&) = delete;
   };
 
-  // One parsed %-specification.
+  // One parsed %-directive.
   class Tag : public GObject
   {
   public:

@@ -1,9 +1,13 @@
 #include "quor/sys/GSystem.h"
 
 #include <atomic>
+#include <memory>
 
+#include "quor/exceptions/GIOException.h"
+#include "quor/io/GFileInputStream.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/util/GLog.h"
+#include "quor/vfs/GFileItem.h"
 
 namespace {
 
@@ -117,4 +121,139 @@ unsigned long long GSystem::CurrentTimeMillis()
   if (DosQuerySysInfo(QSV_MS_COUNT, QSV_MS_COUNT, &reading, sizeof(reading)) != NO_ERROR)
     return clock.current();
   return clock.advance(reading);
+}
+
+// ---- Workplace Shell ----
+
+bool GSystem::OpenShellObject(const GString& name)
+{
+  GSTATIC_TRACE_(1, name);
+  // "C:\DIR\" names the directory C:\DIR, while "C:\" is the drive's root.
+  GString object = name;
+  const int len = object.length();
+  if (len > 1 && object[len - 1] == '\\' && object[len - 2] != ':')
+    object.removeLastChar();
+  HOBJECT handle = WinQueryObject(object.cstring());
+  if (handle == 0)
+    return false;
+  // The shell opens a closed object with the first call and brings it to
+  // the front with the second.
+  const bool first = WinOpenObject(handle, OPEN_DEFAULT, TRUE) != FALSE;
+  const bool second = WinOpenObject(handle, OPEN_DEFAULT, TRUE) != FALSE;
+  return first && second;
+}
+
+bool GSystem::OpenRecycleBinObject()
+{
+  GSTATIC_TRACE_(1, nullptr);
+  const char* const id = "<XWP_TRASHCAN>";
+  bool ok = OpenShellObject(id);
+  if (!ok) {
+    Beep(400, 50);
+    if (GLog::Filter(3))
+      GLog::Log(nullptr, nullptr, __FILE__, __LINE__, "GSystem::OpenRecycleBinObject()",
+                GString("Could not open shell object: %s", GVArgs(id)));
+  }
+  return ok;
+}
+
+GString GSystem::EscapeSetupValue(const GString& value)
+{
+  GString out(value.length() + 8);
+  for (int i = 0; i < value.length(); i++) {
+    char c = value[i];
+    if (c == ';' || c == '^')
+      out += '^';
+    out += c;
+  }
+  return out;
+}
+
+void GSystem::CreateSystemShellObject(const GString& path, const GString& startupDir, const GString& title)
+{
+  GSTATIC_TRACE_(1, path);
+  bool program = false;
+  try {
+    program = GFileItem(path).isProgramFile();
+  } catch (GException&) {
+    // A file that is gone gets no object, silently like every other failure.
+    return;
+  }
+  if (program) {
+    // A path may hold ";", which would otherwise start another setup key.
+    GString setup = GString("EXENAME=") + EscapeSetupValue(path) + ";STARTUPDIR=" + EscapeSetupValue(startupDir);
+    (void)WinCreateObject("WPProgram", title.cstring(), setup.cstring(), "<WP_DESKTOP>", CO_FAILIFEXISTS);
+    return;
+  }
+  HOBJECT object = WinQueryObject(path.cstring());
+  HOBJECT desktop = WinQueryObject("<WP_DESKTOP>");
+  if (object != 0 && desktop != 0)
+    (void)WinCreateShadow(object, desktop, 0);
+}
+
+// ---- Configuration ----
+
+GString GSystem::ScanSystemConfig(const GString& name)
+{
+  GSTATIC_TRACE_(1, name);
+  return GString::Empty;
+}
+
+GString GSystem::ScanConfigFile(const GString& path, const GString& name)
+{
+  GSTATIC_TRACE_(1, path);
+  try {
+    GFileInputStream is(path, true);
+    GString line(4096);
+    for (;;) {
+      is.readLine(line);
+      if (line.isEmpty())
+        return GString::Empty;
+      while (line.endsWith('\n') || line.endsWith('\r'))
+        line.removeLastChar();
+      int pos = 0;
+      const int len = line.length();
+      while (pos < len && (line[pos] == ' ' || line[pos] == '\t'))
+        pos++;
+      if (len - pos < name.length() || !GString(line.cstring() + pos).equalsIgnoreCaseNum(name, name.length()))
+        continue;
+      pos += name.length();
+      while (pos < len && (line[pos] == ' ' || line[pos] == '\t'))
+        pos++;
+      if (pos >= len || line[pos] != '=')
+        continue;
+      pos++;
+      while (pos < len && (line[pos] == ' ' || line[pos] == '\t'))
+        pos++;
+      return line.substring(pos);
+    }
+  } catch (GIOException&) {
+    return GString::Empty;
+  }
+}
+
+GString GSystem::GetLibPath()
+{
+  GSTATIC_TRACE_(1, nullptr);
+  return ScanSystemConfig("LIBPATH");
+}
+
+GString GSystem::GetSystemRegistryString(const GString& application, const GString& key, const GString& defaultValue)
+{
+  GSTATIC_TRACE_(1, key);
+  constexpr ULONG size = 32001;
+  std::unique_ptr<char[]> buffer(new char[size]);
+  ULONG stored = PrfQueryProfileString(HINI_USERPROFILE, application.cstring(), key.cstring(), nullptr,
+                                       buffer.get(), size);
+  if (stored == 0)
+    return defaultValue;
+  return GString(buffer.get());
+}
+
+void GSystem::Beep(int frequency, int milliseconds)
+{
+  GSTATIC_TRACE_(1, GString("freq=%d, ms=%d", GVArgs(frequency).add(milliseconds)));
+  APIRET rc = DosBeep(static_cast<ULONG>(frequency), static_cast<ULONG>(milliseconds));
+  if (rc != NO_ERROR)
+    GSTATIC_TRACE_(1, GString("DosBeep: %s", GVArgs(GetApiRetString(rc))));
 }

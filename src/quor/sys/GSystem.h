@@ -45,6 +45,32 @@ public:
 
   // Milliseconds since the system started; never decreases.
   static unsigned long long CurrentTimeMillis();
+
+  // ---- Workplace Shell ----
+  // Opens an object by its ID (such as "<WP_DESKTOP>") or a file or directory
+  // by its association; false when there is no such object.
+  static bool OpenShellObject(const GString& name);
+  static bool OpenRecycleBinObject();
+  // A program object on the desktop for a program file, else a shadow of the
+  // file. Failures are silent.
+  static void CreateSystemShellObject(const GString& path, const GString& startupDir, const GString& title);
+  // A value made literal for a setup string ("KEY=VALUE;..."): "^" escapes.
+  static GString EscapeSetupValue(const GString& value);
+
+  // ---- Configuration ----
+  // The value of a "name=value" line of the boot drive's CONFIG.SYS; "" when
+  // there is none. This platform has no CONFIG.SYS, so the answer is always
+  // "" (a file of that name would belong to someone else).
+  static GString ScanSystemConfig(const GString& name);
+  // The same scan over a given file: lines that begin (after blanks and tabs)
+  // with the name in any case, then "=" with blanks and tabs around it.
+  static GString ScanConfigFile(const GString& path, const GString& name);
+  static GString GetLibPath();
+  // The user profile's value, else the default.
+  static GString GetSystemRegistryString(const GString& application, const GString& key,
+                                         const GString& defaultValue);
+
+  static void Beep(int frequency, int milliseconds);
 };
 
 #endif

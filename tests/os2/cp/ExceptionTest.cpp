@@ -100,12 +100,13 @@ TEST(ExceptionHandler, NullWriteReportsWriteAccessAtAddressZero)
 #endif
 }
 
-TEST(ExceptionHandler, ReadOfAnUnmappedPageReportsReadAccessAndItsAddress)
+TEST(ExceptionHandler, ReadOfAnInaccessiblePageReportsReadAccessAndItsAddress)
 {
+  // A page without access stays reserved, so nothing else can be mapped there
+  // before the read.
   long page = sysconf(_SC_PAGESIZE);
-  void* mapped = mmap(nullptr, static_cast<size_t>(page), PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* mapped = mmap(nullptr, static_cast<size_t>(page), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   ASSERT_NE(MAP_FAILED, mapped);
-  ASSERT_EQ(0, munmap(mapped, static_cast<size_t>(page)));
   char* target = static_cast<char*>(mapped) + 8;
   Recovery r;
   ASSERT_TRUE(Trapped(r, [&] { (void)ReadFrom(target); }));
@@ -113,6 +114,7 @@ TEST(ExceptionHandler, ReadOfAnUnmappedPageReportsReadAccessAndItsAddress)
   EXPECT_EQ(static_cast<ULONG_PTR>(XCPT_READ_ACCESS), r.report.ExceptionInfo[0]);
   EXPECT_EQ(reinterpret_cast<ULONG_PTR>(target), r.report.ExceptionInfo[1]);
 #endif
+  EXPECT_EQ(0, munmap(mapped, static_cast<size_t>(page)));
 }
 
 TEST(ExceptionHandler, FaultsAfterARecoveryAreCaughtAgain)

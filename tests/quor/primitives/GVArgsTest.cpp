@@ -301,7 +301,7 @@ TEST(GVArgsTest, NumberedReferences)
       {"%9", "[Error: Undefined argument #9]"},
       {"%1-", "a-"},
       {"%1\xe9", "a\xe9"},  // bytes above 127 are no letters
-      {"%5.1s", "    a"},   // a specification: width 5, precision 1
+      {"%5.1s", "    a"},   // a directive: width 5, precision 1
       {"%1s", "a"},
       {"%2%1%s", "baa"},  // references do not move the sequential counter
       {"%s%s%s", "ab[Error: Undefined argument #3]"},

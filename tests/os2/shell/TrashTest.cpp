@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "TestDrive.h"
+#include "../cp/TestDrive.h"
 #include "os2.h"
 
 namespace {

@@ -1,0 +1,147 @@
+// ZIP reading: an archive of 100,000 entries and one 100 MB member is
+// opened and its root listed, and the big member extracted, beside
+// `unzip -l` and `unzip -p` of the same archive. The archive is made by
+// Python's zipfile.
+//
+// Usage: zip_bench [entries] [member-megabytes]
+#include <os2.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "quor/exceptions/GException.h"
+#include "quor/util/GLog.h"
+#include "quor/vfs/GVfsZip.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Runs a shell command and answers its wall time, or a negative value when
+// it failed.
+double TimeCommand(const std::string& command)
+{
+  auto start = std::chrono::steady_clock::now();
+  int rc = std::system(command.c_str());
+  double t = Seconds(start);
+  return rc == 0 ? t : -1.0;
+}
+
+std::string Os2Path(const fs::path& native)
+{
+  char buffer[4096];
+  if (LxFromNativePath(native.c_str(), buffer, sizeof buffer) != NO_ERROR) {
+    std::fprintf(stderr, "cannot map %s\n", native.c_str());
+    std::exit(1);
+  }
+  return buffer;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  const int entries = argc > 1 ? std::atoi(argv[1]) : 100000;
+  const int megabytes = argc > 2 ? std::atoi(argv[2]) : 100;
+  const int rounds = 3;
+  GLog::SetFilterLevel(GLog::LOGGING_MAX);
+
+  fs::path dir = fs::temp_directory_path() / ("tarvo-zipbench-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "tmp");
+  const fs::path archive = dir / "bench.zip";
+  {
+    // The small entries go in shuffled order, as real archives hold them.
+    std::ofstream script(dir / "make.py");
+    script << "import zipfile,random,sys\n"
+              "n,mb,path=int(sys.argv[1]),int(sys.argv[2]),sys.argv[3]\n"
+              "names=['f%06d.txt'%i for i in range(n)]\n"
+              "random.seed(1); random.shuffle(names)\n"
+              "z=zipfile.ZipFile(path,'w',zipfile.ZIP_DEFLATED)\n"
+              "for name in names: z.writestr(name,'entry '+name)\n"
+              "random.seed(2); block=bytes(random.getrandbits(8) for _ in range(4096))\n"
+              "text=b''.join(block[i:]+block[:i] for i in range(0,4096,16))\n"
+              "with z.open('big.bin','w',force_zip64=False) as f:\n"
+              "  left=mb*1024*1024\n"
+              "  while left>0:\n"
+              "    part=text[:left]; f.write(part); left-=len(part)\n"
+              "z.close()\n";
+  }
+  std::printf("making %s: %d entries and a %d MB member...\n", archive.c_str(), entries, megabytes);
+  const std::string make = "python3 '" + (dir / "make.py").string() + "' " + std::to_string(entries) + " " +
+                           std::to_string(megabytes) + " '" + archive.string() + "'";
+  if (std::system(make.c_str()) != 0) {
+    std::fprintf(stderr, "python3 could not make the archive\n");
+    fs::remove_all(dir);
+    return 1;
+  }
+  std::printf("archive: %.1f MB\n", static_cast<double>(fs::file_size(archive)) / (1024.0 * 1024.0));
+
+  const std::string archivePath = Os2Path(archive);
+  setenv("TMP", Os2Path(dir / "tmp").c_str(), 1);
+
+  double bestList = 1e9;
+  double bestExtract = 1e9;
+  long listed = 0;
+  try {
+    for (int r = 0; r < rounds; r++) {
+      auto start = std::chrono::steady_clock::now();
+      GVfsZip zip(archivePath.c_str());
+      GFileItem item;
+      listed = 0;
+      int handle = zip.findFirst(item);
+      if (handle != 0) {
+        do
+          listed++;
+        while (zip.findNext(handle, item));
+        zip.findClose(handle);
+      }
+      bestList = std::min(bestList, Seconds(start));
+
+      start = std::chrono::steady_clock::now();
+      GVfs::WorkStatus status;
+      std::unique_ptr<GVfs::File> file(zip.preparePhysicalFile("big.bin", status, "bnch"));
+      bestExtract = std::min(bestExtract, Seconds(start));
+      if (!file || status.getProgress() != static_cast<long long>(megabytes) * 1024 * 1024) {
+        std::fprintf(stderr, "extraction gave %lld bytes\n", status.getProgress());
+        return 1;
+      }
+    }
+  } catch (GException& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    fs::remove_all(dir);
+    return 1;
+  }
+  std::printf("GVfsZip open + list root (%ld items): %8.3f s (best of %d)\n", listed, bestList, rounds);
+  std::printf("GVfsZip extract %d MB:              %8.3f s  %7.1f MB/s\n", megabytes, bestExtract,
+              megabytes / bestExtract);
+
+  if (std::system("command -v unzip >/dev/null 2>&1") != 0) {
+    std::printf("unzip is not installed: the comparison is skipped\n");
+  } else {
+    double bestUnzipList = 1e9;
+    double bestUnzipExtract = 1e9;
+    for (int r = 0; r < rounds; r++) {
+      bestUnzipList = std::min(bestUnzipList, TimeCommand("unzip -l '" + archive.string() + "' >/dev/null"));
+      bestUnzipExtract =
+          std::min(bestUnzipExtract, TimeCommand("unzip -p '" + archive.string() + "' big.bin >/dev/null"));
+    }
+    std::printf("unzip -l:                              %8.3f s\n", bestUnzipList);
+    std::printf("unzip -p big.bin:                      %8.3f s  %7.1f MB/s\n", bestUnzipExtract,
+                megabytes / bestUnzipExtract);
+  }
+  fs::remove_all(dir);
+  return 0;
+}

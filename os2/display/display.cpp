@@ -1,0 +1,31 @@
+// Choosing the display backend.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "display.h"
+#include "headless/HeadlessDisplay.h"
+
+namespace os2::display
+{
+
+std::unique_ptr<Display> openDisplay()
+{
+  const char* wanted = std::getenv("OS2_DISPLAY");
+  const char* x = std::getenv("DISPLAY");
+  bool x11 = wanted != nullptr ? std::strcmp(wanted, "x11") == 0 : (x != nullptr && *x != '\0');
+  if (wanted != nullptr && std::strcmp(wanted, "x11") != 0 && std::strcmp(wanted, "headless") != 0)
+    std::fprintf(stderr, "os2 display: unknown OS2_DISPLAY \"%s\"; using the headless display\n", wanted);
+  if (x11)
+    // The X11 backend is not built yet.
+    std::fprintf(stderr, "os2 display: no X11 display in this build; using the headless display\n");
+  auto d = std::make_unique<HeadlessDisplay>();
+  if (!d->isOpen())
+  {
+    std::fprintf(stderr, "os2 display: the headless display cannot open\n");
+    return nullptr;
+  }
+  return d;
+}
+
+}

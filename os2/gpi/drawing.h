@@ -1,0 +1,53 @@
+// What the graphics modules share: the drawing target of a presentation
+// space, colour resolution, mixes and fonts.
+#ifndef OS2_GPI_DRAWING_H
+#define OS2_GPI_DRAWING_H
+
+#include "ps.h"
+
+namespace os2::gpi
+{
+
+// The font a window has when neither it nor an ancestor names one.
+constexpr const char* DefaultFontName = "9.WarpSans";
+
+struct Font
+{
+  std::string face;        // as asked for, reported as szFacename
+  std::string familyName;  // the face without style words, reported as szFamilyname
+  std::string resolved;    // the fontconfig family that draws it
+  int points = 0;
+  double pixels = 0;       // at 96 dots per inch
+  bool bold = false, italic = false, underscore = false, strikeout = false, outline = false, mono = false;
+  cairo_scaled_font_t* scaled = nullptr;
+  LONG ascent = 0, descent = 0;
+  FONTMETRICS metrics{};
+  ~Font()
+  {
+    if (scaled != nullptr)
+      cairo_scaled_font_destroy(scaled);
+  }
+};
+
+// The back buffer a presentation space draws into, with the lock held.
+struct Target
+{
+  cairo_surface_t* surface = nullptr;
+  uint32_t* data = nullptr;
+  int stride = 0;  // in pels
+  int width = 0, height = 0;
+  pm::Window* top = nullptr;
+  POINTL origin{0, 0};  // the window's lower-left corner in the top-level window
+  // Marks the pels drawn as changed, for cairo and for the display.
+  void finish(const pm::Region& touched);
+};
+
+[[nodiscard]] bool targetOf(const PresentationSpace* ps, Target& t);
+// 0xRRGGBB, or -1 for a colour the space cannot show.
+LONG resolveColor(const PresentationSpace* ps, LONG color, bool foreground);
+uint32_t applyMix(LONG mix, uint32_t destination, uint32_t source);
+void fillDevice(Target& t, const pm::Region& clip, const cairo_rectangle_int_t& rect, LONG mix, uint32_t color);
+
+}
+
+#endif

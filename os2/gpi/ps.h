@@ -1,0 +1,44 @@
+// Presentation spaces of windows, shared by the window layer (which hands
+// them out) and the graphics calls (which draw through them).
+#ifndef OS2_GPI_PS_H
+#define OS2_GPI_PS_H
+
+#include <memory>
+#include <string>
+
+#include "../pm/pm.h"
+
+namespace os2::gpi
+{
+
+struct Font;
+
+struct PresentationSpace
+{
+  HPS hps = 0;
+  HWND hwnd = 0;
+  bool paint = false;          // handed out by WinBeginPaint
+  pm::Region clip;             // device coordinates of the top-level back buffer
+  bool rgb = false;            // switched to RGB by GpiCreateLogColorTable
+  LONG color = CLR_DEFAULT;
+  LONG backColor = CLR_DEFAULT;
+  LONG defaultColor = 0x000000;      // 0xRRGGBB behind CLR_DEFAULT
+  LONG defaultBackColor = 0xFFFFFF;
+  LONG mix = FM_OVERPAINT;
+  LONG backMix = BM_LEAVEALONE;
+  LONG lineType = LINETYPE_SOLID;
+  POINTL position{0, 0};
+  std::shared_ptr<const Font> font;
+};
+
+// With the state lock held.
+[[nodiscard]] HPS createWindowPS(pm::Window* w, const pm::Region& clip, bool paint);
+PresentationSpace* findPS(HPS hps);
+void destroyPS(HPS hps);
+
+// The font a PM font name ("9.WarpSans", "10.Courier.Bold") stands for.
+std::shared_ptr<const Font> fontFor(const std::string& pmName);
+
+}
+
+#endif

@@ -1,0 +1,229 @@
+// Presentation Manager graphics: presentation spaces, colours, mixes, lines,
+// boxes, text and font metrics.
+#ifndef OS2_GPI_H
+#define OS2_GPI_H
+
+#include "os2/base.h"
+#include "os2/win.h"
+
+#define GPI_ERROR 0L
+#define GPI_OK 1L
+#define GPI_ALTERROR (-1L)
+#define GPI_HITS 2L
+
+// Colours: with the RGB colour table, a colour is 0xRRGGBB.
+#define CLR_ERROR (-255L)
+#define CLR_FALSE (-5L)
+#define CLR_TRUE (-4L)
+#define CLR_DEFAULT (-3L)
+#define CLR_WHITE (-2L)
+#define CLR_BLACK (-1L)
+#define CLR_BACKGROUND 0L
+#define CLR_BLUE 1L
+#define CLR_RED 2L
+#define CLR_PINK 3L
+#define CLR_GREEN 4L
+#define CLR_CYAN 5L
+#define CLR_YELLOW 6L
+#define CLR_NEUTRAL 7L
+#define CLR_DARKGRAY 8L
+#define CLR_DARKBLUE 9L
+#define CLR_DARKRED 10L
+#define CLR_DARKPINK 11L
+#define CLR_DARKGREEN 12L
+#define CLR_DARKCYAN 13L
+#define CLR_BROWN 14L
+#define CLR_PALEGRAY 15L
+
+#define LCOL_RESET 0x0001L
+#define LCOL_REALIZABLE 0x0002L
+#define LCOL_PURECOLOR 0x0004L
+#define LCOLF_DEFAULT 0L
+#define LCOLF_INDRGB 1L
+#define LCOLF_CONSECRGB 2L
+#define LCOLF_RGB 3L
+
+// Foreground mixes.
+#define FM_ERROR (-1L)
+#define FM_DEFAULT 0L
+#define FM_OR 1L
+#define FM_OVERPAINT 2L
+#define FM_XOR 4L
+#define FM_LEAVEALONE 5L
+#define FM_AND 6L
+#define FM_SUBTRACT 7L
+#define FM_MASKSRCNOT 8L
+#define FM_ZERO 9L
+#define FM_NOTMERGESRC 10L
+#define FM_NOTXORSRC 11L
+#define FM_INVERT 12L
+#define FM_MERGESRCNOT 13L
+#define FM_NOTCOPYSRC 14L
+#define FM_MERGENOTSRC 15L
+#define FM_NOTMASKSRC 16L
+#define FM_ONE 17L
+
+// Background mixes.
+#define BM_ERROR (-1L)
+#define BM_DEFAULT 0L
+#define BM_OR 1L
+#define BM_OVERPAINT 2L
+#define BM_XOR 4L
+#define BM_LEAVEALONE 5L
+
+// Line types.
+#define LINETYPE_ERROR (-1L)
+#define LINETYPE_DEFAULT 0L
+#define LINETYPE_DOT 1L
+#define LINETYPE_SHORTDASH 2L
+#define LINETYPE_DASHDOT 3L
+#define LINETYPE_DOUBLEDOT 4L
+#define LINETYPE_LONGDASH 5L
+#define LINETYPE_DASHDOUBLEDOT 6L
+#define LINETYPE_SOLID 7L
+#define LINETYPE_INVISIBLE 8L
+#define LINETYPE_ALTERNATE 9L
+
+// GpiBox controls.
+#define DRO_FILL 1L
+#define DRO_OUTLINE 2L
+#define DRO_OUTLINEFILL 3L
+
+// Character string options.
+#define CHS_OPAQUE 0x0001L
+#define CHS_VECTOR 0x0002L
+#define CHS_LEAVEPOS 0x0008L
+#define CHS_CLIP 0x0010L
+
+// Text box points.
+#define TXTBOX_TOPLEFT 0L
+#define TXTBOX_BOTTOMLEFT 1L
+#define TXTBOX_TOPRIGHT 2L
+#define TXTBOX_BOTTOMRIGHT 3L
+#define TXTBOX_CONCAT 4L
+#define TXTBOX_COUNT 5L
+
+// Font selection bits.
+#define FATTR_SEL_ITALIC 0x0001
+#define FATTR_SEL_UNDERSCORE 0x0002
+#define FATTR_SEL_OUTLINE 0x0008
+#define FATTR_SEL_STRIKEOUT 0x0010
+#define FATTR_SEL_BOLD 0x0020
+
+#define FACESIZE 32
+
+// Font types of FONTMETRICS.fsType.
+#define FM_TYPE_FIXED 0x0001
+
+// Font definitions of FONTMETRICS.fsDefn.
+#define FM_DEFN_OUTLINE 0x0001
+
+typedef struct _PANOSE {
+  BYTE bFamilyType;
+  BYTE bSerifStyle;
+  BYTE bWeight;
+  BYTE bProportion;
+  BYTE bContrast;
+  BYTE bStrokeVariation;
+  BYTE bArmStyle;
+  BYTE bLetterform;
+  BYTE bMidline;
+  BYTE bXHeight;
+  BYTE fbPassedISO;
+  BYTE fbFailedISO;
+} PANOSE;
+
+// The font's metrics in device units (pels), 228 bytes.
+typedef struct _FONTMETRICS {
+  CHAR szFamilyname[FACESIZE];
+  CHAR szFacename[FACESIZE];
+  USHORT idRegistry;
+  USHORT usCodePage;
+  LONG lEmHeight;
+  LONG lXHeight;
+  LONG lMaxAscender;
+  LONG lMaxDescender;
+  LONG lLowerCaseAscent;
+  LONG lLowerCaseDescent;
+  LONG lInternalLeading;
+  LONG lExternalLeading;
+  LONG lAveCharWidth;
+  LONG lMaxCharInc;
+  LONG lEmInc;
+  LONG lMaxBaselineExt;
+  SHORT sCharSlope;
+  SHORT sInlineDir;
+  SHORT sCharRot;
+  USHORT usWeightClass;
+  USHORT usWidthClass;
+  SHORT sXDeviceRes;
+  SHORT sYDeviceRes;
+  SHORT sFirstChar;
+  SHORT sLastChar;
+  SHORT sDefaultChar;
+  SHORT sBreakChar;
+  SHORT sNominalPointSize;
+  SHORT sMinimumPointSize;
+  SHORT sMaximumPointSize;
+  USHORT fsType;
+  USHORT fsDefn;
+  USHORT fsSelection;
+  USHORT fsCapabilities;
+  LONG lSubscriptXSize;
+  LONG lSubscriptYSize;
+  LONG lSubscriptXOffset;
+  LONG lSubscriptYOffset;
+  LONG lSuperscriptXSize;
+  LONG lSuperscriptYSize;
+  LONG lSuperscriptXOffset;
+  LONG lSuperscriptYOffset;
+  LONG lUnderscoreSize;
+  LONG lUnderscorePosition;
+  LONG lStrikeoutSize;
+  LONG lStrikeoutPosition;
+  SHORT sKerningPairs;
+  SHORT sFamilyClass;
+  LONG lMatch;
+  LONG FamilyNameAtom;
+  LONG FaceNameAtom;
+  PANOSE panose;
+} FONTMETRICS, *PFONTMETRICS;
+
+static_assert(sizeof(FONTMETRICS) == 228, "FONTMETRICS keeps its 228 bytes");
+
+// Colours and mixes.
+BOOL GpiCreateLogColorTable(HPS hps, ULONG flOptions, LONG lFormat, LONG lStart, LONG lCount, PLONG alTable);
+BOOL GpiSetColor(HPS hps, LONG lColor);
+LONG GpiQueryColor(HPS hps);
+BOOL GpiSetBackColor(HPS hps, LONG lColor);
+LONG GpiQueryBackColor(HPS hps);
+BOOL GpiSetMix(HPS hps, LONG lMixMode);
+LONG GpiQueryMix(HPS hps);
+BOOL GpiSetBackMix(HPS hps, LONG lMixMode);
+LONG GpiQueryBackMix(HPS hps);
+BOOL GpiSetLineType(HPS hps, LONG lLineType);
+LONG GpiQueryLineType(HPS hps);
+LONG GpiQueryRGBColor(HPS hps, ULONG flOptions, LONG lColorIndex);
+
+// Lines, boxes and pels.
+BOOL GpiMove(HPS hps, const POINTL* pptlPoint);
+BOOL GpiQueryCurrentPosition(HPS hps, PPOINTL pptlPoint);
+LONG GpiLine(HPS hps, const POINTL* pptlEndPoint);
+LONG GpiPolyLine(HPS hps, LONG lCount, const POINTL* aptlPoints);
+LONG GpiBox(HPS hps, LONG lControl, const POINTL* pptlPoint, LONG lHRound, LONG lVRound);
+LONG GpiSetPel(HPS hps, const POINTL* pptlPoint);
+LONG GpiQueryPel(HPS hps, const POINTL* pptlPoint);
+BOOL GpiErase(HPS hps);
+
+// Clipping.
+LONG GpiExcludeClipRectangle(HPS hps, const RECTL* prclRectangle);
+LONG GpiIntersectClipRectangle(HPS hps, const RECTL* prclRectangle);
+
+// Text.
+LONG GpiCharStringAt(HPS hps, const POINTL* pptlPoint, LONG lCount, PCSZ pchString);
+LONG GpiCharString(HPS hps, LONG lCount, PCSZ pchString);
+BOOL GpiQueryTextBox(HPS hps, LONG lCount1, PCSZ pchString, LONG lCount2, PPOINTL aptlPoints);
+BOOL GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfmMetrics);
+ULONG GpiQueryCp(HPS hps);
+
+#endif

@@ -1,0 +1,767 @@
+// Presentation Manager: anchor blocks, message queues, windows, classes,
+// messages, painting, focus, capture, timers and system values.
+#ifndef OS2_WIN_H
+#define OS2_WIN_H
+
+#include <cstdint>
+
+#include "os2/base.h"
+
+// Handles are 32-bit values, as on OS/2. A window handle is an index and a
+// generation, so a handle is never reused within a run.
+typedef ULONG LHANDLE;
+typedef LHANDLE HAB;
+typedef LHANDLE HMQ;
+typedef LHANDLE HWND;
+typedef LHANDLE HPS;
+typedef LHANDLE HDC;
+typedef LHANDLE HBITMAP;
+typedef LHANDLE HPOINTER;
+typedef HWND* PHWND;
+typedef ULONG ERRORID;
+typedef LONG COLOR;
+typedef LONG FIXED;
+
+#define NULLHANDLE ((LHANDLE)0)
+
+// Message parameters and results are pointer-sized, so that a message can
+// carry a pointer; the 16-bit helpers below still pack the 16-bit fields.
+typedef intptr_t MPARAM;
+typedef intptr_t MRESULT;
+typedef MPARAM* PMPARAM;
+
+typedef MRESULT (*PFNWP)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+#define MPVOID ((MPARAM)0)
+#define MPFROMP(p) ((MPARAM)(p))
+#define MPFROMHWND(h) ((MPARAM)(uintptr_t)(ULONG)(h))
+#define MPFROMCHAR(c) ((MPARAM)(uintptr_t)(UCHAR)(c))
+#define MPFROMSHORT(s) ((MPARAM)(uintptr_t)(USHORT)(s))
+#define MPFROM2SHORT(s1, s2) ((MPARAM)(uintptr_t)MAKEULONG((s1), (s2)))
+#define MPFROMSH2CH(s, c1, c2) ((MPARAM)(uintptr_t)MAKEULONG((s), (USHORT)(((UCHAR)(c1)) | (((USHORT)(UCHAR)(c2)) << 8))))
+#define MPFROMLONG(l) ((MPARAM)(uintptr_t)(ULONG)(l))
+
+#define PVOIDFROMMP(mp) ((void*)(mp))
+#define HWNDFROMMP(mp) ((HWND)(ULONG)(uintptr_t)(mp))
+#define CHAR1FROMMP(mp) ((UCHAR)((uintptr_t)(mp) & 0xFF))
+#define CHAR2FROMMP(mp) ((UCHAR)(((uintptr_t)(mp) >> 8) & 0xFF))
+#define CHAR3FROMMP(mp) ((UCHAR)(((uintptr_t)(mp) >> 16) & 0xFF))
+#define CHAR4FROMMP(mp) ((UCHAR)(((uintptr_t)(mp) >> 24) & 0xFF))
+#define SHORT1FROMMP(mp) ((USHORT)((uintptr_t)(mp) & 0xFFFF))
+#define SHORT2FROMMP(mp) ((USHORT)(((uintptr_t)(mp) >> 16) & 0xFFFF))
+#define LONGFROMMP(mp) ((ULONG)(uintptr_t)(mp))
+
+#define MRFROMP(p) ((MRESULT)(p))
+#define MRFROMSHORT(s) ((MRESULT)(uintptr_t)(USHORT)(s))
+#define MRFROM2SHORT(s1, s2) ((MRESULT)(uintptr_t)MAKEULONG((s1), (s2)))
+#define MRFROMLONG(l) ((MRESULT)(uintptr_t)(ULONG)(l))
+#define PVOIDFROMMR(mr) ((void*)(mr))
+#define SHORT1FROMMR(mr) ((USHORT)((uintptr_t)(mr) & 0xFFFF))
+#define SHORT2FROMMR(mr) ((USHORT)(((uintptr_t)(mr) >> 16) & 0xFFFF))
+#define LONGFROMMR(mr) ((ULONG)(uintptr_t)(mr))
+
+// Geometry. Coordinates are bottom-up; a rectangle includes its lower-left
+// corner and excludes its upper-right one.
+typedef struct _POINTL {
+  LONG x;
+  LONG y;
+} POINTL, *PPOINTL;
+
+typedef struct _RECTL {
+  LONG xLeft;
+  LONG yBottom;
+  LONG xRight;
+  LONG yTop;
+} RECTL, *PRECTL;
+
+typedef struct _SIZEL {
+  LONG cx;
+  LONG cy;
+} SIZEL, *PSIZEL;
+
+typedef struct _QMSG {
+  HWND hwnd;
+  ULONG msg;
+  MPARAM mp1;
+  MPARAM mp2;
+  ULONG time;
+  POINTL ptl;
+  ULONG reserved;
+} QMSG, *PQMSG;
+
+typedef struct _SWP {
+  ULONG fl;
+  LONG cy;
+  LONG cx;
+  LONG y;
+  LONG x;
+  HWND hwndInsertBehind;
+  HWND hwnd;
+  ULONG ulReserved1;
+  ULONG ulReserved2;
+} SWP, *PSWP;
+
+// Reserved window handles.
+#define HWND_DESKTOP ((HWND)1)
+#define HWND_OBJECT ((HWND)2)
+#define HWND_TOP ((HWND)3)
+#define HWND_BOTTOM ((HWND)4)
+
+// Messages.
+#define WM_NULL 0x0000
+#define WM_CREATE 0x0001
+#define WM_DESTROY 0x0002
+#define WM_ENABLE 0x0004
+#define WM_SHOW 0x0005
+#define WM_MOVE 0x0006
+#define WM_SIZE 0x0007
+#define WM_ADJUSTWINDOWPOS 0x0008
+#define WM_CALCVALIDRECTS 0x0009
+#define WM_SETWINDOWPARAMS 0x000A
+#define WM_QUERYWINDOWPARAMS 0x000B
+#define WM_HITTEST 0x000C
+#define WM_ACTIVATE 0x000D
+#define WM_SETFOCUS 0x000F
+#define WM_SETSELECTION 0x0010
+#define WM_COMMAND 0x0020
+#define WM_SYSCOMMAND 0x0021
+#define WM_HELP 0x0022
+#define WM_PAINT 0x0023
+#define WM_TIMER 0x0024
+#define WM_CLOSE 0x0029
+#define WM_QUIT 0x002A
+#define WM_SYSCOLORCHANGE 0x002B
+#define WM_SYSVALUECHANGED 0x002D
+#define WM_PRESPARAMCHANGED 0x002F
+#define WM_CONTROL 0x0030
+#define WM_VSCROLL 0x0031
+#define WM_HSCROLL 0x0032
+#define WM_INITMENU 0x0033
+#define WM_MENUSELECT 0x0034
+#define WM_MENUEND 0x0035
+#define WM_DRAWITEM 0x0036
+#define WM_MEASUREITEM 0x0037
+#define WM_CONTROLPOINTER 0x0038
+#define WM_QUERYDLGCODE 0x003A
+#define WM_INITDLG 0x003B
+#define WM_FORMATFRAME 0x0041
+#define WM_UPDATEFRAME 0x0042
+#define WM_FOCUSCHANGE 0x0043
+#define WM_SETICON 0x0047
+#define WM_TRANSLATEACCEL 0x004B
+#define WM_ERASEBACKGROUND 0x004F
+#define WM_WINDOWPOSCHANGED 0x0055
+#define WM_MOUSEMOVE 0x0070
+#define WM_BUTTON1DOWN 0x0071
+#define WM_BUTTON1UP 0x0072
+#define WM_BUTTON1DBLCLK 0x0073
+#define WM_BUTTON2DOWN 0x0074
+#define WM_BUTTON2UP 0x0075
+#define WM_BUTTON2DBLCLK 0x0076
+#define WM_BUTTON3DOWN 0x0077
+#define WM_BUTTON3UP 0x0078
+#define WM_BUTTON3DBLCLK 0x0079
+#define WM_CHAR 0x007A
+#define WM_BUTTON1CLICK 0x0413
+#define WM_BUTTON2CLICK 0x0416
+#define WM_BUTTON3CLICK 0x0419
+#define WM_BEGINDRAG 0x0420
+#define WM_ENDDRAG 0x0421
+#define WM_CONTEXTMENU 0x0424
+#define WM_USER 0x1000
+
+// Window styles.
+#define WS_VISIBLE 0x80000000UL
+#define WS_DISABLED 0x40000000UL
+#define WS_CLIPCHILDREN 0x20000000UL
+#define WS_CLIPSIBLINGS 0x10000000UL
+#define WS_PARENTCLIP 0x08000000UL
+#define WS_SAVEBITS 0x04000000UL
+#define WS_SYNCPAINT 0x02000000UL
+#define WS_MINIMIZED 0x01000000UL
+#define WS_MAXIMIZED 0x00800000UL
+#define WS_ANIMATE 0x00400000UL
+#define WS_GROUP 0x00010000UL
+#define WS_TABSTOP 0x00020000UL
+#define WS_MULTISELECT 0x00040000UL
+
+// Class styles.
+#define CS_MOVENOTIFY 0x00000001UL
+#define CS_SIZEREDRAW 0x00000004UL
+#define CS_HITTEST 0x00000008UL
+#define CS_PUBLIC 0x00000010UL
+#define CS_FRAME 0x00000020UL
+#define CS_CLIPCHILDREN 0x20000000UL
+#define CS_CLIPSIBLINGS 0x10000000UL
+#define CS_PARENTCLIP 0x08000000UL
+#define CS_SAVEBITS 0x04000000UL
+#define CS_SYNCPAINT 0x02000000UL
+
+// Predefined window classes: a class name that is one of these constants.
+#define WC_FRAME ((PCSZ)(uintptr_t)0xFFFF0001UL)
+#define WC_COMBOBOX ((PCSZ)(uintptr_t)0xFFFF0002UL)
+#define WC_BUTTON ((PCSZ)(uintptr_t)0xFFFF0003UL)
+#define WC_MENU ((PCSZ)(uintptr_t)0xFFFF0004UL)
+#define WC_STATIC ((PCSZ)(uintptr_t)0xFFFF0005UL)
+#define WC_ENTRYFIELD ((PCSZ)(uintptr_t)0xFFFF0006UL)
+#define WC_LISTBOX ((PCSZ)(uintptr_t)0xFFFF0007UL)
+#define WC_SCROLLBAR ((PCSZ)(uintptr_t)0xFFFF0008UL)
+#define WC_TITLEBAR ((PCSZ)(uintptr_t)0xFFFF0009UL)
+#define WC_MLE ((PCSZ)(uintptr_t)0xFFFF000AUL)
+#define WC_SPINBUTTON ((PCSZ)(uintptr_t)0xFFFF0020UL)
+#define WC_CONTAINER ((PCSZ)(uintptr_t)0xFFFF0025UL)
+#define WC_SLIDER ((PCSZ)(uintptr_t)0xFFFF0026UL)
+#define WC_VALUESET ((PCSZ)(uintptr_t)0xFFFF0027UL)
+#define WC_NOTEBOOK ((PCSZ)(uintptr_t)0xFFFF0028UL)
+
+// Window words. Non-negative indexes are byte offsets into the class's
+// window words (each pointer-sized word is at a multiple of 8 here).
+#define QWL_USER 0
+#define QWS_USER 0
+#define QWS_ID (-1)
+#define QWL_STYLE (-2)
+#define QWP_PFNWP (-3)
+#define QWL_HMQ (-4)
+// Frame windows' words.
+#define QWS_FLAGS 0x0008
+#define QWS_RESULT 0x000A
+#define QWS_XRESTORE 0x000C
+#define QWS_YRESTORE 0x000E
+#define QWS_CXRESTORE 0x0010
+#define QWS_CYRESTORE 0x0012
+#define QWS_XMINIMIZE 0x0014
+#define QWS_YMINIMIZE 0x0016
+#define FF_DLGDISMISSED 0x0010
+
+// WinQueryWindow relations.
+#define QW_NEXT 0
+#define QW_PREV 1
+#define QW_TOP 2
+#define QW_BOTTOM 3
+#define QW_OWNER 4
+#define QW_PARENT 5
+#define QW_NEXTTOP 6
+#define QW_PREVTOP 7
+#define QW_FRAMEOWNER 8
+
+// Frame control IDs. IDs the library generates stay below 0x8000.
+#define FID_SYSMENU 0x8002
+#define FID_TITLEBAR 0x8003
+#define FID_MINMAX 0x8004
+#define FID_MENU 0x8005
+#define FID_VERTSCROLL 0x8006
+#define FID_HORZSCROLL 0x8007
+#define FID_CLIENT 0x8008
+
+// Frame creation flags.
+#define FCF_TITLEBAR 0x00000001UL
+#define FCF_SYSMENU 0x00000002UL
+#define FCF_MENU 0x00000004UL
+#define FCF_SIZEBORDER 0x00000008UL
+#define FCF_MINBUTTON 0x00000010UL
+#define FCF_MAXBUTTON 0x00000020UL
+#define FCF_MINMAX 0x00000030UL
+#define FCF_VERTSCROLL 0x00000040UL
+#define FCF_HORZSCROLL 0x00000080UL
+#define FCF_DLGBORDER 0x00000100UL
+#define FCF_BORDER 0x00000200UL
+#define FCF_SHELLPOSITION 0x00000400UL
+#define FCF_TASKLIST 0x00000800UL
+#define FCF_NOBYTEALIGN 0x00001000UL
+#define FCF_NOMOVEWITHOWNER 0x00002000UL
+#define FCF_ICON 0x00004000UL
+#define FCF_ACCELTABLE 0x00008000UL
+
+// WinSetWindowPos flags.
+#define SWP_SIZE 0x0001
+#define SWP_MOVE 0x0002
+#define SWP_ZORDER 0x0004
+#define SWP_SHOW 0x0008
+#define SWP_HIDE 0x0010
+#define SWP_NOREDRAW 0x0020
+#define SWP_NOADJUST 0x0040
+#define SWP_ACTIVATE 0x0080
+#define SWP_DEACTIVATE 0x0100
+#define SWP_EXTSTATECHANGE 0x0200
+#define SWP_MINIMIZE 0x0400
+#define SWP_MAXIMIZE 0x0800
+#define SWP_RESTORE 0x1000
+#define SWP_FOCUSACTIVATE 0x2000
+#define SWP_FOCUSDEACTIVATE 0x4000
+#define SWP_NOAUTOCLOSE 0x8000
+
+// WinScrollWindow flags.
+#define SW_SCROLLCHILDREN 0x0001
+#define SW_INVALIDATERGN 0x0002
+
+// WinPeekMsg flags.
+#define PM_REMOVE 0x0001
+#define PM_NOREMOVE 0x0000
+
+// Keyboard flags of WM_CHAR (and of the mouse messages' second parameter).
+#define KC_NONE 0x0000
+#define KC_CHAR 0x0001
+#define KC_VIRTUALKEY 0x0002
+#define KC_SCANCODE 0x0004
+#define KC_SHIFT 0x0008
+#define KC_CTRL 0x0010
+#define KC_ALT 0x0020
+#define KC_KEYUP 0x0040
+#define KC_PREVDOWN 0x0080
+#define KC_LONEKEY 0x0100
+#define KC_DEADKEY 0x0200
+#define KC_COMPOSITE 0x0400
+#define KC_INVALIDCOMP 0x0800
+#define KC_TOGGLE 0x1000
+#define KC_INVALIDCHAR 0x2000
+
+// Virtual keys.
+#define VK_BUTTON1 0x01
+#define VK_BUTTON2 0x02
+#define VK_BUTTON3 0x03
+#define VK_BREAK 0x04
+#define VK_BACKSPACE 0x05
+#define VK_TAB 0x06
+#define VK_BACKTAB 0x07
+#define VK_NEWLINE 0x08
+#define VK_SHIFT 0x09
+#define VK_CTRL 0x0A
+#define VK_ALT 0x0B
+#define VK_ALTGRAF 0x0C
+#define VK_PAUSE 0x0D
+#define VK_CAPSLOCK 0x0E
+#define VK_ESC 0x0F
+#define VK_SPACE 0x10
+#define VK_PAGEUP 0x11
+#define VK_PAGEDOWN 0x12
+#define VK_END 0x13
+#define VK_HOME 0x14
+#define VK_LEFT 0x15
+#define VK_UP 0x16
+#define VK_RIGHT 0x17
+#define VK_DOWN 0x18
+#define VK_PRINTSCRN 0x19
+#define VK_INSERT 0x1A
+#define VK_DELETE 0x1B
+#define VK_SCRLLOCK 0x1C
+#define VK_NUMLOCK 0x1D
+#define VK_ENTER 0x1E
+#define VK_SYSRQ 0x1F
+#define VK_F1 0x20
+#define VK_F2 0x21
+#define VK_F3 0x22
+#define VK_F4 0x23
+#define VK_F5 0x24
+#define VK_F6 0x25
+#define VK_F7 0x26
+#define VK_F8 0x27
+#define VK_F9 0x28
+#define VK_F10 0x29
+#define VK_F11 0x2A
+#define VK_F12 0x2B
+#define VK_ENDDRAG 0x38
+
+// System values.
+#define SV_SWAPBUTTON 0
+#define SV_DBLCLKTIME 1
+#define SV_CXDBLCLK 2
+#define SV_CYDBLCLK 3
+#define SV_CXSIZEBORDER 4
+#define SV_CYSIZEBORDER 5
+#define SV_ALARM 6
+#define SV_CURSORRATE 9
+#define SV_FIRSTSCROLLRATE 10
+#define SV_SCROLLRATE 11
+#define SV_CXSCREEN 20
+#define SV_CYSCREEN 21
+#define SV_CXVSCROLL 22
+#define SV_CYHSCROLL 23
+#define SV_CYVSCROLLARROW 24
+#define SV_CXHSCROLLARROW 25
+#define SV_CXBORDER 26
+#define SV_CYBORDER 27
+#define SV_CXDLGFRAME 28
+#define SV_CYDLGFRAME 29
+#define SV_CYTITLEBAR 30
+#define SV_CYVSLIDER 31
+#define SV_CXHSLIDER 32
+#define SV_CXMINMAXBUTTON 33
+#define SV_CYMINMAXBUTTON 34
+#define SV_CYMENU 35
+#define SV_CXFULLSCREEN 36
+#define SV_CYFULLSCREEN 37
+#define SV_CXICON 38
+#define SV_CYICON 39
+#define SV_CXPOINTER 40
+#define SV_CYPOINTER 41
+#define SV_CMOUSEBUTTONS 43
+#define SV_CTIMERS 47
+#define SV_MOUSEPRESENT 48
+#define SV_INSERTMODE 59
+#define SV_CSYSVALUES 100
+
+// System colours (indexes are negative).
+#define SYSCLR_HELPHILITE (-10L)
+#define SYSCLR_HELPTEXT (-11L)
+#define SYSCLR_HELPBACKGROUND (-12L)
+#define SYSCLR_APPWORKSPACE (-13L)
+#define SYSCLR_INACTIVEBORDER (-14L)
+#define SYSCLR_ACTIVEBORDER (-15L)
+#define SYSCLR_TITLETEXT (-16L)
+#define SYSCLR_WINDOWTEXT (-17L)
+#define SYSCLR_MENUTEXT (-18L)
+#define SYSCLR_WINDOWFRAME (-19L)
+#define SYSCLR_WINDOW (-20L)
+#define SYSCLR_MENU (-21L)
+#define SYSCLR_INACTIVETITLE (-22L)
+#define SYSCLR_ACTIVETITLE (-23L)
+#define SYSCLR_BACKGROUND (-24L)
+#define SYSCLR_SCROLLBAR (-25L)
+#define SYSCLR_WINDOWSTATICTEXT (-26L)
+#define SYSCLR_OUTPUTTEXT (-27L)
+#define SYSCLR_ACTIVETITLETEXT (-28L)
+#define SYSCLR_INACTIVETITLETEXT (-29L)
+#define SYSCLR_ACTIVETITLETEXTBGND (-30L)
+#define SYSCLR_INACTIVETITLETEXTBGND (-31L)
+#define SYSCLR_HILITEBACKGROUND (-32L)
+#define SYSCLR_HILITEFOREGROUND (-33L)
+#define SYSCLR_DIALOGBACKGROUND (-34L)
+#define SYSCLR_ICONTEXT (-35L)
+#define SYSCLR_SHADOW (-36L)
+#define SYSCLR_TITLEBOTTOM (-37L)
+#define SYSCLR_BUTTONDEFAULT (-38L)
+#define SYSCLR_BUTTONDARK (-39L)
+#define SYSCLR_BUTTONMIDDLE (-40L)
+#define SYSCLR_BUTTONLIGHT (-41L)
+#define SYSCLR_FIELDBACKGROUND (-42L)
+#define SYSCLR_PAGEBACKGROUND (-43L)
+#define SYSCLR_MENUHILITEBGND (-44L)
+#define SYSCLR_MENUHILITE (-45L)
+#define SYSCLR_MENUDISABLEDTEXT (-46L)
+#define SYSCLR_ENTRYFIELD (-47L)
+#define SYSCLR_SHADOWTEXT (-48L)
+#define SYSCLR_SHADOWHILITEFGND (-49L)
+#define SYSCLR_SHADOWHILITEBGND (-50L)
+#define SYSCLR_CSYSCOLORS 41
+
+// Presentation parameters.
+#define PP_FOREGROUNDCOLOR 1L
+#define PP_FOREGROUNDCOLORINDEX 2L
+#define PP_BACKGROUNDCOLOR 3L
+#define PP_BACKGROUNDCOLORINDEX 4L
+#define PP_HILITEFOREGROUNDCOLOR 5L
+#define PP_HILITEBACKGROUNDCOLOR 7L
+#define PP_DISABLEDFOREGROUNDCOLOR 9L
+#define PP_DISABLEDBACKGROUNDCOLOR 11L
+#define PP_BORDERCOLOR 13L
+#define PP_FONTNAMESIZE 15L
+#define PP_FONTHANDLE 16L
+#define PP_ACTIVECOLOR 18L
+#define PP_INACTIVECOLOR 20L
+#define PP_USER 0x8000L
+#define QPF_NOINHERIT 0x0001
+#define QPF_ID1COLORINDEX 0x0002
+#define QPF_ID2COLORINDEX 0x0004
+#define QPF_PURERGBCOLOR 0x0008
+#define QPF_VALIDFLAGS 0x000F
+
+// Timers.
+#define TID_CURSOR 0xFFFF
+#define TID_SCROLL 0xFFFE
+#define TID_FLASHWINDOW 0xFFFD
+#define TID_USERMAX 0x7FFF
+
+// Error information: severity in the high 16 bits, code in the low ones.
+#define SEVERITY_NOERROR 0x0000
+#define SEVERITY_WARNING 0x0004
+#define SEVERITY_ERROR 0x0008
+#define SEVERITY_SEVERE 0x000C
+#define SEVERITY_UNRECOVERABLE 0x0010
+#define WINERR_BASE 0x1000
+#define GPIERR_BASE 0x2000
+#define ERRORIDERROR(errid) (LOUSHORT(errid))
+#define ERRORIDSEV(errid) (HIUSHORT(errid))
+#define PMERR_INVALID_HWND 0x1001
+#define PMERR_INVALID_HMQ 0x1002
+#define PMERR_PARAMETER_OUT_OF_RANGE 0x1003
+#define PMERR_CALL_FROM_WRONG_THREAD 0x1009
+#define PMERR_RESOURCE_NOT_FOUND 0x100A
+#define PMERR_INVALID_STRING_PARM 0x100B
+#define PMERR_INVALID_FLAG 0x1019
+#define PMERR_INVALID_HPTR 0x101B
+#define PMERR_NO_MSG_QUEUE 0x1036
+// Graphics errors (a selection; the graphics calls report these).
+#define PMERR_INV_HPS 0x207F
+#define PMERR_INV_HDC 0x207C
+#define PMERR_INV_COLOR_ATTR 0x2038
+#define PMERR_INV_MIX_ATTR 0x2058
+#define PMERR_INV_LINE_TYPE_ATTR 0x2053
+#define PMERR_INV_LENGTH_OR_COUNT 0x2092
+#define PMERR_INV_HBITMAP 0x2064
+#define PMERR_INV_IN_AREA 0x2085
+
+// Class information.
+typedef struct _CLASSINFO {
+  ULONG flClassStyle;
+  PFNWP pfnWindowProc;
+  ULONG cbWindowData;
+} CLASSINFO, *PCLASSINFO;
+
+// Anchor blocks and queues.
+HAB WinInitialize(ULONG flOptions);
+BOOL WinTerminate(HAB hab);
+HMQ WinCreateMsgQueue(HAB hab, LONG cmsg);
+BOOL WinDestroyMsgQueue(HMQ hmq);
+BOOL WinCancelShutdown(HMQ hmq, BOOL fCancelAlways);
+HAB WinQueryAnchorBlock(HWND hwnd);
+ERRORID WinGetLastError(HAB hab);
+
+// Messages.
+BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast);
+BOOL WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast, ULONG fl);
+MRESULT WinDispatchMsg(HAB hab, PQMSG pqmsg);
+BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+BOOL WinInSendMsg(HAB hab);
+ULONG WinQueryMsgTime(HAB hab);
+BOOL WinQueryMsgPos(HAB hab, PPOINTL pptl);
+ULONG WinQueryQueueStatus(HWND hwndDesktop);
+
+// Timers.
+ULONG WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout);
+BOOL WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer);
+
+// Classes and windows.
+BOOL WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle, ULONG cbWindowData);
+BOOL WinQueryClassInfo(HAB hab, PCSZ pszClassName, PCLASSINFO pClassInfo);
+HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle, LONG x, LONG y, LONG cx, LONG cy,
+                     HWND hwndOwner, HWND hwndInsertBehind, ULONG id, PVOID pCtlData, PVOID pPresParams);
+BOOL WinDestroyWindow(HWND hwnd);
+BOOL WinIsWindow(HAB hab, HWND hwnd);
+MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp);
+
+PVOID WinQueryWindowPtr(HWND hwnd, LONG index);
+BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p);
+ULONG WinQueryWindowULong(HWND hwnd, LONG index);
+BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul);
+USHORT WinQueryWindowUShort(HWND hwnd, LONG index);
+BOOL WinSetWindowUShort(HWND hwnd, LONG index, USHORT us);
+BOOL WinSetWindowBits(HWND hwnd, LONG index, ULONG flData, ULONG flMask);
+
+HWND WinQueryWindow(HWND hwnd, LONG cmd);
+BOOL WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL fRedraw);
+BOOL WinSetOwner(HWND hwnd, HWND hwndNewOwner);
+BOOL WinIsChild(HWND hwnd, HWND hwndParent);
+HWND WinWindowFromID(HWND hwndParent, ULONG id);
+HWND WinWindowFromPoint(HWND hwnd, PPOINTL pptl, BOOL fChildren);
+HWND WinQueryDesktopWindow(HAB hab, HDC hdc);
+HWND WinQueryObjectWindow(HWND hwndDesktop);
+
+BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl);
+BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp);
+BOOL WinQueryWindowRect(HWND hwnd, PRECTL prclDest);
+BOOL WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL prgptl, LONG cwpt);
+BOOL WinShowWindow(HWND hwnd, BOOL fShow);
+BOOL WinIsWindowVisible(HWND hwnd);
+BOOL WinEnableWindow(HWND hwnd, BOOL fEnable);
+BOOL WinIsWindowEnabled(HWND hwnd);
+BOOL WinSetWindowText(HWND hwnd, PCSZ pszText);
+LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCHAR pchBuffer);
+LONG WinQueryWindowTextLength(HWND hwnd);
+
+// Presentation parameters.
+BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam);
+ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, ULONG cbBuf, PVOID pbBuf, ULONG fs);
+BOOL WinRemovePresParam(HWND hwnd, ULONG id);
+
+// Focus, activation and capture.
+BOOL WinSetFocus(HWND hwndDesktop, HWND hwndNewFocus);
+HWND WinQueryFocus(HWND hwndDesktop);
+BOOL WinSetActiveWindow(HWND hwndDesktop, HWND hwnd);
+HWND WinQueryActiveWindow(HWND hwndDesktop);
+BOOL WinSetCapture(HWND hwndDesktop, HWND hwnd);
+HWND WinQueryCapture(HWND hwndDesktop);
+LONG WinGetKeyState(HWND hwndDesktop, LONG vkey);
+BOOL WinQueryPointerPos(HWND hwndDesktop, PPOINTL pptl);
+
+// Painting.
+BOOL WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren);
+BOOL WinValidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren);
+BOOL WinQueryUpdateRect(HWND hwnd, PRECTL prcl);
+BOOL WinUpdateWindow(HWND hwnd);
+HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint);
+BOOL WinEndPaint(HPS hps);
+HPS WinGetPS(HWND hwnd);
+BOOL WinReleasePS(HPS hps);
+LONG WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScroll, const RECTL* prclClip, LONG hrgnUpdate,
+                     PRECTL prclUpdate, ULONG fs);
+BOOL WinFillRect(HPS hps, const RECTL* prcl, LONG lColor);
+LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore, LONG clrBack, ULONG flCmd);
+
+// WinDrawText flags.
+#define DT_LEFT 0x00000000UL
+#define DT_QUERYEXTENT 0x00000002UL
+#define DT_UNDERSCORE 0x00000010UL
+#define DT_STRIKEOUT 0x00000020UL
+#define DT_TEXTATTRS 0x00000040UL
+#define DT_EXTERNALLEADING 0x00000080UL
+#define DT_CENTER 0x00000100UL
+#define DT_RIGHT 0x00000200UL
+#define DT_TOP 0x00000000UL
+#define DT_VCENTER 0x00000400UL
+#define DT_BOTTOM 0x00000800UL
+#define DT_HALFTONE 0x00001000UL
+#define DT_MNEMONIC 0x00002000UL
+#define DT_WORDBREAK 0x00004000UL
+#define DT_ERASERECT 0x00008000UL
+
+// Rectangles.
+BOOL WinSetRect(HAB hab, PRECTL prcl, LONG xLeft, LONG yBottom, LONG xRight, LONG yTop);
+BOOL WinSetRectEmpty(HAB hab, PRECTL prcl);
+BOOL WinIsRectEmpty(HAB hab, const RECTL* prcl);
+BOOL WinIntersectRect(HAB hab, PRECTL prclDst, const RECTL* prcl1, const RECTL* prcl2);
+BOOL WinUnionRect(HAB hab, PRECTL prclDst, const RECTL* prcl1, const RECTL* prcl2);
+BOOL WinOffsetRect(HAB hab, PRECTL prcl, LONG cx, LONG cy);
+BOOL WinInflateRect(HAB hab, PRECTL prcl, LONG cx, LONG cy);
+BOOL WinPtInRect(HAB hab, const RECTL* prcl, const POINTL* pptl);
+BOOL WinEqualRect(HAB hab, const RECTL* prcl1, const RECTL* prcl2);
+BOOL WinCopyRect(HAB hab, PRECTL prclDst, const RECTL* prclSrc);
+
+// System values and colours.
+LONG WinQuerySysValue(HWND hwndDesktop, LONG iSysValue);
+BOOL WinSetSysValue(HWND hwndDesktop, LONG iSysValue, LONG lValue);
+LONG WinQuerySysColor(HWND hwndDesktop, LONG clr, LONG lReserved);
+BOOL WinAlarm(HWND hwndDesktop, ULONG rgfType);
+#define WA_WARNING 0
+#define WA_NOTE 1
+#define WA_ERROR 2
+
+// Creation data of WM_CREATE's second parameter.
+typedef struct _CREATESTRUCT {
+  PVOID pPresParams;
+  PVOID pCtlData;
+  ULONG id;
+  HWND hwndInsertBehind;
+  HWND hwndOwner;
+  LONG cy;
+  LONG cx;
+  LONG y;
+  LONG x;
+  ULONG flStyle;
+  PSZ pszText;
+  PSZ pszClass;
+  HWND hwndParent;
+} CREATESTRUCT, *PCREATESTRUCT;
+
+// Presentation parameters as WinCreateWindow takes them: cb is the size of
+// the PARAM records that follow it.
+typedef struct _PARAM {
+  ULONG id;
+  ULONG cb;
+  BYTE ab[1];
+} PARAM, *PPARAM;
+
+typedef struct _PRESPARAMS {
+  ULONG cb;
+  PARAM aparam[1];
+} PRESPARAMS, *PPRESPARAMS;
+
+// Window parameters of WM_SETWINDOWPARAMS and WM_QUERYWINDOWPARAMS.
+typedef struct _WNDPARAMS {
+  ULONG fsStatus;
+  ULONG cchText;
+  PSZ pszText;
+  ULONG cbPresParams;
+  PVOID pPresParams;
+  ULONG cbCtlData;
+  PVOID pCtlData;
+} WNDPARAMS, *PWNDPARAMS;
+
+#define WPM_TEXT 0x0001
+#define WPM_CTLDATA 0x0002
+#define WPM_PRESPARAMS 0x0004
+#define WPM_CCHTEXT 0x0008
+#define WPM_CBCTLDATA 0x0010
+#define WPM_CBPRESPARAMS 0x0020
+
+// Results of WinScrollWindow.
+#define RGN_ERROR 0L
+#define RGN_NULL 1L
+#define RGN_RECT 2L
+#define RGN_COMPLEX 3L
+
+// The layer's own calls, marked by the prefix Lx.
+//
+// Called for every posted message that is dropped undelivered (its window or
+// queue was destroyed), so that a waiting sender can be released.
+BOOL LxSetDiscardHook(void (*hook)(const QMSG* pqmsg));
+
+// Input for the display, given in the top-level window's own coordinates
+// (bottom-up). It takes the same entry as the X11 display's events; only the
+// headless display accepts it from a caller.
+#define LXIN_KEY 0
+#define LXIN_BUTTONDOWN 1
+#define LXIN_BUTTONUP 2
+#define LXIN_MOTION 3
+#define LXIN_CLOSE 5
+#define LXIN_FOCUSIN 6
+#define LXIN_FOCUSOUT 7
+typedef struct _LXINPUT {
+  ULONG kind;
+  HWND hwndTop;
+  LONG x;
+  LONG y;
+  ULONG button;
+  BOOL doubleClick;
+  ULONG keyFlags;  // KC_SHIFT, KC_CTRL, KC_ALT, KC_KEYUP
+  ULONG virtualKey;
+  ULONG scanCode;
+  ULONG codePoint;
+} LXINPUT, *PLXINPUT;
+BOOL LxInjectInput(const LXINPUT* pInput);
+// The name of the display in use: "headless" or "x11".
+PCSZ LxQueryDisplayName(void);
+// A pixel as the display shows it (0xRRGGBB), at a point of the window in its
+// own coordinates; -1 where nothing was presented. Headless display only.
+LONG LxQueryPresentedPel(HWND hwnd, LONG x, LONG y);
+// Writes a top-level window's surface as presented to a PNG file.
+BOOL LxWriteWindowPng(HWND hwndTop, PCSZ pszPath);
+
+// Message boxes. Without a display the box writes its title and text to the
+// standard error stream and answers at once with the button that commits to
+// nothing: OK, else Cancel, else No, else Abort.
+#define MB_OK 0x0000
+#define MB_OKCANCEL 0x0001
+#define MB_RETRYCANCEL 0x0002
+#define MB_ABORTRETRYIGNORE 0x0003
+#define MB_YESNO 0x0004
+#define MB_YESNOCANCEL 0x0005
+#define MB_CANCEL 0x0006
+#define MB_ENTER 0x0007
+#define MB_ENTERCANCEL 0x0008
+#define MB_NOICON 0x0000
+#define MB_ICONQUESTION 0x0010
+#define MB_ICONEXCLAMATION 0x0020
+#define MB_ICONASTERISK 0x0030
+#define MB_ICONHAND 0x0040
+#define MB_INFORMATION MB_ICONASTERISK
+#define MB_WARNING MB_ICONEXCLAMATION
+#define MB_ERROR MB_ICONHAND
+#define MB_APPLMODAL 0x0000
+#define MB_SYSTEMMODAL 0x1000
+#define MB_MOVEABLE 0x4000
+#define MBID_OK 1
+#define MBID_CANCEL 2
+#define MBID_ABORT 3
+#define MBID_RETRY 4
+#define MBID_IGNORE 5
+#define MBID_YES 6
+#define MBID_NO 7
+#define MBID_HELP 8
+#define MBID_ENTER 9
+#define MBID_ERROR 0xFFFF
+ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow, ULONG flStyle);
+
+#endif

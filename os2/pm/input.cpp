@@ -1,0 +1,420 @@
+// Focus, activation, capture, and the input that the display delivers.
+//
+// Focus and activation are the layer's own state, so they behave the same
+// with or without a window manager. The display's events arrive through
+// deliverInput, the one entry for the X11 display and for injected input.
+#include <cstring>
+
+#include "pm.h"
+
+namespace os2::pm
+{
+HWND windowAt(Window* top, LONG x, LONG y);
+}
+
+using namespace os2::pm;
+
+namespace
+{
+
+HWND topOf(HWND h)
+{
+  Window* w = find(h);
+  Window* t = w != nullptr ? topLevelOf(w) : nullptr;
+  return t != nullptr ? t->hwnd : NULLHANDLE;
+}
+
+bool alive(HWND h)
+{
+  std::lock_guard<std::mutex> g(state().lock);
+  return find(h) != nullptr;
+}
+
+} // namespace
+
+// The order: the losing window hears WM_FOCUSCHANGE and WM_SETFOCUS, the
+// top-level windows hear WM_ACTIVATE when the activation moves, then the
+// gaining window hears WM_FOCUSCHANGE and WM_SETFOCUS. WinQueryFocus already
+// answers the new window while these arrive.
+BOOL WinSetFocus(HWND, HWND hwndNewFocus)
+{
+  State& s = state();
+  HWND oldFocus, oldTop, newTop;
+  {
+    std::lock_guard<std::mutex> g(s.lock);
+    if (hwndNewFocus == HWND_DESKTOP)
+      hwndNewFocus = 0;
+    Window* w = hwndNewFocus != 0 ? find(hwndNewFocus) : nullptr;
+    if (hwndNewFocus != 0 && (w == nullptr || w->destroying || topLevelOf(w) == nullptr))
+    {
+      setError(PMERR_INVALID_HWND);
+      return FALSE;
+    }
+    if (s.focus == hwndNewFocus)
+      return TRUE;
+    oldFocus = s.focus;
+    oldTop = s.active;
+    newTop = hwndNewFocus != 0 ? topOf(hwndNewFocus) : oldTop;
+    s.focus = hwndNewFocus;
+    if (newTop != 0)
+    {
+      s.active = newTop;
+      if (Window* t = find(newTop))
+        t->lastFocus = hwndNewFocus;
+    }
+  }
+  auto stillCurrent = [&] {
+    std::lock_guard<std::mutex> g(s.lock);
+    return s.focus == hwndNewFocus;
+  };
+  if (oldFocus != 0 && alive(oldFocus))
+  {
+    (void)WinSendMsg(oldFocus, WM_FOCUSCHANGE, MPFROMHWND(hwndNewFocus), MPFROM2SHORT(FALSE, 0));
+    (void)WinSendMsg(oldFocus, WM_SETFOCUS, MPFROMHWND(hwndNewFocus), MPFROMSHORT(FALSE));
+    if (!stillCurrent())
+      return TRUE;
+  }
+  if (newTop != oldTop)
+  {
+    if (oldTop != 0 && alive(oldTop))
+      (void)WinSendMsg(oldTop, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(oldTop));
+    if (newTop != 0)
+    {
+      {
+        std::lock_guard<std::mutex> g(s.lock);
+        Window* t = find(newTop);
+        if (t != nullptr && t->buffer && t->buffer->onDisplay && s.display)
+          s.display->raiseSurface(newTop);
+      }
+      (void)WinSendMsg(newTop, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(newTop));
+    }
+    if (!stillCurrent())
+      return TRUE;
+  }
+  if (hwndNewFocus != 0)
+  {
+    (void)WinSendMsg(hwndNewFocus, WM_FOCUSCHANGE, MPFROMHWND(oldFocus), MPFROM2SHORT(TRUE, 0));
+    (void)WinSendMsg(hwndNewFocus, WM_SETFOCUS, MPFROMHWND(oldFocus), MPFROMSHORT(TRUE));
+  }
+  return TRUE;
+}
+
+HWND WinQueryFocus(HWND)
+{
+  std::lock_guard<std::mutex> g(state().lock);
+  return state().focus;
+}
+
+BOOL WinSetActiveWindow(HWND, HWND hwnd)
+{
+  HWND target;
+  {
+    std::lock_guard<std::mutex> g(state().lock);
+    Window* w = find(hwnd);
+    Window* top = w != nullptr ? topLevelOf(w) : nullptr;
+    if (top == nullptr)
+    {
+      setError(PMERR_INVALID_HWND);
+      return FALSE;
+    }
+    if (state().active == top->hwnd && state().focus != 0 && topOf(state().focus) == top->hwnd)
+      return TRUE;
+    // Activation gives the focus back to where it was in that window.
+    target = top->lastFocus != 0 && find(top->lastFocus) != nullptr && topOf(top->lastFocus) == top->hwnd
+               ? top->lastFocus
+               : top->hwnd;
+  }
+  return WinSetFocus(HWND_DESKTOP, target);
+}
+
+HWND WinQueryActiveWindow(HWND)
+{
+  std::lock_guard<std::mutex> g(state().lock);
+  return state().active;
+}
+
+BOOL WinSetCapture(HWND, HWND hwnd)
+{
+  State& s = state();
+  std::lock_guard<std::mutex> g(s.lock);
+  if (hwnd == NULLHANDLE || hwnd == HWND_DESKTOP)
+  {
+    if (s.capture != 0 && s.display)
+      s.display->grabPointer(topOf(s.capture), false);
+    s.capture = 0;
+    return TRUE;
+  }
+  Window* w = find(hwnd);
+  if (w == nullptr || topLevelOf(w) == nullptr)
+  {
+    setError(PMERR_INVALID_HWND);
+    return FALSE;
+  }
+  s.capture = hwnd;
+  if (s.display)
+    s.display->grabPointer(topOf(hwnd), true);
+  return TRUE;
+}
+
+HWND WinQueryCapture(HWND)
+{
+  std::lock_guard<std::mutex> g(state().lock);
+  return state().capture;
+}
+
+LONG WinGetKeyState(HWND, LONG vkey)
+{
+  if (vkey < 0 || vkey > 0xFF)
+  {
+    setError(PMERR_PARAMETER_OUT_OF_RANGE);
+    return 0;
+  }
+  std::lock_guard<std::mutex> g(state().lock);
+  uint8_t k = state().keyState[vkey];
+  return ((k & 0x80) != 0 ? 0x8000 : 0) | ((k & 0x01) != 0 ? 0x0001 : 0);
+}
+
+BOOL WinQueryPointerPos(HWND, PPOINTL pptl)
+{
+  if (pptl == nullptr)
+    return FALSE;
+  std::lock_guard<std::mutex> g(state().lock);
+  *pptl = state().pointer;
+  return TRUE;
+}
+
+// --- Input from the display ----------------------------------------------------------
+
+namespace
+{
+
+struct ClickState
+{
+  HWND hwnd = 0;
+  int button = 0;
+  bool moved = false;
+};
+ClickState click;
+
+ULONG keyModifiers(const State& s)
+{
+  ULONG f = 0;
+  if (s.keyState[VK_SHIFT] & 0x80)
+    f |= KC_SHIFT;
+  if (s.keyState[VK_CTRL] & 0x80)
+    f |= KC_CTRL;
+  if (s.keyState[VK_ALT] & 0x80)
+    f |= KC_ALT;
+  return f;
+}
+
+void post(Window* target, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG time)
+{
+  if (target == nullptr || target->queue == nullptr)
+    return;
+  QMSG m{target->hwnd, msg, mp1, mp2, time, state().pointer, 0};
+  postInput(target->queue, m);
+}
+
+void deliverMouse(const os2::display::InputEvent& e, Window* top, ULONG time, bool& activate)
+{
+  State& s = state();
+  // Surface rows are top-down; the layer's y grows upwards.
+  LONG x = e.x, y = top->cy - 1 - e.y;
+  s.pointer = POINTL{top->x + x, top->y + y};
+  Window* target = nullptr;
+  if (s.capture != 0)
+    target = find(s.capture);
+  if (target == nullptr)
+    target = find(windowAt(top, x, y));
+  if (target == nullptr)
+    return;
+  // A disabled window, or one inside a disabled one, gets no input.
+  for (Window* a = target; a != nullptr && a->hwnd != HWND_DESKTOP; a = find(a->parent))
+    if ((a->style & WS_DISABLED) != 0 && s.capture == 0)
+      return;
+  POINTL o = originInTop(target);
+  LONG wx = x - o.x, wy = y - o.y;
+  MPARAM mp1 = MPFROM2SHORT(SHORT(wx), SHORT(wy));
+  MPARAM mp2 = MPFROM2SHORT(0, keyModifiers(s));
+  int b = std::clamp(e.button, 1, 3);
+  switch (e.kind)
+  {
+  case os2::display::InputEvent::Motion:
+    if (click.hwnd != 0)
+      click.moved = true;
+    post(target, WM_MOUSEMOVE, mp1, mp2, time);
+    break;
+  case os2::display::InputEvent::ButtonDown: {
+    static const ULONG down[] = {WM_BUTTON1DOWN, WM_BUTTON2DOWN, WM_BUTTON3DOWN};
+    static const ULONG dbl[] = {WM_BUTTON1DBLCLK, WM_BUTTON2DBLCLK, WM_BUTTON3DBLCLK};
+    post(target, e.doubleClick ? dbl[b - 1] : down[b - 1], mp1, mp2, time);
+    click = ClickState{target->hwnd, b, false};
+    activate = s.active != top->hwnd;
+    break;
+  }
+  case os2::display::InputEvent::ButtonUp: {
+    static const ULONG up[] = {WM_BUTTON1UP, WM_BUTTON2UP, WM_BUTTON3UP};
+    static const ULONG clk[] = {WM_BUTTON1CLICK, WM_BUTTON2CLICK, WM_BUTTON3CLICK};
+    post(target, up[b - 1], mp1, mp2, time);
+    // A press and release without movement is a click.
+    if (click.hwnd == target->hwnd && click.button == b && !click.moved)
+      post(target, clk[b - 1], mp1, mp2, time);
+    click = ClickState{};
+    break;
+  }
+  default:
+    break;
+  }
+}
+
+void deliverKey(const os2::display::InputEvent& e, ULONG time)
+{
+  State& s = state();
+  bool up = (e.keyFlags & KC_KEYUP) != 0;
+  ULONG flags = e.keyFlags & (KC_SHIFT | KC_CTRL | KC_ALT | KC_KEYUP);
+  if (e.virtualKey != 0 && e.virtualKey < 256)
+  {
+    uint8_t& k = s.keyState[e.virtualKey];
+    if (!up && (k & 0x80) != 0)
+      flags |= KC_PREVDOWN;
+    if (!up && (k & 0x80) == 0)
+      k ^= 0x01;
+    k = uint8_t(up ? (k & ~0x80) : (k | 0x80));
+    flags |= KC_VIRTUALKEY;
+  }
+  if (e.scanCode != 0)
+    flags |= KC_SCANCODE;
+  if (e.codePoint != 0 && (flags & (KC_CTRL | KC_ALT)) == 0)
+    flags |= KC_CHAR;
+  Window* target = find(s.focus);
+  if (target == nullptr)
+    target = find(s.active);
+  if (target == nullptr)
+    return;
+  for (Window* a = target; a != nullptr && a->hwnd != HWND_DESKTOP; a = find(a->parent))
+    if ((a->style & WS_DISABLED) != 0)
+      return;
+  ULONG repeat = std::clamp<ULONG>(e.repeat, 1, 255);
+  MPARAM mp1 = MPARAM(uintptr_t(flags & 0xFFFF) | (uintptr_t(repeat) << 16) | (uintptr_t(e.scanCode & 0xFF) << 24));
+  MPARAM mp2 = MPARAM(uintptr_t(e.codePoint & 0xFFFF) | (uintptr_t(e.virtualKey & 0xFFFF) << 16));
+  post(target, WM_CHAR, mp1, mp2, time);
+}
+
+} // namespace
+
+namespace os2::pm
+{
+
+void deliverInput(const os2::display::InputEvent& e)
+{
+  State& s = state();
+  HWND activateTop = 0;
+  HWND closeTop = 0;
+  {
+    std::lock_guard<std::mutex> g(s.lock);
+    ULONG time = e.time != 0 ? e.time : ULONG(nowMillis());
+    Window* top = find(e.surface);
+    if (top != nullptr && !isTopLevel(top))
+      top = nullptr;
+    switch (e.kind)
+    {
+    case os2::display::InputEvent::Key:
+      deliverKey(e, time);
+      break;
+    case os2::display::InputEvent::ButtonDown:
+    case os2::display::InputEvent::ButtonUp:
+    case os2::display::InputEvent::Motion:
+      if (top != nullptr)
+      {
+        bool activate = false;
+        deliverMouse(e, top, time, activate);
+        if (activate)
+          activateTop = top->hwnd;
+      }
+      break;
+    case os2::display::InputEvent::Expose:
+      if (top != nullptr && top->buffer)
+      {
+        // The back buffer holds the picture: present it again.
+        cairo_rectangle_int_t r{e.x, e.y, e.width, e.height};
+        top->buffer->dirty.unite(r);
+        if (top->queue != nullptr && top->queue->sleeping)
+        {
+          top->queue->sleeping = false;
+          top->queue->waiter->wake();
+        }
+      }
+      break;
+    case os2::display::InputEvent::CloseRequest:
+      if (top != nullptr)
+        closeTop = top->hwnd;
+      break;
+    case os2::display::InputEvent::FocusIn:
+      if (top != nullptr && s.active != top->hwnd)
+        activateTop = top->hwnd;
+      break;
+    default:
+      break;
+    }
+  }
+  // Activation and closing are posted to the window's own thread, which
+  // carries them out between messages.
+  if (activateTop != 0)
+    (void)WinSetActiveWindow(HWND_DESKTOP, activateTop);
+  if (closeTop != 0)
+    (void)WinPostMsg(closeTop, WM_CLOSE, 0, 0);
+}
+
+} // namespace os2::pm
+
+BOOL LxInjectInput(const LXINPUT* in)
+{
+  if (in == nullptr)
+    return FALSE;
+  os2::display::InputEvent e;
+  {
+    std::lock_guard<std::mutex> g(state().lock);
+    if (!state().display || std::strcmp(state().display->name(), "headless") != 0)
+      return FALSE;
+    Window* top = find(in->hwndTop);
+    switch (in->kind)
+    {
+    case LXIN_KEY:
+      e.kind = os2::display::InputEvent::Key;
+      break;
+    case LXIN_BUTTONDOWN:
+      e.kind = os2::display::InputEvent::ButtonDown;
+      break;
+    case LXIN_BUTTONUP:
+      e.kind = os2::display::InputEvent::ButtonUp;
+      break;
+    case LXIN_MOTION:
+      e.kind = os2::display::InputEvent::Motion;
+      break;
+    case LXIN_CLOSE:
+      e.kind = os2::display::InputEvent::CloseRequest;
+      break;
+    case LXIN_FOCUSIN:
+      e.kind = os2::display::InputEvent::FocusIn;
+      break;
+    case LXIN_FOCUSOUT:
+      e.kind = os2::display::InputEvent::FocusOut;
+      break;
+    default:
+      return FALSE;
+    }
+    if (e.kind != os2::display::InputEvent::Key && (top == nullptr || !isTopLevel(top)))
+      return FALSE;
+    e.surface = in->hwndTop;
+    e.x = in->x;
+    e.y = top != nullptr ? top->cy - 1 - in->y : 0;
+    e.button = int(in->button);
+    e.doubleClick = in->doubleClick != FALSE;
+    e.keyFlags = in->keyFlags;
+    e.virtualKey = in->virtualKey;
+    e.scanCode = in->scanCode;
+    e.codePoint = in->codePoint;
+  }
+  return os2::display::injectHeadless(e) ? TRUE : FALSE;
+}

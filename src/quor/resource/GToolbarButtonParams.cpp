@@ -1,0 +1,64 @@
+#include "quor/resource/GToolbarButtonParams.h"
+
+#include "quor/exceptions/GRcException.h"
+#include "quor/resource/GRcCompiler.h"
+#include "quor/resource/GRcTokenizer.h"
+#include "quor/resource/GResourceTable.h"
+
+GToolbarButtonParams::GToolbarButtonParams() {}
+
+GToolbarButtonParams::~GToolbarButtonParams() {}
+
+void GToolbarButtonParams::loadFromScript(GRcTokenizer& tokenizer, GResourceTable* table)
+{
+  const GRcToken* token = &tokenizer.nextPreCompiledToken(false);
+  if (*token != GRcCompiler::LeftParen)
+    gthrow_(GRcException(tokenizer, 14, GVArgs(token->getText())));
+  for (;;) {
+    token = &tokenizer.nextPreCompiledToken(false);
+    if (*token == GRcCompiler::RightParen)
+      break;
+    if (*token == GRcCompiler::Comma)
+      continue;
+    if (*token == GRcCompiler::KwIcon) {
+      if (iconDefined)
+        gthrow_(GRcException(tokenizer, 45));
+      const GRcToken& value = tokenizer.nextTokenAfterEquals();
+      if (table != nullptr && table->getIconResource(value.getText()) == nullptr)
+        gthrow_(GRcException(tokenizer, 62, GVArgs(value.getText())));
+      iconID = value.getText();
+      iconDefined = true;
+    } else if (*token == GRcCompiler::KwId) {
+      if (!getIDString().isEmpty())
+        gthrow_(GRcException(tokenizer, 44));
+      setIDString(tokenizer.nextTokenAfterEquals().getText());
+    } else if (*token == GRcCompiler::KwText) {
+      if (textDefined)
+        gthrow_(GRcException(tokenizer, 48));
+      text = tokenizer.nextTokenAfterEquals().getText();
+      textDefined = true;
+    } else if (*token == GRcCompiler::KwHint) {
+      if (hintDefined)
+        gthrow_(GRcException(tokenizer, 52));
+      hint = tokenizer.nextTokenAfterEquals().getText();
+      hintDefined = true;
+    } else if (*token == GRcCompiler::KwUserData) {
+      if (userDataDefined)
+        gthrow_(GRcException(tokenizer, 47));
+      setUserData(tokenizer.nextTokenAfterEquals().getText());
+      userDataDefined = true;
+    } else {
+      gthrow_(GRcException(tokenizer, 9, GVArgs(token->getText())));
+    }
+  }
+  if (!isButton)
+    return;
+  if (getIDString().isEmpty())
+    gthrow_(GRcException(tokenizer, 68));
+  if (!textDefined) {
+    if (hintDefined)
+      gthrow_(GRcException(tokenizer, 69));
+    text = "%";
+    text += getIDString();
+  }
+}

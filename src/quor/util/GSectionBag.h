@@ -1,0 +1,76 @@
+#ifndef GSECTIONBAG_H
+#define GSECTIONBAG_H
+
+#include "quor/gui/GColor.h"
+#include "quor/primitives/GString.h"
+#include "quor/util/GKeyBag.h"
+
+class GOutputStream;
+
+// An INI file in memory: sections of key=value strings. Section names ignore
+// case when the bag is built so; keys never do. The bag is read once when it
+// is built and written back whole on request. A bag with an empty file name
+// reads nothing and serves as a two-level map of strings.
+//
+// File format, one entry per line, CR LF on disk:
+//   [Section]      a header, "[" in the first column
+//   key=value      key and value trimmed; the first of two equal keys wins
+// Any other line is ignored; there is no comment syntax.
+class GSectionBag : public GObject
+{
+private:
+  GString fileName;
+  bool dirty = false;
+  GKeyBag<GKeyBag<GString> > sections;
+
+public:
+  // A file that cannot be opened gives a bag without sections.
+  GSectionBag(const GString& fileName, bool ignoreCase);
+  virtual ~GSectionBag() override;
+  GSectionBag(const GSectionBag&) = delete;
+  GSectionBag& operator=(const GSectionBag&) = delete;
+
+  // Writes the whole bag to the file. The text goes to a new file in the same
+  // directory first, which then takes the old file's place, so a write that
+  // fails midway leaves the old file as it was; the dirty flag clears only
+  // once the new file is in place. Throws GIOException on failure.
+  void write(const GString& fileName);
+  void writeToStream(GOutputStream& os) const;
+  void writeIfDirty();
+  bool isDirty() const { return dirty; }
+  const GString& getPath() const { return fileName; }
+
+  GString getString(const GString& section, const GString& key, const GString& def = GString::Empty) const;
+  int getInt(const GString& section, const GString& key, int def = 0) const;
+  // The value, else the default, raised to lower or lowered to upper.
+  int getInt(const GString& section, const GString& key, int lower, int upper, int def) const;
+  bool getBool(const GString& section, const GString& key, bool def = false) const;
+  // Unlike getInt, a value that is no number throws GNumberFormatException.
+  char getChar(const GString& section, const GString& key, char def = '\0') const;
+  GColor getColor(const GString& section, const GString& key, const GColor& def) const;
+
+  // Each putter does nothing at all when doWrite is false, so that callers can
+  // pass a per-category save option straight through. A change marks the bag
+  // dirty; storing the value already stored does not.
+  void putString(const GString& section, const GString& key, const GString& value, bool doWrite = true);
+  void putInt(const GString& section, const GString& key, int value, bool doWrite = true);
+  void putBool(const GString& section, const GString& key, bool value, bool doWrite = true);
+  void putChar(const GString& section, const GString& key, char value, bool doWrite = true);
+  void putObject(const GString& section, const GString& key, const GObject& value, bool doWrite = true);
+
+  bool deleteKey(const GString& section, const GString& key);
+  bool deleteSection(const GString& section);
+
+  int getSectionCount() const { return sections.getCount(); }
+  // Both throw GArrayIndexOutOfBoundsException for an index outside the sections.
+  GString getIndexedSectionName(int index) const;
+  GKeyBag<GString>& getIndexedSectionBag(int index) const;
+  // Null when the section does not exist.
+  GKeyBag<GString>* getSectionBag(const GString& section) const;
+
+private:
+  void parse(const GString& text);
+  const GString* find(const GString& section, const GString& key) const;
+};
+
+#endif

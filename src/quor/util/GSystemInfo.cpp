@@ -1,0 +1,87 @@
+#include "quor/util/GSystemInfo.h"
+
+#include <cstring>
+
+#include "QSHIM16.h"
+#include "os2.h"
+#include "quor/primitives/GVArgs.h"
+#include "quor/sys/GSystem.h"
+#include "quor/util/GLog.h"
+
+namespace {
+
+constexpr int StateBufferStep = 4096;
+// Far above what any machine needs; it only keeps a broken answer from
+// growing the buffer for ever.
+constexpr int StateBufferLimit = 64 * 1024 * 1024;
+constexpr int ThreadRecordSize = 28;
+
+}  // namespace
+
+GProcessInfo::~GProcessInfo() {}
+
+GSystemInfo::GSystemInfo() : processes(256, 0.75f)
+{
+  update();
+}
+
+GSystemInfo::~GSystemInfo() {}
+
+void GSystemInfo::SplitMillis(unsigned long long millis, GTimeAmount& amount)
+{
+  amount.days = static_cast<int>(millis / 86400000ULL);
+  millis %= 86400000ULL;
+  amount.hours = static_cast<int>(millis / 3600000ULL);
+  millis %= 3600000ULL;
+  amount.minutes = static_cast<int>(millis / 60000ULL);
+  millis %= 60000ULL;
+  amount.seconds = static_cast<int>(millis / 1000ULL);
+  amount.millis = static_cast<int>(millis % 1000ULL);
+}
+
+void GSystemInfo::update()
+{
+  GTRACE_(1, nullptr);
+  totalPhysicalMemory = 0;
+  freePhysicalMemory = 0;
+  processes.removeAll();
+  numThreads = 0;
+
+  GSynchronizer sync(this);
+  if (stateBufferSize <= 0) {
+    stateBufferSize = StateBufferStep;
+    stateBuffer = std::make_unique<char[]>(static_cast<size_t>(stateBufferSize));
+  }
+  APIRET rc;
+  for (;;) {
+    std::memset(stateBuffer.get(), 0, static_cast<size_t>(stateBufferSize));
+    rc = DosQuerySysState(QS_PROCESS | QS_THREAD, 0, 0, 0, stateBuffer.get(), static_cast<ULONG>(stateBufferSize));
+    if (rc != ERROR_BUFFER_OVERFLOW || stateBufferSize >= StateBufferLimit)
+      break;
+    stateBufferSize += StateBufferStep;
+    stateBuffer = std::make_unique<char[]>(static_cast<size_t>(stateBufferSize));
+  }
+  if (rc == NO_ERROR) {
+    const auto* pointers = reinterpret_cast<const QSPTRREC*>(stateBuffer.get());
+    numThreads = static_cast<int>(pointers->pGlobalRec->cThrds);
+    const QSPREC* rec = pointers->pProcRec;
+    while (rec != nullptr && rec->RecType == QS_PROCREC_TYPE) {
+      processes.put(new GInteger(static_cast<int>(rec->pid)), new GProcessInfo(rec->pid, rec->ppid));
+      rec = reinterpret_cast<const QSPREC*>(reinterpret_cast<const char*>(rec->pThrdRec) +
+                                            static_cast<size_t>(rec->cTCB) * ThreadRecordSize);
+    }
+  } else if (GLog::Filter(3)) {
+    GLog::Log(&typeid(*this), this, __FILE__, __LINE__, "GSystemInfo::update()",
+              GString("DosQuerySysState failed: %s", GVArgs(GSystem::GetApiRetString(rc))));
+  }
+
+  ULONG total = 0;
+  if (DosQuerySysInfo(QSV_TOTPHYSMEM, QSV_TOTPHYSMEM, &total, sizeof total) == NO_ERROR)
+    totalPhysicalMemory = total;
+
+  ULONG freeBytes = 0;
+  (void)QSHIM16_GetFreePhysicalRam(&freeBytes);
+  freePhysicalMemory = freeBytes;
+
+  SplitMillis(GSystem::CurrentTimeMillis(), upTime);
+}

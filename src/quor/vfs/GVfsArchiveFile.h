@@ -1,0 +1,82 @@
+#ifndef GVFSARCHIVEFILE_H
+#define GVFSARCHIVEFILE_H
+
+#include "quor/util/GKeyBag.h"
+#include "quor/vfs/GVfs.h"
+
+// The common base of the file systems that show an archive as a directory
+// tree. The entries sit in one bag sorted by their full paths inside the
+// archive (docs/guide/a.txt); the listing of a directory turns the entries
+// below it into files and directories, including directories that exist
+// only as parts of longer paths. A derived class reads the entries
+// (loadItems) and extracts one into a real file (preparePhysicalFile).
+class GVfsArchiveFile : public GVfs
+{
+public:
+  // One entry: its path is the entry's full path inside the archive.
+  class Item : public GFileItem
+  {
+  public:
+    long long localHeaderOffset = 0;
+
+    Item();
+    virtual ~Item() override;
+  };
+
+  // One open search.
+  class HDir : public GObject
+  {
+  public:
+    int index = 0;
+    int counter = 0;
+    GString dir;
+    // The file names this search has returned so far.
+    GKeyBag<GString>* names = nullptr;
+
+    HDir(int index, const GString& dir);
+    virtual ~HDir() override;
+    HDir(const HDir&) = delete;
+    HDir& operator=(const HDir&) = delete;
+  };
+
+protected:
+  GFileItem archiveItem;
+  GKeyBag<Item> items;
+  GString currentDirectory;
+  GKeyBag<HDir> handles;
+  bool itemsLoaded = false;
+
+public:
+  // Throws GFileNotFoundException when the archive does not exist.
+  explicit GVfsArchiveFile(const GString& archivePath);
+  virtual ~GVfsArchiveFile() override;
+
+  // The first search of the file system reads the entries, under this
+  // object's monitor; an exception of that reading passes through.
+  virtual int findFirst(GFileItem& item, const GString& dir = GString::Empty, bool* cancel = nullptr,
+                        int* preloadCount = nullptr) override;
+  virtual bool findFirstMightTakeLongTime() override { return true; }
+  virtual bool findNext(int handle, GFileItem& item) override;
+  virtual void findClose(int handle) override;
+  virtual GString getCurrentDirectory(bool withSlash) override;
+  virtual GString getRootDir() override { return GString::Empty; }
+  virtual GString getPhysicalSelfName() override;
+  virtual GString getLogicalSelfName() override;
+  virtual bool isCurrentDirectoryTheRoot() override { return currentDirectory.isEmpty(); }
+  virtual bool needsPhysicalFilePreparation() override { return true; }
+  // 3 (ERROR_PATH_NOT_FOUND) for a directory that no entry lies in.
+  virtual int setCurrentDirectory(const GString& dir) override;
+
+  // Reads the entries into the bag; both pointers may be null. Does nothing
+  // here.
+  virtual void loadItems(bool* cancel, int* counter);
+
+  int getItemCount() const { return items.getCount(); }
+  const GFileItem& getArchiveItem() const { return archiveItem; }
+
+private:
+  // The index of the key, or where it would be inserted.
+  int findItemPosition(const GString& key) const;
+};
+
+#endif

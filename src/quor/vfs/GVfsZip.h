@@ -1,0 +1,79 @@
+#ifndef GVFSZIP_H
+#define GVFSZIP_H
+
+#include <memory>
+
+#include "quor/io/GRandomAccessFile.h"
+#include "quor/vfs/GVfsArchiveFile.h"
+
+// The archive file system of ZIP files: the items come from the central
+// directory, and preparePhysicalFile extracts one entry into a temporary
+// file, copying stored data and expanding deflated data. Archives are only
+// read.
+//
+// Contents: the entry record - construction - reading the directory -
+// extraction - capability answers.
+class GVfsZip : public GVfsArchiveFile
+{
+public:
+  // An entry with what the central directory says about its data, against
+  // which an extraction is checked.
+  class ZipItem : public Item
+  {
+  public:
+    ULONG crc32 = 0;
+    ULONG compressedSize = 0;
+    USHORT flags = 0;
+    USHORT method = 0;
+
+    ZipItem();
+    virtual ~ZipItem() override;
+  };
+
+  // Names of this length or more are refused, as the directory's readers
+  // have always done.
+  static constexpr int MaxNameLength = 1024;
+  // The end record sits at most this far before the end: its 22 bytes and
+  // a comment of up to 65534 bytes.
+  static constexpr int MaxEndRecordDistance = 22 + 65534;
+
+private:
+  std::unique_ptr<GRandomAccessFile> archiveFile;
+
+public:
+  // Throws GFileNotFoundException or GOpenFileException when the archive
+  // cannot be opened.
+  explicit GVfsZip(const GString& archivePath);
+  virtual ~GVfsZip() override;
+
+  virtual void loadItems(bool* cancel, int* counter) override;
+  // Extracts one entry into a new temporary file and checks its CRC-32 and
+  // size; null when cancelled. A failed or cancelled extraction leaves no
+  // temporary file behind.
+  virtual File* preparePhysicalFile(const GString& fileName, WorkStatus& status, const GString& tempPrefix) override;
+
+  virtual const GString& getFileSystemName() override;
+  virtual bool isSlash(char c) const override { return c == '/' || c == '\\'; }
+  virtual GString& appendSlash(GString& path) const override;
+  virtual bool supportsChangeFileNameCase() override { return false; }
+  virtual bool supportsCreateDirectory() override { return false; }
+  virtual bool supportsDelete() override { return false; }
+  virtual bool isFileNameCasePreserving() override { return true; }
+  virtual bool isFileNameCaseSensitive() override { return true; }
+
+  // The name under which an entry is kept: separators become '/', empty,
+  // "." and ".." parts and a leading drive go, and a ':' inside a part
+  // becomes '_', so that no name can climb out of the directory it is
+  // copied into. Empty when nothing is left.
+  static GString MakeSafeEntryName(const GString& storedName);
+
+private:
+  // Reads up to count bytes at an absolute offset; the whole seek and read
+  // run under this object's monitor, so that a listing and an extraction
+  // on two threads never move the position under each other.
+  int readAt(long long offset, void* buffer, int count);
+  long long archiveLength();
+  GString notFoundMessage(const char* text) const;
+};
+
+#endif

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "os2.h"
+
+namespace {
+
+// Walks the chain as its readers do: each record behind the thread records
+// of the one before.
+const QSPREC* FindProcess(const QSPTRREC* ptr, ULONG pid, int* count)
+{
+  const QSPREC* found = nullptr;
+  *count = 0;
+  for (const QSPREC* p = ptr->pProcRec; p != nullptr && p->RecType == QS_PROCREC_TYPE;
+       p = reinterpret_cast<const QSPREC*>(reinterpret_cast<const char*>(p->pThrdRec) + p->cTCB * 28)) {
+    ++*count;
+    if (p->pid == pid)
+      found = p;
+  }
+  return found;
+}
+
+TEST(SysStateTest, ListsThisProcessWithParentAndThreads)
+{
+  std::atomic<bool> stop{false};
+  std::thread worker([&] {
+    while (!stop)
+      std::this_thread::yield();
+  });
+  std::vector<char> buffer(1 << 20);
+  APIRET rc = DosQuerySysState(QS_PROCESS | QS_THREAD, 0, 0, 0, buffer.data(), static_cast<ULONG>(buffer.size()));
+  stop = true;
+  worker.join();
+  ASSERT_EQ(NO_ERROR, rc);
+  const auto* ptr = reinterpret_cast<const QSPTRREC*>(buffer.data());
+  int count = 0;
+  const QSPREC* self = FindProcess(ptr, static_cast<ULONG>(getpid()), &count);
+  ASSERT_NE(nullptr, self);
+  EXPECT_EQ(static_cast<ULONG>(getppid()), self->ppid);
+  EXPECT_GE(self->cTCB, 2u);
+  EXPECT_NE(nullptr, FindProcess(ptr, static_cast<ULONG>(getppid()), &count));
+  EXPECT_GE(ptr->pGlobalRec->cThrds, static_cast<ULONG>(count));
+  bool mainThreadListed = false;
+  for (ULONG i = 0; i < self->cTCB; i++)
+    mainThreadListed |= self->pThrdRec[i].tid == static_cast<ULONG>(getpid());
+  EXPECT_TRUE(mainThreadListed);
+}
+
+TEST(SysStateTest, SmallBufferAnswersOverflow)
+{
+  char small[64];
+  EXPECT_EQ(static_cast<APIRET>(ERROR_BUFFER_OVERFLOW), DosQuerySysState(0x101, 0, 0, 0, small, sizeof small));
+  EXPECT_EQ(static_cast<APIRET>(ERROR_INVALID_PARAMETER), DosQuerySysState(0x101, 0, 0, 0, nullptr, 0));
+}
+
+TEST(DevIoctlTest, DiskParametersOfTheBootDrive)
+{
+  BYTE params[2] = {0, 2};  // C:
+  BIOSPARAMETERBLOCK bpb{};
+  ULONG cbParams = 2, cbData = sizeof bpb;
+  APIRET rc = DosDevIOCtl(static_cast<HFILE>(-1), IOCTL_DISK, DSK_GETDEVICEPARAMS, params, 2, &cbParams, &bpb,
+                          sizeof bpb, &cbData);
+  if (rc == ERROR_NOT_SUPPORTED)
+    GTEST_SKIP() << "the root file system has no block device here";
+  ASSERT_EQ(NO_ERROR, rc);
+  EXPECT_GE(bpb.usBytesPerSector, 512);
+  EXPECT_TRUE(bpb.bDeviceType == DEVTYPE_FIXED || bpb.bDeviceType == DEVTYPE_UNKNOWN);
+}
+
+TEST(DevIoctlTest, RefusesWhatItDoesNotServe)
+{
+  BYTE params[2] = {0, 25};  // Z:, not mapped
+  BIOSPARAMETERBLOCK bpb{};
+  EXPECT_EQ(static_cast<APIRET>(ERROR_INVALID_DRIVE),
+            DosDevIOCtl(static_cast<HFILE>(-1), IOCTL_DISK, DSK_GETDEVICEPARAMS, params, 2, nullptr, &bpb,
+                        sizeof bpb, nullptr));
+  params[1] = 2;
+  EXPECT_EQ(static_cast<APIRET>(ERROR_NOT_SUPPORTED),
+            DosDevIOCtl(3, IOCTL_DISK, DSK_GETDEVICEPARAMS, params, 2, nullptr, &bpb, sizeof bpb, nullptr));
+  EXPECT_EQ(static_cast<APIRET>(ERROR_INVALID_PARAMETER),
+            DosDevIOCtl(static_cast<HFILE>(-1), IOCTL_DISK, DSK_GETDEVICEPARAMS, params, 2, nullptr, &bpb, 10,
+                        nullptr));
+}
+
+}  // namespace

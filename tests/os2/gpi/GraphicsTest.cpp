@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "../pm/PmFixture.h"
+
+using namespace pmtest;
+
+namespace
+{
+
+class GraphicsTest : public PmTest
+{
+protected:
+  HWND w = 0;
+  HPS hps = 0;
+
+  void SetUp() override
+  {
+    PmTest::SetUp();
+    w = make("W", HWND_DESKTOP, WS_VISIBLE, 0, 0, 200, 100);
+    const char font[] = "9.WarpSans";
+    ASSERT_TRUE(WinSetPresParam(w, PP_FONTNAMESIZE, sizeof font, (PVOID)font));
+    pump();
+    hps = WinGetPS(w);
+    ASSERT_NE(hps, 0u);
+    ASSERT_TRUE(GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr));
+    RECTL all{0, 0, 200, 100};
+    ASSERT_TRUE(WinFillRect(hps, &all, 0xFFFFFF));
+  }
+
+  void TearDown() override
+  {
+    EXPECT_TRUE(WinReleasePS(hps));
+    EXPECT_TRUE(WinDestroyWindow(w));
+    PmTest::TearDown();
+  }
+
+  LONG pel(LONG x, LONG y)
+  {
+    POINTL p{x, y};
+    return GpiQueryPel(hps, &p);
+  }
+
+  // The columns and rows where a rectangle holds anything but white.
+  RECTL ink(LONG x0, LONG y0, LONG x1, LONG y1)
+  {
+    RECTL r{x1, y1, x0, y0};
+    for (LONG y = y0; y < y1; y++)
+      for (LONG x = x0; x < x1; x++)
+        if (pel(x, y) != 0xFFFFFF)
+        {
+          r.xLeft = std::min(r.xLeft, x);
+          r.xRight = std::max(r.xRight, x + 1);
+          r.yBottom = std::min(r.yBottom, y);
+          r.yTop = std::max(r.yTop, y + 1);
+        }
+    return r;
+  }
+};
+
+TEST_F(GraphicsTest, LinesIncludeBothEndsAndRunInTheDirectionGiven)
+{
+  ASSERT_TRUE(GpiSetColor(hps, 0xFF0000));
+  POINTL a{10, 10}, b{20, 10};
+  ASSERT_TRUE(GpiMove(hps, &a));
+  ASSERT_EQ(GpiLine(hps, &b), GPI_OK);
+  EXPECT_EQ(pel(9, 10), 0xFFFFFF);
+  EXPECT_EQ(pel(10, 10), 0xFF0000);
+  EXPECT_EQ(pel(20, 10), 0xFF0000);
+  EXPECT_EQ(pel(21, 10), 0xFFFFFF);
+  POINTL pos;
+  ASSERT_TRUE(GpiQueryCurrentPosition(hps, &pos));
+  EXPECT_EQ(pos.x, 20);
+  // A shallow diagonal from its right end: pels step from where it starts.
+  POINTL c{60, 50}, d{50, 47};
+  ASSERT_TRUE(GpiMove(hps, &c));
+  ASSERT_EQ(GpiLine(hps, &d), GPI_OK);
+  EXPECT_EQ(pel(60, 50), 0xFF0000);
+  EXPECT_EQ(pel(50, 47), 0xFF0000);
+  EXPECT_EQ(ink(45, 40, 65, 55).xLeft, 50);
+  EXPECT_EQ(ink(45, 40, 65, 55).xRight, 61);
+  EXPECT_EQ(ink(45, 40, 65, 55).yBottom, 47);
+  EXPECT_EQ(ink(45, 40, 65, 55).yTop, 51);
+}
+
+TEST_F(GraphicsTest, BoxesCoverBothCornersAndAnXorBoxUndoesItself)
+{
+  ASSERT_TRUE(GpiSetColor(hps, 0x0000FF));
+  POINTL a{30, 30}, b{40, 35};
+  ASSERT_TRUE(GpiMove(hps, &a));
+  ASSERT_EQ(GpiBox(hps, DRO_OUTLINE, &b, 0, 0), GPI_OK);
+  EXPECT_EQ(pel(30, 30), 0x0000FF);
+  EXPECT_EQ(pel(40, 35), 0x0000FF);
+  EXPECT_EQ(pel(35, 33), 0xFFFFFF);  // an outline leaves the inside
+  EXPECT_EQ(pel(41, 35), 0xFFFFFF);
+  ASSERT_TRUE(GpiSetColor(hps, 0x00FF00));
+  POINTL c{100, 10}, e{109, 19};
+  ASSERT_TRUE(GpiMove(hps, &c));
+  ASSERT_EQ(GpiBox(hps, DRO_OUTLINEFILL, &e, 0, 0), GPI_OK);
+  RECTL filled = ink(90, 0, 130, 30);
+  EXPECT_EQ(filled.xRight - filled.xLeft, 10);
+  EXPECT_EQ(filled.yTop - filled.yBottom, 10);
+  // XOR twice restores every pel, the corners too.
+  ASSERT_TRUE(GpiSetMix(hps, FM_XOR));
+  ASSERT_TRUE(GpiSetColor(hps, 0xFFFFFF));
+  POINTL f{5, 60}, g{60, 90};
+  ASSERT_TRUE(GpiMove(hps, &f));
+  ASSERT_EQ(GpiBox(hps, DRO_OUTLINE, &g, 0, 0), GPI_OK);
+  EXPECT_EQ(pel(5, 60), 0x000000);
+  EXPECT_EQ(pel(60, 90), 0x000000);
+  ASSERT_EQ(GpiBox(hps, DRO_OUTLINE, &g, 0, 0), GPI_OK);
+  EXPECT_EQ(ink(0, 55, 70, 95).xRight, 0);
+}
+
+TEST_F(GraphicsTest, TextIsAsWideAsItsTextBoxAndInsideIt)
+{
+  FONTMETRICS fm;
+  ASSERT_TRUE(GpiQueryFontMetrics(hps, sizeof fm, &fm));
+  EXPECT_STREQ(fm.szFacename, "WarpSans");
+  EXPECT_EQ(fm.lMaxBaselineExt, fm.lMaxAscender + fm.lMaxDescender);
+  EXPECT_EQ(fm.lEmHeight, 12);  // 9 points at 96 dots per inch
+  EXPECT_GT(fm.lAveCharWidth, 3);
+  const char* text = "Hello, World";
+  POINTL box[TXTBOX_COUNT];
+  ASSERT_TRUE(GpiQueryTextBox(hps, LONG(std::strlen(text)), text, TXTBOX_COUNT, box));
+  LONG width = box[TXTBOX_CONCAT].x;
+  EXPECT_EQ(box[TXTBOX_TOPLEFT].y, fm.lMaxAscender);
+  EXPECT_EQ(box[TXTBOX_BOTTOMLEFT].y, -fm.lMaxDescender);
+  ASSERT_TRUE(GpiSetColor(hps, 0x000000));
+  POINTL at{20, 40};
+  ASSERT_EQ(GpiCharStringAt(hps, &at, LONG(std::strlen(text)), text), GPI_OK);
+  POINTL pos;
+  ASSERT_TRUE(GpiQueryCurrentPosition(hps, &pos));
+  EXPECT_EQ(pos.x, 20 + width);
+  RECTL drawn = ink(0, 0, 200, 100);
+  EXPECT_GE(drawn.xLeft, 20);
+  EXPECT_LE(drawn.xRight, 20 + width + 1);
+  EXPECT_GT(drawn.xRight - drawn.xLeft, width - fm.lAveCharWidth);
+  EXPECT_GE(drawn.yBottom, 40 - fm.lMaxDescender);
+  EXPECT_LE(drawn.yTop, 40 + fm.lMaxAscender);
+  // Drawn in two parts at the measured width, the text is the same pels.
+  std::vector<LONG> whole;
+  for (LONG y = 30; y < 60; y++)
+    for (LONG x = 15; x < 120; x++)
+      whole.push_back(pel(x, y));
+  RECTL all{0, 0, 200, 100};
+  ASSERT_TRUE(WinFillRect(hps, &all, 0xFFFFFF));
+  ASSERT_EQ(GpiCharStringAt(hps, &at, 6, text), GPI_OK);
+  ASSERT_EQ(GpiCharString(hps, LONG(std::strlen(text)) - 6, text + 6), GPI_OK);
+  std::vector<LONG> parts;
+  for (LONG y = 30; y < 60; y++)
+    for (LONG x = 15; x < 120; x++)
+      parts.push_back(pel(x, y));
+  EXPECT_EQ(whole, parts);
+}
+
+TEST_F(GraphicsTest, DrawTextPlacesAndMeasuresAsFlagged)
+{
+  const char* text = "~File";
+  RECTL r{10, 10, 110, 40};
+  RECTL extent = r;
+  EXPECT_EQ(WinDrawText(hps, -1, text, &extent, 0, 0, DT_QUERYEXTENT | DT_MNEMONIC | DT_CENTER | DT_VCENTER), 5);
+  POINTL box[TXTBOX_COUNT];
+  ASSERT_TRUE(GpiQueryTextBox(hps, 4, "File", TXTBOX_COUNT, box));
+  EXPECT_EQ(extent.xRight - extent.xLeft, box[TXTBOX_CONCAT].x);
+  EXPECT_EQ(extent.xLeft, 10 + (100 - box[TXTBOX_CONCAT].x) / 2);
+  EXPECT_GE(extent.yBottom, 10);
+  EXPECT_LE(extent.yTop, 40);
+  EXPECT_EQ(WinDrawText(hps, -1, text, &r, 0x000000, 0x00FF00, DT_MNEMONIC | DT_CENTER | DT_VCENTER | DT_ERASERECT), 5);
+  EXPECT_EQ(pel(10, 10), 0x00FF00);
+  EXPECT_EQ(pel(109, 39), 0x00FF00);
+  EXPECT_EQ(pel(110, 40), 0xFFFFFF);
+  RECTL drawn = ink(0, 0, 200, 100);
+  EXPECT_EQ(drawn.xLeft, 10);  // the erased rectangle
+  // The text stays within its extent.
+  RECTL text0 = {0, 0, 0, 0};
+  for (LONG y = 10; y < 40; y++)
+    for (LONG x = 10; x < 110; x++)
+      if (pel(x, y) != 0x00FF00 && (text0.xRight == 0 || x < text0.xLeft))
+        text0 = RECTL{x, y, x + 1, y + 1};
+  EXPECT_GE(text0.xLeft, extent.xLeft);
+}
+
+TEST_F(GraphicsTest, AHeadlessRenderShowsTheColoursDrawnAndSavesAsPng)
+{
+  ASSERT_TRUE(WinReleasePS(hps));
+  {
+    std::lock_guard<std::mutex> g(recordLock);
+    paintColors[w] = 0x336699;
+  }
+  ASSERT_TRUE(WinInvalidateRect(w, nullptr, FALSE));
+  pump();
+  EXPECT_EQ(LxQueryPresentedPel(w, 0, 0), 0x336699);
+  EXPECT_EQ(LxQueryPresentedPel(w, 199, 99), 0x336699);
+  std::string path = ::testing::TempDir() + "pm_render.png";
+  EXPECT_TRUE(LxWriteWindowPng(w, path.c_str()));
+  EXPECT_EQ(::access(path.c_str(), R_OK), 0);
+  (void)::unlink(path.c_str());
+  hps = WinGetPS(w);
+  ASSERT_NE(hps, 0u);
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+#include "quor/io/GFileInputStream.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "quor/exceptions/GFileNotFoundException.h"
+#include "quor/vfs/TestDrive.h"
+
+namespace {
+
+std::string ReadAll(GInputStream& in)
+{
+  std::string out;
+  for (int c = in.read(); c != -1; c = in.read())
+    out += static_cast<char>(c);
+  return out;
+}
+
+}  // namespace
+
+class GFileInputStreamTest : public TestDrive
+{
+};
+
+TEST_F(GFileInputStreamTest, TextModeJoinsCrLfAndStopsAtByte26)
+{
+  struct Case {
+    std::string raw, text;
+  } cases[] = {
+      {"a\r\nb\rc", "a\nb\rc"},
+      {"a\r\nb\x1A" "c\r\n", "a\nb"},
+      {"x\r\x1Ay", "x\r"},
+      {"end\r", "end\r"},
+      {"\r\r\n", "\r\n"},
+  };
+  for (const Case& c : cases) {
+    writeFile("t.txt", c.raw);
+    GFileInputStream in(os2("t.txt"), true);
+    EXPECT_EQ(ReadAll(in), c.text);
+    EXPECT_EQ(in.read(), -1);
+    GFileInputStream binary(os2("t.txt"), false);
+    EXPECT_EQ(ReadAll(binary), c.raw);
+  }
+}
+
+TEST_F(GFileInputStreamTest, ReadLineKeepsTheRawLineEnd)
+{
+  writeFile("l.txt", "x\r\ny");
+  GFileInputStream in(os2("l.txt"));
+  GString line;
+  in.readLine(line);
+  EXPECT_STREQ(line, "x\r\n");
+  in.readLine(line);
+  EXPECT_STREQ(line, "y");
+  in.readLine(line);
+  EXPECT_STREQ(line, "");
+}
+
+TEST_F(GFileInputStreamTest, BlockReadsServeBufferedBytesFirst)
+{
+  std::string content;
+  for (int i = 0; i < 3000; i++)
+    content += static_cast<char>('a' + i % 26);
+  writeFile("m.bin", content);
+  GFileInputStream in(os2("m.bin"));
+  std::string got;
+  got += static_cast<char>(in.read());
+  char block[700];
+  while (true) {
+    int n = in.read(block, sizeof(block));
+    if (n <= 0)
+      break;
+    got.append(block, static_cast<size_t>(n));
+    int c = in.read();
+    if (c == -1)
+      break;
+    got += static_cast<char>(c);
+  }
+  EXPECT_EQ(got, content);
+  EXPECT_EQ(in.read(block, 0), 0);
+}
+
+TEST_F(GFileInputStreamTest, ReadExactThrowsAtTheEndOfAFile)
+{
+  writeFile("s.bin", "0123456789");
+  GFileInputStream in(os2("s.bin"));
+  char buffer[16] = {};
+  in.readExact(buffer, 4);
+  EXPECT_EQ(std::string(buffer, 4), "0123");
+  in.readExact(buffer, 6);
+  EXPECT_EQ(std::string(buffer, 6), "456789");
+  in.readExact(buffer, 0);
+  try {
+    in.readExact(buffer, 1);
+    FAIL();
+  } catch (GIOException& e) {
+    EXPECT_STREQ(e.getMessage(), "Unexpected EOF");
+  }
+}
+
+TEST_F(GFileInputStreamTest, MissingFileNamesThePath)
+{
+  try {
+    GFileInputStream in(os2("none.txt"));
+    FAIL();
+  } catch (GFileNotFoundException& e) {
+    EXPECT_STREQ(e.getMessage(), GString("Filename: ") + os2("none.txt"));
+  }
+}
+
+TEST_F(GFileInputStreamTest, StreamOnAHandleClosesItOnlyWhenTold)
+{
+  writeFile("h.txt", "hi");
+  int err = 0;
+  GSysFileHandle h = GFile::OpenFile(os2("h.txt"), &err, false, 0, 0, 0, nullptr);
+  ASSERT_NE(h, 0u);
+  {
+    GFileInputStream in(h, false, false, "h.txt");
+    EXPECT_EQ(in.read(), 'h');
+  }
+  EXPECT_EQ(GFile::SeekFromStart(h, 0), 0u);
+  {
+    GFileInputStream in(h, true, false, "h.txt");
+    EXPECT_EQ(ReadAll(in), "hi");
+  }
+  EXPECT_NE(GFile::CloseFile(h), 0u);
+}
+
+TEST_F(GFileInputStreamTest, ReadErrorNamesTheFile)
+{
+  GFileInputStream in(0xFFFF, false, false, "bad");
+  try {
+    in.read();
+    FAIL();
+  } catch (GIOException& e) {
+    EXPECT_STREQ(e.getMessage(), "Filename: bad");
+  }
+  char b[4];
+  EXPECT_THROW(in.read(b, 4), GIOException);
+}

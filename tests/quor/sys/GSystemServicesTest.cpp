@@ -1,0 +1,176 @@
+// The shell, configuration and profile services of GSystem.
+#include <gtest/gtest.h>
+
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "os2.h"
+#include "quor/sys/GSystem.h"
+#include "quor/util/ProfileFixture.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return "<missing>";
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+GString Os2(const std::string& native)
+{
+  char buffer[PATH_MAX * 2];
+  EXPECT_EQ(NO_ERROR, LxFromNativePath(native.c_str(), buffer, sizeof buffer)) << native;
+  return buffer;
+}
+
+// A directory with a desktop and an opener that records its arguments.
+class GSystemShellTest : public ::testing::Test
+{
+protected:
+  std::string root;
+  std::string desktop;
+  std::string log;
+
+  void SetUp() override
+  {
+    char tmpl[] = "/tmp/gsystem-shell-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(tmpl));
+    root = tmpl;
+    desktop = root + "/Desktop";
+    log = root + "/opened.log";
+    ASSERT_EQ(0, mkdir(desktop.c_str(), 0755));
+    std::string opener = root + "/opener";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" << log << "'\n";
+    ASSERT_EQ(0, chmod(opener.c_str(), 0755));
+    ASSERT_EQ(0, setenv("XDG_DESKTOP_DIR", desktop.c_str(), 1));
+    ASSERT_EQ(0, setenv("OS2_XDG_OPEN", opener.c_str(), 1));
+  }
+
+  void TearDown() override
+  {
+    (void)unsetenv("XDG_DESKTOP_DIR");
+    (void)unsetenv("OS2_XDG_OPEN");
+    std::string cmd = "rm -rf '" + root + "'";
+    ASSERT_EQ(0, system(cmd.c_str()));
+  }
+
+  std::string WaitForLog()
+  {
+    for (int i = 0; i < 500 && ReadAll(log) == "<missing>"; i++)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return ReadAll(log);
+  }
+};
+
+TEST_F(GSystemShellTest, OpenShellObjectDropsATrailingBackslashButNotARootsOne)
+{
+  std::string dir = root + "/TEMP";
+  ASSERT_EQ(0, mkdir(dir.c_str(), 0755));
+  EXPECT_TRUE(GSystem::OpenShellObject(Os2(dir) + "\\"));
+  EXPECT_EQ("1|" + dir + "\n", WaitForLog()) << "opened once, surfaced by the second call";
+  EXPECT_FALSE(GSystem::OpenShellObject(Os2(root + "/missing")));
+  EXPECT_NE(0u, WinQueryObject("C:\\"));
+}
+
+TEST_F(GSystemShellTest, ProgramFileBecomesADesktopEntryWithItsPathIntact)
+{
+  std::string prog = root + "/run;me";
+  std::ofstream(prog) << "#!/bin/sh\n";
+  ASSERT_EQ(0, chmod(prog.c_str(), 0755));
+  GSystem::CreateSystemShellObject(Os2(prog), Os2(root), "Runner");
+  std::string entry = ReadAll(desktop + "/Runner.desktop");
+  EXPECT_NE(std::string::npos, entry.find("Exec=\"" + prog + "\"\n")) << entry;
+  EXPECT_NE(std::string::npos, entry.find("Path=" + root + "\n")) << entry;
+}
+
+TEST_F(GSystemShellTest, OtherFileBecomesAShadow)
+{
+  std::string doc = root + "/notes.txt";
+  std::ofstream(doc) << "x";
+  GSystem::CreateSystemShellObject(Os2(doc), Os2(root), "Notes");
+  char target[PATH_MAX] = {};
+  ASSERT_GT(readlink((desktop + "/notes.txt").c_str(), target, sizeof target - 1), 0);
+  EXPECT_EQ(doc, target);
+  GSystem::CreateSystemShellObject(Os2(root + "/gone"), Os2(root), "Gone");  // silent
+}
+
+TEST(GSystemTest, SetupValuesEscapeSeparators)
+{
+  EXPECT_EQ("C:\\A^;B^^C", GSystem::EscapeSetupValue("C:\\A;B^C"));
+  EXPECT_EQ("plain", GSystem::EscapeSetupValue("plain"));
+}
+
+class GSystemConfigTest : public ::testing::Test
+{
+protected:
+  std::string file;
+
+  void SetUp() override
+  {
+    char tmpl[] = "/tmp/gsystem-config-XXXXXX";
+    int fd = mkstemp(tmpl);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    file = tmpl;
+    std::ofstream(file, std::ios::binary) << "REM LIBPATH=no\r\n"
+                                             "LIBPATHSTRICT=T\r\n"
+                                             "SET PATH=C:\\OS2\r\n"
+                                             "\r\n"
+                                             "  \t libpath \t=  .;C:\\OS2\\DLL;  \r\n"
+                                             "LIBPATH=second\r\n"
+                                             "SET HELP=C:\\HELP";
+  }
+
+  void TearDown() override { (void)unlink(file.c_str()); }
+};
+
+TEST_F(GSystemConfigTest, ScanFindsNameAtLineStartInAnyCase)
+{
+  EXPECT_EQ(".;C:\\OS2\\DLL;  ", GSystem::ScanConfigFile(Os2(file), "LIBPATH"));
+  EXPECT_EQ("T", GSystem::ScanConfigFile(Os2(file), "LIBPATHSTRICT"));
+  EXPECT_EQ("", GSystem::ScanConfigFile(Os2(file), "PATH")) << "SET PATH is not PATH";
+  EXPECT_EQ("C:\\OS2", GSystem::ScanConfigFile(Os2(file), "SET PATH"));
+  EXPECT_EQ("", GSystem::ScanConfigFile(Os2(file), "NOSUCH"));
+  EXPECT_EQ("", GSystem::ScanConfigFile(Os2(file + ".missing"), "LIBPATH"));
+}
+
+TEST(GSystemTest, ThereIsNoSystemConfiguration)
+{
+  EXPECT_EQ("", GSystem::ScanSystemConfig("LIBPATH"));
+  EXPECT_EQ("", GSystem::GetLibPath());
+}
+
+class GSystemProfileTest : public ProfileFixture
+{
+};
+
+TEST_F(GSystemProfileTest, RegistryStringReadsTheUserProfile)
+{
+  std::ofstream(profilePath) << "[Tarvo]\nkey=value\n";
+  EXPECT_EQ("value", GSystem::GetSystemRegistryString("Tarvo", "key", "def"));
+  EXPECT_EQ("def", GSystem::GetSystemRegistryString("Tarvo", "missing", "def"));
+  EXPECT_EQ("def", GSystem::GetSystemRegistryString("Other", "key", "def"));
+}
+
+TEST(GSystemTest, BeepWaitsForTheTone)
+{
+  auto start = std::chrono::steady_clock::now();
+  GSystem::Beep(400, 50);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(45));
+  GSystem::Beep(10, 10);  // outside the speaker's range: traced, no effect
+}
+
+}  // namespace

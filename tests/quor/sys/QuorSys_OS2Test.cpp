@@ -1,0 +1,180 @@
+#include "quor/sys/QuorSys_OS2.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "quor/util/GEnvironment.h"
+
+namespace {
+
+// Runs the start-up probe in a process of its own, as a user starts a
+// program: its exit code and what it wrote to the standard error stream.
+class StartupRun : public ::testing::Test
+{
+protected:
+  std::filesystem::path dir;
+  int exitCode = -1;
+  std::string err;
+
+  void SetUp() override
+  {
+    std::random_device random;
+    dir = std::filesystem::temp_directory_path() /
+          ("tarvo-startup-" + std::to_string(random()) + "-" + std::to_string(random()));
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override
+  {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+
+  // The program's own form of a file in the test's directory.
+  std::string os2Path(const std::string& name) const
+  {
+    char buffer[CCHMAXPATH];
+    std::filesystem::path native = dir / name;
+    if (LxFromNativePath(native.c_str(), buffer, sizeof buffer) != NO_ERROR)
+      return native.string();
+    return buffer;
+  }
+
+  static std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+  // environment: extra "NAME=value" words; args: the probe's command line.
+  void run(const std::string& mode, const std::string& args, const std::string& environment = "")
+  {
+    std::filesystem::path errFile = dir / "stderr.txt";
+    std::string command = "env TARVO_PROBE_MODE=" + mode + " " + environment + " " + Quoted(TARVO_STARTUP_PROBE) +
+                          " -iniFile " + Quoted(os2Path("probe.ini")) + " " + args + " >/dev/null 2>" +
+                          Quoted(errFile.string());
+    int status = std::system(command.c_str());
+    // A wait status: the low seven bits hold a signal, the next byte the code.
+    ASSERT_EQ(status & 0x7F, 0) << "the probe ended by a signal: " << command;
+    exitCode = (status >> 8) & 0xFF;
+    err = Text(errFile);
+  }
+
+  static std::string Text(const std::filesystem::path& file)
+  {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+};
+
+const int ExitMinusOne = 255;
+
+// The program's environment copy is made from the process information
+// block; until the layer fills that block, no variable reaches a program.
+#define REQUIRE_PROCESS_ENVIRONMENT_()                                                     \
+  do {                                                                                     \
+    if (!GEnvironment().isEnvironmentVarDefined("PATH"))                                   \
+      GTEST_SKIP() << "the process information block carries no environment";              \
+  } while (0)
+
+}  // namespace
+
+TEST_F(StartupRun, OldPlatformIsRefusedWithABoxAndMinusOne)
+{
+  run("platform-1030", "");
+  EXPECT_EQ(exitCode, ExitMinusOne);
+  EXPECT_NE(err.find("Error: Unsupported OS/2 platform: OS/2 2.11"), std::string::npos) << err;
+}
+
+TEST_F(StartupRun, WarpThreeAndLaterStartTheApplication)
+{
+  for (const char* mode : {"platform-1040", "normal"}) {
+    run(mode, "");
+    EXPECT_EQ(exitCode, 0) << mode;
+    EXPECT_EQ(err, "") << mode;
+  }
+}
+
+TEST_F(StartupRun, ExitCodeIsTheApplicationsResult)
+{
+  run("exit-7", "");
+  EXPECT_EQ(exitCode, 7);
+}
+
+TEST_F(StartupRun, MissingResourceScriptEndsWithUnhandledException)
+{
+  run("resources", "-rcFile " + Quoted(os2Path("missing.rc")));
+  EXPECT_EQ(exitCode, ExitMinusOne);
+  EXPECT_EQ(err.rfind("Error: Unhandled exception: ", 0), 0u) << err;
+  EXPECT_NE(err.find("missing.rc"), std::string::npos) << err;
+}
+
+TEST_F(StartupRun, ExceptionFromTheProgramIsShownWithItsText)
+{
+  run("throw", "");
+  EXPECT_EQ(exitCode, ExitMinusOne);
+  EXPECT_NE(err.find("Error: Unhandled exception: GIOException: The probe failed on purpose."), std::string::npos)
+      << err;
+}
+
+TEST_F(StartupRun, TrapInTheMainThreadLogsReportThrowAndUnhandledInOrder)
+{
+  const struct
+  {
+    const char* mode;
+    const char* message;
+  } cases[] = {{"trap-in-constructor", "System trap in main thread."},
+               {"trap-in-run", "System trap in application main thread."}};
+  for (const auto& c : cases) {
+    std::string log = std::string(c.mode) + ".log";
+    run(c.mode, "-logFile " + Quoted(os2Path(log)));
+    EXPECT_EQ(exitCode, ExitMinusOne) << c.mode;
+    EXPECT_NE(err.find(std::string("Error: Unhandled exception: GException: ") + c.message), std::string::npos)
+        << err;
+
+    std::string text = Text(dir / log);
+    size_t report = text.find("Exception information as follows:");
+    ASSERT_NE(report, std::string::npos) << c.mode << "\n" << text;
+    size_t thrown = text.find(c.message, report);
+    ASSERT_NE(thrown, std::string::npos) << c.mode << "\n" << text;
+    size_t unhandled = text.find(std::string("Unhandled exception: GException: ") + c.message, report);
+    ASSERT_NE(unhandled, std::string::npos) << c.mode << "\n" << text;
+    EXPECT_LT(thrown, unhandled) << c.mode;
+  }
+}
+
+TEST_F(StartupRun, TrapBeforeAnyProgramObjectStillEndsWithMinusOne)
+{
+  run("trap-in-entry", "");
+  EXPECT_EQ(exitCode, ExitMinusOne);
+  EXPECT_NE(err.find("Error: Unhandled exception: GException: System trap in main thread."), std::string::npos)
+      << err;
+}
+
+TEST_F(StartupRun, LogFileComesFromSwitchThenVariable)
+{
+  REQUIRE_PROCESS_ENVIRONMENT_();
+  std::string variable = "startup_probe_logFile=" + Quoted(os2Path("variable.log"));
+  run("normal", "-logFilter debug", variable);
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_TRUE(std::filesystem::exists(dir / "variable.log"));
+
+  run("normal", "-logFilter debug -logFile " + Quoted(os2Path("switch.log")),
+      "startup_probe_logFile=" + Quoted(os2Path("ignored.log")));
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_TRUE(std::filesystem::exists(dir / "switch.log"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "ignored.log"));
+}
+
+TEST_F(StartupRun, LogFilterComesFromTheVariableWhenTheSwitchIsLast)
+{
+  REQUIRE_PROCESS_ENVIRONMENT_();
+  run("normal", "-logFile " + Quoted(os2Path("filter.log")) + " -logFilter", "STARTUP_PROBE_LOGFILTER=debug");
+  EXPECT_EQ(exitCode, 0);
+  std::string text = Text(dir / "filter.log");
+  // Method-entry traces are level 1: only DEBUG writes them.
+  EXPECT_NE(text.find("runTheProgram()"), std::string::npos) << text;
+}

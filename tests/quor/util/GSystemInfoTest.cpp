@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "quor/util/GSystemInfo.h"
+
+namespace {
+
+long long MemAvailableBytes()
+{
+  FILE* f = std::fopen("/proc/meminfo", "r");
+  if (f == nullptr)
+    return -1;
+  char line[256];
+  long long kib = -1;
+  while (std::fgets(line, sizeof line, f) != nullptr)
+    if (std::sscanf(line, "MemAvailable: %lld kB", &kib) == 1)
+      break;
+  std::fclose(f);
+  return kib * 1024;
+}
+
+TEST(GSystemInfoTest, UpTimeSplitsIntoItsUnits)
+{
+  GTimeAmount t;
+  GSystemInfo::SplitMillis(90061001ULL, t);
+  EXPECT_EQ(1, t.days);
+  EXPECT_EQ(1, t.hours);
+  EXPECT_EQ(1, t.minutes);
+  EXPECT_EQ(1, t.seconds);
+  EXPECT_EQ(1, t.millis);
+  GSystemInfo::SplitMillis(86399999ULL, t);
+  EXPECT_EQ(0, t.days);
+  EXPECT_EQ(23, t.hours);
+  EXPECT_EQ(999, t.millis);
+}
+
+TEST(GSystemInfoTest, ListsEveryProcessWithItsParent)
+{
+  GSystemInfo info;
+  ASSERT_GT(info.getNumberOfProcesses(), 0);
+  GInteger self(static_cast<int>(getpid()));
+  GProcessInfo* me = info.processes.get(self);
+  ASSERT_NE(nullptr, me);
+  EXPECT_EQ(static_cast<unsigned>(getppid()), me->ppid);
+  EXPECT_GE(info.getNumberOfThreads(), info.getNumberOfProcesses());
+  EXPECT_EQ(0, info.getStateBufferSize() % 4096);
+
+  // The buffer only grows: a second update starts with the size it reached.
+  int size = info.getStateBufferSize();
+  info.update();
+  EXPECT_GE(info.getStateBufferSize(), size);
+  EXPECT_NE(nullptr, info.processes.get(self));
+}
+
+TEST(GSystemInfoTest, MemoryFiguresComeFromTheSystem)
+{
+  GSystemInfo info;
+  EXPECT_GT(info.getTotalPhysicalMemory(), 0ULL);
+  long long avail = MemAvailableBytes();
+  ASSERT_GT(avail, 0);
+  double expected = avail > 0xFFFFFFFFLL ? 4294967295.0 : static_cast<double>(avail);
+  double got = static_cast<double>(info.getFreePhysicalMemory());
+  EXPECT_NEAR(expected, got, expected * 0.05);
+  EXPECT_GT(info.upTime.getTotalMillis(), 0ULL);
+}
+
+}  // namespace
