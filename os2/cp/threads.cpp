@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "altstack.h"
+#include "environment.h"
 #include "os2/dossem.h"
 #include "os2/dosthread.h"
 
@@ -272,13 +273,12 @@ PIB* ProcessBlock()
 {
   static PIB* pib = [] {
     static std::string commandLine = ReadCommandLine();
-    static char emptyEnvironment[2] = {0, 0};
     static PIB block{};
     block.pib_ulpid = static_cast<ULONG>(getpid());
     block.pib_ulppid = static_cast<ULONG>(getppid());
     block.pib_hmte = 1;  // The executable is module 1.
     block.pib_pchcmd = commandLine.data();
-    block.pib_pchenv = emptyEnvironment;
+    block.pib_pchenv = const_cast<PCHAR>(ProcessEnvironmentBlock());
     block.pib_flstatus = 0;
     block.pib_ultype = 3;  // A Presentation Manager program.
     return &block;

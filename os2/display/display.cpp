@@ -5,6 +5,7 @@
 
 #include "display.h"
 #include "headless/HeadlessDisplay.h"
+#include "x11/X11Display.h"
 
 namespace os2::display
 {
@@ -17,8 +18,11 @@ std::unique_ptr<Display> openDisplay()
   if (wanted != nullptr && std::strcmp(wanted, "x11") != 0 && std::strcmp(wanted, "headless") != 0)
     std::fprintf(stderr, "os2 display: unknown OS2_DISPLAY \"%s\"; using the headless display\n", wanted);
   if (x11)
-    // The X11 backend is not built yet.
-    std::fprintf(stderr, "os2 display: no X11 display in this build; using the headless display\n");
+  {
+    if (std::unique_ptr<Display> real = openX11Display())
+      return real;
+    std::fprintf(stderr, "os2 display: using the headless display\n");
+  }
   auto d = std::make_unique<HeadlessDisplay>();
   if (!d->isOpen())
   {

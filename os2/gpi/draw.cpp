@@ -59,6 +59,14 @@ HPS createWindowPS(pm::Window* w, const pm::Region& clip, bool paint)
   return h;
 }
 
+HPS registerPS(std::unique_ptr<PresentationSpace> ps)
+{
+  ps->hps = nextPS++;
+  HPS h = ps->hps;
+  table()[h] = std::move(ps);
+  return h;
+}
+
 PresentationSpace* findPS(HPS hps)
 {
   auto it = table().find(hps);
@@ -101,6 +109,22 @@ LONG resolveColor(const PresentationSpace* ps, LONG c, bool foreground)
 
 bool targetOf(const PresentationSpace* ps, Target& t)
 {
+  if (ps->hwnd == NULLHANDLE)
+  {
+    // A memory space draws into its bitmap, whose lower-left corner is its origin.
+    cairo_surface_t* b = ps->bitmap != 0 ? bitmapSurface(ps->bitmap) : nullptr;
+    if (b == nullptr)
+      return false;
+    t.surface = b;
+    cairo_surface_flush(b);
+    t.data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(b));
+    t.stride = cairo_image_surface_get_stride(b) / 4;
+    t.width = cairo_image_surface_get_width(b);
+    t.height = cairo_image_surface_get_height(b);
+    t.top = nullptr;
+    t.origin = POINTL{0, 0};
+    return true;
+  }
   pm::Window* w = pm::find(ps->hwnd);
   pm::Window* top = w != nullptr ? pm::topLevelOf(w) : nullptr;
   if (top == nullptr)

@@ -43,6 +43,8 @@ struct Target
 };
 
 [[nodiscard]] bool targetOf(const PresentationSpace* ps, Target& t);
+// The pels of a bitmap, with the lock held; nullptr for an unknown handle.
+cairo_surface_t* bitmapSurface(HBITMAP hbm);
 // 0xRRGGBB, or -1 for a colour the space cannot show.
 LONG resolveColor(const PresentationSpace* ps, LONG color, bool foreground);
 uint32_t applyMix(LONG mix, uint32_t destination, uint32_t source);

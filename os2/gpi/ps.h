@@ -29,11 +29,16 @@ struct PresentationSpace
   LONG lineType = LINETYPE_SOLID;
   POINTL position{0, 0};
   std::shared_ptr<const Font> font;
+  // Spaces over a memory device context: no window, and the bitmap drawn in.
+  HDC hdc = 0;
+  HBITMAP bitmap = 0;
 };
 
 // With the state lock held.
 [[nodiscard]] HPS createWindowPS(pm::Window* w, const pm::Region& clip, bool paint);
 PresentationSpace* findPS(HPS hps);
+// Takes a space made elsewhere (memory spaces) and names it.
+HPS registerPS(std::unique_ptr<PresentationSpace> ps);
 void destroyPS(HPS hps);
 
 // The font a PM font name ("9.WarpSans", "10.Courier.Bold") stands for.

@@ -3,6 +3,7 @@
 // Focus and activation are the layer's own state, so they behave the same
 // with or without a window manager. The display's events arrive through
 // deliverInput, the one entry for the X11 display and for injected input.
+#include <cstdlib>
 #include <cstring>
 
 #include "pm.h"
@@ -188,13 +189,38 @@ BOOL WinQueryPointerPos(HWND, PPOINTL pptl)
 namespace
 {
 
+// The press that may become a click, a drag, or the first half of a double
+// click; positions are in the top-level window, bottom-up.
 struct ClickState
 {
   HWND hwnd = 0;
   int button = 0;
   bool moved = false;
+  bool dragging = false;
+  bool second = false;  // the press that completed a double click
+  HWND top = 0;
+  LONG x = 0, y = 0;
 };
 ClickState click;
+
+struct PressState
+{
+  HWND hwnd = 0;
+  int button = 0;
+  ULONG time = 0;
+  HWND top = 0;
+  LONG x = 0, y = 0;
+};
+PressState lastPress;
+
+LONG sysValue(LONG i)
+{
+  const State& s = state();
+  return i >= 0 && size_t(i) < s.sysValues.size() ? s.sysValues[size_t(i)] : 0;
+}
+
+// The button that drags and asks for the context menu, as PM has it.
+constexpr int MenuButton = 2;
 
 ULONG keyModifiers(const State& s)
 {
@@ -222,6 +248,7 @@ void deliverMouse(const os2::display::InputEvent& e, Window* top, ULONG time, bo
   // Surface rows are top-down; the layer's y grows upwards.
   LONG x = e.x, y = top->cy - 1 - e.y;
   s.pointer = POINTL{top->x + x, top->y + y};
+  s.pointerTop = top->hwnd;
   Window* target = nullptr;
   if (s.capture != 0)
     target = find(s.capture);
@@ -242,14 +269,42 @@ void deliverMouse(const os2::display::InputEvent& e, Window* top, ULONG time, bo
   {
   case os2::display::InputEvent::Motion:
     if (click.hwnd != 0)
+    {
       click.moved = true;
+      bool far = click.top == top->hwnd &&
+                 (std::abs(x - click.x) > sysValue(SV_CXDBLCLK) || std::abs(y - click.y) > sysValue(SV_CYDBLCLK));
+      post(target, WM_MOUSEMOVE, mp1, mp2, time);
+      // The drag gesture: the menu button held and moved past the double-click
+      // box. The press's window hears it, with the pointer in its coordinates.
+      if (far && click.button == MenuButton && !click.dragging)
+      {
+        click.dragging = true;
+        if (Window* from = find(click.hwnd))
+        {
+          POINTL fo = originInTop(from);
+          post(from, WM_BEGINDRAG, MPFROM2SHORT(SHORT(x - fo.x), SHORT(y - fo.y)), MPFROMSHORT(TRUE), time);
+        }
+      }
+      break;
+    }
     post(target, WM_MOUSEMOVE, mp1, mp2, time);
     break;
   case os2::display::InputEvent::ButtonDown: {
     static const ULONG down[] = {WM_BUTTON1DOWN, WM_BUTTON2DOWN, WM_BUTTON3DOWN};
     static const ULONG dbl[] = {WM_BUTTON1DBLCLK, WM_BUTTON2DBLCLK, WM_BUTTON3DBLCLK};
-    post(target, e.doubleClick ? dbl[b - 1] : down[b - 1], mp1, mp2, time);
-    click = ClickState{target->hwnd, b, false};
+    // A second press of the same button on the same window, soon enough and
+    // near enough, completes a double click; a third starts afresh.
+    bool isDouble = e.doubleClick ||
+                    (lastPress.hwnd == target->hwnd && lastPress.button == b && lastPress.top == top->hwnd &&
+                     time - lastPress.time <= ULONG(sysValue(SV_DBLCLKTIME)) &&
+                     std::abs(x - lastPress.x) <= sysValue(SV_CXDBLCLK) &&
+                     std::abs(y - lastPress.y) <= sysValue(SV_CYDBLCLK));
+    post(target, isDouble ? dbl[b - 1] : down[b - 1], mp1, mp2, time);
+    if (isDouble)
+      lastPress = PressState{};
+    else
+      lastPress = PressState{target->hwnd, b, time, top->hwnd, x, y};
+    click = ClickState{target->hwnd, b, false, false, isDouble, top->hwnd, x, y};
     activate = s.active != top->hwnd;
     break;
   }
@@ -257,9 +312,20 @@ void deliverMouse(const os2::display::InputEvent& e, Window* top, ULONG time, bo
     static const ULONG up[] = {WM_BUTTON1UP, WM_BUTTON2UP, WM_BUTTON3UP};
     static const ULONG clk[] = {WM_BUTTON1CLICK, WM_BUTTON2CLICK, WM_BUTTON3CLICK};
     post(target, up[b - 1], mp1, mp2, time);
-    // A press and release without movement is a click.
-    if (click.hwnd == target->hwnd && click.button == b && !click.moved)
+    // A press and release without movement is a click; the release of a
+    // double click's second press is none.
+    if (click.hwnd == target->hwnd && click.button == b && !click.moved && !click.second)
+    {
       post(target, clk[b - 1], mp1, mp2, time);
+      if (b == MenuButton)
+        post(target, WM_CONTEXTMENU, mp1, MPFROMSHORT(TRUE), time);
+    }
+    if (click.dragging && click.button == b)
+      if (Window* from = find(click.hwnd))
+      {
+        POINTL fo = originInTop(from);
+        post(from, WM_ENDDRAG, MPFROM2SHORT(SHORT(x - fo.x), SHORT(y - fo.y)), MPFROMSHORT(TRUE), time);
+      }
     click = ClickState{};
     break;
   }
@@ -415,6 +481,7 @@ BOOL LxInjectInput(const LXINPUT* in)
     e.virtualKey = in->virtualKey;
     e.scanCode = in->scanCode;
     e.codePoint = in->codePoint;
+    e.time = in->time;
   }
   return os2::display::injectHeadless(e) ? TRUE : FALSE;
 }

@@ -127,6 +127,34 @@ void markDirty(Window* top, const Region& region)
     top->buffer->dirty.unite(region);
 }
 
+namespace
+{
+
+// A solid cursor inverts its rectangle, a frame its edges; a halftone one
+// every other pel of them.
+void invertCursor(uint32_t* data, int stride, const CursorOverlay& c)
+{
+  const cairo_rectangle_int_t& r = c.rect;
+  LONG bx = std::max<LONG>(1, state().sysValues.size() > SV_CXBORDER ? state().sysValues[SV_CXBORDER] : 1);
+  LONG by = std::max<LONG>(1, state().sysValues.size() > SV_CYBORDER ? state().sysValues[SV_CYBORDER] : 1);
+  for (int i = 0; i < c.clip.count(); i++)
+  {
+    cairo_rectangle_int_t b = c.clip.rect(i);
+    for (int y = b.y; y < b.y + b.height; y++)
+      for (int x = b.x; x < b.x + b.width; x++)
+      {
+        if ((c.fs & CURSOR_FRAME) != 0 && x >= r.x + bx && x < r.x + r.width - bx && y >= r.y + by &&
+            y < r.y + r.height - by)
+          continue;
+        if ((c.fs & CURSOR_HALFTONE) != 0 && ((x + y) & 1) != 0)
+          continue;
+        data[size_t(y) * stride + x] ^= 0x00FFFFFFu;
+      }
+  }
+}
+
+} // namespace
+
 void flush(Queue* q)
 {
   State& s = state();
@@ -147,11 +175,19 @@ void flush(Queue* q)
     int stride = cairo_image_surface_get_stride(w->buffer->surface);
     Region d = w->buffer->dirty;
     d.intersect(cairo_rectangle_int_t{0, 0, w->cx, w->cy});
+    // The cursor is inverted into the buffer only while it is presented;
+    // inverting twice gives the picture back.
+    CursorOverlay overlay;
+    bool withCursor = cursorOverlay(w, overlay);
+    if (withCursor)
+      invertCursor(const_cast<uint32_t*>(data), stride / 4, overlay);
     for (int i = 0; i < d.count(); i++)
     {
       cairo_rectangle_int_t r = d.rect(i);
       s.display->present(h, data, stride, w->cx, w->cy, r.x, r.y, r.width, r.height);
     }
+    if (withCursor)
+      invertCursor(const_cast<uint32_t*>(data), stride / 4, overlay);
     w->buffer->dirty.clear();
   }
 }
@@ -346,7 +382,7 @@ BOOL WinReleasePS(HPS hps)
 {
   std::lock_guard<std::mutex> g(state().lock);
   os2::gpi::PresentationSpace* ps = os2::gpi::findPS(hps);
-  if (ps == nullptr || ps->paint)
+  if (ps == nullptr || ps->paint || ps->hwnd == NULLHANDLE)
   {
     setError(PMERR_INV_HPS);
     return FALSE;

@@ -199,6 +199,7 @@ struct State
   std::unique_ptr<display::Display> display;
   std::vector<LONG> sysValues;
   void (*discardHook)(const QMSG*) = nullptr;
+  HWND pointerTop = 0;          // the top-level window the pointer was last over
 };
 
 State& state();
@@ -260,6 +261,22 @@ void registerBuiltInControls();
 const std::vector<uint8_t>* presParamOf(const Window* w, ULONG id, bool inherit);
 // A system colour as 0xRRGGBB, or -1 for an unknown index.
 LONG sysColor(LONG index);
+
+// The cursor as it shows over a top-level window's back buffer, at flush
+// time (lock held): its device rectangle and clip; false when it shows
+// nowhere in that window now.
+struct CursorOverlay
+{
+  cairo_rectangle_int_t rect{0, 0, 0, 0};
+  ULONG fs = 0;
+  Region clip;
+};
+bool cursorOverlay(const Window* top, CursorOverlay& out);
+// Default processing (calls without the lock): WM_MOUSEMOVE asks the owner
+// for the pointer with WM_CONTROLPOINTER and sets it; WM_TIMER of TID_CURSOR
+// makes the cursor blink.
+MRESULT defaultMouseMove(HWND hwnd);
+void cursorBlink(HWND hwnd);
 
 // Display.
 display::Display* displayOf();

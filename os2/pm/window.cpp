@@ -627,6 +627,12 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   }
   case WM_CONTROLPOINTER:
     return mp2;
+  case WM_MOUSEMOVE:
+    return defaultMouseMove(hwnd);
+  case WM_TIMER:
+    if (SHORT1FROMMP(mp1) == TID_CURSOR)
+      cursorBlink(hwnd);
+    return 0;
   case WM_HITTEST:
     return 0;
   default:

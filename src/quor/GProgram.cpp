@@ -58,44 +58,6 @@ public:
 
 }  // namespace
 
-GString GProgram::WalkOntoCurrentDir(const GString& name)
-{
-  GString current = GFile::GetCurrentDir(0);
-  GFile::AppendSlash(current);
-  GString full = current + name;
-
-  // "." and ".." are taken lexically, as the local file system walks a path;
-  // a ".." never climbs above the drive's root.
-  int rootLength = 0;
-  if (full.length() >= 2 && full.charAt(1) == ':')
-    rootLength = 2;
-  if (full.length() > rootLength && GFile::IsSlash(full.charAt(rootLength)))
-    rootLength++;
-  GString out(full.substring(0, rootLength));
-  const int baseLength = out.length();
-  int start = rootLength;
-  const int len = full.length();
-  while (start <= len) {
-    int end = start;
-    while (end < len && !GFile::IsSlash(full.charAt(end)))
-      end++;
-    GString part = full.substring(start, end);
-    const bool last = end >= len;
-    if (GFile::IsUpDir(part)) {
-      if (out.length() > baseLength)
-        out.removeLastChar();
-      while (out.length() > baseLength && !GFile::IsSlash(out.lastChar()))
-        out.removeLastChar();
-    } else if (!part.isEmpty() && !GFile::IsThisDir(part)) {
-      out += part;
-      if (!last)
-        out += '\\';
-    }
-    start = end + 1;
-  }
-  return out;
-}
-
 // 2. Options -------------------------------------------------------------------
 
 GProgram::Parameter::Parameter(GProgram& program, const GString& envVarName, const GString& cmdLineSwitch,
@@ -152,7 +114,7 @@ void GProgram::construct(bool loadIniFile, bool loadResourceScript, bool loadLoc
   queryModulePaths();
 
   Parameter iniFile(*this, GString("%s_iniFile", GVArgs(baseName)), "-iniFile",
-                    GString("%s%s.ini", GVArgs(userApplicationDataDirectory()).add(baseName)));
+                    GString("%s%s.ini", GVArgs(GSystem::GetUserApplicationDataDirectory()).add(baseName)));
   Parameter rcFile(*this, GString("%s_rcFile", GVArgs(baseName)), "-rcFile",
                    GString("%s%s.rc", GVArgs(programDirectory).add(baseName)));
   Parameter rcFileLocale(*this, GString("%s_rcFileLocale", GVArgs(baseName)), "-rcFileLocale", GString::Empty);
@@ -268,16 +230,6 @@ void GProgram::setEnvironmentVar(const GString& nameAndValue)
   environment.setEnvironmentVar(nameAndValue);
 }
 
-GString GProgram::userApplicationDataDirectory() const
-{
-  // The user's "home" directory, else the program's own.
-  GString dir = environment.getEnvironmentVar("home", "");
-  if (dir.isEmpty())
-    dir = programDirectory;
-  GFile::AppendSlash(dir);
-  return dir;
-}
-
 // 5. The run ---------------------------------------------------------------------
 
 GString GProgram::toString() const { return modulePath; }
@@ -367,7 +319,14 @@ GSectionBag* GProgram::loadIniProperties(const Parameter& param)
     return new GSectionBag(GString::Empty, true);
   GString dir;
   GFile::SplitPath(value, nullptr, &dir, nullptr, nullptr);
-  GString path = (!dir.isEmpty() && GFile::IsSlash(dir.charAt(0))) ? value : WalkOntoCurrentDir(value);
+  GString path = value;
+  if (dir.isEmpty() || !GFile::IsSlash(dir.charAt(0))) {
+    GString relative = GFile::GetCurrentDir(0);
+    GFile::AppendSlash(relative);
+    relative += value;
+    if (localFileSystem.getWalkedPath(relative, path) != 0)
+      path = relative;
+  }
   return new GSectionBag(path, true);
 }
 
@@ -379,7 +338,12 @@ aptr<GResourceTable> GProgram::loadResourceTable(const Parameter& param, GString
   GString value = param.getValue(CmdLineParameters);
   if (value.isEmpty())
     return aptr<GResourceTable>(new GResourceTable());
-  GString resolved = GFile::ContainsDrive(value) ? value : WalkOntoCurrentDir(value);
+  GString resolved = value;
+  if (!GFile::ContainsDrive(value)) {
+    GString walked = localFileSystem.getCurrentDirectory(false);
+    if (localFileSystem.walkPath(walked, value))
+      resolved = walked;
+  }
   if (path != nullptr)
     *path = resolved;
   GRcTokenizer tokenizer(resolved, true);

@@ -8,6 +8,7 @@
 #include "quor/util/GKeyBag.h"
 #include "quor/util/GLocaleData.h"
 #include "quor/util/aptr.h"
+#include "quor/vfs/GVfsLocal.h"
 
 class GCmdLineParameters;
 class GDialogFrame;
@@ -112,6 +113,8 @@ private:
   bool running = false;
   int result = 0;
   ULONG processID = 0;
+  // Resolves the relative paths of the options.
+  GVfsLocal localFileSystem;
 
   static GProgram* Singleton;
   static GCmdLineParameters* CmdLineParameters;
@@ -215,9 +218,6 @@ private:
   void construct(bool loadIniFile, bool loadResourceScript, bool loadLocaleScript);
   void queryModulePaths();
   const GDialogResource* findDialogResource(const GString& dlgID) const;
-  GString userApplicationDataDirectory() const;
-  // A relative name walked onto the current directory of the current drive.
-  static GString WalkOntoCurrentDir(const GString& name);
 };
 
 #endif

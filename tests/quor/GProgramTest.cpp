@@ -152,7 +152,7 @@ TEST_F(ProgramTest, RelativeSettingsNameIsTakenFromTheCurrentDirectory)
   } cases[] = {
       {"-iniFile settings.ini", cwd + "settings.ini"},
       {"-iniFile sub\\..\\.\\other.ini", cwd + "other.ini"},
-      {"-iniFile sub/deeper.ini", cwd + "sub\\deeper.ini"},
+      {"-iniFile sub/deeper.ini", cwd + "sub/deeper.ini"},
       {"-iniFile \\rooted.ini", "\\rooted.ini"},
       {"-iniFile Q:\\abs\\set.ini", "Q:\\abs\\set.ini"},
   };

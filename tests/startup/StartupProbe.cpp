@@ -9,6 +9,7 @@
 #include "quor/sys/GSystem.h"
 #include "quor/sys/QuorSys_OS2.h"
 #include "quor/util/GCmdLineParameters.h"
+#include "quor/util/GSectionBag.h"
 
 namespace {
 
@@ -36,6 +37,9 @@ public:
       gthrow_(GIOException("The probe failed on purpose."));
     if (IsMode("trap-in-run"))
       std::raise(SIGSEGV);
+    // The settings are written at the end of the run, where the options put them.
+    if (IsMode("save-settings"))
+      getIniProperties().putString("Probe", "Saved", "yes");
     // The message loop ends at the quit message that the probe posts itself.
     if (!WinPostQueueMsg(getHMQ(), WM_QUIT, 0, 0))
       return 3;

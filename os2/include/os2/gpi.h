@@ -226,4 +226,116 @@ BOOL GpiQueryTextBox(HPS hps, LONG lCount1, PCSZ pchString, LONG lCount2, PPOINT
 BOOL GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfmMetrics);
 ULONG GpiQueryCp(HPS hps);
 
+// Device contexts: memory contexts only, for drawing into bitmaps.
+#define OD_QUEUED 2L
+#define OD_DIRECT 5L
+#define OD_INFO 6L
+#define OD_METAFILE 7L
+#define OD_MEMORY 8L
+#define DEV_ERROR 0L
+#define DEV_OK 1L
+typedef PSZ* PDEVOPENDATA;
+HDC DevOpenDC(HAB hab, LONG lType, PCSZ pszToken, LONG lCount, PDEVOPENDATA pdopData, HDC hdcComp);
+LHANDLE DevCloseDC(HDC hdc);
+
+// Presentation spaces made by the program (over a memory context).
+#define PU_ARBITRARY 0x0004L
+#define PU_PELS 0x0008L
+#define GPIT_NORMAL 0x0000L
+#define GPIT_MICRO 0x1000L
+#define GPIA_NOASSOC 0x0000L
+#define GPIA_ASSOC 0x4000L
+HPS GpiCreatePS(HAB hab, HDC hdc, PSIZEL psizlSize, ULONG flOptions);
+BOOL GpiDestroyPS(HPS hps);
+HDC GpiQueryDevice(HPS hps);
+
+// Bitmaps. Whatever their bit count, bitmaps here hold 24-bit colour.
+#define HBM_ERROR ((HBITMAP)0xFFFFFFFFUL)
+#define CBM_INIT 0x0004L
+#define BCA_UNCOMP 0L
+typedef struct _BITMAPINFOHEADER2 {
+  ULONG cbFix;
+  ULONG cx;
+  ULONG cy;
+  USHORT cPlanes;
+  USHORT cBitCount;
+  ULONG ulCompression;
+  ULONG cbImage;
+  ULONG cxResolution;
+  ULONG cyResolution;
+  ULONG cclrUsed;
+  ULONG cclrImportant;
+  USHORT usUnits;
+  USHORT usReserved;
+  USHORT usRecording;
+  USHORT usRendering;
+  ULONG cSize1;
+  ULONG cSize2;
+  ULONG ulColorEncoding;
+  ULONG ulIdentifier;
+} BITMAPINFOHEADER2, *PBITMAPINFOHEADER2;
+static_assert(sizeof(BITMAPINFOHEADER2) == 64, "BITMAPINFOHEADER2 keeps its 64 bytes");
+typedef struct _RGB2 {
+  BYTE bBlue;
+  BYTE bGreen;
+  BYTE bRed;
+  BYTE fcOptions;
+} RGB2;
+// The header followed by the colour table (for 1, 4 and 8 bits per pel).
+typedef struct _BITMAPINFO2 {
+  ULONG cbFix;
+  ULONG cx;
+  ULONG cy;
+  USHORT cPlanes;
+  USHORT cBitCount;
+  ULONG ulCompression;
+  ULONG cbImage;
+  ULONG cxResolution;
+  ULONG cyResolution;
+  ULONG cclrUsed;
+  ULONG cclrImportant;
+  USHORT usUnits;
+  USHORT usReserved;
+  USHORT usRecording;
+  USHORT usRendering;
+  ULONG cSize1;
+  ULONG cSize2;
+  ULONG ulColorEncoding;
+  ULONG ulIdentifier;
+  RGB2 argbColor[1];
+} BITMAPINFO2, *PBITMAPINFO2;
+HBITMAP GpiCreateBitmap(HPS hps, const BITMAPINFOHEADER2* pbmpNew, ULONG flOptions, const BYTE* pbInitData,
+                        const BITMAPINFO2* pbmiInfoTable);
+BOOL GpiDeleteBitmap(HBITMAP hbm);
+HBITMAP GpiSetBitmap(HPS hps, HBITMAP hbm);
+BOOL GpiQueryDeviceBitmapFormats(HPS hps, LONG lCount, PLONG alArray);
+BOOL GpiQueryBitmapInfoHeader(HBITMAP hbm, PBITMAPINFOHEADER2 pbmpData);
+
+// Bit blits. The raster operation combines pattern (0xF0), source (0xCC)
+// and destination (0xAA) bit by bit.
+#define ROP_SRCCOPY 0x00CCL
+#define ROP_SRCPAINT 0x00EEL
+#define ROP_SRCAND 0x0088L
+#define ROP_SRCINVERT 0x0066L
+#define ROP_SRCERASE 0x0044L
+#define ROP_NOTSRCCOPY 0x0033L
+#define ROP_NOTSRCERASE 0x0011L
+#define ROP_MERGECOPY 0x00C0L
+#define ROP_MERGEPAINT 0x00BBL
+#define ROP_PATCOPY 0x00F0L
+#define ROP_PATPAINT 0x00FBL
+#define ROP_PATINVERT 0x005AL
+#define ROP_DSTINVERT 0x0055L
+#define ROP_ZERO 0x0000L
+#define ROP_ONE 0x00FFL
+#define BBO_OR 0L
+#define BBO_AND 1L
+#define BBO_IGNORE 2L
+// Target lower-left and upper-right (excluded), source lower-left, and for
+// stretching the source's upper-right (excluded).
+LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptlPoints, LONG lRop, ULONG flOptions);
+// The same with the target's upper-right corner included.
+LONG GpiWCBitBlt(HPS hpsTarget, HBITMAP hbmSource, LONG lCount, const POINTL* aptlPoints, LONG lRop,
+                 ULONG flOptions);
+
 #endif

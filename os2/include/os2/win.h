@@ -692,6 +692,90 @@ typedef struct _WNDPARAMS {
 #define RGN_RECT 2L
 #define RGN_COMPLEX 3L
 
+// Clipboard. Data is pointer-sized, as message parameters are, so that a
+// CF_TEXT item can carry its pointer.
+#define CF_TEXT 1
+#define CFI_OWNERFREE 0x0001
+#define CFI_OWNERDISPLAY 0x0002
+#define CFI_HANDLE 0x0200
+#define CFI_POINTER 0x0400
+BOOL WinOpenClipbrd(HAB hab);
+BOOL WinCloseClipbrd(HAB hab);
+BOOL WinEmptyClipbrd(HAB hab);
+BOOL WinSetClipbrdData(HAB hab, uintptr_t ulData, ULONG fmt, ULONG rgfFmtInfo);
+uintptr_t WinQueryClipbrdData(HAB hab, ULONG fmt);
+
+// The cursor (the text caret and focus frames): one for the desktop.
+#define CURSOR_SOLID 0x0000
+#define CURSOR_HALFTONE 0x0001
+#define CURSOR_FRAME 0x0002
+#define CURSOR_FLASH 0x0004
+#define CURSOR_SETPOS 0x8000
+typedef struct _CURSORINFO {
+  HWND hwnd;
+  LONG x;
+  LONG y;
+  LONG cx;
+  LONG cy;
+  ULONG fs;
+  RECTL rclClip;
+} CURSORINFO, *PCURSORINFO;
+BOOL WinCreateCursor(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy, ULONG fs, const RECTL* prclClip);
+BOOL WinShowCursor(HWND hwnd, BOOL fShow);
+BOOL WinDestroyCursor(HWND hwnd);
+BOOL WinQueryCursorInfo(HWND hwndDesktop, PCURSORINFO pCursorInfo);
+
+// Mouse pointers. A system pointer's handle stays valid for the whole run.
+#define SPTR_ARROW 1
+#define SPTR_TEXT 2
+#define SPTR_WAIT 3
+#define SPTR_SIZE 4
+#define SPTR_MOVE 5
+#define SPTR_SIZENWSE 6
+#define SPTR_SIZENESW 7
+#define SPTR_SIZEWE 8
+#define SPTR_SIZENS 9
+#define SPTR_APPICON 10
+#define SPTR_ICONINFORMATION 11
+#define SPTR_ICONQUESTION 12
+#define SPTR_ICONERROR 13
+#define SPTR_ICONWARNING 14
+#define SPTR_ILLEGAL 18
+#define SPTR_FILE 19
+#define SPTR_FOLDER 20
+#define SPTR_MULTFILE 21
+#define SPTR_PROGRAM 22
+#define SPTR_CPTR 22
+#define DP_NORMAL 0x0000
+#define DP_HALFTONED 0x0001
+#define DP_INVERTED 0x0002
+#define DP_MINI 0x0004
+HPOINTER WinQuerySysPointer(HWND hwndDesktop, LONG iptr, BOOL fCopy);
+BOOL WinSetPointer(HWND hwndDesktop, HPOINTER hptrNew);
+HPOINTER WinQueryPointer(HWND hwndDesktop);
+HPOINTER WinLoadPointer(HWND hwndDesktop, ULONG hmod, ULONG idres);
+BOOL WinDestroyPointer(HPOINTER hptr);
+BOOL WinDrawPointer(HPS hps, LONG x, LONG y, HPOINTER hptr, ULONG fs);
+
+// Drawing of borders and bitmaps in windows.
+#define DB_PATCOPY 0x0000
+#define DB_PATINVERT 0x0001
+#define DB_DESTINVERT 0x0002
+#define DB_AREAMIXMODE 0x0003
+#define DB_ROP 0x0007
+#define DB_INTERIOR 0x0008
+#define DB_AREAATTRS 0x0010
+#define DB_STANDARD 0x0100
+#define DB_DLGBORDER 0x0200
+BOOL WinDrawBorder(HPS hps, const RECTL* prcl, LONG cx, LONG cy, LONG clrFore, LONG clrBack, ULONG flCmd);
+#define DBM_NORMAL 0x0000
+#define DBM_INVERT 0x0001
+#define DBM_HALFTONE 0x0002
+#define DBM_STRETCH 0x0004
+#define DBM_IMAGEATTRS 0x0008
+BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, const RECTL* pwrcSrc, const POINTL* pptlDst, LONG clrFore, LONG clrBack,
+                   ULONG fl);
+
 // The layer's own calls, marked by the prefix Lx.
 //
 // Called for every posted message that is dropped undelivered (its window or
@@ -719,6 +803,7 @@ typedef struct _LXINPUT {
   ULONG virtualKey;
   ULONG scanCode;
   ULONG codePoint;
+  ULONG time;  // milliseconds; 0 stamps the event when it arrives
 } LXINPUT, *PLXINPUT;
 BOOL LxInjectInput(const LXINPUT* pInput);
 // The name of the display in use: "headless" or "x11".

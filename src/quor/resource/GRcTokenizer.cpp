@@ -567,6 +567,11 @@ R GRcTokenizer::evaluate(F convert)
     failure = e.getMessage();
   } catch (GNumberFormatException& e) {
     failure = e.getMessage();
+  } catch (GRcException&) {
+    throw;
+  } catch (GException& e) {
+    // Whatever else the evaluation meets is an error of the expression.
+    failure = e.getMessage();
   }
   // An error of the script text inside the expression is the real cause of
   // whatever the parser made of the cut-off input, and never passes as a value.

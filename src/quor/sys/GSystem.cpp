@@ -1,8 +1,12 @@
 #include "quor/sys/GSystem.h"
 
+#include "quor/exceptions/GIllegalStateException.h"
+#include "quor/primitives/GStringl.h"
+
 #include <atomic>
 #include <memory>
 
+#include "quor/GProgram.h"
 #include "quor/exceptions/GIOException.h"
 #include "quor/io/GFileInputStream.h"
 #include "quor/primitives/GVArgs.h"
@@ -104,8 +108,16 @@ GString GSystem::GetApiRetString(APIRET rc)
     text.append(buffer, static_cast<int>(length));
     return text;
   }
-  // The localised text of "%ERROR_Unknown_Error" replaces this once the
-  // program object and its resources exist.
+  // The localised text, when a program object has resources that know the
+  // key; before that (or without such a text) a plain one, since the key
+  // itself would be read as a format.
+  static const char UnknownKey[] = "%ERROR_Unknown_Error";
+  try {
+    GString format = GStringl::LoadText(UnknownKey, 1, 0);
+    if (!format.equals(UnknownKey))
+      return GString(format, GVArgs(static_cast<int>(rc)));
+  } catch (const GIllegalStateException&) {
+  }
   return GString("Unknown error code: %d", GVArgs(static_cast<int>(rc)));
 }
 
@@ -248,6 +260,31 @@ GString GSystem::GetSystemRegistryString(const GString& application, const GStri
   if (stored == 0)
     return defaultValue;
   return GString(buffer.get());
+}
+
+GString GSystem::GetUserApplicationDataDirectory()
+{
+  GSTATIC_TRACE_(1, nullptr);
+  GProgram& program = GProgram::GetProgram();
+  GString dir = program.getEnvironmentVar("home", GString::Empty);
+  if (dir.isEmpty())
+    dir = program.getProgramDirectory();
+  return GFile::AppendSlash(dir);
+}
+
+bool GSystem::BreakProcess(PID pid, BreakType type, bool tree)
+{
+  GSTATIC_TRACE_(1, GString("pid=%d, type=%d, tree=%d",
+                            GVArgs(static_cast<int>(pid)).add(static_cast<int>(type)).add(tree ? 1 : 0)));
+  APIRET rc;
+  switch (type) {
+    case BT_CtrlC: rc = DosSendSignalException(pid, XCPT_SIGNAL_INTR); break;
+    case BT_CtrlBreak: rc = DosSendSignalException(pid, XCPT_SIGNAL_BREAK); break;
+    case BT_Kill:
+    case BT_Exit: rc = DosKillProcess(tree ? DKP_PROCESSTREE : DKP_PROCESS, pid); break;
+    default: return false;
+  }
+  return rc == NO_ERROR;
 }
 
 void GSystem::Beep(int frequency, int milliseconds)

@@ -70,6 +70,21 @@ public:
   static GString GetSystemRegistryString(const GString& application, const GString& key,
                                          const GString& defaultValue);
 
+  // The program's variable "home", else the program's directory; with a
+  // trailing separator.
+  static GString GetUserApplicationDataDirectory();
+
+  // ---- Processes and sound ----
+  enum BreakType : unsigned char
+  {
+    BT_CtrlC = 0,
+    BT_CtrlBreak = 1,
+    BT_Kill = 2,
+    BT_Exit = 3
+  };
+  // Signals (types 0 and 1) or kills (2 and 3) a process, or with tree its
+  // whole tree; true when the system call succeeded.
+  static bool BreakProcess(PID pid, BreakType type, bool tree);
   static void Beep(int frequency, int milliseconds);
 };
 

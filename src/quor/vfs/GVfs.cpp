@@ -207,7 +207,9 @@ bool GVfs::isDirectoryEmpty(const GString& dir, bool* flag)
   bool more = true;
   try {
     while (more) {
-      const GString& name = item.getName();
+      // The whole file name: "..x" splits into the name "." and the
+      // extension ".x", and is a real entry all the same.
+      const GString name = item.getFileName();
       if (name != "." && name != "..") {
         empty = false;
         break;

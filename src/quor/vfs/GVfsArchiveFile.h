@@ -20,6 +20,7 @@ public:
     long long localHeaderOffset = 0;
 
     Item();
+    Item(const Item&) = default;
     virtual ~Item() override;
   };
 

@@ -133,6 +133,9 @@ GVfsZip::~GVfsZip() {}
 int GVfsZip::readAt(long long offset, void* buffer, int count)
 {
   GSynchronizer lock(this);
+  // A recorded offset beyond the end names no data; it is no seek error.
+  if (offset >= archiveFile->length())
+    return 0;
   archiveFile->seek(offset);
   unsigned char* bytes = static_cast<unsigned char*>(buffer);
   int total = 0;
@@ -190,6 +193,7 @@ GString GVfsZip::MakeSafeEntryName(const GString& storedName)
 
 void GVfsZip::loadItems(bool* cancel, int* counter)
 {
+  GSynchronizer lock(this);
   items.removeAll();
   auto cancelled = [cancel] { return cancel != nullptr && *cancel; };
 
@@ -339,8 +343,15 @@ void GVfsZip::loadItems(bool* cancel, int* counter)
 GVfs::File* GVfsZip::preparePhysicalFile(const GString& fileName, WorkStatus& status, const GString& tempPrefix)
 {
   const GString key = fileName.contains('/') ? fileName : getCurrentDirectory(true) + fileName;
-  const ZipItem* entry = dynamic_cast<const ZipItem*>(items.get(key));
-  if (entry == nullptr)
+  // A copy, taken under the monitor: the bag may be read again meanwhile on
+  // the thread that lists the archive.
+  std::unique_ptr<ZipItem> entry;
+  {
+    GSynchronizer lock(this);
+    if (const ZipItem* found = dynamic_cast<const ZipItem*>(items.get(key)))
+      entry.reset(new ZipItem(*found));
+  }
+  if (!entry)
     gthrow_(GFileNotFoundException(key));
 
   unsigned char header[LocalHeaderSize];

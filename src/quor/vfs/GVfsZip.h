@@ -27,6 +27,7 @@ public:
     USHORT method = 0;
 
     ZipItem();
+    ZipItem(const ZipItem&) = default;
     virtual ~ZipItem() override;
   };
 

@@ -180,9 +180,9 @@ TEST_F(WindowTest, KeysGoToTheFocusAndClicksToTheWindowUnderThePointer)
   pump();
   clear();
   std::vector<QMSG> got;
-  LXINPUT key{LXIN_KEY, top, 0, 0, 0, FALSE, 0, 0, 0x1E, 'a'};
+  LXINPUT key{LXIN_KEY, top, 0, 0, 0, FALSE, 0, 0, 0x1E, 'a', 0};
   ASSERT_TRUE(LxInjectInput(&key));
-  LXINPUT down{LXIN_BUTTONDOWN, top, 55, 60, 1, FALSE, 0, 0, 0, 0};
+  LXINPUT down{LXIN_BUTTONDOWN, top, 55, 60, 1, FALSE, 0, 0, 0, 0, 0};
   LXINPUT up = down;
   up.kind = LXIN_BUTTONUP;
   ASSERT_TRUE(LxInjectInput(&down));

@@ -6,6 +6,7 @@
 #include "quor/exceptions/GIllegalStateException.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/resource/RcTestSupport.h"
+#include "quor/sys/GSystem.h"
 
 TEST(GStringl, NeedsAProgramObject)
 {
@@ -52,4 +53,19 @@ TEST_F(ProgramTest, GStringlResolvesKnownKeysOnly)
   EXPECT_STREQ(GStringl("%Txt_Count", GVArgs(7)).cstring(), "Count: 7");
   EXPECT_STREQ(GStringl("%Txt_Count", GVArgs()).cstring(), "Count: %d");
   EXPECT_STREQ(GStringl::LoadText("%Txt_Known", 1, 0).cstring(), "Known text");
+}
+
+// A return code without a system message is explained by the program's own
+// text once its resources have one; the key itself would be read as a format.
+TEST_F(ProgramTest, UnknownReturnCodeUsesTheProgramsTextOnlyWhenItHasOne)
+{
+  {
+    TestProgram program;
+    EXPECT_STREQ(GSystem::GetApiRetString(99999).cstring(), "Unknown error code: 99999");
+  }
+  RcScriptDir dir;
+  GString script = dir.write("texts.rc", "ERROR_Unknown_Error = text(\"No text for code %d.\")\n");
+  TestCommandLine line(GString("-rcFile %s", GVArgs(script)));
+  TestProgram program(false, true, false);
+  EXPECT_STREQ(GSystem::GetApiRetString(99999).cstring(), "No text for code 99999.");
 }

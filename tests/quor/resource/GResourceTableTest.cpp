@@ -4,6 +4,7 @@
 #include <string>
 
 #include "RcTestSupport.h"
+#include "quor/TestLogFile.h"
 #include "quor/resource/GTextResource.h"
 
 namespace {
@@ -114,6 +115,17 @@ TEST(GResourceTableTest, LinkedReferencesResolveInBoundedTime)
     EXPECT_FALSE(table->loadText("%T0", flags, 5).isEmpty());
   auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 2000);
+}
+
+// However many fields meet the limit, one resolution logs it once.
+TEST(GResourceTableTest, DepthLimitIsLoggedOncePerResolution)
+{
+  REQUIRE_TEST_LOG_();
+  aptr<GResourceTable> table = CompileScript("Knot = text(text=%Knot hint=%Knot alt1=%Knot alt2=%Knot)\n");
+  const std::string line = "To many levels of nested text references. Max is 32.";
+  int before = TestLogFile::Count(TestLogFile::Text(), line);
+  EXPECT_EQ(Load(*table, "%Knot", 0), "%Knot");
+  EXPECT_EQ(TestLogFile::Count(TestLogFile::Text(), line), before + 1);
 }
 
 TEST(GResourceTableTest, ResolutionLeavesTheTableAsItWas)

@@ -3,7 +3,9 @@
 
 #include <limits.h>
 #include <stdlib.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +15,8 @@
 #include <thread>
 
 #include "os2.h"
+#include "quor/vfs/GFile.h"
+#include "quor/TestProgram.h"
 #include "quor/sys/GSystem.h"
 #include "quor/util/ProfileFixture.h"
 
@@ -163,6 +167,35 @@ TEST_F(GSystemProfileTest, RegistryStringReadsTheUserProfile)
   EXPECT_EQ("value", GSystem::GetSystemRegistryString("Tarvo", "key", "def"));
   EXPECT_EQ("def", GSystem::GetSystemRegistryString("Tarvo", "missing", "def"));
   EXPECT_EQ("def", GSystem::GetSystemRegistryString("Other", "key", "def"));
+}
+
+TEST(GSystemTest, UserDataDirectoryIsHomeElseTheProgramDirectory)
+{
+  TestProgram program;
+  program.getEnvironment().setEnvironmentVar("home=C:\\users\\me");
+  EXPECT_EQ("C:\\users\\me\\", GSystem::GetUserApplicationDataDirectory());
+  program.getEnvironment().setEnvironmentVar("home=C:\\users\\me\\");
+  EXPECT_EQ("C:\\users\\me\\", GSystem::GetUserApplicationDataDirectory());
+  program.getEnvironment().setEnvironmentVar("home=");
+  GString dir = program.getProgramDirectory();
+  EXPECT_EQ(GFile::AppendSlash(dir), GSystem::GetUserApplicationDataDirectory());
+}
+
+TEST(GSystemTest, BreakProcessKillsOnlyTheProcessAndRefusesUnknownTypes)
+{
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    pause();
+    _exit(0);
+  }
+  EXPECT_FALSE(GSystem::BreakProcess(static_cast<PID>(child), static_cast<GSystem::BreakType>(7), false));
+  EXPECT_TRUE(GSystem::BreakProcess(static_cast<PID>(child), GSystem::BT_Exit, false));
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(SIGTERM, WTERMSIG(status));
+  EXPECT_FALSE(GSystem::BreakProcess(0, GSystem::BT_CtrlC, false));
 }
 
 TEST(GSystemTest, BeepWaitsForTheTone)

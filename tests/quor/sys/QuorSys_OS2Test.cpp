@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "quor/util/GEnvironment.h"
 
 namespace {
 
@@ -48,11 +47,15 @@ protected:
   static std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
   // environment: extra "NAME=value" words; args: the probe's command line.
-  void run(const std::string& mode, const std::string& args, const std::string& environment = "")
+  // The probe runs in the test's directory, and its settings go there too
+  // unless the test names them itself.
+  void run(const std::string& mode, const std::string& args, const std::string& environment = "",
+           bool ownSettings = false)
   {
     std::filesystem::path errFile = dir / "stderr.txt";
-    std::string command = "env TARVO_PROBE_MODE=" + mode + " " + environment + " " + Quoted(TARVO_STARTUP_PROBE) +
-                          " -iniFile " + Quoted(os2Path("probe.ini")) + " " + args + " >/dev/null 2>" +
+    std::string settings = ownSettings ? "" : " -iniFile " + Quoted(os2Path("probe.ini"));
+    std::string command = "cd " + Quoted(dir.string()) + " && env TARVO_PROBE_MODE=" + mode + " " + environment +
+                          " " + Quoted(TARVO_STARTUP_PROBE) + settings + " " + args + " >/dev/null 2>" +
                           Quoted(errFile.string());
     int status = std::system(command.c_str());
     // A wait status: the low seven bits hold a signal, the next byte the code.
@@ -72,13 +75,6 @@ protected:
 
 const int ExitMinusOne = 255;
 
-// The program's environment copy is made from the process information
-// block; until the layer fills that block, no variable reaches a program.
-#define REQUIRE_PROCESS_ENVIRONMENT_()                                                     \
-  do {                                                                                     \
-    if (!GEnvironment().isEnvironmentVarDefined("PATH"))                                   \
-      GTEST_SKIP() << "the process information block carries no environment";              \
-  } while (0)
 
 }  // namespace
 
@@ -130,7 +126,9 @@ TEST_F(StartupRun, TrapInTheMainThreadLogsReportThrowAndUnhandledInOrder)
                {"trap-in-run", "System trap in application main thread."}};
   for (const auto& c : cases) {
     std::string log = std::string(c.mode) + ".log";
-    run(c.mode, "-logFile " + Quoted(os2Path(log)));
+    // The trap abandons the frames of the program object with everything it
+    // owns; under the leak checker that alone would change the exit code.
+    run(c.mode, "-logFile " + Quoted(os2Path(log)), "ASAN_OPTIONS=detect_leaks=0");
     EXPECT_EQ(exitCode, ExitMinusOne) << c.mode;
     EXPECT_NE(err.find(std::string("Error: Unhandled exception: GException: ") + c.message), std::string::npos)
         << err;
@@ -156,7 +154,6 @@ TEST_F(StartupRun, TrapBeforeAnyProgramObjectStillEndsWithMinusOne)
 
 TEST_F(StartupRun, LogFileComesFromSwitchThenVariable)
 {
-  REQUIRE_PROCESS_ENVIRONMENT_();
   std::string variable = "startup_probe_logFile=" + Quoted(os2Path("variable.log"));
   run("normal", "-logFilter debug", variable);
   EXPECT_EQ(exitCode, 0);
@@ -171,10 +168,31 @@ TEST_F(StartupRun, LogFileComesFromSwitchThenVariable)
 
 TEST_F(StartupRun, LogFilterComesFromTheVariableWhenTheSwitchIsLast)
 {
-  REQUIRE_PROCESS_ENVIRONMENT_();
   run("normal", "-logFile " + Quoted(os2Path("filter.log")) + " -logFilter", "STARTUP_PROBE_LOGFILTER=debug");
   EXPECT_EQ(exitCode, 0);
   std::string text = Text(dir / "filter.log");
   // Method-entry traces are level 1: only DEBUG writes them.
   EXPECT_NE(text.find("runTheProgram()"), std::string::npos) << text;
+}
+
+TEST_F(StartupRun, SettingsFileComesFromSwitchThenVariableRelativeToTheCurrentDirectory)
+{
+  const struct
+  {
+    const char* args;
+    const char* environment;
+    const char* written;
+  } cases[] = {
+      {"-iniFile switch.ini", "startup_probe_iniFile=variable.ini", "switch.ini"},
+      {"-iniFile", "STARTUP_PROBE_INIFILE=variable.ini", "variable.ini"},
+      {"-iniFile -logFilter prod", "startup_probe_iniFile=sub/../variable2.ini", "variable2.ini"},
+      {"-iniFile 'sub\\..\\relative.ini'", "", "relative.ini"},
+  };
+  std::filesystem::create_directories(dir / "sub");
+  for (const auto& c : cases) {
+    run("save-settings", c.args, c.environment, true);
+    EXPECT_EQ(exitCode, 0) << c.args << " " << err;
+    EXPECT_TRUE(std::filesystem::exists(dir / c.written)) << c.args;
+    EXPECT_NE(Text(dir / c.written).find("Saved=yes"), std::string::npos) << c.args;
+  }
 }

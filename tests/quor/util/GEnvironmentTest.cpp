@@ -124,12 +124,16 @@ TEST(GEnvironmentTest, ProcessEnvironmentIsReadFromTheInformationBlock)
   PTIB tib = nullptr;
   PPIB pib = nullptr;
   ASSERT_EQ(NO_ERROR, DosGetInfoBlocks(&tib, &pib));
-  int expected = 0;
+  int entries = 0;
   for (const char* p = pib->pib_pchenv; *p != '\0'; p += strlen(p) + 1)
-    expected++;
-  EXPECT_LE(env.getCount(), expected);
-  if (expected > 0) {
-    EXPECT_GT(env.getCount(), 0);
+    entries++;
+  EXPECT_GT(entries, 0);
+  EXPECT_LE(env.getCount(), entries);
+  // The layer always sets these, in OS/2 form.
+  for (const char* name : {"COMSPEC", "TMP", "TEMP"}) {
+    GString value = env.getEnvironmentVar(name, "");
+    ASSERT_GT(value.length(), 2) << name;
+    EXPECT_EQ(':', value[1]) << name;
   }
 }
 

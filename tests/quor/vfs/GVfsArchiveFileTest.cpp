@@ -17,23 +17,23 @@ namespace {
 class TestArchive : public GVfsArchiveFile
 {
 public:
-  struct Spec {
+  struct EntrySpec {
     std::string name;
     unsigned long long size;
     int day;
   };
 
-  std::vector<Spec> specs;
+  std::vector<EntrySpec> entrySpecs;
   int loadCount = 0;
   bool failLoading = false;
 
-  TestArchive(const GString& path, std::vector<Spec> specs) : GVfsArchiveFile(path), specs(std::move(specs)) {}
+  TestArchive(const GString& path, std::vector<EntrySpec> entries) : GVfsArchiveFile(path), entrySpecs(std::move(entries)) {}
 
   virtual void loadItems(bool* cancel, int* counter) override
   {
     (void)cancel;
     loadCount++;
-    for (const Spec& s : specs) {
+    for (const EntrySpec& s : entrySpecs) {
       Item* item = new Item();
       item->path = GFile(s.name.c_str());
       item->attributes = s.name.back() == '/' ? FILE_DIRECTORY : FILE_ARCHIVED;

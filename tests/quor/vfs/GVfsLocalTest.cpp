@@ -169,6 +169,8 @@ TEST_F(GVfsLocalTest, DirectoryIsEmptyWithOnlyDotEntriesOrWhenUnreadable)
   EXPECT_FALSE(flag);
   EXPECT_FALSE(local.isDirectoryEmpty("V:\\full"));
   EXPECT_TRUE(local.isDirectoryEmpty("V:\\missing"));
+  writeFile("dotty/..x", "x");
+  EXPECT_FALSE(local.isDirectoryEmpty("V:\\dotty"));
 }
 
 TEST_F(GVfsLocalTest, CurrentDirectoryChangesOnlyOnSuccess)

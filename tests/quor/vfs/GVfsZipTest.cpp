@@ -388,6 +388,13 @@ TEST_F(GVfsZipTest, DirectoryThatEndsEarlyListsWhatWasRead)
   bytes[second + 2] = 'X';
   GVfsZip zip(writeZip(bytes));
   EXPECT_EQ((std::vector<std::string>{"..", "a.txt"}), ListNames(zip));
+
+  // A directory offset beyond the end of the file: nothing to list.
+  std::string beyond = ziptest::Build({{.name = "a.txt", .data = "1"}});
+  for (size_t i = 0; i < 4; i++)
+    beyond[beyond.size() - 6 + i] = static_cast<char>(0xF0);
+  GVfsZip empty(writeZip(beyond, "beyond.zip"));
+  EXPECT_EQ((std::vector<std::string>{".."}), ListNames(empty));
 }
 
 TEST_F(GVfsZipTest, LoadingCountsEntriesAndStopsOnCancel)
