@@ -69,6 +69,11 @@ public:
     APIRET fill(const GString& pattern, bool includeFiles, bool includeDirs, bool includeHidden, bool includeSystem,
                 ULONG level);
 
+    // For file systems that list their own entries (archives): the list owns
+    // what it is given.
+    void clear() { items.removeAll(); }
+    void add(Item* item) { items.add(item); }
+
     int getCount() const { return items.getCount(); }
     // Throws GArrayIndexOutOfBoundsException for an index outside the list.
     const Item& getItem(int index) const { return items.get(index); }

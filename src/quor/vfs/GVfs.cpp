@@ -21,29 +21,6 @@ char UpperAscii(char c)
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// The list keeps its array to itself; these reach it where it offers a way,
-// so that the generic listing fills exactly what the local one fills.
-template <class L>
-void ClearList(L& list)
-{
-  if constexpr (requires { list.clear(); })
-    list.clear();
-  else if constexpr (requires { list.removeAll(); })
-    list.removeAll();
-}
-
-template <class L>
-bool AddToList(L& list, GFile::List::Item* item)
-{
-  if constexpr (requires { list.add(item); }) {
-    list.add(item);
-    return true;
-  } else {
-    delete item;
-    return false;
-  }
-}
-
 }  // namespace
 
 // ---- Companion classes ----
@@ -80,7 +57,7 @@ GVfs::~GVfs() {}
 void GVfs::fillList(GFile::List& list, const GString& pathPattern, bool includeFiles, bool includeDirs,
                     bool includeHidden, bool includeSystem)
 {
-  ClearList(list);
+  list.clear();
   GFile split(pathPattern);
   const GString dir = split.getDirectory();
   const GString pattern = split.getFileName();
@@ -108,8 +85,7 @@ void GVfs::fillList(GFile::List& list, const GString& pathPattern, bool includeF
       const ULONG sizeHigh = static_cast<ULONG>(item.size >> 32);
       const ULONG allocLow = static_cast<ULONG>(item.allocatedSize & 0xFFFFFFFFu);
       const ULONG allocHigh = static_cast<ULONG>(item.allocatedSize >> 32);
-      if (!AddToList(list, new GFile::List::Item(fileName, item.attributes, sizeLow, sizeHigh, allocLow, allocHigh)))
-        GTRACE_(GLog::PROD, "The file list cannot take items of a virtual file system.");
+      list.add(new GFile::List::Item(fileName, item.attributes, sizeLow, sizeHigh, allocLow, allocHigh));
     }
     more = findNext(handle, item);
   }

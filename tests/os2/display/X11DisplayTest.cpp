@@ -7,18 +7,13 @@
 
 #include "../../../os2/display/display.h"
 #include "../../../os2/display/x11/X11Display.h"
+#include "XvfbServer.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,135 +25,16 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace
 {
 
+using xvfb::Child;
+using xvfb::onPath;
+using xvfb::run;
+using xvfb::XvfbServer;
+
 using os2::display::InputEvent;
 using os2::display::X11Display;
-
-bool onPath(const char* program)
-{
-  const char* path = std::getenv("PATH");
-  std::string p = path != nullptr ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= p.size())
-  {
-    size_t end = p.find(':', start);
-    std::string dir = p.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0)
-      return true;
-    if (end == std::string::npos)
-      break;
-    start = end + 1;
-  }
-  return false;
-}
-
-// A child program, with its standard input and output as pipes when asked.
-struct Child
-{
-  pid_t pid = -1;
-  int in = -1, out = -1;
-  std::string output;
-
-  bool start(const std::vector<std::string>& args, bool withInput, bool withOutput)
-  {
-    int inPipe[2] = {-1, -1}, outPipe[2] = {-1, -1};
-    if ((withInput && ::pipe2(inPipe, O_CLOEXEC) != 0) || (withOutput && ::pipe2(outPipe, O_CLOEXEC) != 0))
-      return false;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    if (withInput)
-      posix_spawn_file_actions_adddup2(&fa, inPipe[0], 0);
-    else
-      posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    if (withOutput)
-      posix_spawn_file_actions_adddup2(&fa, outPipe[1], 1);
-    else
-      posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-      argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (withInput)
-    {
-      ::close(inPipe[0]);
-      in = inPipe[1];
-    }
-    if (withOutput)
-    {
-      ::close(outPipe[1]);
-      out = outPipe[0];
-      (void)::fcntl(out, F_SETFL, O_NONBLOCK);
-    }
-    return rc == 0;
-  }
-
-  void closeInput()
-  {
-    if (in >= 0)
-      ::close(in);
-    in = -1;
-  }
-
-  // Reads what is there; true once the program has ended (status in rc).
-  bool finished(int& rc)
-  {
-    if (out >= 0)
-    {
-      char buf[65536];
-      ssize_t n;
-      while ((n = ::read(out, buf, sizeof buf)) > 0)
-        output.append(buf, size_t(n));
-    }
-    int status = 0;
-    pid_t r = ::waitpid(pid, &status, WNOHANG);
-    if (r != pid)
-      return false;
-    pid = -1;
-    if (out >= 0)
-    {
-      char buf[65536];
-      ssize_t n;
-      (void)::fcntl(out, F_SETFL, 0);
-      while ((n = ::read(out, buf, sizeof buf)) > 0)
-        output.append(buf, size_t(n));
-      ::close(out);
-      out = -1;
-    }
-    rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return true;
-  }
-
-  ~Child()
-  {
-    closeInput();
-    if (pid > 0)
-    {
-      ::kill(pid, SIGKILL);
-      (void)::waitpid(pid, nullptr, 0);
-    }
-    if (out >= 0)
-      ::close(out);
-  }
-};
-
-// Runs a program to its end.
-int run(const std::vector<std::string>& args)
-{
-  Child c;
-  if (!c.start(args, false, false))
-    return -1;
-  int rc = -1;
-  for (int i = 0; i < 1000 && !c.finished(rc); i++)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return rc;
-}
 
 // The events as a reader of a failure wants them.
 std::string describe(const std::vector<InputEvent>& events)
@@ -184,56 +60,14 @@ struct Recorder : os2::display::InputSink
 class X11DisplayTest : public ::testing::Test
 {
 protected:
-  static inline pid_t server = -1;
-  static inline std::string name;
+
+  static inline XvfbServer server;
   static inline ::Display* peer = nullptr;  // the test's own connection
 
-  // The server chooses a free display number itself and tells it on a pipe,
-  // so that test processes running side by side never share one.
   static void SetUpTestSuite()
   {
-    if (!onPath("Xvfb"))
-      return;
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-      return;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, fds[1], 3);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    const char* argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset", nullptr};
-    pid_t pid = -1;
-    int rc = posix_spawnp(&pid, "Xvfb", &fa, nullptr, const_cast<char* const*>(argv), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    ::close(fds[1]);
-    if (rc != 0)
-    {
-      ::close(fds[0]);
-      return;
-    }
-    server = pid;
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    while (::poll(&p, 1, 10000) == 1)
-    {
-      char c;
-      if (::read(fds[0], &c, 1) != 1 || c == '\n')
-        break;
-      number += c;
-    }
-    ::close(fds[0]);
-    if (number.empty())
-      return;
-    name = ":" + number;
-    for (int i = 0; i < 100 && peer == nullptr; i++)
-    {
-      if ((peer = XOpenDisplay(name.c_str())) == nullptr)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (peer != nullptr)
-      ::setenv("DISPLAY", name.c_str(), 1);
+    if (server.start())
+      peer = XOpenDisplay(server.name().c_str());
   }
 
   static void TearDownTestSuite()
@@ -241,12 +75,7 @@ protected:
     if (peer != nullptr)
       XCloseDisplay(peer);
     peer = nullptr;
-    if (server > 0)
-    {
-      ::kill(server, SIGTERM);
-      (void)::waitpid(server, nullptr, 0);
-    }
-    server = -1;
+    server.stop();
   }
 
   void SetUp() override
@@ -259,7 +88,7 @@ protected:
   void open(bool shm)
   {
     display.reset();
-    std::unique_ptr<os2::display::Display> d = os2::display::openX11Display(name.c_str(), shm);
+    std::unique_ptr<os2::display::Display> d = os2::display::openX11Display(server.name().c_str(), shm);
     ASSERT_NE(d, nullptr);
     display.reset(static_cast<X11Display*>(d.release()));
   }
@@ -1039,6 +868,8 @@ TEST_F(X11DisplayTest, IdleDisplayDescriptorIsNotReadable)
 TEST_F(X11DisplayTest, OpenDisplayChoosesTheX11Backend)
 {
   display.reset();
+  const char* old = std::getenv("OS2_DISPLAY");
+  std::string saved = old != nullptr ? old : "";
   ::setenv("OS2_DISPLAY", "x11", 1);
   std::unique_ptr<os2::display::Display> d = os2::display::openDisplay();
   ASSERT_NE(d, nullptr);
@@ -1047,7 +878,10 @@ TEST_F(X11DisplayTest, OpenDisplayChoosesTheX11Backend)
   d = os2::display::openDisplay();
   ASSERT_NE(d, nullptr);
   EXPECT_STREQ(d->name(), "headless");
-  ::unsetenv("OS2_DISPLAY");
+  if (old != nullptr)
+    ::setenv("OS2_DISPLAY", saved.c_str(), 1);
+  else
+    ::unsetenv("OS2_DISPLAY");
 }
 
 } // namespace

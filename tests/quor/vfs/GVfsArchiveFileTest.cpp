@@ -222,18 +222,8 @@ TEST_F(GVfsArchiveFileTest, IsDirectoryEmptyLooksPastTheUpDir)
 
 namespace {
 
-template <class L>
-constexpr bool ListTakesItems()
-{
-  return requires(L& list, GFile::List::Item* item) {
-    list.add(item);
-  };
-}
-
 TEST_F(GVfsArchiveFileTest, FillListMatchesOneDirectoryOfTheArchive)
 {
-  if constexpr (!ListTakesItems<GFile::List>())
-    GTEST_SKIP() << "GFile::List offers no way to add items yet";
   TestArchive arc(archivePath, {{"docs/a.txt", 1, 1}, {"docs/b.TXT", 2, 1}, {"docs/c.bin", 3, 1}, {"docs/sub/x", 1, 1}});
   GFile::List list;
   arc.fillList(list, "docs/*.txt", true, true, false, false);
