@@ -600,7 +600,7 @@ BOOL WinDrawPointer(HPS hps, LONG x, LONG y, HPOINTER hptr, ULONG fs)
   Target t;
   if (!targetOf(ps, t))
     return FALSE;
-  LONG size = pm::state().sysValues.size() > SV_CXICON ? pm::state().sysValues[SV_CXICON] : 32;
+  LONG size = pm::sysValueOf(SV_CXICON);
   if ((fs & DP_MINI) != 0)
     size /= 2;
   if (size <= 0)

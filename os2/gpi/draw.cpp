@@ -143,6 +143,23 @@ bool targetOf(const PresentationSpace* ps, Target& t)
   return true;
 }
 
+bool deviceRectOf(const PresentationSpace* ps, const RECTL& r, cairo_rectangle_int_t& out)
+{
+  if (ps->hwnd != NULLHANDLE)
+  {
+    pm::Window* w = pm::find(ps->hwnd);
+    if (w == nullptr)
+      return false;
+    out = pm::toDevice(w, r);
+    return true;
+  }
+  Target t;
+  if (!targetOf(ps, t))
+    return false;
+  out = cairo_rectangle_int_t{int(r.xLeft), int(t.height - r.yTop), int(r.xRight - r.xLeft), int(r.yTop - r.yBottom)};
+  return true;
+}
+
 void Target::finish(const pm::Region& touched)
 {
   cairo_surface_mark_dirty(surface);
@@ -592,10 +609,10 @@ LONG GpiExcludeClipRectangle(HPS hps, const RECTL* prcl)
   Locked l(hps);
   if (l.ps == nullptr || prcl == nullptr)
     return RGN_ERROR;
-  pm::Window* w = pm::find(l.ps->hwnd);
-  if (w == nullptr)
+  cairo_rectangle_int_t d;
+  if (!deviceRectOf(l.ps, *prcl, d))
     return RGN_ERROR;
-  l.ps->clip.subtract(pm::toDevice(w, *prcl));
+  l.ps->clip.subtract(d);
   return regionKind(l.ps->clip);
 }
 
@@ -604,10 +621,10 @@ LONG GpiIntersectClipRectangle(HPS hps, const RECTL* prcl)
   Locked l(hps);
   if (l.ps == nullptr || prcl == nullptr)
     return RGN_ERROR;
-  pm::Window* w = pm::find(l.ps->hwnd);
-  if (w == nullptr)
+  cairo_rectangle_int_t d;
+  if (!deviceRectOf(l.ps, *prcl, d))
     return RGN_ERROR;
-  l.ps->clip.intersect(pm::toDevice(w, *prcl));
+  l.ps->clip.intersect(d);
   return regionKind(l.ps->clip);
 }
 

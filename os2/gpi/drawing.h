@@ -43,6 +43,9 @@ struct Target
 };
 
 [[nodiscard]] bool targetOf(const PresentationSpace* ps, Target& t);
+// The device rectangle of a rectangle in the space's own coordinates, for
+// window and memory spaces alike; false when the space draws nowhere.
+[[nodiscard]] bool deviceRectOf(const PresentationSpace* ps, const RECTL& r, cairo_rectangle_int_t& out);
 // The pels of a bitmap, with the lock held; nullptr for an unknown handle.
 cairo_surface_t* bitmapSurface(HBITMAP hbm);
 // 0xRRGGBB, or -1 for a colour the space cannot show.

@@ -540,17 +540,17 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore
     pm::setError(PMERR_INV_COLOR_ATTR);
     return 0;
   }
-  pm::Window* w = pm::find(ps->hwnd);
-  if (w == nullptr)
+  cairo_rectangle_int_t area;
+  if (!deviceRectOf(ps, *prcl, area))
     return 0;
   pm::Region clip = ps->clip;
-  clip.intersect(pm::toDevice(w, *prcl));
+  clip.intersect(area);
   if (flCmd & DT_ERASERECT)
   {
     LONG bg = resolveColor(ps, back, false);
     Target t;
     if (bg >= 0 && targetOf(ps, t))
-      fillDevice(t, clip, pm::toDevice(w, *prcl), FM_OVERPAINT, uint32_t(bg));
+      fillDevice(t, clip, area, FM_OVERPAINT, uint32_t(bg));
   }
   bool underscore = (flCmd & DT_UNDERSCORE) != 0 || f.underscore;
   bool strikeout = (flCmd & DT_STRIKEOUT) != 0 || f.strikeout;

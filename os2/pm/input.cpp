@@ -215,8 +215,7 @@ PressState lastPress;
 
 LONG sysValue(LONG i)
 {
-  const State& s = state();
-  return i >= 0 && size_t(i) < s.sysValues.size() ? s.sysValues[size_t(i)] : 0;
+  return sysValueOf(i);
 }
 
 // The button that drags and asks for the context menu, as PM has it.

@@ -135,8 +135,8 @@ namespace
 void invertCursor(uint32_t* data, int stride, const CursorOverlay& c)
 {
   const cairo_rectangle_int_t& r = c.rect;
-  LONG bx = std::max<LONG>(1, state().sysValues.size() > SV_CXBORDER ? state().sysValues[SV_CXBORDER] : 1);
-  LONG by = std::max<LONG>(1, state().sysValues.size() > SV_CYBORDER ? state().sysValues[SV_CYBORDER] : 1);
+  LONG bx = std::max<LONG>(1, sysValueOf(SV_CXBORDER));
+  LONG by = std::max<LONG>(1, sysValueOf(SV_CYBORDER));
   for (int i = 0; i < c.clip.count(); i++)
   {
     cairo_rectangle_int_t b = c.clip.rect(i);
@@ -332,8 +332,10 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint)
   Region clip = visibleRegion(w, (w->style & WS_CLIPCHILDREN) != 0);
   clip.intersect(w->invalid);
   // The region is validated as the painting takes it, so an invalidation
-  // made while painting is kept for the next WM_PAINT.
-  w->invalid.subtract(clip);
+  // made while painting is kept for the next WM_PAINT. The parts the window
+  // cannot draw on (children that appeared since, with WS_CLIPCHILDREN) are
+  // validated too, or they would ask for WM_PAINT for ever.
+  w->invalid.clear();
   if (prclPaint != nullptr)
     *prclPaint = clip.empty() ? RECTL{0, 0, 0, 0} : fromDevice(w, clip.extents());
   if (hps != NULLHANDLE)

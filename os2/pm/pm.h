@@ -259,6 +259,8 @@ void registerBuiltInControls();
 
 // Presentation parameters of the window or its nearest ancestor (lock held).
 const std::vector<uint8_t>* presParamOf(const Window* w, ULONG id, bool inherit);
+// A system value (lock held); 0 for an unknown index.
+LONG sysValueOf(LONG index);
 // A system colour as 0xRRGGBB, or -1 for an unknown index.
 LONG sysColor(LONG index);
 

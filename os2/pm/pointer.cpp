@@ -93,8 +93,7 @@ void refreshCursor()
 
 LONG sysValue(LONG i)
 {
-  const State& s = state();
-  return i >= 0 && size_t(i) < s.sysValues.size() ? s.sysValues[size_t(i)] : 0;
+  return sysValueOf(i);
 }
 
 } // namespace

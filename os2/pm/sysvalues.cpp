@@ -98,6 +98,12 @@ std::vector<LONG>& values()
 
 } // namespace
 
+LONG sysValueOf(LONG index)
+{
+  std::vector<LONG>& v = values();
+  return index >= 0 && size_t(index) < v.size() ? v[size_t(index)] : 0;
+}
+
 LONG sysColor(LONG index)
 {
   if (index > SYSCLR_HELPHILITE || index < SYSCLR_SHADOWHILITEBGND)

@@ -181,7 +181,11 @@ void attachToDisplay(Window* w)
   if (!s.display->createSurface(w->hwnd, w->x, screenY, std::max<LONG>(w->cx, 1), std::max<LONG>(w->cy, 1)))
     std::fprintf(stderr, "os2 pm: the display refuses a surface for window 0x%X\n", unsigned(w->hwnd));
   else
+  {
     w->buffer->onDisplay = true;
+    // The whole buffer goes to the new surface, even where nothing paints.
+    w->buffer->dirty.unite(cairo_rectangle_int_t{0, 0, int(w->cx), int(w->cy)});
+  }
   if (!w->text.empty())
     s.display->setTitle(w->hwnd, w->text);
 }

@@ -56,38 +56,6 @@ constexpr os2::display::InputEvent::Kind focusOutEvent = os2::display::InputEven
 
 #include "../../cp/handles.h"
 
-// The system pointers the layer names; the values are the platform's.
-#ifndef SPTR_ARROW
-#define SPTR_ARROW 1
-#endif
-#ifndef SPTR_TEXT
-#define SPTR_TEXT 2
-#endif
-#ifndef SPTR_WAIT
-#define SPTR_WAIT 3
-#endif
-#ifndef SPTR_SIZE
-#define SPTR_SIZE 4
-#endif
-#ifndef SPTR_MOVE
-#define SPTR_MOVE 5
-#endif
-#ifndef SPTR_SIZENWSE
-#define SPTR_SIZENWSE 6
-#endif
-#ifndef SPTR_SIZENESW
-#define SPTR_SIZENESW 7
-#endif
-#ifndef SPTR_SIZEWE
-#define SPTR_SIZEWE 8
-#endif
-#ifndef SPTR_SIZENS
-#define SPTR_SIZENS 9
-#endif
-#ifndef SPTR_ILLEGAL
-#define SPTR_ILLEGAL 18
-#endif
-
 namespace os2::display
 {
 
@@ -569,6 +537,8 @@ struct Surface
   XIC ic = nullptr;
   int x = 0, y = 0, width = 0, height = 0;  // as last told to the layer
   bool mapped = false;
+  bool shown = false;       // asked to be mapped
+  bool focusOnMap = false;  // activated before the server mapped it
   Display::SurfaceKind kind = Display::FrameSurface;
   Mirror mirror;
 };
@@ -751,6 +721,26 @@ struct X11Display::Impl
     return found;
   }
 
+  // Asks the window manager to activate the window, or sets the keyboard
+  // focus where there is none.
+  void requestFocus(Surface& s)
+  {
+    s.focusOnMap = false;
+    if (windowManagerSupports(atoms.netActiveWindow))
+    {
+      XEvent e{};
+      e.xclient.type = ClientMessage;
+      e.xclient.window = s.window;
+      e.xclient.message_type = atoms.netActiveWindow;
+      e.xclient.format = 32;
+      e.xclient.data.l[0] = 1;
+      e.xclient.data.l[1] = long(timeNow());
+      (void)XSendEvent(dpy, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    }
+    else
+      (void)XSetInputFocus(dpy, s.window, RevertToParent, timeNow());
+  }
+
   void push(const InputEvent& e, unsigned keycode = 0)
   {
     batch.push_back(PendingEvent{e, keycode});
@@ -764,7 +754,7 @@ struct X11Display::Impl
   void serveSelection(const XSelectionRequestEvent& r);
   void continueIncrement(const XPropertyEvent& p);
   bool sendProperty(::Window requestor, Atom property, Atom type, const std::string& data);
-  bool readSelection(Atom target, std::string& out);
+  bool readSelection(Atom target, std::string& out, bool& answered);
   bool readProperty(Atom property, std::string& out, Atom& type);
 };
 
@@ -1113,6 +1103,9 @@ void X11Display::showSurface(SurfaceId id, bool show)
   Surface* s = m.find(id);
   if (s == nullptr)
     return;
+  s->shown = show;
+  if (!show)
+    s->focusOnMap = false;
   if (show)
     (void)XMapRaised(m.dpy, s->window);
   else if (s->kind == FrameSurface)
@@ -1159,23 +1152,14 @@ void X11Display::raiseSurface(SurfaceId id)
   if (s == nullptr)
     return;
   (void)XRaiseWindow(m.dpy, s->window);
-  // The layer activated the window: the keyboard follows, asked of the
-  // window manager where there is one. Pop-ups never take the keyboard.
-  if (s->kind == FrameSurface && s->mapped && m.focused != id)
+  // The layer activated the window: the keyboard follows. A window not yet
+  // mapped takes it when it is.
+  if (s->kind == FrameSurface && m.focused != id)
   {
-    if (m.windowManagerSupports(m.atoms.netActiveWindow))
-    {
-      XEvent e{};
-      e.xclient.type = ClientMessage;
-      e.xclient.window = s->window;
-      e.xclient.message_type = m.atoms.netActiveWindow;
-      e.xclient.format = 32;
-      e.xclient.data.l[0] = 1;
-      e.xclient.data.l[1] = long(m.timeNow());
-      (void)XSendEvent(m.dpy, m.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    }
+    if (s->mapped)
+      m.requestFocus(*s);
     else
-      (void)XSetInputFocus(m.dpy, s->window, RevertToParent, m.timeNow());
+      s->focusOnMap = s->shown;
   }
   m.finish();
 }
@@ -1204,9 +1188,18 @@ void X11Display::setPointer(SurfaceId id, int shape)
 {
   Impl& m = *impl;
   std::lock_guard<std::mutex> g(m.lock);
-  unsigned glyph = cursorShapeOf(shape);
+  // Pointer 0 is no pointer: an empty one hides it over our windows.
+  unsigned glyph = shape == 0 ? ~0u : cursorShapeOf(shape);
   Cursor& c = m.cursors[glyph];
-  if (c == 0)
+  if (c == 0 && shape == 0)
+  {
+    static const char empty[1] = {0};
+    Pixmap blank = XCreateBitmapFromData(m.dpy, m.root, empty, 1, 1);
+    XColor black{};
+    c = XCreatePixmapCursor(m.dpy, blank, blank, &black, &black, 0, 0);
+    (void)XFreePixmap(m.dpy, blank);
+  }
+  else if (c == 0)
     c = XCreateFontCursor(m.dpy, glyph);
   // Without a surface the shape is the whole program's.
   for (auto& [sid, s] : m.surfaces)
@@ -1307,18 +1300,26 @@ bool X11Display::clipboardText(std::string& text)
 {
   Impl& m = *impl;
   std::lock_guard<std::mutex> g(m.lock);
-  if (m.owning)
+  // The news that another program took the clipboard may still be on its
+  // way: the server's answer counts.
+  ::Window owner = XGetSelectionOwner(m.dpy, m.atoms.clipboard);
+  if (m.owning && owner == m.helper)
   {
     text = m.clipText;
+    m.finish();
     return true;
   }
+  m.owning = false;
   bool ok = false;
-  if (XGetSelectionOwner(m.dpy, m.atoms.clipboard) != None)
+  if (owner != None)
   {
     std::string got;
-    if (m.readSelection(m.atoms.utf8String, got))
+    bool answered = false;
+    if (m.readSelection(m.atoms.utf8String, got, answered))
       ok = true;
-    else if (m.readSelection(XA_STRING, got))
+    // An owner that refused the text in UTF-8 may have it in Latin-1; one
+    // that did not answer at all is not asked again.
+    else if (answered && m.readSelection(XA_STRING, got, answered))
     {
       got = latin1ToUtf8(got);
       ok = true;
@@ -1403,13 +1404,14 @@ bool X11Display::Impl::readProperty(Atom property, std::string& out, Atom& type)
   return out.size() <= clipboardLimit;
 }
 
-bool X11Display::Impl::readSelection(Atom target, std::string& out)
+bool X11Display::Impl::readSelection(Atom target, std::string& out, bool& answered)
 {
   (void)XDeleteProperty(dpy, helper, atoms.transfer);
   (void)XConvertSelection(dpy, atoms.clipboard, target, atoms.transfer, helper, timeNow());
   XEvent ev{};
   Wanted notify{helper, atoms.transfer, SelectionNotify};
-  if (!waitForEvent(dpy, notify, ev, selectionTimeoutMs) || ev.xselection.property == None)
+  answered = waitForEvent(dpy, notify, ev, selectionTimeoutMs);
+  if (!answered || ev.xselection.property == None)
     return false;
   // Changes of our property that came before the answer are not chunks.
   Wanted chunk{helper, atoms.transfer, PropertyNotify};
@@ -1651,8 +1653,11 @@ void X11Display::Impl::handle(XEvent& ev)
   case MapNotify:
   case UnmapNotify: {
     auto it = byWindow.find(ev.type == MapNotify ? ev.xmap.window : ev.xunmap.window);
-    if (it != byWindow.end())
-      it->second->mapped = ev.type == MapNotify;
+    if (it == byWindow.end())
+      return;
+    it->second->mapped = ev.type == MapNotify;
+    if (it->second->mapped && it->second->focusOnMap)
+      requestFocus(*it->second);
     return;
   }
   case ClientMessage: {

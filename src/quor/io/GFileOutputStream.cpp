@@ -108,16 +108,6 @@ void GFileOutputStream::write(const void* data, int size, int count)
   writeThrough(bytes, n);
 }
 
-int GFileOutputStream::print(const GString& str)
-{
-  write(str.cstring(), str.length(), 1);
-  return str.length();
-}
-
-int GFileOutputStream::printf(const char* format, const GVArgs& args)
-{
-  return print(GString(format, args));
-}
 
 void GFileOutputStream::close()
 {

@@ -39,8 +39,6 @@ public:
   virtual void flush() override;
   virtual void write(int byte) override;
   virtual void write(const void* buffer, int size, int count) override;
-  virtual int print(const GString& str) override;
-  virtual int printf(const char* format, const GVArgs& args) override;
 
   // Flushes and closes an owned handle; throws GIOException when either fails.
   void close();

@@ -197,16 +197,6 @@ void GRandomAccessFile::write(const void* buffer, int size, int count)
   writeBytes(bytes, n);
 }
 
-int GRandomAccessFile::print(const GString& str)
-{
-  write(str.cstring(), str.length(), 1);
-  return str.length();
-}
-
-int GRandomAccessFile::printf(const char* format, const GVArgs& args)
-{
-  return print(GString(format, args));
-}
 
 // ---- Positions ----
 

@@ -51,10 +51,7 @@ void GAccelItem::loadFromScript(GRcTokenizer& tokenizer, GResourceTable*)
         gthrow_(GRcException(tokenizer, 18, GVArgs(value.getText())));
       key = value.getText();
     } else if (*token == GRcCompiler::KwUserData) {
-      if (userDataDefined)
-        gthrow_(GRcException(tokenizer, 47));
-      setUserData(tokenizer.nextTokenAfterEquals().getText());
-      userDataDefined = true;
+      setUserData(tokenizer.nextValueOnce(userDataDefined, 47));
     } else if (*token == GRcCompiler::KwControl) {
       control = true;
     } else if (*token == GRcCompiler::KwAltKey) {

@@ -35,20 +35,11 @@ void GMenuItemParams::loadSettings(GRcTokenizer& tokenizer)
         gthrow_(GRcException(tokenizer, 16));
       setIDString(value.getText());
     } else if (*token == GRcCompiler::KwText) {
-      if (textDefined)
-        gthrow_(GRcException(tokenizer, 48));
-      text = tokenizer.nextTokenAfterEquals().getText();
-      textDefined = true;
+      text = tokenizer.nextValueOnce(textDefined, 48);
     } else if (*token == GRcCompiler::KwHint) {
-      if (hintDefined)
-        gthrow_(GRcException(tokenizer, 52));
-      hint = tokenizer.nextTokenAfterEquals().getText();
-      hintDefined = true;
+      hint = tokenizer.nextValueOnce(hintDefined, 52);
     } else if (*token == GRcCompiler::KwIcon) {
-      if (iconDefined)
-        gthrow_(GRcException(tokenizer, 45));
-      icon = tokenizer.nextTokenAfterEquals().getText();
-      iconDefined = true;
+      icon = tokenizer.nextValueOnce(iconDefined, 45);
     } else if (*token == GRcCompiler::KwKey) {
       if (keyDefined)
         gthrow_(GRcException(tokenizer, 49));
@@ -58,10 +49,7 @@ void GMenuItemParams::loadSettings(GRcTokenizer& tokenizer)
       key = value.getText();
       keyDefined = true;
     } else if (*token == GRcCompiler::KwUserData1) {
-      if (userDataDefined)
-        gthrow_(GRcException(tokenizer, 47));
-      setUserData(tokenizer.nextTokenAfterEquals().getText());
-      userDataDefined = true;
+      setUserData(tokenizer.nextValueOnce(userDataDefined, 47));
     } else if (*token == GRcCompiler::KwInvisible) {
       if (separator)
         gthrow_(GRcException(tokenizer, 19));

@@ -610,6 +610,15 @@ const GRcToken& GRcTokenizer::nextTokenAfterEquals()
   return nextPreCompiledToken(false);
 }
 
+GString GRcTokenizer::nextValueOnce(bool& given, int errorCode)
+{
+  if (given)
+    gthrow_(GRcException(*this, errorCode));
+  GString value = nextTokenAfterEquals().getText();
+  given = true;
+  return value;
+}
+
 int GRcTokenizer::nextIntegerArgument()
 {
   const GRcToken& token = nextTokenAfterEquals();

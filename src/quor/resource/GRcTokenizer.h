@@ -95,6 +95,9 @@ public:
 
   // The token after "=" of an assignment; code 13 when "=" is missing.
   const GRcToken& nextTokenAfterEquals();
+  // The text after "=" of a setting that may be given once: the error code
+  // when it was given before; marks it given.
+  GString nextValueOnce(bool& given, int errorCode);
   // A number after "=", or the value of a parenthesised expression there.
   int nextIntegerArgument();
   double nextDoubleArgument();

@@ -33,20 +33,11 @@ void GToolbarButtonParams::loadFromScript(GRcTokenizer& tokenizer, GResourceTabl
         gthrow_(GRcException(tokenizer, 44));
       setIDString(tokenizer.nextTokenAfterEquals().getText());
     } else if (*token == GRcCompiler::KwText) {
-      if (textDefined)
-        gthrow_(GRcException(tokenizer, 48));
-      text = tokenizer.nextTokenAfterEquals().getText();
-      textDefined = true;
+      text = tokenizer.nextValueOnce(textDefined, 48);
     } else if (*token == GRcCompiler::KwHint) {
-      if (hintDefined)
-        gthrow_(GRcException(tokenizer, 52));
-      hint = tokenizer.nextTokenAfterEquals().getText();
-      hintDefined = true;
+      hint = tokenizer.nextValueOnce(hintDefined, 52);
     } else if (*token == GRcCompiler::KwUserData) {
-      if (userDataDefined)
-        gthrow_(GRcException(tokenizer, 47));
-      setUserData(tokenizer.nextTokenAfterEquals().getText());
-      userDataDefined = true;
+      setUserData(tokenizer.nextValueOnce(userDataDefined, 47));
     } else {
       gthrow_(GRcException(tokenizer, 9, GVArgs(token->getText())));
     }

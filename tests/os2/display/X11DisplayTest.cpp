@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -181,6 +182,8 @@ TEST_F(X11DisplayTest, PresentShowsTheBackBufferAndLeavesTheRestAlone)
   {
     SCOPED_TRACE(shm ? "shared memory" : "image requests");
     open(shm);
+    // The virtual server has shared memory, so both paths are taken here.
+    EXPECT_EQ(display->sharedMemory(), shm);
     const int w = 160, h = 90;
     ASSERT_TRUE(display->createSurface(3, 50, 40, w, h));
     display->showSurface(3, true);
@@ -732,6 +735,70 @@ TEST_F(X11DisplayTest, ClipboardTextOfOtherProgramsIsRead)
   }
 }
 
+TEST_F(X11DisplayTest, LargeClipboardTextGoesInIncrementsBetweenTwoPrograms)
+{
+  // Another program of ours owns the clipboard and serves it from its own
+  // event loop; the text is several times one request.
+  std::unique_ptr<os2::display::Display> owner = os2::display::openX11Display(server.name().c_str());
+  ASSERT_NE(owner, nullptr);
+  std::string big(1500000, 'q');
+  for (size_t i = 0; i < big.size(); i += 7)
+    big[i] = char('a' + (i / 7) % 26);
+  big += "\xC3\xA9nd";
+  owner->setClipboardText(big);
+  std::atomic<bool> stop{false};
+  std::thread loop([&] {
+    Recorder ignored;
+    while (!stop)
+    {
+      pollfd p{owner->fileDescriptor(), POLLIN, 0};
+      (void)::poll(&p, 1, 10);
+      owner->dispatchEvents(ignored);
+    }
+  });
+  std::string got;
+  bool ok = display->clipboardText(got);
+  stop = true;
+  loop.join();
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(got == big) << got.size() << " bytes";
+}
+
+TEST_F(X11DisplayTest, EventsReadWhileWaitingForTheClipboardAreNotLost)
+{
+  os2::display::SurfaceId id = shownSurface();
+  display->setClipboardText("mine");
+  (void)pump([] { return false; }, 50);
+  // Another program takes the clipboard but never answers.
+  Atom clipboard = XInternAtom(peer, "CLIPBOARD", False);
+  Window mute = XCreateSimpleWindow(peer, DefaultRootWindow(peer), 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(peer, clipboard, mute, CurrentTime);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = display->windowOf(id);
+  e.xclient.message_type = XInternAtom(peer, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = long(XInternAtom(peer, "WM_DELETE_WINDOW", False));
+  XSendEvent(peer, display->windowOf(id), False, NoEventMask, &e);
+  XSync(peer, False);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::string got;
+  // The wait reads our events off the connection into Xlib's queue, and
+  // gives up in time.
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(display->clipboardText(got));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  pollfd p{display->fileDescriptor(), POLLIN, 0};
+  EXPECT_EQ(::poll(&p, 1, 0), 1);
+  display->dispatchEvents(recorder);
+  bool closed = false;
+  for (const InputEvent& ev : recorder.events)
+    closed = closed || ev.kind == InputEvent::CloseRequest;
+  EXPECT_TRUE(closed);
+  XDestroyWindow(peer, mute);
+  XSync(peer, False);
+}
+
 TEST_F(X11DisplayTest, ClipboardOfNobodyIsNoText)
 {
   Atom clipboard = XInternAtom(peer, "CLIPBOARD", False);
@@ -829,6 +896,12 @@ TEST_F(X11DisplayTest, SurfacesCarryTitleKindAndNoDecorations)
   EXPECT_TRUE(a.override_redirect);
   ASSERT_TRUE(XGetWindowAttributes(peer, display->windowOf(1), &a));
   EXPECT_FALSE(a.override_redirect);
+
+  // Pointer shapes, and pointer 0 that hides it, for one surface or all.
+  display->setPointer(1, SPTR_TEXT);
+  display->setPointer(0, SPTR_SIZEWE);
+  display->setPointer(2, 0);
+  display->sync();
 
   display->destroySurface(1);
   EXPECT_EQ(display->windowOf(1), 0u);

@@ -1,0 +1,224 @@
+// The window layer on a real X server: a top-level window with a child takes
+// keys and clicks from xdotool as WM_CHAR and button messages, its paint
+// reaches the screen, and the window manager's close becomes WM_CLOSE.
+//
+// The layer keeps one display for the whole process, so the scenario runs in
+// a process of its own: the test starts this program again, filtered to the
+// scenario, with the variable below set.
+#include <gtest/gtest.h>
+
+#include "os2.h"
+
+#include "XvfbServer.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr const char* scenarioVariable = "OS2_X11_WINDOW_SCENARIO";
+
+struct Seen
+{
+  HWND hwnd;
+  ULONG msg;
+  MPARAM mp1, mp2;
+};
+std::vector<Seen> seen;
+HWND frameWindow = 0, childWindow = 0;
+
+MRESULT SmokeProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+  if (msg == WM_CHAR || msg == WM_BUTTON1DOWN || msg == WM_BUTTON1UP || msg == WM_CLOSE)
+    seen.push_back(Seen{hwnd, msg, mp1, mp2});
+  if (msg == WM_CLOSE)
+    return 0;
+  if (msg == WM_PAINT)
+  {
+    RECTL r;
+    HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &r);
+    if (hps != NULLHANDLE)
+    {
+      (void)GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
+      RECTL all;
+      (void)WinQueryWindowRect(hwnd, &all);
+      (void)WinFillRect(hps, &all, hwnd == childWindow ? 0xC08020 : 0x2040A0);
+      (void)WinEndPaint(hps);
+    }
+    return 0;
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+void pumpMessages(HAB hab, int ms)
+{
+  for (int i = 0; i < ms / 10; i++)
+  {
+    QMSG q;
+    while (WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE))
+      (void)WinDispatchMsg(hab, &q);
+    usleep(10000);
+  }
+}
+
+template <class Pred>
+bool pumpUntil(HAB hab, Pred done, int ms = 3000)
+{
+  for (int i = 0; i < ms / 10; i++)
+  {
+    pumpMessages(hab, 10);
+    if (done())
+      return true;
+  }
+  return false;
+}
+
+const Seen* find(ULONG msg, HWND hwnd)
+{
+  for (const Seen& s : seen)
+    if (s.msg == msg && s.hwnd == hwnd)
+      return &s;
+  return nullptr;
+}
+
+Window windowNamed(::Display* d, Window parent, const char* title)
+{
+  Window root, up, *kids = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(d, parent, &root, &up, &kids, &n))
+    return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < n && found == 0; i++)
+  {
+    char* name = nullptr;
+    if (XFetchName(d, kids[i], &name) && name != nullptr)
+    {
+      if (std::strcmp(name, title) == 0)
+        found = kids[i];
+      XFree(name);
+    }
+    if (found == 0)
+      found = windowNamed(d, kids[i], title);
+  }
+  if (kids != nullptr)
+    XFree(kids);
+  return found;
+}
+
+uint32_t pixelAt(::Display* d, Window w, int x, int y)
+{
+  XImage* img = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (img == nullptr)
+    return 0xFFFFFFFF;
+  uint32_t p = uint32_t(XGetPixel(img, 0, 0)) & 0xFFFFFF;
+  XDestroyImage(img);
+  return p;
+}
+
+TEST(X11WindowTest, KeysClicksPaintAndCloseReachTheProgram)
+{
+  if (std::getenv(scenarioVariable) == nullptr)
+  {
+    xvfb::XvfbServer server;
+    if (!server.start())
+      GTEST_SKIP() << "no X server can be started here (Xvfb)";
+    if (!xvfb::onPath("xdotool"))
+      GTEST_SKIP() << "xdotool is not installed";
+    ::setenv(scenarioVariable, "1", 1);
+    ::setenv("OS2_DISPLAY", "x11", 1);
+    char self[4096];
+    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(n, 0);
+    self[n] = '\0';
+    xvfb::Child scenario;
+    ASSERT_TRUE(scenario.start({self, "--gtest_filter=X11WindowTest.KeysClicksPaintAndCloseReachTheProgram"}, false, true));
+    ::unsetenv(scenarioVariable);
+    ::unsetenv("OS2_DISPLAY");
+    int rc = -1;
+    for (int i = 0; i < 3000 && !scenario.finished(rc); i++)
+      usleep(10000);
+    EXPECT_EQ(rc, 0) << scenario.output;
+    return;
+  }
+
+  HAB hab = WinInitialize(0);
+  ASSERT_NE(hab, 0u);
+  HMQ hmq = WinCreateMsgQueue(hab, 0);
+  ASSERT_NE(hmq, 0u);
+  ASSERT_STREQ(LxQueryDisplayName(), "x11");
+  ASSERT_TRUE(WinRegisterClass(hab, "X11Smoke", SmokeProc, 0, 0));
+  // The desktop's y grows upwards: the window's top is at 768 - 100 - 200.
+  frameWindow = WinCreateWindow(HWND_DESKTOP, "X11Smoke", "Smoke", 0, 100, 100, 300, 200, NULLHANDLE, HWND_TOP, 1,
+                                nullptr, nullptr);
+  ASSERT_NE(frameWindow, 0u);
+  childWindow = WinCreateWindow(frameWindow, "X11Smoke", "", WS_VISIBLE, 50, 40, 200, 100, frameWindow, HWND_TOP, 2,
+                                nullptr, nullptr);
+  ASSERT_NE(childWindow, 0u);
+  ASSERT_TRUE(WinSetWindowText(frameWindow, "Smoke"));
+  ASSERT_TRUE(WinShowWindow(frameWindow, TRUE));
+  ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, childWindow));
+
+  ::Display* peer = XOpenDisplay(nullptr);
+  ASSERT_NE(peer, nullptr);
+  Window w = 0;
+  ASSERT_TRUE(pumpUntil(hab, [&] { return (w = windowNamed(peer, DefaultRootWindow(peer), "Smoke")) != 0; }));
+  int wx = 0, wy = 0;
+  Window child;
+  ASSERT_TRUE(XTranslateCoordinates(peer, w, DefaultRootWindow(peer), 0, 0, &wx, &wy, &child));
+  EXPECT_EQ(wx, 100);
+  EXPECT_EQ(wy, 768 - 100 - 200);
+
+  // The paint is on the screen: the frame's colour around the child's.
+  ASSERT_TRUE(pumpUntil(hab, [&] { return pixelAt(peer, w, 5, 5) == 0x2040A0; })) << std::hex << pixelAt(peer, w, 5, 5);
+  ASSERT_TRUE(pumpUntil(hab, [&] { return pixelAt(peer, w, 60, 200 - 1 - 60) == 0xC08020; }));
+
+  // Ctrl+F5 reaches the focus window as the virtual key, with the Ctrl flag.
+  ASSERT_EQ(xvfb::run({"xdotool", "key", "ctrl+F5"}), 0);
+  const Seen* f5 = nullptr;
+  ASSERT_TRUE(pumpUntil(hab, [&] {
+    for (const Seen& s : seen)
+      if (s.msg == WM_CHAR && s.hwnd == childWindow && SHORT2FROMMP(s.mp2) == VK_F5 &&
+          (SHORT1FROMMP(s.mp1) & KC_KEYUP) == 0)
+        f5 = &s;
+    return f5 != nullptr;
+  }));
+  EXPECT_EQ(SHORT1FROMMP(f5->mp1) & (KC_VIRTUALKEY | KC_CTRL | KC_SHIFT | KC_ALT), KC_VIRTUALKEY | KC_CTRL);
+  EXPECT_EQ(CHAR4FROMMP(f5->mp1), 0x3F);
+  EXPECT_EQ(CHAR3FROMMP(f5->mp1), 1);
+
+  // A click on the child, in its own bottom-up coordinates.
+  seen.clear();
+  int rootX = wx + 50 + 10, rootY = wy + (200 - 1 - (40 + 20));
+  ASSERT_EQ(xvfb::run({"xdotool", "mousemove", std::to_string(rootX), std::to_string(rootY), "click", "1"}), 0);
+  ASSERT_TRUE(pumpUntil(hab, [&] { return find(WM_BUTTON1UP, childWindow) != nullptr; }));
+  const Seen* down = find(WM_BUTTON1DOWN, childWindow);
+  ASSERT_NE(down, nullptr);
+  EXPECT_EQ(SHORT1FROMMP(down->mp1), 10);
+  EXPECT_EQ(SHORT2FROMMP(down->mp1), 20);
+
+  // The window manager's close.
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(peer, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = long(XInternAtom(peer, "WM_DELETE_WINDOW", False));
+  XSendEvent(peer, w, False, NoEventMask, &e);
+  XSync(peer, False);
+  ASSERT_TRUE(pumpUntil(hab, [&] { return find(WM_CLOSE, frameWindow) != nullptr; }));
+
+  XCloseDisplay(peer);
+  EXPECT_TRUE(WinDestroyWindow(frameWindow));
+  EXPECT_TRUE(WinDestroyMsgQueue(hmq));
+  EXPECT_TRUE(WinTerminate(hab));
+}
+
+} // namespace
