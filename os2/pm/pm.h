@@ -261,6 +261,9 @@ void registerBuiltInControls();
 const std::vector<uint8_t>* presParamOf(const Window* w, ULONG id, bool inherit);
 // A system value (lock held); 0 for an unknown index.
 LONG sysValueOf(LONG index);
+// Gives the display the double-click values; with adopt, takes its
+// double-click time first (lock held).
+void shareDoubleClick(bool adopt);
 // A system colour as 0xRRGGBB, or -1 for an unknown index.
 LONG sysColor(LONG index);
 

@@ -279,7 +279,10 @@ HAB WinInitialize(ULONG)
   if (t.hab != 0)
     return t.hab;
   if (!s.display)
+  {
     s.display = os2::display::openDisplay();
+    shareDoubleClick(true);
+  }
   s.desktop.hwnd = HWND_DESKTOP;
   s.desktop.style = WS_VISIBLE;
   s.desktop.cx = s.display ? s.display->screenWidth() : 1280;

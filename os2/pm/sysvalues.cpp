@@ -98,6 +98,19 @@ std::vector<LONG>& values()
 
 } // namespace
 
+void shareDoubleClick(bool adopt)
+{
+  State& s = state();
+  if (!s.display)
+    return;
+  std::vector<LONG>& v = values();
+  // The display's own setting wins when it has one; the display then
+  // recognises double clicks as the layer does.
+  if (int ms = s.display->doubleClickTime(); adopt && ms > 0)
+    v[SV_DBLCLKTIME] = ms;
+  s.display->setDoubleClick(v[SV_DBLCLKTIME], v[SV_CXDBLCLK], v[SV_CYDBLCLK]);
+}
+
 LONG sysValueOf(LONG index)
 {
   std::vector<LONG>& v = values();
@@ -142,6 +155,8 @@ BOOL WinSetSysValue(HWND, LONG iSysValue, LONG lValue)
     return FALSE;
   }
   values()[iSysValue] = lValue;
+  if (iSysValue == SV_DBLCLKTIME || iSysValue == SV_CXDBLCLK || iSysValue == SV_CYDBLCLK)
+    shareDoubleClick(false);
   return TRUE;
 }
 
