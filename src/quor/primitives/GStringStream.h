@@ -22,6 +22,8 @@ public:
   // The next character as 0 to 255; -1 from the end on, however often it is asked.
   virtual int read() override;
   using GInputStream::read;
+  // The same line as the byte-wise read gives, in one copy.
+  virtual void readLine(GString& str) override;
 };
 
 #endif

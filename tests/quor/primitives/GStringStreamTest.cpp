@@ -43,3 +43,26 @@ TEST(GStringStreamTest, LineAndBlockReadsWorkOnTop)
   EXPECT_STREQ(block, "two");
   EXPECT_EQ(stream.read(block, 8), 0);
 }
+
+// The stream's own line read must give exactly what the byte-wise read of
+// the base class gives, zero bytes and a missing last line end included.
+TEST(GStringStreamTest, LineReadsMatchTheByteWiseRead)
+{
+  const GString texts[] = {GString(""), GString("\n"), GString("a\n\nb"), GString("x\r\ny\r\n"),
+                           GString("no end"), [] {
+                             GString s("zero");
+                             s.append('\0');
+                             s += "\nrest";
+                             return s;
+                           }()};
+  for (const GString& text : texts) {
+    GStringStream fast(text);
+    GStringStream slow(text);
+    GString a, b;
+    for (int i = 0; i < 6; i++) {
+      fast.readLine(a);
+      slow.GInputStream::readLine(b);
+      ASSERT_TRUE(a.equals(b)) << "line " << i << " of " << text.cstring();
+    }
+  }
+}
