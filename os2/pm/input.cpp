@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "input.h"
 #include "pm.h"
 
 namespace os2::pm
@@ -221,6 +222,9 @@ LONG sysValue(LONG i)
 // The button that drags and asks for the context menu, as PM has it.
 constexpr int MenuButton = 2;
 
+// Notches of one wheel event that become scroll messages.
+constexpr int MaxWheelNotches = 64;
+
 ULONG keyModifiers(const State& s)
 {
   ULONG f = 0;
@@ -293,8 +297,11 @@ void deliverMouse(const os2::display::InputEvent& e, Window* top, ULONG time, bo
     static const ULONG dbl[] = {WM_BUTTON1DBLCLK, WM_BUTTON2DBLCLK, WM_BUTTON3DBLCLK};
     // A second press of the same button on the same window, soon enough and
     // near enough, completes a double click; a third starts afresh.
+    // A display with clicks of its own times them on its own clock, which
+    // the layer's stamps cannot match: its word is final both ways.
+    bool displayTimes = s.display && std::strcmp(s.display->name(), "headless") != 0;
     bool isDouble = e.doubleClick ||
-                    (lastPress.hwnd == target->hwnd && lastPress.button == b && lastPress.top == top->hwnd &&
+                    (!displayTimes && lastPress.hwnd == target->hwnd && lastPress.button == b && lastPress.top == top->hwnd &&
                      time - lastPress.time <= ULONG(sysValue(SV_DBLCLKTIME)) &&
                      std::abs(x - lastPress.x) <= sysValue(SV_CXDBLCLK) &&
                      std::abs(y - lastPress.y) <= sysValue(SV_CYDBLCLK));
@@ -328,16 +335,39 @@ void deliverMouse(const os2::display::InputEvent& e, Window* top, ULONG time, bo
     click = ClickState{};
     break;
   }
+  case os2::display::InputEvent::Wheel: {
+    // A notch is one line, as the scroll bar's arrows give it; the wheel
+    // turned away from the user scrolls up, to the right scrolls right.
+    ULONG msg = e.horizontal ? WM_HSCROLL : WM_VSCROLL;
+    USHORT cmd = (e.wheel > 0) != e.horizontal ? SB_LINEUP : SB_LINEDOWN;
+    // A fast spin is bounded so that it cannot flood the queue.
+    int notches = std::min(std::abs(e.wheel), MaxWheelNotches);
+    for (int i = 0; i < notches; ++i)
+      post(target, msg, MPFROMSHORT(0), MPFROM2SHORT(0, cmd), time);
+    break;
+  }
   default:
     break;
   }
+}
+
+// The pointer came into a top-level window or left it: the pointer shape
+// goes to the window it is over now.
+void deliverCrossing(const os2::display::InputEvent& e, Window* top)
+{
+  State& s = state();
+  s.pointer = POINTL{top->x + e.x, top->y + top->cy - 1 - e.y};
+  if (e.kind == os2::display::InputEvent::Enter)
+    s.pointerTop = top->hwnd;
+  else if (s.pointerTop == top->hwnd)
+    s.pointerTop = 0;
 }
 
 void deliverKey(const os2::display::InputEvent& e, ULONG time)
 {
   State& s = state();
   bool up = (e.keyFlags & KC_KEYUP) != 0;
-  ULONG flags = e.keyFlags & (KC_SHIFT | KC_CTRL | KC_ALT | KC_KEYUP);
+  ULONG flags = e.keyFlags & (KC_SHIFT | KC_CTRL | KC_ALT | KC_KEYUP | KC_PREVDOWN | KC_LONEKEY);
   if (e.virtualKey != 0 && e.virtualKey < 256)
   {
     uint8_t& k = s.keyState[e.virtualKey];
@@ -347,6 +377,18 @@ void deliverKey(const os2::display::InputEvent& e, ULONG time)
       k ^= 0x01;
     k = uint8_t(up ? (k & ~0x80) : (k | 0x80));
     flags |= KC_VIRTUALKEY;
+  }
+  // The display knows the lock keys' real state, which may have changed
+  // while another program had the keyboard.
+  if (e.locks != -1)
+  {
+    auto setToggle = [&](unsigned vk, int lock) {
+      uint8_t& k = s.keyState[vk];
+      k = uint8_t((e.locks & lock) != 0 ? (k | 0x01) : (k & ~0x01));
+    };
+    setToggle(VK_CAPSLOCK, os2::display::InputEvent::LockCaps);
+    setToggle(VK_NUMLOCK, os2::display::InputEvent::LockNum);
+    setToggle(VK_SCRLLOCK, os2::display::InputEvent::LockScroll);
   }
   if (e.scanCode != 0)
     flags |= KC_SCANCODE;
@@ -376,6 +418,7 @@ void deliverInput(const os2::display::InputEvent& e)
   State& s = state();
   HWND activateTop = 0;
   HWND closeTop = 0;
+  SWP configure{};
   {
     std::lock_guard<std::mutex> g(s.lock);
     ULONG time = e.time != 0 ? e.time : ULONG(nowMillis());
@@ -390,6 +433,7 @@ void deliverInput(const os2::display::InputEvent& e)
     case os2::display::InputEvent::ButtonDown:
     case os2::display::InputEvent::ButtonUp:
     case os2::display::InputEvent::Motion:
+    case os2::display::InputEvent::Wheel:
       if (top != nullptr)
       {
         bool activate = false;
@@ -419,6 +463,30 @@ void deliverInput(const os2::display::InputEvent& e)
       if (top != nullptr && s.active != top->hwnd)
         activateTop = top->hwnd;
       break;
+    case os2::display::InputEvent::Enter:
+    case os2::display::InputEvent::Leave:
+      if (top != nullptr)
+        deliverCrossing(e, top);
+      break;
+    case os2::display::InputEvent::Configure:
+      // The surface's top-left corner, top-down, becomes the window's
+      // lower-left one; a size the window refuses goes back to the display.
+      if (top != nullptr)
+      {
+        configure.hwnd = top->hwnd;
+        configure.fl = SWP_MOVE;
+        configure.x = e.x;
+        configure.cx = top->cx;
+        configure.cy = top->cy;
+        if (e.width > 0 && e.height > 0)
+        {
+          configure.fl |= SWP_SIZE;
+          configure.cx = e.width;
+          configure.cy = e.height;
+        }
+        configure.y = s.desktop.cy - (e.y + configure.cy);
+      }
+      break;
     default:
       break;
     }
@@ -429,6 +497,17 @@ void deliverInput(const os2::display::InputEvent& e)
     (void)WinSetActiveWindow(HWND_DESKTOP, activateTop);
   if (closeTop != 0)
     (void)WinPostMsg(closeTop, WM_CLOSE, 0, 0);
+  // The layer's own positioning, so the window hears the move and size.
+  if (configure.hwnd != 0)
+    (void)WinSetWindowPos(configure.hwnd, NULLHANDLE, configure.x, configure.y, configure.cx, configure.cy,
+                          configure.fl);
+}
+
+std::unique_ptr<display::Display> replaceDisplay(std::unique_ptr<display::Display> next)
+{
+  std::lock_guard<std::mutex> g(state().lock);
+  std::swap(state().display, next);
+  return next;
 }
 
 } // namespace os2::pm

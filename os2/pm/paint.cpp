@@ -119,6 +119,7 @@ void ensureBackBuffer(Window* top)
     std::fill(data + y * stride, data + y * stride + top->cx, 0x00FFFFFFu);
   cairo_surface_mark_dirty(s);
   top->buffer->surface = s;
+  top->buffer->dirty.unite(cairo_rectangle_int_t{0, 0, int(top->cx), int(top->cy)});
 }
 
 void markDirty(Window* top, const Region& region)

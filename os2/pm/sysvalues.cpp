@@ -1,5 +1,6 @@
 // System values, system colours, rectangle helpers and the alarm.
 #include <cstdio>
+#include <cstring>
 
 #include "pm.h"
 
@@ -178,7 +179,16 @@ BOOL WinAlarm(HWND, ULONG rgfType)
     setError(PMERR_PARAMETER_OUT_OF_RANGE);
     return FALSE;
   }
-  // The terminal bell is the one sound every display has.
+  {
+    std::lock_guard<std::mutex> g(state().lock);
+    os2::display::Display* d = state().display.get();
+    if (d != nullptr && std::strcmp(d->name(), "headless") != 0)
+    {
+      d->bell(int(rgfType));
+      return TRUE;
+    }
+  }
+  // Without a screen the terminal bell is the one sound there is.
   std::fputc('\a', stderr);
   return TRUE;
 }

@@ -136,6 +136,15 @@ typedef struct _SWP {
 #define WM_CONTROL 0x0030
 #define WM_VSCROLL 0x0031
 #define WM_HSCROLL 0x0032
+// The command in the high word of WM_VSCROLL's and WM_HSCROLL's second
+// parameter.
+#define SB_LINEUP 1
+#define SB_LINEDOWN 2
+#define SB_PAGEUP 3
+#define SB_PAGEDOWN 4
+#define SB_SLIDERTRACK 5
+#define SB_SLIDERPOSITION 6
+#define SB_ENDSCROLL 7
 #define WM_INITMENU 0x0033
 #define WM_MENUSELECT 0x0034
 #define WM_MENUEND 0x0035

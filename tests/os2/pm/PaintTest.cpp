@@ -101,4 +101,25 @@ TEST_F(PaintTest, ScrollWindowMovesPixelsAndInvalidatesOnlyTheUncoveredStrip)
   EXPECT_TRUE(WinDestroyWindow(w));
 }
 
+
+TEST_F(PaintTest, AParentThatClipsChildrenCreatedBeforeThemPaintsOnceAndShowsWhite)
+{
+  // The parent's first update region covers where its child later appears;
+  // that part can never be painted by the parent and must not keep asking.
+  HWND top = make("T", HWND_DESKTOP, WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 50, 50);
+  (void)make("C", top, WS_VISIBLE, 10, 10, 20, 20);
+  int paints = 0;
+  QMSG q;
+  while (paints < 10 && WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE))
+  {
+    paints += q.msg == WM_PAINT ? 1 : 0;
+    (void)WinDispatchMsg(hab, &q);
+  }
+  EXPECT_EQ(paints, 2);
+  // Neither window draws anything, and both show the white of a new buffer.
+  EXPECT_EQ(LxQueryPresentedPel(top, 5, 5), 0xFFFFFF);
+  EXPECT_EQ(LxQueryPresentedPel(top, 15, 15), 0xFFFFFF);
+  EXPECT_TRUE(WinDestroyWindow(top));
+}
+
 } // namespace
