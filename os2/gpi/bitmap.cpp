@@ -3,6 +3,8 @@
 //
 // A bitmap is a cairo image of 24-bit colour whatever bit count it was made
 // with; rows are kept top-down, and every call here speaks bottom-up.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 
@@ -98,9 +100,11 @@ bool usesSource(LONG rop)
 
 // Copies pels from a source surface (or none) to a target: the target
 // rectangle is device-relative to the target space's window, given
-// bottom-up with the upper-right excluded; the source's lower-left corner
-// likewise in its own bottom-up pels.
-LONG blit(PresentationSpace* target, cairo_surface_t* source, int srcHeight, const RECTL& dst, POINTL src,
+// bottom-up with the upper-right excluded; the source rectangle likewise in
+// its own bottom-up pels. A source of another size is stretched or
+// compressed to the target by taking the nearest pel, which is what
+// BBO_IGNORE does; pels outside the source read as white.
+LONG blit(PresentationSpace* target, cairo_surface_t* source, int srcHeight, const RECTL& dst, const RECTL& src,
           LONG rop)
 {
   Target t;
@@ -116,28 +120,35 @@ LONG blit(PresentationSpace* target, cairo_surface_t* source, int srcHeight, con
   }
   LONG pattern = resolveColor(target, target->color, true);
   uint32_t p = uint32_t(pattern < 0 ? 0 : pattern);
-  // Copy the source first, so that a blit within one surface reads what was
-  // there before.
   LONG w = dst.xRight - dst.xLeft, h = dst.yTop - dst.yBottom;
   if (w <= 0 || h <= 0)
     return GPI_OK;
+  bool withSource = source != nullptr && usesSource(rop);
+  LONG srcW = src.xRight - src.xLeft, srcH = src.yTop - src.yBottom;
+  if (withSource && (srcW <= 0 || srcH <= 0))
+  {
+    // Mirroring is not provided.
+    pm::setError(PMERR_INV_LENGTH_OR_COUNT);
+    return GPI_ERROR;
+  }
+  // Copy the part of the source that exists first, so that a blit within one
+  // surface reads what was there before; it is never larger than the source.
   std::vector<uint32_t> pels;
-  int sw = 0, sh = 0;
-  if (source != nullptr && usesSource(rop))
+  LONG cx0 = 0, cy0 = 0, cw = 0, ch = 0;
+  if (withSource)
   {
     cairo_surface_flush(source);
     const uint32_t* sd = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(source));
     int ss = cairo_image_surface_get_stride(source) / 4;
-    sw = cairo_image_surface_get_width(source);
-    sh = srcHeight;
-    pels.assign(size_t(w) * size_t(h), 0);
-    for (LONG y = 0; y < h; y++)
-      for (LONG x = 0; x < w; x++)
-      {
-        LONG sx = src.x + x, sy = sh - 1 - (src.y + y);
-        pels[size_t(y) * size_t(w) + size_t(x)] =
-          sx >= 0 && sy >= 0 && sx < sw && sy < sh ? sd[size_t(sy) * ss + size_t(sx)] & 0xFFFFFF : 0xFFFFFF;
-      }
+    LONG sw = cairo_image_surface_get_width(source), sh = srcHeight;
+    cx0 = std::max<LONG>(src.xLeft, 0);
+    cy0 = std::max<LONG>(src.yBottom, 0);
+    cw = std::max<LONG>(0, std::min<LONG>(src.xRight, sw) - cx0);
+    ch = std::max<LONG>(0, std::min<LONG>(src.yTop, sh) - cy0);
+    pels.assign(size_t(cw) * size_t(ch), 0);
+    for (LONG y = 0; y < ch; y++)
+      for (LONG x = 0; x < cw; x++)
+        pels[size_t(y) * size_t(cw) + size_t(x)] = sd[size_t(sh - 1 - (cy0 + y)) * ss + size_t(cx0 + x)] & 0xFFFFFF;
   }
   cairo_rectangle_int_t dev{int(t.origin.x + dst.xLeft), int(t.height - (t.origin.y + dst.yTop)), int(w), int(h)};
   pm::Region area(dev);
@@ -149,9 +160,14 @@ LONG blit(PresentationSpace* target, cairo_surface_t* source, int srcHeight, con
     for (int py = b.y; py < b.y + b.height; py++)
       for (int px = b.x; px < b.x + b.width; px++)
       {
-        // Row 0 of the copied source is the bottom row of the rectangle.
-        LONG lx = px - dev.x, ly = dev.y + dev.height - 1 - py;
-        uint32_t s = pels.empty() ? 0 : pels[size_t(ly) * size_t(w) + size_t(lx)];
+        uint32_t s = 0;
+        if (withSource)
+        {
+          // Row 0 of the target rectangle is its bottom row.
+          int64_t lx = px - dev.x, ly = dev.y + dev.height - 1 - py;
+          int64_t sx = src.xLeft + lx * srcW / w - cx0, sy = src.yBottom + ly * srcH / h - cy0;
+          s = sx >= 0 && sy >= 0 && sx < cw && sy < ch ? pels[size_t(sy) * size_t(cw) + size_t(sx)] : 0xFFFFFF;
+        }
         uint32_t& d = t.data[size_t(py) * t.stride + px];
         d = rop3(rop, p, s, d & 0xFFFFFF);
       }
@@ -426,15 +442,11 @@ LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptlPoin
     pm::setError(PMERR_INV_LENGTH_OR_COUNT);
     return GPI_ERROR;
   }
-  if (lCount == 4 && (aptlPoints[3].x - aptlPoints[2].x != aptlPoints[1].x - aptlPoints[0].x ||
-                      aptlPoints[3].y - aptlPoints[2].y != aptlPoints[1].y - aptlPoints[0].y))
-  {
-    // Stretching is not done here; nothing the program draws needs it.
-    pm::setError(PMERR_INV_LENGTH_OR_COUNT);
-    return GPI_ERROR;
-  }
   RECTL dst{aptlPoints[0].x, aptlPoints[0].y, aptlPoints[1].x, aptlPoints[1].y};
-  POINTL src = lCount >= 3 ? aptlPoints[2] : POINTL{0, 0};
+  // Three points give a source as large as the target; four give its size.
+  POINTL at = lCount >= 3 ? aptlPoints[2] : POINTL{0, 0};
+  POINTL end = lCount == 4 ? aptlPoints[3] : POINTL{at.x + (dst.xRight - dst.xLeft), at.y + (dst.yTop - dst.yBottom)};
+  RECTL src{at.x, at.y, end.x, end.y};
   cairo_surface_t* surface = nullptr;
   int height = 0;
   if (s != nullptr && usesSource(lRop))
@@ -448,8 +460,10 @@ LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptlPoin
     surface = st.surface;
     height = st.height;
     // A window space's pels start at the window's corner.
-    src.x += st.origin.x;
-    src.y += st.origin.y;
+    src.xLeft += st.origin.x;
+    src.xRight += st.origin.x;
+    src.yBottom += st.origin.y;
+    src.yTop += st.origin.y;
   }
   return blit(t, surface, height, dst, src, lRop);
 }
@@ -477,13 +491,10 @@ LONG GpiWCBitBlt(HPS hpsTarget, HBITMAP hbmSource, LONG lCount, const POINTL* ap
   }
   // The target's upper-right corner is included here.
   RECTL dst{aptlPoints[0].x, aptlPoints[0].y, aptlPoints[1].x + 1, aptlPoints[1].y + 1};
-  if (lCount == 4 && (aptlPoints[3].x - aptlPoints[2].x != dst.xRight - dst.xLeft ||
-                      aptlPoints[3].y - aptlPoints[2].y != dst.yTop - dst.yBottom))
-  {
-    pm::setError(PMERR_INV_LENGTH_OR_COUNT);
-    return GPI_ERROR;
-  }
-  return blit(t, b->surface, int(b->cy), dst, aptlPoints[2], lRop);
+  // The source's upper-right corner is excluded, as in GpiBitBlt.
+  POINTL at = aptlPoints[2];
+  POINTL end = lCount == 4 ? aptlPoints[3] : POINTL{at.x + (dst.xRight - dst.xLeft), at.y + (dst.yTop - dst.yBottom)};
+  return blit(t, b->surface, int(b->cy), dst, RECTL{at.x, at.y, end.x, end.y}, lRop);
 }
 
 BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, const RECTL* pwrcSrc, const POINTL* pptlDst, LONG clrFore, LONG clrBack,
@@ -499,15 +510,14 @@ BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, const RECTL* pwrcSrc, const POINTL* 
   }
   (void)clrFore;
   (void)clrBack;
-  if ((fl & DBM_STRETCH) != 0)
-  {
-    pm::setError(PMERR_INVALID_FLAG);
-    return FALSE;
-  }
   RECTL src = pwrcSrc != nullptr ? *pwrcSrc : RECTL{0, 0, LONG(b->cx), LONG(b->cy)};
+  // With DBM_STRETCH the destination is a rectangle that the picture fills,
+  // handed in place of the point.
   RECTL dst{pptlDst->x, pptlDst->y, pptlDst->x + (src.xRight - src.xLeft), pptlDst->y + (src.yTop - src.yBottom)};
+  if ((fl & DBM_STRETCH) != 0)
+    std::memcpy(&dst, pptlDst, sizeof dst);
   LONG rop = (fl & DBM_INVERT) != 0 ? ROP_NOTSRCCOPY : ROP_SRCCOPY;
-  return blit(t, b->surface, int(b->cy), dst, POINTL{src.xLeft, src.yBottom}, rop) == GPI_OK ? TRUE : FALSE;
+  return blit(t, b->surface, int(b->cy), dst, src, rop) == GPI_OK ? TRUE : FALSE;
 }
 
 BOOL WinDrawBorder(HPS hps, const RECTL* prcl, LONG cx, LONG cy, LONG clrFore, LONG clrBack, ULONG flCmd)

@@ -535,7 +535,8 @@ LONG GpiBox(HPS hps, LONG lControl, const POINTL* pptlPoint, LONG, LONG)
   LONG yb = std::min(ps->position.y, pptlPoint->y), yt = std::max(ps->position.y, pptlPoint->y) + 1;
   if (lControl != DRO_OUTLINE)
   {
-    fillDevice(t, ps->clip, deviceRect(t, xl, yb, xr, yt), ps->mix, uint32_t(color));
+    // A filled box is an area: its outline is filled with the pattern too.
+    fillArea(t, ps, deviceRect(t, xl, yb, xr, yt), uint32_t(color));
     return GPI_OK;
   }
   // The outline sets every border pel once, so an XOR box undoes itself.

@@ -52,6 +52,9 @@ cairo_surface_t* bitmapSurface(HBITMAP hbm);
 LONG resolveColor(const PresentationSpace* ps, LONG color, bool foreground);
 uint32_t applyMix(LONG mix, uint32_t destination, uint32_t source);
 void fillDevice(Target& t, const pm::Region& clip, const cairo_rectangle_int_t& rect, LONG mix, uint32_t color);
+// Fills the device rectangle as an area of the space: its clip, mix and
+// pattern, each pel once.
+void fillArea(Target& t, const PresentationSpace* ps, const cairo_rectangle_int_t& rect, uint32_t color);
 
 }
 

@@ -3,6 +3,7 @@
 #ifndef OS2_GPI_PS_H
 #define OS2_GPI_PS_H
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,12 @@ struct PresentationSpace
   LONG lineType = LINETYPE_SOLID;
   POINTL position{0, 0};
   std::shared_ptr<const Font> font;
+  // Logical fonts by local identifier; while one is selected, the font the
+  // space had under LCID_DEFAULT waits in defaultFont.
+  std::map<LONG, std::shared_ptr<const Font>> logFonts;
+  std::shared_ptr<const Font> defaultFont;
+  LONG charSet = LCID_DEFAULT;
+  LONG pattern = PATSYM_SOLID;
   // Spaces over a memory device context: no window, and the bitmap drawn in.
   HDC hdc = 0;
   HBITMAP bitmap = 0;

@@ -226,6 +226,69 @@ BOOL GpiQueryTextBox(HPS hps, LONG lCount1, PCSZ pchString, LONG lCount2, PPOINT
 BOOL GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfmMetrics);
 ULONG GpiQueryCp(HPS hps);
 
+// Logical fonts: a FATTRS names a face as FONTMETRICS reports it, and a
+// local identifier (1 to 254) selects it with GpiSetCharSet.
+#define LCID_DEFAULT 0L
+#define LCID_ALL (-1L)
+#define LCID_ERROR (-1L)
+#define FONT_DEFAULT 1L
+#define FONT_MATCH 2L
+#define FATTR_TYPE_FIXED 0x0002
+#define FATTR_FONTUSE_NOMIX 0x0002
+#define FATTR_FONTUSE_OUTLINE 0x0010
+#define FATTR_FONTUSE_TRANSFORMABLE 0x0020
+typedef CHAR STR8[8];
+typedef STR8* PSTR8;
+typedef struct _FATTRS {
+  USHORT usRecordLength;
+  USHORT fsSelection;
+  LONG lMatch;
+  CHAR szFacename[FACESIZE];
+  USHORT idRegistry;
+  USHORT usCodePage;
+  LONG lMaxBaselineExt;
+  LONG lAveCharWidth;
+  USHORT fsType;
+  USHORT fsFontUse;
+} FATTRS, *PFATTRS;
+static_assert(sizeof(FATTRS) == 56, "FATTRS keeps its 56 bytes");
+LONG GpiCreateLogFont(HPS hps, PSTR8 pName, LONG lLcid, const FATTRS* pfatAttrs);
+BOOL GpiSetCharSet(HPS hps, LONG lLcid);
+LONG GpiQueryCharSet(HPS hps);
+BOOL GpiDeleteSetId(HPS hps, LONG lLcid);
+
+// Area patterns: solid, a halftone checkerboard, or none.
+#define PATSYM_ERROR (-1L)
+#define PATSYM_DEFAULT 0L
+#define PATSYM_NOSHADE 15L
+#define PATSYM_SOLID 16L
+#define PATSYM_HALFTONE 17L
+#define PATSYM_BLANK 64L
+BOOL GpiSetPattern(HPS hps, LONG lPatternSymbol);
+LONG GpiQueryPattern(HPS hps);
+
+// Polygons. The first one starts at the current position; each later one
+// starts at its own first point. All are filled together.
+#define POLYGON_NOBOUNDARY 0x0000L
+#define POLYGON_BOUNDARY 0x0001L
+#define POLYGON_ALTERNATE 0x0000L
+#define POLYGON_WINDING 0x0002L
+#define POLYGON_INCL 0x0000L
+#define POLYGON_EXCL 0x0008L
+#define GPI_HITS 2L
+typedef struct _POLYGON {
+  ULONG ulPoints;
+  PPOINTL aPointl;
+} POLYGON, *PPOLYGON;
+LONG GpiPolygons(HPS hps, ULONG ulCount, const POLYGON* paplgn, ULONG flOptions, ULONG flModel);
+
+// Errors of the calls above; the values are the layer's own.
+#define PMERR_INV_SETID 0x20A0
+#define PMERR_SETID_IN_USE 0x20AC
+#define PMERR_INV_FONT_ATTRS 0x2069
+#define PMERR_INV_PATTERN_ATTR 0x2065
+#define PMERR_INV_POLYGON_OPTIONS 0x2086
+
 // Device contexts: memory contexts only, for drawing into bitmaps.
 #define OD_QUEUED 2L
 #define OD_DIRECT 5L

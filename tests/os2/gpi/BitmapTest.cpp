@@ -121,10 +121,10 @@ TEST_F(BitmapTest, BitBltCopiesBottomUpAndClipsToTheWindow)
   ASSERT_EQ(GpiBitBlt(mem, hps, 3, back, ROP_SRCCOPY, BBO_IGNORE), GPI_OK);
   EXPECT_EQ(pel(mem, 0, 0), 0xFFFFFF);
   EXPECT_EQ(pel(mem, 1, 1), 0xFF0000);
-  // Stretching and short point lists are refused.
-  POINTL stretch[4] = {{0, 0}, {16, 8}, {0, 0}, {8, 4}};
-  EXPECT_EQ(GpiBitBlt(hps, mem, 4, stretch, ROP_SRCCOPY, BBO_IGNORE), GPI_ERROR);
+  // Short point lists and mirrored sources are refused.
   EXPECT_EQ(GpiBitBlt(hps, mem, 2, pts, ROP_SRCCOPY, BBO_IGNORE), GPI_ERROR);
+  POINTL mirrored[4] = {{0, 0}, {8, 4}, {8, 0}, {0, 4}};
+  EXPECT_EQ(GpiBitBlt(hps, mem, 4, mirrored, ROP_SRCCOPY, BBO_IGNORE), GPI_ERROR);
 }
 
 TEST_F(BitmapTest, AMaskAndAnImageDrawATransparentIcon)
@@ -247,6 +247,54 @@ TEST_F(BitmapTest, DrawBitmapPlacesItsLowerLeftCorner)
   EXPECT_EQ(pel(hps, 48, 44), 0xFFFFFF);
   ASSERT_TRUE(WinDrawBitmap(hps, bm, nullptr, &at, 0, 0, DBM_INVERT));
   EXPECT_EQ(pel(hps, 40, 40), 0x00FFFF);
+}
+
+TEST_F(BitmapTest, BlitsStretchAndCompressToTheTargetBySampling)
+{
+  // Left half red, right half blue, the lower-left pel green.
+  RECTL left{0, 0, 4, 4}, right{4, 0, 8, 4};
+  ASSERT_TRUE(WinFillRect(mem, &left, 0xFF0000));
+  ASSERT_TRUE(WinFillRect(mem, &right, 0x0000FF));
+  setPel(mem, 0, 0, 0x00FF00);
+  POINTL twice[4] = {{10, 10}, {26, 18}, {0, 0}, {8, 4}};
+  ASSERT_EQ(GpiBitBlt(hps, mem, 4, twice, ROP_SRCCOPY, BBO_IGNORE), GPI_OK);
+  struct Case
+  {
+    LONG x, y, color;
+  } doubled[] = {{10, 10, 0x00FF00}, {11, 11, 0x00FF00}, {12, 10, 0xFF0000}, {17, 17, 0xFF0000},
+                 {18, 10, 0x0000FF}, {25, 17, 0x0000FF}, {26, 17, 0xFFFFFF}, {25, 18, 0xFFFFFF}};
+  for (const Case& c : doubled)
+    EXPECT_EQ(pel(hps, c.x, c.y), c.color) << c.x << "," << c.y;
+  POINTL half[4] = {{40, 40}, {44, 42}, {0, 0}, {8, 4}};
+  ASSERT_EQ(GpiBitBlt(hps, mem, 4, half, ROP_SRCCOPY, BBO_IGNORE), GPI_OK);
+  EXPECT_EQ(pel(hps, 40, 40), 0x00FF00);
+  EXPECT_EQ(pel(hps, 41, 41), 0xFF0000);
+  EXPECT_EQ(pel(hps, 42, 40), 0x0000FF);
+  EXPECT_EQ(pel(hps, 44, 40), 0xFFFFFF);
+  // The same stretch from the bitmap itself, with the target corner
+  // included, and through WinDrawBitmap: the same pels.
+  POINTL wc[4] = {{10, 50}, {25, 57}, {0, 0}, {8, 4}};
+  ASSERT_EQ(GpiSetBitmap(mem, NULLHANDLE), bm);
+  ASSERT_EQ(GpiWCBitBlt(hps, bm, 4, wc, ROP_SRCCOPY, BBO_IGNORE), GPI_OK);
+  RECTL into{50, 10, 66, 18};
+  ASSERT_TRUE(WinDrawBitmap(hps, bm, nullptr, reinterpret_cast<const POINTL*>(&into), 0, 0, DBM_STRETCH));
+  ASSERT_EQ(GpiSetBitmap(mem, bm), 0u);
+  for (LONG y = 0; y < 9; y++)
+    for (LONG x = 0; x < 17; x++)
+    {
+      ASSERT_EQ(pel(hps, 10 + x, 50 + y), pel(hps, 10 + x, 10 + y)) << x << "," << y;
+      ASSERT_EQ(pel(hps, 50 + x, 10 + y), pel(hps, 10 + x, 10 + y)) << x << "," << y;
+    }
+}
+
+TEST_F(BitmapTest, AHugeBlitReadsOnlyTheSourceThereIs)
+{
+  setPel(mem, 0, 0, 0xFF0000);
+  POINTL huge[3] = {{0, 0}, {1 << 30, 1 << 30}, {0, 0}};
+  ASSERT_EQ(GpiBitBlt(hps, mem, 3, huge, ROP_SRCCOPY, BBO_IGNORE), GPI_OK);
+  EXPECT_EQ(pel(hps, 0, 0), 0xFF0000);
+  EXPECT_EQ(pel(hps, 7, 3), 0x000000);
+  EXPECT_EQ(pel(hps, 50, 50), 0xFFFFFF);
 }
 
 
