@@ -281,6 +281,18 @@ typedef struct _SWP {
 #define FCF_ICON 0x00004000UL
 #define FCF_ACCELTABLE 0x00008000UL
 
+// Frame styles: the low 16 bits of a frame window's style. The creation flags
+// that have one set it on the frame.
+#define FS_ICON 0x00000001UL
+#define FS_ACCELTABLE 0x00000002UL
+#define FS_SHELLPOSITION 0x00000004UL
+#define FS_TASKLIST 0x00000008UL
+#define FS_NOBYTEALIGN 0x00000010UL
+#define FS_NOMOVEWITHOWNER 0x00000020UL
+#define FS_DLGBORDER 0x00000080UL
+#define FS_BORDER 0x00000100UL
+#define FS_SIZEBORDER 0x00000800UL
+
 // WinSetWindowPos flags.
 #define SWP_SIZE 0x0001
 #define SWP_MOVE 0x0002
@@ -546,6 +558,10 @@ BOOL WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyl
 BOOL WinQueryClassInfo(HAB hab, PCSZ pszClassName, PCLASSINFO pClassInfo);
 HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle, LONG x, LONG y, LONG cx, LONG cy,
                      HWND hwndOwner, HWND hwndInsertBehind, ULONG id, PVOID pCtlData, PVOID pPresParams);
+// A frame of class WC_FRAME and its client (id FID_CLIENT) of the given class;
+// answers the frame. hmod is a module handle (HMODULE).
+HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, PCSZ pszClientClass, PCSZ pszTitle,
+                        ULONG flClientStyle, ULONG hmod, ULONG idResources, PHWND phwndClient);
 BOOL WinDestroyWindow(HWND hwnd);
 BOOL WinIsWindow(HAB hab, HWND hwnd);
 MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
