@@ -47,7 +47,7 @@ void runScenario(const char* filter, const std::vector<const char*>& tools)
   ::unsetenv("OS2_DISPLAY");
   ASSERT_TRUE(started);
   int rc = -1;
-  for (int i = 0; i < 3000 && !scenario.finished(rc); i++)
+  for (int i = 0; i < 9000 && !scenario.finished(rc); i++)
     usleep(10000);
   EXPECT_EQ(rc, 0) << scenario.output;
 }
@@ -68,7 +68,9 @@ void pumpMessages(HAB hab, int ms)
 }
 
 template <class Pred>
-bool pumpUntil(HAB hab, Pred done, int ms = 3000)
+// The limits are generous: under the sanitizers and a full parallel suite,
+// xclip alone can take seconds to read 700 KB and take the selection.
+bool pumpUntil(HAB hab, Pred done, int ms = 20000)
 {
   for (int i = 0; i < ms / 10; i++)
   {
@@ -84,7 +86,7 @@ bool pumpUntil(HAB hab, Pred done, int ms = 3000)
 int runPumping(HAB hab, xvfb::Child& c)
 {
   int rc = -1;
-  if (!pumpUntil(hab, [&] { return c.finished(rc); }, 8000))
+  if (!pumpUntil(hab, [&] { return c.finished(rc); }, 30000))
     return -1;
   return rc;
 }
@@ -100,7 +102,7 @@ int runWaiting(HAB hab, xvfb::Child& c)
   int rc = -1;
   bool ended = false;
   QMSG q;
-  for (int ticks = 0; ticks < 160 && !ended && WinGetMsg(hab, &q, NULLHANDLE, 0, 0);)
+  for (int ticks = 0; ticks < 600 && !ended && WinGetMsg(hab, &q, NULLHANDLE, 0, 0);)
   {
     if (q.msg == WM_TIMER)
     {
@@ -332,7 +334,7 @@ TEST(X11ResizeTest, GrownWindowRepaintsInOnePaintAndIdleProgramSleeps)
     int x, y;
   };
   for (Spot p : {Spot{5, 5}, Spot{495, 5}, Spot{495, 395}, Spot{400, 300}, Spot{5, 150}})
-    EXPECT_TRUE(pumpUntil(hab, [&] { return pixelAt(peer, w, p.x, p.y) == 0x30C060; }, 1000))
+    EXPECT_TRUE(pumpUntil(hab, [&] { return pixelAt(peer, w, p.x, p.y) == 0x30C060; }, 10000))
         << p.x << "," << p.y << ": " << std::hex << pixelAt(peer, w, p.x, p.y);
 
   // Idle: the queue sleeps until the timer, with no message before it and
