@@ -58,18 +58,6 @@ using namespace os2::gpi;
 namespace
 {
 
-class Locked
-{
-public:
-  explicit Locked(HPS hps) : g(pm::state().lock), ps(findPS(hps))
-  {
-    if (ps == nullptr)
-      pm::setError(PMERR_INV_HPS);
-  }
-  std::lock_guard<std::mutex> g;
-  PresentationSpace* ps;
-};
-
 // The pels of a polygon fill, over the part of the space that the target
 // shows, in the space's coordinates.
 class Mask

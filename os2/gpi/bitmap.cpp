@@ -62,10 +62,11 @@ Bitmap* findBitmap(HBITMAP h)
   return it != bitmaps().end() ? it->second.get() : nullptr;
 }
 
-class Locked
+// The layer's lock alone, for the calls that look up bitmaps and device contexts.
+class LayerLock
 {
 public:
-  Locked() : g(pm::state().lock) {}
+  LayerLock() : g(pm::state().lock) {}
   std::lock_guard<std::mutex> g;
 };
 
@@ -197,7 +198,7 @@ HDC DevOpenDC(HAB, LONG lType, PCSZ, LONG, PDEVOPENDATA, HDC)
     pm::setError(PMERR_INVALID_FLAG);
     return NULLHANDLE;
   }
-  Locked l;
+  LayerLock l;
   HDC h = nextDC++;
   contexts()[h] = MemoryDC{};
   return h;
@@ -205,7 +206,7 @@ HDC DevOpenDC(HAB, LONG lType, PCSZ, LONG, PDEVOPENDATA, HDC)
 
 LHANDLE DevCloseDC(HDC hdc)
 {
-  Locked l;
+  LayerLock l;
   auto it = contexts().find(hdc);
   // A context still in use by a space would leave that space without a device.
   if (it == contexts().end() || it->second.ps != 0)
@@ -219,7 +220,7 @@ LHANDLE DevCloseDC(HDC hdc)
 
 HPS GpiCreatePS(HAB, HDC hdc, PSIZEL, ULONG flOptions)
 {
-  Locked l;
+  LayerLock l;
   auto it = contexts().find(hdc);
   if (it == contexts().end() || (flOptions & GPIA_ASSOC) == 0 || it->second.ps != 0)
   {
@@ -242,7 +243,7 @@ HPS GpiCreatePS(HAB, HDC hdc, PSIZEL, ULONG flOptions)
 
 BOOL GpiDestroyPS(HPS hps)
 {
-  Locked l;
+  LayerLock l;
   PresentationSpace* ps = findPS(hps);
   if (ps == nullptr || ps->hwnd != NULLHANDLE)
   {
@@ -260,7 +261,7 @@ BOOL GpiDestroyPS(HPS hps)
 
 HDC GpiQueryDevice(HPS hps)
 {
-  Locked l;
+  LayerLock l;
   PresentationSpace* ps = findPS(hps);
   if (ps == nullptr)
   {
@@ -272,7 +273,7 @@ HDC GpiQueryDevice(HPS hps)
 
 BOOL GpiQueryDeviceBitmapFormats(HPS hps, LONG lCount, PLONG alArray)
 {
-  Locked l;
+  LayerLock l;
   if (findPS(hps) == nullptr)
   {
     pm::setError(PMERR_INV_HPS);
@@ -293,7 +294,7 @@ BOOL GpiQueryDeviceBitmapFormats(HPS hps, LONG lCount, PLONG alArray)
 HBITMAP GpiCreateBitmap(HPS hps, const BITMAPINFOHEADER2* pbmpNew, ULONG flOptions, const BYTE* pbInitData,
                         const BITMAPINFO2* pbmiInfoTable)
 {
-  Locked l;
+  LayerLock l;
   if (findPS(hps) == nullptr)
   {
     pm::setError(PMERR_INV_HPS);
@@ -368,7 +369,7 @@ HBITMAP GpiCreateBitmap(HPS hps, const BITMAPINFOHEADER2* pbmpNew, ULONG flOptio
 
 BOOL GpiDeleteBitmap(HBITMAP hbm)
 {
-  Locked l;
+  LayerLock l;
   Bitmap* b = findBitmap(hbm);
   // A selected bitmap stays until its space lets it go.
   if (b == nullptr || b->selectedIn != 0)
@@ -382,7 +383,7 @@ BOOL GpiDeleteBitmap(HBITMAP hbm)
 
 HBITMAP GpiSetBitmap(HPS hps, HBITMAP hbm)
 {
-  Locked l;
+  LayerLock l;
   PresentationSpace* ps = findPS(hps);
   if (ps == nullptr || ps->hwnd != NULLHANDLE)
   {
@@ -410,7 +411,7 @@ HBITMAP GpiSetBitmap(HPS hps, HBITMAP hbm)
 
 BOOL GpiQueryBitmapInfoHeader(HBITMAP hbm, PBITMAPINFOHEADER2 pbmpData)
 {
-  Locked l;
+  LayerLock l;
   Bitmap* b = findBitmap(hbm);
   if (b == nullptr || pbmpData == nullptr || pbmpData->cbFix < 16 || pbmpData->cbFix > sizeof(BITMAPINFOHEADER2))
   {
@@ -429,7 +430,7 @@ BOOL GpiQueryBitmapInfoHeader(HBITMAP hbm, PBITMAPINFOHEADER2 pbmpData)
 
 LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptlPoints, LONG lRop, ULONG flOptions)
 {
-  Locked l;
+  LayerLock l;
   PresentationSpace* t = findPS(hpsTarget);
   PresentationSpace* s = hpsSource != NULLHANDLE ? findPS(hpsSource) : nullptr;
   if (t == nullptr || (hpsSource != NULLHANDLE && s == nullptr))
@@ -471,7 +472,7 @@ LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptlPoin
 LONG GpiWCBitBlt(HPS hpsTarget, HBITMAP hbmSource, LONG lCount, const POINTL* aptlPoints, LONG lRop,
                  ULONG flOptions)
 {
-  Locked l;
+  LayerLock l;
   PresentationSpace* t = findPS(hpsTarget);
   if (t == nullptr)
   {
@@ -500,7 +501,7 @@ LONG GpiWCBitBlt(HPS hpsTarget, HBITMAP hbmSource, LONG lCount, const POINTL* ap
 BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, const RECTL* pwrcSrc, const POINTL* pptlDst, LONG clrFore, LONG clrBack,
                    ULONG fl)
 {
-  Locked l;
+  LayerLock l;
   PresentationSpace* t = findPS(hpsDst);
   Bitmap* b = findBitmap(hbm);
   if (t == nullptr || b == nullptr || pptlDst == nullptr)
@@ -522,7 +523,7 @@ BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, const RECTL* pwrcSrc, const POINTL* 
 
 BOOL WinDrawBorder(HPS hps, const RECTL* prcl, LONG cx, LONG cy, LONG clrFore, LONG clrBack, ULONG flCmd)
 {
-  Locked l;
+  LayerLock l;
   PresentationSpace* ps = findPS(hps);
   if (ps == nullptr)
   {
@@ -590,7 +591,7 @@ BOOL WinDrawBorder(HPS hps, const RECTL* prcl, LONG cx, LONG cy, LONG clrFore, L
 
 BOOL WinDrawPointer(HPS hps, LONG x, LONG y, HPOINTER hptr, ULONG fs)
 {
-  Locked l;
+  LayerLock l;
   PresentationSpace* ps = findPS(hps);
   if (ps == nullptr)
   {

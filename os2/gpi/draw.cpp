@@ -252,19 +252,6 @@ using namespace os2::gpi;
 namespace
 {
 
-// Lock, look up, and report a bad handle as PM does.
-class Locked
-{
-public:
-  explicit Locked(HPS hps) : g(pm::state().lock), ps(findPS(hps))
-  {
-    if (ps == nullptr)
-      pm::setError(PMERR_INV_HPS);
-  }
-  std::lock_guard<std::mutex> g;
-  PresentationSpace* ps;
-};
-
 // Line types as runs of pels on and off.
 struct Dashes
 {

@@ -10,18 +10,6 @@ using namespace os2::gpi;
 namespace
 {
 
-class Locked
-{
-public:
-  explicit Locked(HPS hps) : g(pm::state().lock), ps(findPS(hps))
-  {
-    if (ps == nullptr)
-      pm::setError(PMERR_INV_HPS);
-  }
-  std::lock_guard<std::mutex> g;
-  PresentationSpace* ps;
-};
-
 constexpr LONG FirstLcid = 1, LastLcid = 254;
 constexpr int MaxPoints = 288;
 

@@ -44,6 +44,20 @@ struct PresentationSpace
 // With the state lock held.
 [[nodiscard]] HPS createWindowPS(pm::Window* w, const pm::Region& clip, bool paint);
 PresentationSpace* findPS(HPS hps);
+
+// Holds the layer's lock and looks the space up, reporting a bad handle as PM
+// does; every Gpi call starts with one.
+class Locked
+{
+public:
+  explicit Locked(HPS hps) : g(pm::state().lock), ps(findPS(hps))
+  {
+    if (ps == nullptr)
+      pm::setError(PMERR_INV_HPS);
+  }
+  std::lock_guard<std::mutex> g;
+  PresentationSpace* ps;
+};
 // Takes a space made elsewhere (memory spaces) and names it.
 HPS registerPS(std::unique_ptr<PresentationSpace> ps);
 void destroyPS(HPS hps);

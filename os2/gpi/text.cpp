@@ -364,18 +364,6 @@ using namespace os2::gpi;
 namespace
 {
 
-class Locked
-{
-public:
-  explicit Locked(HPS hps) : g(pm::state().lock), ps(findPS(hps))
-  {
-    if (ps == nullptr)
-      pm::setError(PMERR_INV_HPS);
-  }
-  std::lock_guard<std::mutex> g;
-  PresentationSpace* ps;
-};
-
 std::string textOf(LONG n, PCSZ s)
 {
   if (s == nullptr || n <= 0)
