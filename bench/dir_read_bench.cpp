@@ -97,11 +97,15 @@ int main(int argc, char** argv)
   }
 
   long n1, n2, n3, n4;
-  double list = Time(rounds, [&] { return ListThroughGFileList(os2Dir); }, &n1);
-  double find = Time(rounds, [&] { return ListThroughFindFirst(os2Dir); }, &n2);
-  double native = Time(rounds, [&] { return ListNatively(dir.string()); }, &n3);
+  double list = Time(
+      rounds, [&] { return ListThroughGFileList(os2Dir); }, &n1);
+  double find = Time(
+      rounds, [&] { return ListThroughFindFirst(os2Dir); }, &n2);
+  double native = Time(
+      rounds, [&] { return ListNatively(dir.string()); }, &n3);
   std::string ls = "ls -l --color=never '" + dir.string() + "' > /dev/null";
-  double lsTime = Time(rounds, [&] { return std::system(ls.c_str()) == 0 ? 0L : -1L; }, &n4);
+  double lsTime = Time(
+      rounds, [&] { return std::system(ls.c_str()) == 0 ? 0L : -1L; }, &n4);
 
   std::printf("directory of %d files, best of %d rounds\n", files, rounds);
   std::printf("  GFile::List               %8.2f ms  %7ld entries\n", list * 1000, n1);

@@ -7,8 +7,7 @@
 
 #include "os2.h"
 
-namespace
-{
+namespace {
 
 constexpr long Messages = 1000000;
 constexpr int Lines = 10000;
@@ -18,8 +17,7 @@ long received = 0;
 
 MRESULT CountProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
-  if (msg == WM_COUNT)
-  {
+  if (msg == WM_COUNT) {
     if (++received == Messages)
       (void)WinPostMsg(NULLHANDLE, WM_QUIT, 0, 0);
     return 0;
@@ -32,7 +30,7 @@ double seconds(std::chrono::steady_clock::duration d)
   return std::chrono::duration<double>(d).count();
 }
 
-} // namespace
+}  // namespace
 
 int main()
 {
@@ -40,8 +38,7 @@ int main()
     (void)::setenv("OS2_DISPLAY", "headless", 1);
   HAB hab = WinInitialize(0);
   HMQ hmq = WinCreateMsgQueue(hab, 64);
-  if (hab == 0 || hmq == 0 || !WinRegisterClass(hab, "Count", CountProc, 0, 0))
-  {
+  if (hab == 0 || hmq == 0 || !WinRegisterClass(hab, "Count", CountProc, 0, 0)) {
     std::fprintf(stderr, "pm_bench: no message queue\n");
     return 1;
   }
@@ -49,11 +46,9 @@ int main()
   auto start = std::chrono::steady_clock::now();
   long refused = 0;
   std::thread poster([&] {
-    for (long i = 0; i < Messages; i++)
-    {
+    for (long i = 0; i < Messages; i++) {
       // The queue holds 64 messages; a full queue refuses, and the poster waits for room.
-      while (!WinPostMsg(target, WM_COUNT, i, 0))
-      {
+      while (!WinPostMsg(target, WM_COUNT, i, 0)) {
         refused++;
         std::this_thread::yield();
       }
@@ -73,8 +68,7 @@ int main()
   HPS hps = WinGetPS(w);
   (void)GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
   start = std::chrono::steady_clock::now();
-  for (int i = 0; i < Lines; i++)
-  {
+  for (int i = 0; i < Lines; i++) {
     RECTL r{0, 580 - (i % 40) * 14, 800, 594 - (i % 40) * 14};
     (void)WinDrawText(hps, -1, "README.TXT      12,345  2024-05-17  13:45  The quick brown fox", &r, 0x000000, 0xFFFFFF,
                       DT_ERASERECT | DT_VCENTER);

@@ -26,15 +26,15 @@ namespace os2 {
 int ReadAttrByte(const char* path)
 {
   unsigned char b = 0;
-  ssize_t n = getxattr(path, kAttrXattr, &b, 1);
-  return n == 1 ? (b & kXattrBits) : -1;
+  ssize_t n = getxattr(path, AttrXattr, &b, 1);
+  return n == 1 ? (b & XattrBits) : -1;
 }
 
 int ReadAttrByteFd(int fd)
 {
   unsigned char b = 0;
-  ssize_t n = fgetxattr(fd, kAttrXattr, &b, 1);
-  return n == 1 ? (b & kXattrBits) : -1;
+  ssize_t n = fgetxattr(fd, AttrXattr, &b, 1);
+  return n == 1 ? (b & XattrBits) : -1;
 }
 
 bool IsHiddenName(std::string_view name)
@@ -45,7 +45,7 @@ bool IsHiddenName(std::string_view name)
 void ToFDateTime(const struct statx_timestamp& t, FDATE* date, FTIME* time)
 {
   time_t secs = static_cast<time_t>(t.tv_sec);
-  struct tm tm{};
+  struct tm tm {};
   if (localtime_r(&secs, &tm) == nullptr || tm.tm_year < 80) {
     // FDATE starts in 1980 and ends in 2107.
     *date = FDATE{1, 1, 0};
@@ -67,10 +67,9 @@ void ToFDateTime(const struct statx_timestamp& t, FDATE* date, FTIME* time)
 
 bool FromFDateTime(FDATE date, FTIME time, struct timespec* out)
 {
-  if (date.day == 0 && date.month == 0 && date.year == 0 && time.twosecs == 0 && time.minutes == 0 &&
-      time.hours == 0)
+  if (date.day == 0 && date.month == 0 && date.year == 0 && time.twosecs == 0 && time.minutes == 0 && time.hours == 0)
     return false;
-  struct tm tm{};
+  struct tm tm {};
   tm.tm_year = date.year + 80;
   tm.tm_mon = date.month > 0 ? date.month - 1 : 0;
   tm.tm_mday = date.day > 0 ? date.day : 1;
@@ -123,7 +122,7 @@ FileFacts DanglingLinkFacts(const struct statx& linkSt, bool hiddenName)
 
 APIRET ApplyAttributes(int fd, const char* path, ULONG attributes)
 {
-  struct stat st{};
+  struct stat st {};
   if (fd >= 0 ? fstat(fd, &st) != 0 : lstat(path, &st) != 0)
     return ApiretFromErrno(errno);
   if (S_ISLNK(st.st_mode))
@@ -143,7 +142,7 @@ APIRET ApplyAttributes(int fd, const char* path, ULONG attributes)
       mode &= ~static_cast<mode_t>(0111);
   }
 
-  const int wanted = static_cast<int>(attributes & kXattrBits);
+  const int wanted = static_cast<int>(attributes & XattrBits);
   const int stored = fd >= 0 ? ReadAttrByteFd(fd) : ReadAttrByte(path);
   if (wanted != (stored >= 0 ? stored : static_cast<int>(FILE_ARCHIVED))) {
     // Writing a user attribute needs write permission; the owner may lend
@@ -152,7 +151,7 @@ APIRET ApplyAttributes(int fd, const char* path, ULONG attributes)
     if (lend)
       (void)(fd >= 0 ? fchmod(fd, oldMode | S_IWUSR) : chmod(path, oldMode | S_IWUSR));
     unsigned char b = static_cast<unsigned char>(wanted);
-    int r = fd >= 0 ? fsetxattr(fd, kAttrXattr, &b, 1, 0) : lsetxattr(path, kAttrXattr, &b, 1, 0);
+    int r = fd >= 0 ? fsetxattr(fd, AttrXattr, &b, 1, 0) : lsetxattr(path, AttrXattr, &b, 1, 0);
     int err = errno;
     if (lend && mode == oldMode)
       (void)(fd >= 0 ? fchmod(fd, oldMode) : chmod(path, oldMode));
@@ -268,20 +267,20 @@ void TimesOf(const FDATE dates[3], const FTIME times[3], struct timespec ts[2])
 
 [[nodiscard]] APIRET FactsOfPath(const std::string& native, bool atDriveRoot, FileFacts* f)
 {
-  struct statx st{};
-  if (statx(AT_FDCWD, native.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask, &st) != 0) {
+  struct statx st {};
+  if (statx(AT_FDCWD, native.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, StatxMask, &st) != 0) {
     if (errno != ENOENT && errno != ENOTDIR)
       return ApiretFromErrno(errno);
     size_t slash = native.rfind('/');
     std::string dir = slash == 0 ? std::string("/") : native.substr(0, slash);
-    struct stat dst{};
+    struct stat dst {};
     return stat(dir.c_str(), &dst) == 0 && S_ISDIR(dst.st_mode) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
   }
   std::string_view name = atDriveRoot ? std::string_view() : std::string_view(native).substr(native.rfind('/') + 1);
   bool hidden = IsHiddenName(name);
   if (S_ISLNK(st.stx_mode)) {
-    struct statx target{};
-    if (statx(AT_FDCWD, native.c_str(), AT_NO_AUTOMOUNT, kStatxMask, &target) != 0) {
+    struct statx target {};
+    if (statx(AT_FDCWD, native.c_str(), AT_NO_AUTOMOUNT, StatxMask, &target) != 0) {
       *f = DanglingLinkFacts(st, hidden);
       return NO_ERROR;
     }
@@ -309,7 +308,7 @@ APIRET DosQueryPathInfo(PCSZ path, ULONG level, PVOID info, ULONG cbInfo)
   if (level == FIL_QUERYEASFROMLIST) {
     if (cbInfo < sizeof(EAOP2))
       return ERROR_BUFFER_OVERFLOW;
-    struct stat st{};
+    struct stat st {};
     if (lstat(p.native.c_str(), &st) != 0)
       return ApiretFromErrno(errno);
     return QueryEas(EaTarget{-1, p.native.c_str()}, static_cast<PEAOP2>(info));
@@ -332,7 +331,7 @@ APIRET DosSetPathInfo(PCSZ path, ULONG level, PVOID info, ULONG cbInfo, ULONG op
   APIRET rc = ResolvePath(path, &p);
   if (rc != NO_ERROR)
     return rc;
-  struct stat st{};
+  struct stat st {};
   if (lstat(p.native.c_str(), &st) != 0) {
     FileFacts ignored;
     rc = FactsOfPath(p.native, p.atDriveRoot, &ignored);
@@ -378,8 +377,8 @@ APIRET DosQueryFileInfo(HFILE hf, ULONG level, PVOID info, ULONG cbInfo)
   }
   if (level != FIL_STANDARD && level != FIL_STANDARDL && level != FIL_QUERYEASIZE && level != FIL_QUERYEASIZEL)
     return ERROR_INVALID_LEVEL;
-  struct statx st{};
-  if (statx(fd, "", AT_EMPTY_PATH, kStatxMask, &st) != 0)
+  struct statx st {};
+  if (statx(fd, "", AT_EMPTY_PATH, StatxMask, &st) != 0)
     return ApiretFromErrno(errno);
   std::string_view name = f->nativePath;
   name = name.substr(name.rfind('/') == std::string_view::npos ? 0 : name.rfind('/') + 1);

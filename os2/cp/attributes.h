@@ -19,8 +19,8 @@ namespace os2 {
 
 // The attribute holding the bits that Linux has no place for; the EA calls
 // never show it.
-inline constexpr const char* kAttrXattr = "user.os2.attr";
-inline constexpr ULONG kXattrBits = FILE_HIDDEN | FILE_SYSTEM | FILE_ARCHIVED;
+inline constexpr const char* AttrXattr = "user.os2.attr";
+inline constexpr ULONG XattrBits = FILE_HIDDEN | FILE_SYSTEM | FILE_ARCHIVED;
 
 // What the information and search calls report of one entry.
 struct FileFacts {
@@ -35,8 +35,8 @@ struct FileFacts {
   ULONGLONG allocated = 0;
 };
 
-inline constexpr unsigned kStatxMask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_BLOCKS | STATX_ATIME |
-                                       STATX_MTIME | STATX_BTIME | STATX_INO;
+inline constexpr unsigned StatxMask =
+    STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_BLOCKS | STATX_ATIME | STATX_MTIME | STATX_BTIME | STATX_INO;
 
 // The bits of user.os2.attr, or -1 where the file has none or its file
 // system keeps no such attributes.

@@ -14,8 +14,7 @@ APIRET DosBeep(ULONG freq, ULONG duration)
   if (fd >= 0) {
     // A bell that cannot ring is no error of the caller's, so neither result
     // changes the answer.
-    if (write(fd, "\a", 1) != 1 || close(fd) != 0) {
-    }
+    if (write(fd, "\a", 1) != 1 || close(fd) != 0) {}
   }
   // OS/2 returns when the tone has ended; callers may rely on the pause.
   return DosSleep(duration);

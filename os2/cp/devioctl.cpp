@@ -35,8 +35,7 @@ namespace {
   return access(path.c_str(), F_OK) == 0;
 }
 
-struct DiskFacts
-{
+struct DiskFacts {
   bool removable = false;
   bool cdrom = false;
   unsigned sectorSize = 512;
@@ -81,8 +80,8 @@ struct DiskFacts
 }  // namespace
 }  // namespace os2
 
-APIRET DosDevIOCtl(HFILE device, ULONG category, ULONG function, PVOID params, ULONG cbParamsMax,
-                   PULONG cbParams, PVOID data, ULONG cbDataMax, PULONG cbData)
+APIRET DosDevIOCtl(HFILE device, ULONG category, ULONG function, PVOID params, ULONG cbParamsMax, PULONG cbParams,
+                   PVOID data, ULONG cbDataMax, PULONG cbData)
 {
   if (device != static_cast<HFILE>(-1) || category != IOCTL_DISK || function != DSK_GETDEVICEPARAMS)
     return ERROR_NOT_SUPPORTED;

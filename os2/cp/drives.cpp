@@ -47,8 +47,8 @@ std::string UnescapeMountField(const std::string& s)
   std::string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '7' &&
-        s[i + 2] >= '0' && s[i + 2] <= '7' && s[i + 3] >= '0' && s[i + 3] <= '7') {
+    if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '7' && s[i + 2] >= '0' && s[i + 2] <= '7' &&
+        s[i + 3] >= '0' && s[i + 3] <= '7') {
       out += static_cast<char>((s[i + 1] - '0') * 64 + (s[i + 2] - '0') * 8 + (s[i + 3] - '0'));
       i += 3;
     } else {
@@ -69,8 +69,7 @@ std::vector<Mount> ReadMounts()
     if (!(fields >> id >> parent >> devno >> root >> point >> options))
       continue;
     // Optional fields end with a lone "-".
-    while (fields >> field && field != "-") {
-    }
+    while (fields >> field && field != "-") {}
     Mount m;
     if (!(fields >> m.fsType >> m.source))
       continue;
@@ -84,10 +83,11 @@ std::vector<Mount> ReadMounts()
 
 bool IsNetworkFsType(const std::string& t)
 {
-  static const char* const kTypes[] = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "ceph",
-                                       "glusterfs", "9p", "fuse.sshfs", "fuse.glusterfs", "fuse.rclone",
-                                       "fuse.davfs", "davfs", "fuse.smbnetfs", "lustre", "gfs2", "ocfs2"};
-  for (const char* k : kTypes)
+  static const char* const Types[] = {
+      "nfs",   "nfs4",          "cifs",   "smb3",       "smbfs",          "ncpfs",       "afs",
+      "ceph",  "glusterfs",     "9p",     "fuse.sshfs", "fuse.glusterfs", "fuse.rclone", "fuse.davfs",
+      "davfs", "fuse.smbnetfs", "lustre", "gfs2",       "ocfs2"};
+  for (const char* k : Types)
     if (t == k)
       return true;
   return false;
@@ -97,13 +97,13 @@ bool IsUnder(const std::string& native, const std::string& root)
 {
   if (root == "/")
     return !native.empty() && native[0] == '/';
-  return native == root || (native.size() > root.size() && native.compare(0, root.size(), root) == 0 &&
-                            native[root.size()] == '/');
+  return native == root ||
+         (native.size() > root.size() && native.compare(0, root.size(), root) == 0 && native[root.size()] == '/');
 }
 
 bool IsDirectory(const std::string& path)
 {
-  struct stat st{};
+  struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -223,9 +223,9 @@ void DescribeFs(const std::string& fsType, USHORT* attachType, std::string* fsdN
 
 bool IsCaseInsensitiveFs(const Mount& m)
 {
-  static const char* const kTypes[] = {"vfat", "msdos", "fat", "exfat", "ntfs", "cifs", "smb3", "smbfs",
-                                       "hfs", "hfsplus"};
-  for (const char* k : kTypes)
+  static const char* const Types[] = {"vfat", "msdos", "fat",   "exfat", "ntfs",
+                                      "cifs", "smb3",  "smbfs", "hfs",   "hfsplus"};
+  for (const char* k : Types)
     if (m.fsType == k)
       return true;
   if (m.fsType == "ntfs3" && m.superOptions.find("nocase") != std::string::npos)
@@ -446,7 +446,7 @@ APIRET DosSetCurrentDir(PCSZ dirName)
   APIRET rc = ResolvePath(dirName, &p);
   if (rc != NO_ERROR)
     return rc;
-  struct stat st{};
+  struct stat st {};
   if (stat(p.native.c_str(), &st) != 0)
     return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
   if (!S_ISDIR(st.st_mode))
@@ -507,7 +507,7 @@ APIRET DosQueryFSAttach(PCSZ deviceName, ULONG ordinal, ULONG level, PFSQBUFFER2
   std::string root;
   if (!DriveDirs(letter, &root, nullptr))
     return ERROR_INVALID_DRIVE;
-  struct stat st{};
+  struct stat st {};
   if (stat(root.c_str(), &st) != 0)
     return ERROR_NOT_READY;
   Mount m;
@@ -551,7 +551,7 @@ APIRET DosQueryFSInfo(ULONG driveNumber, ULONG level, PVOID buffer, ULONG cbBuff
   if (level == FSIL_ALLOC) {
     if (cbBuffer < sizeof(FSALLOCATE))
       return ERROR_BUFFER_OVERFLOW;
-    struct statvfs vfs{};
+    struct statvfs vfs {};
     if (statvfs(root.c_str(), &vfs) != 0)
       return errno == ENOENT ? ERROR_NOT_READY : ApiretFromErrno(errno);
     // Units are grown until their counts fit the 32-bit fields.
@@ -576,7 +576,7 @@ APIRET DosQueryFSInfo(ULONG driveNumber, ULONG level, PVOID buffer, ULONG cbBuff
   if (level == FSIL_VOLSER) {
     if (cbBuffer < sizeof(FSINFO))
       return ERROR_BUFFER_OVERFLOW;
-    struct statvfs vfs{};
+    struct statvfs vfs {};
     if (statvfs(root.c_str(), &vfs) != 0)
       return errno == ENOENT ? ERROR_NOT_READY : ApiretFromErrno(errno);
     Mount m;

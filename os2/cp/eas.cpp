@@ -24,11 +24,11 @@
 namespace os2 {
 namespace {
 
-constexpr size_t kEntryHeader = offsetof(FEA2, szName);
-constexpr size_t kGeaHeader = offsetof(GEA2, szName);
-constexpr const char kUserPrefix[] = "user.";
-constexpr size_t kUserPrefixLen = sizeof(kUserPrefix) - 1;
-constexpr size_t kMaxValue = 0xFFFF;
+constexpr size_t EntryHeader = offsetof(FEA2, szName);
+constexpr size_t GeaHeaderSize = offsetof(GEA2, szName);
+constexpr const char UserPrefix[] = "user.";
+constexpr size_t UserPrefixLen = sizeof(UserPrefix) - 1;
+constexpr size_t MaxValue = 0xFFFF;
 
 size_t Align4(size_t n)
 {
@@ -64,8 +64,7 @@ ssize_t Get(const EaTarget& t, const std::string& name, void* buf, size_t size)
 
 int Set(const EaTarget& t, const std::string& name, const void* value, size_t size)
 {
-  return t.fd >= 0 ? fsetxattr(t.fd, name.c_str(), value, size, 0)
-                   : lsetxattr(t.path, name.c_str(), value, size, 0);
+  return t.fd >= 0 ? fsetxattr(t.fd, name.c_str(), value, size, 0) : lsetxattr(t.path, name.c_str(), value, size, 0);
 }
 
 int Remove(const EaTarget& t, const std::string& name)
@@ -93,9 +92,9 @@ int Remove(const EaTarget& t, const std::string& name)
     for (size_t i = 0; i < static_cast<size_t>(size);) {
       std::string n(buf.data() + i);
       i += n.size() + 1;
-      if (n.compare(0, kUserPrefixLen, kUserPrefix) != 0 || n == kAttrXattr)
+      if (n.compare(0, UserPrefixLen, UserPrefix) != 0 || n == AttrXattr)
         continue;
-      std::string os2Name = n.substr(kUserPrefixLen);
+      std::string os2Name = n.substr(UserPrefixLen);
       if (!os2Name.empty() && os2Name.size() <= 255)
         names->push_back(std::move(os2Name));
     }
@@ -106,7 +105,7 @@ int Remove(const EaTarget& t, const std::string& name)
 
 [[nodiscard]] APIRET ReadValue(const EaTarget& t, const std::string& os2Name, std::vector<char>* value)
 {
-  std::string name = kUserPrefix + os2Name;
+  std::string name = UserPrefix + os2Name;
   for (int attempt = 0; attempt < 4; ++attempt) {
     ssize_t size = Get(t, name, nullptr, 0);
     if (size < 0)
@@ -120,7 +119,7 @@ int Remove(const EaTarget& t, const std::string& name)
     if (size < 0)
       return EaErrno(errno);
     value->resize(static_cast<size_t>(size));
-    return value->size() > kMaxValue ? ERROR_EAS_DIDNT_FIT : NO_ERROR;
+    return value->size() > MaxValue ? ERROR_EAS_DIDNT_FIT : NO_ERROR;
   }
   return ERROR_GEN_FAILURE;
 }
@@ -139,7 +138,7 @@ const std::string* Match(const std::vector<std::string>& names, const std::strin
 
 bool IsReservedName(const std::string& name)
 {
-  return EqualsIgnoringAsciiCase(name, std::string(kAttrXattr + kUserPrefixLen));
+  return EqualsIgnoringAsciiCase(name, std::string(AttrXattr + UserPrefixLen));
 }
 
 [[nodiscard]] APIRET SetOne(const EaTarget& t, const std::string& name, const char* value, size_t size)
@@ -153,14 +152,14 @@ bool IsReservedName(const std::string& name)
   const std::string* match = Match(names, name);
   std::string stored = match != nullptr ? *match : name;
   if (size > 0) {
-    if (Set(t, kUserPrefix + stored, value, size) != 0)
+    if (Set(t, UserPrefix + stored, value, size) != 0)
       return EaErrno(errno);
   }
   // Removing, or keeping one attribute of the names that differ only in case.
   for (const std::string& n : names) {
     if (!EqualsIgnoringAsciiCase(n, name) || (size > 0 && n == stored))
       continue;
-    if (Remove(t, kUserPrefix + n) != 0 && errno != ENODATA)
+    if (Remove(t, UserPrefix + n) != 0 && errno != ENODATA)
       return EaErrno(errno);
   }
   return NO_ERROR;
@@ -204,10 +203,10 @@ APIRET SetEas(EaTarget target, PFEA2LIST list, PULONG oError)
   if (total == off)
     return NO_ERROR;
   for (;;) {
-    if (off + kEntryHeader > total)
+    if (off + EntryHeader > total)
       return ERROR_EA_LIST_INCONSISTENT;
     const auto* e = reinterpret_cast<const FEA2*>(base + off);
-    size_t end = off + kEntryHeader + e->cbName + 1 + e->cbValue;
+    size_t end = off + EntryHeader + e->cbName + 1 + e->cbValue;
     if (end > total)
       return ERROR_EA_LIST_INCONSISTENT;
     std::string name(e->szName, e->cbName);
@@ -243,10 +242,10 @@ APIRET QueryEas(EaTarget target, PEAOP2 eaop)
   FEA2* previous = nullptr;
   std::vector<char> value;
   while (inOff < inTotal) {
-    if (inOff + kGeaHeader > inTotal)
+    if (inOff + GeaHeaderSize > inTotal)
       return ERROR_EA_LIST_INCONSISTENT;
     const auto* g = reinterpret_cast<const GEA2*>(in + inOff);
-    if (inOff + kGeaHeader + g->cbName > inTotal)
+    if (inOff + GeaHeaderSize + g->cbName > inTotal)
       return ERROR_EA_LIST_INCONSISTENT;
     std::string asked(g->szName, g->cbName);
     const std::string* match = IsReservedName(asked) ? nullptr : Match(names, asked);
@@ -260,15 +259,14 @@ APIRET QueryEas(EaTarget target, PEAOP2 eaop)
     }
     const std::string& name = match != nullptr ? *match : asked;
     size_t entryOff = previous == nullptr ? outOff : Align4(outOff);
-    size_t need = kEntryHeader + name.size() + 1 + value.size();
+    size_t need = EntryHeader + name.size() + 1 + value.size();
     if (entryOff + need > outTotal) {
       eaop->oError = static_cast<ULONG>(inOff);
       return ERROR_BUFFER_OVERFLOW;
     }
     auto* e = reinterpret_cast<FEA2*>(out + entryOff);
     if (previous != nullptr)
-      previous->oNextEntryOffset =
-          static_cast<ULONG>(reinterpret_cast<char*>(e) - reinterpret_cast<char*>(previous));
+      previous->oNextEntryOffset = static_cast<ULONG>(reinterpret_cast<char*>(e) - reinterpret_cast<char*>(previous));
     e->oNextEntryOffset = 0;
     e->fEA = 0;
     e->cbName = static_cast<BYTE>(name.size());
@@ -299,7 +297,7 @@ APIRET EaListSize(EaTarget target, ULONG* cbList)
   for (const std::string& n : names) {
     if (ReadValue(target, n, &value) != NO_ERROR)
       continue;
-    total = Align4(total) + kEntryHeader + n.size() + 1 + value.size();
+    total = Align4(total) + EntryHeader + n.size() + 1 + value.size();
   }
   *cbList = static_cast<ULONG>(total);
   return NO_ERROR;
@@ -344,7 +342,7 @@ APIRET DosEnumAttribute(ULONG refType, const VOID* fileRef, ULONG entryNumber, P
   for (size_t i = entryNumber - 1; i < readable.size() && filled < wanted; ++i) {
     const std::string& name = readable[i].first;
     size_t entryOff = previous == nullptr ? 0 : Align4(off);
-    size_t need = kEntryHeader + name.size() + 1;
+    size_t need = EntryHeader + name.size() + 1;
     if (entryOff + need > cbBuffer) {
       if (filled == 0)
         return ERROR_BUFFER_OVERFLOW;
@@ -352,8 +350,7 @@ APIRET DosEnumAttribute(ULONG refType, const VOID* fileRef, ULONG entryNumber, P
     }
     auto* e = reinterpret_cast<DENA2*>(out + entryOff);
     if (previous != nullptr)
-      previous->oNextEntryOffset =
-          static_cast<ULONG>(reinterpret_cast<char*>(e) - reinterpret_cast<char*>(previous));
+      previous->oNextEntryOffset = static_cast<ULONG>(reinterpret_cast<char*>(e) - reinterpret_cast<char*>(previous));
     e->oNextEntryOffset = 0;
     e->fEA = 0;
     e->cbName = static_cast<BYTE>(name.size());

@@ -22,12 +22,7 @@ extern char** environ;
 namespace os2 {
 namespace {
 
-enum class Kind
-{
-  Other,
-  PathList,
-  Path
-};
+enum class Kind { Other, PathList, Path };
 
 [[nodiscard]] Kind KindOf(std::string_view name)
 {
@@ -165,9 +160,15 @@ std::string MakeOs2EnvironmentBlock(const std::vector<std::string>& nativeEntrie
     else if (name == "TMPDIR")
       tmpdir = &entry;
     switch (KindOf(name)) {
-      case Kind::PathList: Append(&block, name, PathListToOs2(value)); break;
-      case Kind::Path: Append(&block, name, PathToOs2(value)); break;
-      case Kind::Other: Append(&block, name, value); break;
+    case Kind::PathList:
+      Append(&block, name, PathListToOs2(value));
+      break;
+    case Kind::Path:
+      Append(&block, name, PathToOs2(value));
+      break;
+    case Kind::Other:
+      Append(&block, name, value);
+      break;
     }
   }
   std::string temp = "/tmp";
@@ -214,9 +215,15 @@ std::vector<std::string> NativeEnvironment(const char* os2Block, bool consoleMon
       value = "dumb";
     }
     switch (KindOf(name)) {
-      case Kind::PathList: out.push_back(name + "=" + PathListToNative(value)); break;
-      case Kind::Path: out.push_back(name + "=" + PathToNative(value)); break;
-      case Kind::Other: out.push_back(name + "=" + value); break;
+    case Kind::PathList:
+      out.push_back(name + "=" + PathListToNative(value));
+      break;
+    case Kind::Path:
+      out.push_back(name + "=" + PathToNative(value));
+      break;
+    case Kind::Other:
+      out.push_back(name + "=" + value);
+      break;
     }
   }
   if (consoleMonitor && !haveTerm)

@@ -34,18 +34,18 @@
 namespace os2 {
 namespace {
 
-constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
-constexpr int kFaultSignalCount = sizeof kFaultSignals / sizeof kFaultSignals[0];
+constexpr int FaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
+constexpr int FaultSignalCount = sizeof FaultSignals / sizeof FaultSignals[0];
 
 // The fault handler's frames plus a sanitizer's instrumentation fit easily.
-constexpr size_t kAltStackSize = 64 * 1024;
+constexpr size_t AltStackSize = 64 * 1024;
 
 // Addresses below this are never mapped (the kernel's mmap_min_addr), and
 // addresses from the top bound on are outside the user address space.
-constexpr uintptr_t kLowestValidAddress = 0x10000;
-constexpr uintptr_t kUserSpaceEnd = 0x00007FFFFFFFF000ULL;
+constexpr uintptr_t LowestValidAddress = 0x10000;
+constexpr uintptr_t UserSpaceEnd = 0x00007FFFFFFFF000ULL;
 
-struct sigaction previousActions[kFaultSignalCount];
+struct sigaction previousActions[FaultSignalCount];
 std::once_flag installOnce;
 bool installed = false;
 
@@ -70,12 +70,12 @@ public:
     stack_t current{};
     if (sigaltstack(nullptr, &current) != 0 || !(current.ss_flags & SS_DISABLE))
       return;  // The thread has one already.
-    memory.reset(new (std::nothrow) char[kAltStackSize]);
+    memory.reset(new (std::nothrow) char[AltStackSize]);
     if (!memory)
       return;
     stack_t mine{};
     mine.ss_sp = memory.get();
-    mine.ss_size = kAltStackSize;
+    mine.ss_size = AltStackSize;
     if (sigaltstack(&mine, nullptr) != 0)
       memory.reset();
   }
@@ -100,8 +100,8 @@ thread_local AltSignalStack altSignalStack;
 
 [[nodiscard]] int SignalIndex(int sig)
 {
-  for (int i = 0; i < kFaultSignalCount; i++)
-    if (kFaultSignals[i] == sig)
+  for (int i = 0; i < FaultSignalCount; i++)
+    if (FaultSignals[i] == sig)
       return i;
   return -1;
 }
@@ -136,7 +136,8 @@ void FillReport(int sig, const siginfo_t* info, const ucontext_t* uc, EXCEPTIONR
     if (pageFault)
       access = (errorCode & 0x10) ? XCPT_EXECUTE_ACCESS : (errorCode & 0x02) ? XCPT_WRITE_ACCESS : XCPT_READ_ACCESS;
     report.ExceptionInfo[0] = access;
-    report.ExceptionInfo[1] = byProcessor && info->si_code != SI_KERNEL ? reinterpret_cast<ULONG_PTR>(info->si_addr) : 0;
+    report.ExceptionInfo[1] =
+        byProcessor && info->si_code != SI_KERNEL ? reinterpret_cast<ULONG_PTR>(info->si_addr) : 0;
     break;
   }
   case SIGILL:
@@ -148,14 +149,29 @@ void FillReport(int sig, const siginfo_t* info, const ucontext_t* uc, EXCEPTIONR
     report.ExceptionNum = XCPT_FLOAT_INVALID_OPERATION;
     if (byProcessor) {
       switch (info->si_code) {
-      case FPE_INTDIV: report.ExceptionNum = XCPT_INTEGER_DIVIDE_BY_ZERO; break;
-      case FPE_INTOVF: report.ExceptionNum = XCPT_INTEGER_OVERFLOW; break;
-      case FPE_FLTDIV: report.ExceptionNum = XCPT_FLOAT_DIVIDE_BY_ZERO; break;
-      case FPE_FLTOVF: report.ExceptionNum = XCPT_FLOAT_OVERFLOW; break;
-      case FPE_FLTUND: report.ExceptionNum = XCPT_FLOAT_UNDERFLOW; break;
-      case FPE_FLTRES: report.ExceptionNum = XCPT_FLOAT_INEXACT_RESULT; break;
-      case FPE_FLTSUB: report.ExceptionNum = XCPT_ARRAY_BOUNDS_EXCEEDED; break;
-      default: break;
+      case FPE_INTDIV:
+        report.ExceptionNum = XCPT_INTEGER_DIVIDE_BY_ZERO;
+        break;
+      case FPE_INTOVF:
+        report.ExceptionNum = XCPT_INTEGER_OVERFLOW;
+        break;
+      case FPE_FLTDIV:
+        report.ExceptionNum = XCPT_FLOAT_DIVIDE_BY_ZERO;
+        break;
+      case FPE_FLTOVF:
+        report.ExceptionNum = XCPT_FLOAT_OVERFLOW;
+        break;
+      case FPE_FLTUND:
+        report.ExceptionNum = XCPT_FLOAT_UNDERFLOW;
+        break;
+      case FPE_FLTRES:
+        report.ExceptionNum = XCPT_FLOAT_INEXACT_RESULT;
+        break;
+      case FPE_FLTSUB:
+        report.ExceptionNum = XCPT_ARRAY_BOUNDS_EXCEEDED;
+        break;
+      default:
+        break;
       }
     }
     break;
@@ -185,7 +201,7 @@ void FillReport(int sig, const siginfo_t* info, const ucontext_t* uc, EXCEPTIONR
 }
 
 // The kernel saves CS, GS, FS and (when it says so) SS in one word.
-constexpr unsigned long kSigcontextSsFlag = 0x2;
+constexpr unsigned long SigcontextSsFlag = 0x2;
 
 void FillContext(const ucontext_t* uc, CONTEXTRECORD& ctx)
 {
@@ -195,7 +211,7 @@ void FillContext(const ucontext_t* uc, CONTEXTRECORD& ctx)
   ctx.ctx_SegCs = static_cast<ULONG>(csgsfs & 0xFFFF);
   ctx.ctx_SegGs = static_cast<ULONG>((csgsfs >> 16) & 0xFFFF);
   ctx.ctx_SegFs = static_cast<ULONG>((csgsfs >> 32) & 0xFFFF);
-  ctx.ctx_SegSs = (uc->uc_flags & kSigcontextSsFlag) ? static_cast<ULONG>((csgsfs >> 48) & 0xFFFF) : SegmentSs();
+  ctx.ctx_SegSs = (uc->uc_flags & SigcontextSsFlag) ? static_cast<ULONG>((csgsfs >> 48) & 0xFFFF) : SegmentSs();
   // 64-bit mode ignores DS and ES and the kernel does not save them; they
   // are the same in the handler as at the fault.
   ctx.ctx_SegDs = SegmentDs();
@@ -266,7 +282,7 @@ void PassOn(int sig, siginfo_t* info, void* uc)
     return;
   }
   // The default action: a fault that is ignored would only come back.
-  struct sigaction dfl{};
+  struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   (void)sigemptyset(&dfl.sa_mask);
   (void)sigaction(sig, &dfl, nullptr);
@@ -306,20 +322,19 @@ void FaultHandler(int sig, siginfo_t* info, void* ucv)
 
 void InstallHandlers()
 {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_sigaction = FaultHandler;
   action.sa_flags = SA_SIGINFO | SA_ONSTACK;
   (void)sigemptyset(&action.sa_mask);
   bool ok = true;
-  for (int i = 0; i < kFaultSignalCount; i++)
-    if (sigaction(kFaultSignals[i], &action, &previousActions[i]) != 0)
+  for (int i = 0; i < FaultSignalCount; i++)
+    if (sigaction(FaultSignals[i], &action, &previousActions[i]) != 0)
       ok = false;
   installed = ok;
 }
 
 // One line of /proc/self/maps.
-struct Mapping
-{
+struct Mapping {
   uintptr_t start;
   uintptr_t end;
   ULONG flags;
@@ -424,17 +439,16 @@ private:
     }
   }
   if (!haveNext)
-    found = Mapping{kUserSpaceEnd, kUserSpaceEnd, 0};
+    found = Mapping{UserSpaceEnd, UserSpaceEnd, 0};
   return true;
 }
 
 // The records this thread registered, oldest first. Unregistering works from
 // this list and never follows the chain: records that a recovery jump
 // abandoned lie in stack memory that later calls have reused.
-struct RegisteredRecords
-{
-  static constexpr int kMax = 256;
-  PEXCEPTIONREGISTRATIONRECORD records[kMax];
+struct RegisteredRecords {
+  static constexpr int MaxRecords = 256;
+  PEXCEPTIONREGISTRATIONRECORD records[MaxRecords];
   int count = 0;
 };
 
@@ -455,7 +469,7 @@ APIRET DosSetExceptionHandler(PEXCEPTIONREGISTRATIONRECORD registration)
   if (!os2::installed)
     return ERROR_NOT_SUPPORTED;
   os2::RegisteredRecords& list = os2::registered;
-  if (list.count == os2::RegisteredRecords::kMax)
+  if (list.count == os2::RegisteredRecords::MaxRecords)
     return ERROR_NOT_ENOUGH_MEMORY;
   os2::altSignalStack.ensure();
   os2::faultTib = tib;
@@ -500,7 +514,7 @@ APIRET DosQueryMem(PVOID address, PULONG size, PULONG flags)
   if (size == nullptr || flags == nullptr)
     return ERROR_INVALID_PARAMETER;
   uintptr_t a = reinterpret_cast<uintptr_t>(address);
-  if (a < os2::kLowestValidAddress || a >= os2::kUserSpaceEnd)
+  if (a < os2::LowestValidAddress || a >= os2::UserSpaceEnd)
     return ERROR_INVALID_ADDRESS;
   os2::Mapping m{};
   bool inside = false;

@@ -31,7 +31,7 @@ std::string ParentOf(const std::string& native)
 // ERROR_PATH_NOT_FOUND when the directory of a missing entry is missing too.
 APIRET MissingCode(const std::string& native)
 {
-  struct stat st{};
+  struct stat st {};
   if (stat(ParentOf(native).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     return ERROR_PATH_NOT_FOUND;
   return ERROR_FILE_NOT_FOUND;
@@ -53,7 +53,7 @@ APIRET DosMove(PCSZ oldName, PCSZ newName)
     return rc;
   if (from.drive != to.drive)
     return ERROR_NOT_SAME_DEVICE;
-  struct stat src{};
+  struct stat src {};
   if (lstat(from.native.c_str(), &src) != 0)
     return errno == ENOENT || errno == ENOTDIR ? MissingCode(from.native) : ApiretFromErrno(errno);
   if (from.atDriveRoot || to.atDriveRoot)
@@ -64,7 +64,7 @@ APIRET DosMove(PCSZ oldName, PCSZ newName)
   if (err == EEXIST) {
     // On a file system that ignores case, renaming NAME to name finds the
     // entry itself as the target; that rename replaces nothing.
-    struct stat dst{};
+    struct stat dst {};
     if (lstat(to.native.c_str(), &dst) == 0 && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino &&
         ParentOf(from.native) == ParentOf(to.native) && EqualsIgnoringAsciiCase(from.native, to.native) &&
         from.native != to.native) {
@@ -77,7 +77,7 @@ APIRET DosMove(PCSZ oldName, PCSZ newName)
   if (err == EINVAL) {
     // The file system cannot rename without replacing (some network and
     // FUSE file systems): a hard link refuses an existing target atomically.
-    struct stat dst{};
+    struct stat dst {};
     if (lstat(to.native.c_str(), &dst) == 0)
       return ERROR_ACCESS_DENIED;
     if (!S_ISDIR(src.st_mode) && link(from.native.c_str(), to.native.c_str()) == 0) {
@@ -101,7 +101,7 @@ APIRET DosDelete(PCSZ fileName)
   APIRET rc = ResolvePath(fileName, &p);
   if (rc != NO_ERROR)
     return rc;
-  struct stat st{};
+  struct stat st {};
   if (lstat(p.native.c_str(), &st) != 0)
     return errno == ENOENT || errno == ENOTDIR ? MissingCode(p.native) : ApiretFromErrno(errno);
   // lstat: a link, also one to a directory, is removed itself.
@@ -146,12 +146,12 @@ APIRET DosDeleteDir(PCSZ dirName)
     return rc;
   if (p.atDriveRoot)
     return ERROR_ACCESS_DENIED;
-  struct stat st{};
+  struct stat st {};
   if (lstat(p.native.c_str(), &st) != 0)
     return errno == ENOENT || errno == ENOTDIR ? MissingCode(p.native) : ApiretFromErrno(errno);
   if (S_ISLNK(st.st_mode)) {
     // A link shown as a directory goes as a link; its target stays whole.
-    struct stat target{};
+    struct stat target {};
     if (stat(p.native.c_str(), &target) != 0 || !S_ISDIR(target.st_mode))
       return ERROR_PATH_NOT_FOUND;
     if (unlink(p.native.c_str()) != 0)

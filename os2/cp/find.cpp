@@ -124,8 +124,8 @@ bool Wanted(ULONG attributes, ULONG mask)
 {
   const ULONG must = (mask >> 8) & 0x37;
   const ULONG may = (mask & 0x37) | must;
-  for (ULONG bit : {static_cast<ULONG>(FILE_HIDDEN), static_cast<ULONG>(FILE_SYSTEM),
-                    static_cast<ULONG>(FILE_DIRECTORY)})
+  for (ULONG bit :
+       {static_cast<ULONG>(FILE_HIDDEN), static_cast<ULONG>(FILE_SYSTEM), static_cast<ULONG>(FILE_DIRECTORY)})
     if ((attributes & bit) && !(may & bit))
       return false;
   return (attributes & must) == must;
@@ -146,7 +146,7 @@ struct LinuxDirent64 {
   char d_name[1];
 };
 
-constexpr size_t kDirentBuffer = 32 * 1024;
+constexpr size_t DirentBuffer = 32 * 1024;
 
 class Search
 {
@@ -184,7 +184,7 @@ bool Search::next(Found* out, APIRET* rc)
   while (!ended) {
     if (pos >= len) {
       if (buffer.empty())
-        buffer.resize(kDirentBuffer);
+        buffer.resize(DirentBuffer);
       ssize_t n = getdents64(dir.get(), buffer.data(), buffer.size());
       if (n < 0) {
         *rc = ApiretFromErrno(errno);
@@ -215,32 +215,32 @@ bool Search::examine(const char* name, unsigned char type, Found* out)
   // A name that OS/2's one-byte length cannot hold stays out of sight.
   if (os2Name.size() > 255 || !Matches(pattern, os2Name))
     return false;
-  struct statx st{};
+  struct statx st {};
   const int dfd = dir.get();
   bool isLink = type == DT_LNK;
   int flags = AT_NO_AUTOMOUNT | (isLink || dotEntry ? 0 : AT_SYMLINK_NOFOLLOW);
-  int r = statx(dfd, name, flags, kStatxMask, &st);
+  int r = statx(dfd, name, flags, StatxMask, &st);
   if (r == 0 && !isLink && S_ISLNK(st.stx_mode)) {
     // The directory entry did not tell its type.
     isLink = true;
-    r = statx(dfd, name, AT_NO_AUTOMOUNT, kStatxMask, &st);
+    r = statx(dfd, name, AT_NO_AUTOMOUNT, StatxMask, &st);
   }
   const bool hidden = IsHiddenName(name);
   std::string full = dirPath == "/" ? "/" + std::string(name) : dirPath + "/" + name;
   if (r != 0) {
     if (!isLink)
       return false;  // gone since the directory was read
-    struct statx linkSt{};
-    if (statx(dfd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask, &linkSt) != 0)
+    struct statx linkSt {};
+    if (statx(dfd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, StatxMask, &linkSt) != 0)
       return false;
     out->facts = DanglingLinkFacts(linkSt, hidden);
   } else {
     int attrByte = -1;
     if (xattrs) {
       unsigned char b = 0;
-      ssize_t n = getxattr(full.c_str(), kAttrXattr, &b, 1);
+      ssize_t n = getxattr(full.c_str(), AttrXattr, &b, 1);
       if (n == 1)
-        attrByte = b & kXattrBits;
+        attrByte = b & XattrBits;
       else if (n < 0 && errno == ENOTSUP)
         xattrs = false;
     }
@@ -304,8 +304,7 @@ void FillEntry(T* e, const Found& f)
   Found f;
   APIRET rc = NO_ERROR;
   while (filled < wanted && s.next(&f, &rc)) {
-    const size_t header = s.level == FIL_STANDARDL ? offsetof(FILEFINDBUF3L, achName)
-                                                   : offsetof(FILEFINDBUF3, achName);
+    const size_t header = s.level == FIL_STANDARDL ? offsetof(FILEFINDBUF3L, achName) : offsetof(FILEFINDBUF3, achName);
     size_t entryOff = previous == nullptr ? 0 : AlignUp(off, s.level == FIL_STANDARDL ? 8 : 4);
     size_t need = header + f.name.size() + 1;
     if (entryOff + need > cbBuffer) {
@@ -362,20 +361,19 @@ void FillEntry(T* e, const Found& f)
     if (name.size() > 255)
       return ERROR_FILENAME_EXCED_RANGE;
   }
-  struct statx st{};
-  if (statx(AT_FDCWD, native.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask, &st) != 0) {
+  struct statx st {};
+  if (statx(AT_FDCWD, native.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, StatxMask, &st) != 0) {
     int err = errno;
-    struct stat dst{};
+    struct stat dst {};
     if (err == ENOENT || err == ENOTDIR)
-      return stat(dir.native.c_str(), &dst) == 0 && S_ISDIR(dst.st_mode) ? ERROR_FILE_NOT_FOUND
-                                                                            : ERROR_PATH_NOT_FOUND;
+      return stat(dir.native.c_str(), &dst) == 0 && S_ISDIR(dst.st_mode) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
     return ApiretFromErrno(err);
   }
   const bool hidden = IsHiddenName(name);
   Found f;
   if (S_ISLNK(st.stx_mode)) {
-    struct statx target{};
-    if (statx(AT_FDCWD, native.c_str(), AT_NO_AUTOMOUNT, kStatxMask, &target) != 0)
+    struct statx target {};
+    if (statx(AT_FDCWD, native.c_str(), AT_NO_AUTOMOUNT, StatxMask, &target) != 0)
       f.facts = DanglingLinkFacts(st, hidden);
     else
       f.facts = FactsOf(target, true, hidden, ReadAttrByte(native.c_str()));

@@ -117,8 +117,8 @@ namespace {
 
 // ---- Handle table ----
 
-constexpr HFILE kFirstHandle = 3;
-constexpr HFILE kMaxHandles = 0x10000;
+constexpr HFILE FirstHandle = 3;
+constexpr HFILE MaxHandles = 0x10000;
 
 class HandleTable
 {
@@ -132,10 +132,10 @@ public:
       auto f = std::make_shared<OpenFile>();
       f->fd.reset(fd);
       int mode = fl & O_ACCMODE;
-      f->access = mode == O_RDONLY ? OPEN_ACCESS_READONLY
+      f->access = mode == O_RDONLY   ? OPEN_ACCESS_READONLY
                   : mode == O_WRONLY ? OPEN_ACCESS_WRITEONLY
                                      : OPEN_ACCESS_READWRITE;
-      struct stat st{};
+      struct stat st {};
       f->regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
       set(static_cast<HFILE>(fd), std::move(f));
     }
@@ -152,7 +152,7 @@ public:
   }
   [[nodiscard]] HFILE freeHandle() const
   {
-    HFILE hf = kFirstHandle;
+    HFILE hf = FirstHandle;
     while (hf < files.size() && files[hf])
       ++hf;
     return hf;
@@ -172,7 +172,7 @@ HandleTable& Handles()
   HandleTable& t = Handles();
   std::lock_guard<std::mutex> lock(t.mutex);
   HFILE hf = t.freeHandle();
-  if (hf >= kMaxHandles)
+  if (hf >= MaxHandles)
     return ERROR_TOO_MANY_OPEN_FILES;
   t.set(hf, std::move(f));
   *phf = hf;
@@ -198,7 +198,7 @@ APIRET MissingFileCode(const std::string& native)
 {
   size_t slash = native.rfind('/');
   std::string dir = slash == 0 ? std::string("/") : native.substr(0, slash);
-  struct stat st{};
+  struct stat st {};
   if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     return ERROR_PATH_NOT_FOUND;
   return ERROR_FILE_NOT_FOUND;
@@ -233,8 +233,7 @@ APIRET OpenImpl(PCSZ fileName, PHFILE phf, PULONG action, LONGLONG cbFile, ULONG
   if (access > OPEN_ACCESS_READWRITE || share < OPEN_SHARE_DENYREADWRITE || share > OPEN_SHARE_DENYNONE ||
       ifExists > OPEN_ACTION_REPLACE_IF_EXISTS || (ifNew != 0 && ifNew != OPEN_ACTION_CREATE_IF_NEW) ||
       (ifExists == OPEN_ACTION_FAIL_IF_EXISTS && ifNew == OPEN_ACTION_FAIL_IF_NEW) ||
-      (openMode & OPEN_FLAGS_DASD) != 0 ||
-      (openMode & ~static_cast<ULONG>(0xFFFF | OPEN_FLAGS_LX_PRIVATE)) != 0)
+      (openMode & OPEN_FLAGS_DASD) != 0 || (openMode & ~static_cast<ULONG>(0xFFFF | OPEN_FLAGS_LX_PRIVATE)) != 0)
     return ERROR_INVALID_PARAMETER;
 
   int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
@@ -300,7 +299,7 @@ APIRET OpenImpl(PCSZ fileName, PHFILE phf, PULONG action, LONGLONG cbFile, ULONG
     }
   } undo{native, created};
 
-  struct stat st{};
+  struct stat st {};
   if (fstat(fd.get(), &st) != 0)
     return ApiretFromErrno(errno);
   if (S_ISDIR(st.st_mode))
@@ -390,7 +389,7 @@ APIRET SeekImpl(HFILE hf, LONGLONG distance, ULONG method, LONGLONG* target)
       return ApiretFromErrno(errno);
     base = cur;
   } else if (method == FILE_END) {
-    struct stat st{};
+    struct stat st {};
     if (fstat(f->fd.get(), &st) != 0)
       return ApiretFromErrno(errno);
     if (!S_ISREG(st.st_mode))
@@ -431,7 +430,7 @@ APIRET AdoptDescriptor(UniqueFd fd, ULONG access, PHFILE phf)
   if (!fd.valid() || phf == nullptr)
     return ERROR_INVALID_PARAMETER;
   auto f = std::make_shared<OpenFile>();
-  struct stat st{};
+  struct stat st {};
   f->regular = fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode);
   f->access = access;
   f->fd = std::move(fd);
@@ -442,8 +441,8 @@ APIRET AdoptDescriptor(UniqueFd fd, ULONG access, PHFILE phf)
 
 using namespace os2;
 
-APIRET DosOpen(PCSZ fileName, PHFILE phf, PULONG action, ULONG cbFile, ULONG attribute, ULONG openFlags,
-               ULONG openMode, PEAOP2 eaop2)
+APIRET DosOpen(PCSZ fileName, PHFILE phf, PULONG action, ULONG cbFile, ULONG attribute, ULONG openFlags, ULONG openMode,
+               PEAOP2 eaop2)
 {
   return OpenImpl(fileName, phf, action, cbFile, attribute, openFlags, openMode, eaop2);
 }
@@ -597,9 +596,9 @@ APIRET DosDupHandle(HFILE hf, PHFILE newHandle)
   std::lock_guard<std::mutex> lock(t.mutex);
   if (target == 0xFFFFFFFF) {
     target = t.freeHandle();
-    if (target >= kMaxHandles)
+    if (target >= MaxHandles)
       return ERROR_TOO_MANY_OPEN_FILES;
-  } else if (target >= kMaxHandles) {
+  } else if (target >= MaxHandles) {
     return ERROR_INVALID_HANDLE;
   }
   if (target <= 2) {
@@ -647,7 +646,7 @@ APIRET DosResetBuffer(HFILE hf)
 
 APIRET DosSetMaxFH(ULONG count)
 {
-  struct rlimit lim{};
+  struct rlimit lim {};
   if (getrlimit(RLIMIT_NOFILE, &lim) != 0)
     return ApiretFromErrno(errno);
   // The limit is only ever raised.

@@ -68,9 +68,9 @@ struct ShareRecord;
 struct OpenFile {
   UniqueFd fd;
   std::shared_ptr<ShareRecord> share;
-  ULONG access = 0;          // OPEN_ACCESS_READONLY, _WRITEONLY or _READWRITE
-  bool regular = false;      // a regular file (reads and writes are whole)
-  std::string nativePath;    // the Linux path it was opened by, empty if none
+  ULONG access = 0;        // OPEN_ACCESS_READONLY, _WRITEONLY or _READWRITE
+  bool regular = false;    // a regular file (reads and writes are whole)
+  std::string nativePath;  // the Linux path it was opened by, empty if none
 };
 
 // The open file behind a handle, held for the duration of a call so that a

@@ -16,7 +16,7 @@ struct Message {
 };
 
 // Sorted by number.
-constexpr Message kMessages[] = {
+constexpr Message MessageTable[] = {
     {1, "The function is not valid for this device or file system."},
     {2, "The system cannot find the file specified."},
     {3, "The system cannot find the path specified."},
@@ -115,16 +115,16 @@ constexpr Message kMessages[] = {
 [[nodiscard]] const char* FindText(ULONG number)
 {
   size_t low = 0;
-  size_t high = sizeof(kMessages) / sizeof(kMessages[0]);
+  size_t high = sizeof(MessageTable) / sizeof(MessageTable[0]);
   while (low < high) {
     size_t mid = low + (high - low) / 2;
-    if (kMessages[mid].number < number)
+    if (MessageTable[mid].number < number)
       low = mid + 1;
     else
       high = mid;
   }
-  if (low < sizeof(kMessages) / sizeof(kMessages[0]) && kMessages[low].number == number)
-    return kMessages[low].text;
+  if (low < sizeof(MessageTable) / sizeof(MessageTable[0]) && MessageTable[low].number == number)
+    return MessageTable[low].text;
   return nullptr;
 }
 

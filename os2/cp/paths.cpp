@@ -22,7 +22,7 @@
 namespace os2 {
 namespace {
 
-constexpr size_t kMaxNameBytes = 255;
+constexpr size_t MaxNameBytes = 255;
 
 bool IsForbiddenInName(unsigned char c)
 {
@@ -132,7 +132,7 @@ APIRET Resolve(const char* os2Path, ResolvedPath* out, std::string* pattern, boo
     APIRET rc = NameToNativeImpl(c, &name, strict);
     if (rc != NO_ERROR)
       return rc;
-    if (name.size() > kMaxNameBytes)
+    if (name.size() > MaxNameBytes)
       return ERROR_FILENAME_EXCED_RANGE;
     stack.push_back(name);
   }

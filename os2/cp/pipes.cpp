@@ -44,7 +44,7 @@ namespace {
 
 struct PipeName {
   std::weak_ptr<OpenFile> server;
-  UniqueFd client;        // until DosOpen takes it
+  UniqueFd client;         // until DosOpen takes it
   ULONG clientAccess = 0;  // OPEN_ACCESS_WRITEONLY or OPEN_ACCESS_READONLY
   bool opened = false;
 };
@@ -66,7 +66,7 @@ class PipeTable
 public:
   std::mutex mutex;
   std::condition_variable connected;
-  std::map<std::string, PipeName> names;   // upper-cased names
+  std::map<std::string, PipeName> names;      // upper-cased names
   std::map<PipeKey, std::set<pid_t>> groups;  // children given an end of a pipe
   std::map<HSEM, std::vector<Attachment>> semaphores;
 
@@ -93,7 +93,7 @@ PipeTable& Pipes()
 
 [[nodiscard]] bool PipeOf(const std::shared_ptr<OpenFile>& f, PipeKey* key)
 {
-  struct stat st{};
+  struct stat st {};
   if (!f || fstat(f->fd.get(), &st) != 0 || !S_ISFIFO(st.st_mode))
     return false;
   *key = PipeKey{st.st_dev, st.st_ino};
@@ -364,7 +364,8 @@ APIRET DosPeekNPipe(HPIPE pipe, PVOID buffer, ULONG cb, PULONG cbActual, PAVAILD
       return ApiretFromErrno(errno);
     UniqueFd copyRead(copy[0]);
     UniqueFd copyWrite(copy[1]);
-    ssize_t n = tee(f->fd.get(), copyWrite.get(), std::min<size_t>(cb, static_cast<size_t>(waiting)), SPLICE_F_NONBLOCK);
+    ssize_t n =
+        tee(f->fd.get(), copyWrite.get(), std::min<size_t>(cb, static_cast<size_t>(waiting)), SPLICE_F_NONBLOCK);
     if (n > 0) {
       ssize_t r = read(copyRead.get(), buffer, static_cast<size_t>(n));
       if (r > 0)

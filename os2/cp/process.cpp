@@ -168,7 +168,7 @@ std::string FindInNativePath(const std::string& name)
     // An empty piece would mean the working directory, which is never searched.
     if (!dir.empty()) {
       std::string candidate = dir + "/" + name;
-      struct stat st{};
+      struct stat st {};
       if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
         return candidate;
     }
@@ -190,8 +190,8 @@ namespace {
   std::string comspecNative;
   if (comspec == nullptr || NativeProgramPath(comspec, &comspecNative) != NO_ERROR)
     return false;
-  struct stat a{};
-  struct stat b{};
+  struct stat a {};
+  struct stat b {};
   return stat(native.c_str(), &a) == 0 && stat(comspecNative.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
          a.st_ino == b.st_ino;
 }
@@ -253,18 +253,24 @@ Children& ChildTable()
   }
   int sig = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   switch (sig) {
-    case SIGSEGV:
-    case SIGBUS:
-    case SIGILL:
-    case SIGFPE:
-    case SIGTRAP:
-    case SIGABRT: rc.codeTerminate = TC_TRAP; break;
-    case SIGINT:
-    case SIGQUIT:
-    case SIGTERM:
-    case SIGKILL:
-    case SIGHUP: rc.codeTerminate = TC_KILLPROCESS; break;
-    default: rc.codeTerminate = TC_EXCEPTION; break;
+  case SIGSEGV:
+  case SIGBUS:
+  case SIGILL:
+  case SIGFPE:
+  case SIGTRAP:
+  case SIGABRT:
+    rc.codeTerminate = TC_TRAP;
+    break;
+  case SIGINT:
+  case SIGQUIT:
+  case SIGTERM:
+  case SIGKILL:
+  case SIGHUP:
+    rc.codeTerminate = TC_KILLPROCESS;
+    break;
+  default:
+    rc.codeTerminate = TC_EXCEPTION;
+    break;
   }
   // As a shell reports it.
   rc.codeResult = static_cast<ULONG>(128 + sig);
@@ -307,10 +313,9 @@ struct SpawnSetup {
   sigfillset(&all);
   sigdelset(&all, SIGKILL);
   sigdelset(&all, SIGSTOP);
-  if ((err = posix_spawnattr_setflags(&s->attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
-                                                    POSIX_SPAWN_SETSIGDEF)) != 0 ||
-      (err = posix_spawnattr_setpgroup(&s->attr, 0)) != 0 ||
-      (err = posix_spawnattr_setsigmask(&s->attr, &none)) != 0 ||
+  if ((err = posix_spawnattr_setflags(&s->attr,
+                                      POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF)) != 0 ||
+      (err = posix_spawnattr_setpgroup(&s->attr, 0)) != 0 || (err = posix_spawnattr_setsigmask(&s->attr, &none)) != 0 ||
       (err = posix_spawnattr_setsigdefault(&s->attr, &all)) != 0)
     return err;
   for (int i = 0; i < 3; ++i) {
@@ -328,7 +333,7 @@ struct SpawnSetup {
 
 [[nodiscard]] bool IsFifo(int fd, dev_t* dev, ino_t* ino)
 {
-  struct stat st{};
+  struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode))
     return false;
   *dev = st.st_dev;
@@ -369,7 +374,7 @@ APIRET LxExecPgm(PCHAR failName, LONG cbFailName, ULONG execFlags, PCSZ args, PC
   APIRET rc = NativeProgramPath(programName, &native);
   if (rc != NO_ERROR)
     return rc;
-  struct stat st{};
+  struct stat st {};
   if (stat(native.c_str(), &st) != 0)
     return errno == ENOENT ? ERROR_FILE_NOT_FOUND : ApiretFromErrno(errno);
   if (!S_ISREG(st.st_mode))
@@ -430,8 +435,8 @@ APIRET LxExecPgm(PCHAR failName, LONG cbFailName, ULONG execFlags, PCSZ args, PC
   dev_t dev = 0;
   ino_t ino = 0;
   const bool toConsoleMonitor = given[1] != LXEXEC_INHERIT && IsFifo(stdFds[1], &dev, &ino);
-  std::vector<std::string> envTexts = NativeEnvironment(env != nullptr ? env : ProcessEnvironmentBlock(),
-                                                        toConsoleMonitor);
+  std::vector<std::string> envTexts =
+      NativeEnvironment(env != nullptr ? env : ProcessEnvironmentBlock(), toConsoleMonitor);
   std::vector<char*> envp = ArgvOf(envTexts);
 
   SpawnSetup setup;
@@ -538,7 +543,7 @@ APIRET DosWaitChild(ULONG action, ULONG option, PRESULTCODES result, PPID endedP
 namespace os2 {
 namespace {
 
-constexpr int kKillGraceMillis = 3000;
+constexpr int KillGraceMillis = 3000;
 
 // A process that still runs (a zombie has ended and only waits for its reaping).
 [[nodiscard]] bool IsAlive(pid_t pid)
@@ -586,7 +591,7 @@ APIRET DosKillProcess(ULONG action, PID pid)
     return rc;
   // A program that ignores SIGTERM is ended for certain after a grace time.
   std::thread([p, tree] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(kKillGraceMillis));
+    std::this_thread::sleep_for(std::chrono::milliseconds(KillGraceMillis));
     if (tree)
       (void)kill(-p, SIGKILL);
     if (!HasEnded(p) && IsAlive(p))
@@ -706,7 +711,7 @@ APIRET DosQueryAppType(PCSZ programName, PULONG flags)
   UniqueFd fd(open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!fd.valid())
     return errno == ENOENT ? ERROR_FILE_NOT_FOUND : ApiretFromErrno(errno);
-  struct stat st{};
+  struct stat st {};
   if (fstat(fd.get(), &st) != 0)
     return ApiretFromErrno(errno);
   if (S_ISDIR(st.st_mode))

@@ -20,10 +20,10 @@ namespace os2 {
 namespace {
 
 // OS/2 keeps 16-bit counters for posts and nested requests.
-constexpr ULONG kMaxPosts = 0xFFFF;
-constexpr ULONG kMaxRequests = 0xFFFF;
+constexpr ULONG MaxPosts = 0xFFFF;
+constexpr ULONG MaxRequests = 0xFFFF;
 // Handles stay below this bound so that they remain small positive numbers.
-constexpr size_t kMaxHandles = 0x00FFFFFF;
+constexpr size_t MaxHandles = 0x00FFFFFF;
 
 // A plain pthread mutex with RAII; failing to lock a correctly initialised
 // default mutex cannot happen short of memory corruption.
@@ -156,7 +156,7 @@ public:
       index = freeSlots.back();
       freeSlots.pop_back();
     } else {
-      if (slots.size() >= kMaxHandles)
+      if (slots.size() >= MaxHandles)
         return ERROR_TOO_MANY_SEMAPHORES;
       slots.emplace_back();
       index = slots.size() - 1;
@@ -256,7 +256,10 @@ ThreadRecord& CurrentThread()
   return record;
 }
 
-uint64_t CurrentThreadSerial() { return CurrentThread().serial; }
+uint64_t CurrentThreadSerial()
+{
+  return CurrentThread().serial;
+}
 
 void ForgetOwned(const SemPtr& sem)
 {
@@ -350,7 +353,7 @@ APIRET DosPostEventSem(HEV hev)
   Lock lock(sem->mutex);
   if (sem->closed)
     return ERROR_INVALID_HANDLE;
-  if (sem->postCount >= os2::kMaxPosts)
+  if (sem->postCount >= os2::MaxPosts)
     return ERROR_TOO_MANY_POSTS;
   ++sem->postCount;
   if (sem->postCount > 1)
@@ -460,7 +463,7 @@ APIRET DosRequestMutexSem(HMTX hmtx, ULONG timeoutMillis)
   if (sem->closed)
     return ERROR_INVALID_HANDLE;
   if (sem->owner == self.serial) {
-    if (sem->requestCount >= os2::kMaxRequests)
+    if (sem->requestCount >= os2::MaxRequests)
       return ERROR_TOO_MANY_SEM_REQUESTS;
     ++sem->requestCount;
     return NO_ERROR;

@@ -47,7 +47,7 @@ std::atomic<ULONG> nextSessionId{1};
 
 // The script that keeps a terminal open after its program: the program and
 // its arguments are the script's own arguments, never part of its text.
-constexpr const char* kHoldScript = "\"$0\" \"$@\"; printf '\\n[Press Enter to close this window.]'; read _";
+constexpr const char* HoldScript = "\"$0\" \"$@\"; printf '\\n[Press Enter to close this window.]'; read _";
 
 void WriteAll(int fd, const void* data, size_t n)
 {
@@ -112,8 +112,7 @@ void WriteAll(int fd, const void* data, size_t n)
   }
   reportWrite.reset();
   int status = 0;
-  while (waitpid(middle, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (waitpid(middle, &status, 0) < 0 && errno == EINTR) {}
   pid_t program = 0;
   int err = 0;
   char report[sizeof(pid_t) + sizeof(int)] = {};
@@ -184,15 +183,15 @@ APIRET DosStartSession(PSTARTDATA sd, PULONG sessionID, PPID pid)
     if ((sd->PgmControl & SSF_CONTROL_NOAUTOCLOSE) != 0) {
       argv.emplace_back("/bin/sh");
       argv.emplace_back("-c");
-      argv.emplace_back(kHoldScript);
+      argv.emplace_back(HoldScript);
     }
     argv.push_back(program);
   }
   for (std::string& a : args)
     argv.push_back(std::move(a));
 
-  const char* block = sd->Environment != nullptr ? reinterpret_cast<const char*>(sd->Environment)
-                                                 : ProcessEnvironmentBlock();
+  const char* block =
+      sd->Environment != nullptr ? reinterpret_cast<const char*>(sd->Environment) : ProcessEnvironmentBlock();
   std::vector<std::string> env = NativeEnvironment(block, false);
   pid_t started = 0;
   rc = StartDetached(path, argv, env, CurrentNativeDirectory(), &started);

@@ -13,7 +13,10 @@
 namespace os2 {
 namespace {
 
-[[nodiscard]] ULONG Clamp32(uint64_t value) { return value > 0xFFFFFFFFULL ? 0xFFFFFFFFUL : static_cast<ULONG>(value); }
+[[nodiscard]] ULONG Clamp32(uint64_t value)
+{
+  return value > 0xFFFFFFFFULL ? 0xFFFFFFFFUL : static_cast<ULONG>(value);
+}
 
 struct MemoryFigures {
   uint64_t total = 0;
@@ -51,35 +54,58 @@ struct MemoryFigures {
 [[nodiscard]] ULONG Value(ULONG index)
 {
   switch (index) {
-    case QSV_MAX_PATH_LENGTH: return 260;
-    case QSV_MAX_TEXT_SESSIONS: return 16;
-    case QSV_MAX_PM_SESSIONS: return 16;
-    case QSV_MAX_VDM_SESSIONS: return 0;
-    case QSV_BOOT_DRIVE: return 3;
-    case QSV_DYN_PRI_VARIATION: return 1;
-    case QSV_MAX_WAIT: return 3;
-    case QSV_MIN_SLICE: return 32;
-    case QSV_MAX_SLICE: return 248;
-    case QSV_PAGE_SIZE: {
-      long size = sysconf(_SC_PAGESIZE);
-      return size > 0 ? static_cast<ULONG>(size) : 4096;
-    }
-    case QSV_VERSION_MAJOR: return 20;
-    case QSV_VERSION_MINOR: return 45;
-    case QSV_VERSION_REVISION: return 0;
-    case QSV_MS_COUNT: return static_cast<ULONG>(MillisSinceBoot());  // wraps as OS/2's counter does
-    case QSV_TIME_LOW: return static_cast<ULONG>(SecondsSince1970());
-    case QSV_TIME_HIGH: return static_cast<ULONG>(SecondsSince1970() >> 32);
-    case QSV_TOTPHYSMEM: return Clamp32(QueryMemory().total);
-    case QSV_TOTRESMEM: return 0;
-    case QSV_TOTAVAILMEM:
-    case QSV_MAXPRMEM:
-    case QSV_MAXSHMEM: return Clamp32(QueryMemory().available);
-    case QSV_TIMER_INTERVAL: return 10;
-    case QSV_MAX_COMP_LENGTH: return 255;
-    case QSV_FOREGROUND_FS_SESSION: return 1;
-    case QSV_FOREGROUND_PROCESS: return static_cast<ULONG>(getpid());
-    default: return 0;
+  case QSV_MAX_PATH_LENGTH:
+    return 260;
+  case QSV_MAX_TEXT_SESSIONS:
+    return 16;
+  case QSV_MAX_PM_SESSIONS:
+    return 16;
+  case QSV_MAX_VDM_SESSIONS:
+    return 0;
+  case QSV_BOOT_DRIVE:
+    return 3;
+  case QSV_DYN_PRI_VARIATION:
+    return 1;
+  case QSV_MAX_WAIT:
+    return 3;
+  case QSV_MIN_SLICE:
+    return 32;
+  case QSV_MAX_SLICE:
+    return 248;
+  case QSV_PAGE_SIZE: {
+    long size = sysconf(_SC_PAGESIZE);
+    return size > 0 ? static_cast<ULONG>(size) : 4096;
+  }
+  case QSV_VERSION_MAJOR:
+    return 20;
+  case QSV_VERSION_MINOR:
+    return 45;
+  case QSV_VERSION_REVISION:
+    return 0;
+  case QSV_MS_COUNT:
+    return static_cast<ULONG>(MillisSinceBoot());  // wraps as OS/2's counter does
+  case QSV_TIME_LOW:
+    return static_cast<ULONG>(SecondsSince1970());
+  case QSV_TIME_HIGH:
+    return static_cast<ULONG>(SecondsSince1970() >> 32);
+  case QSV_TOTPHYSMEM:
+    return Clamp32(QueryMemory().total);
+  case QSV_TOTRESMEM:
+    return 0;
+  case QSV_TOTAVAILMEM:
+  case QSV_MAXPRMEM:
+  case QSV_MAXSHMEM:
+    return Clamp32(QueryMemory().available);
+  case QSV_TIMER_INTERVAL:
+    return 10;
+  case QSV_MAX_COMP_LENGTH:
+    return 255;
+  case QSV_FOREGROUND_FS_SESSION:
+    return 1;
+  case QSV_FOREGROUND_PROCESS:
+    return static_cast<ULONG>(getpid());
+  default:
+    return 0;
   }
 }
 

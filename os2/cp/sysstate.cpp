@@ -18,14 +18,12 @@
 namespace os2 {
 namespace {
 
-struct DirCloser
-{
+struct DirCloser {
   void operator()(DIR* d) const { (void)closedir(d); }
 };
 using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
-struct ProcessState
-{
+struct ProcessState {
   ULONG pid = 0;
   ULONG ppid = 0;
   std::vector<ULONG> tids;

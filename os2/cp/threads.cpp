@@ -35,11 +35,11 @@ namespace {
 // OS/2 code was written for 32-bit frames and knew nothing of thread-local
 // storage blocks or signal frames on the stack; this reserve keeps a thread
 // that asked for a tight OS/2 stack from overflowing on a 64-bit system.
-constexpr size_t kStackReserve = 256 * 1024;
+constexpr size_t StackReserve = 256 * 1024;
 
-constexpr ULONG kInitialThreadId = 1;
+constexpr ULONG InitialThreadId = 1;
 // Value of an empty exception handler chain, as OS/2 sets it.
-PVOID const kEndOfChain = reinterpret_cast<PVOID>(static_cast<intptr_t>(-1));
+PVOID const EndOfChain = reinterpret_cast<PVOID>(static_cast<intptr_t>(-1));
 
 // Packs a class and a level into the priority word of the thread block.
 [[nodiscard]] ULONG PackPriority(ULONG priorityClass, ULONG level)
@@ -47,8 +47,7 @@ PVOID const kEndOfChain = reinterpret_cast<PVOID>(static_cast<intptr_t>(-1));
   return (priorityClass << 8) | level;
 }
 
-struct ThreadRecord
-{
+struct ThreadRecord {
   TID tid;
   pid_t kernelTid;
   TIB2* tib2;
@@ -68,7 +67,7 @@ std::vector<ThreadRecord>& Registry()
   static std::vector<ThreadRecord>* records = new std::vector<ThreadRecord>;
   return *records;
 }
-std::atomic<ULONG> nextThreadId{kInitialThreadId + 1};
+std::atomic<ULONG> nextThreadId{InitialThreadId + 1};
 
 [[nodiscard]] pid_t KernelThreadId()
 {
@@ -93,9 +92,9 @@ public:
       return;
     std::lock_guard<std::mutex> guard(RegistryLock());
     std::vector<ThreadRecord>& records = Registry();
-    records.erase(std::remove_if(records.begin(), records.end(),
-                                  [this](const ThreadRecord& r) { return r.tib2 == &tib2; }),
-                   records.end());
+    records.erase(
+        std::remove_if(records.begin(), records.end(), [this](const ThreadRecord& r) { return r.tib2 == &tib2; }),
+        records.end());
   }
 
   // Fills the blocks for the calling thread; tid 0 picks the next free ID.
@@ -103,10 +102,10 @@ public:
   {
     pid_t kernelTid = KernelThreadId();
     if (tid == 0)
-      tid = kernelTid == getpid() ? kInitialThreadId : nextThreadId.fetch_add(1);
+      tid = kernelTid == getpid() ? InitialThreadId : nextThreadId.fetch_add(1);
     tib2.tib2_ultid = tid;
     tib2.tib2_ulpri = PackPriority(PRTYC_REGULAR, 0);
-    tib.tib_pexchain = kEndOfChain;
+    tib.tib_pexchain = EndOfChain;
     tib.tib_ptib2 = &tib2;
     tib.tib_version = 20;
     tib.tib_ordinal = tid;
@@ -139,8 +138,7 @@ thread_local ThreadState currentThread;
   return currentThread;
 }
 
-struct StartRecord
-{
+struct StartRecord {
   void (*start)(void*);
   void* arg;
   TID tid;
@@ -182,7 +180,7 @@ public:
     if (!ok)
       return false;
     size_t page = PageSize();
-    size_t size = static_cast<size_t>(requestedStack) + kStackReserve;
+    size_t size = static_cast<size_t>(requestedStack) + StackReserve;
     size = (size + page - 1) / page * page;
     size = std::max<size_t>(size, PTHREAD_STACK_MIN);
     return pthread_attr_setstacksize(&attr, size) == 0 &&
@@ -224,8 +222,8 @@ private:
     level = static_cast<LONG>(old & 0xFF) + delta;
   }
   level = std::clamp<LONG>(level, 0, PRTYD_MAXIMUM);
-  if (setpriority(PRIO_PROCESS, static_cast<id_t>(record.kernelTid),
-                  NiceValue(newClass, static_cast<ULONG>(level))) != 0) {
+  if (setpriority(PRIO_PROCESS, static_cast<id_t>(record.kernelTid), NiceValue(newClass, static_cast<ULONG>(level))) !=
+      0) {
     if (errno == ESRCH)
       return ERROR_INVALID_THREADID;
     // EPERM and EACCES: raising a priority needs privilege on Linux. OS/2
@@ -233,8 +231,7 @@ private:
     if (errno != EPERM && errno != EACCES)
       return ERROR_INVALID_PARAMETER;
   }
-  __atomic_store_n(&record.tib2->tib2_ulpri, PackPriority(newClass, static_cast<ULONG>(level)),
-                   __ATOMIC_RELAXED);
+  __atomic_store_n(&record.tib2->tib2_ulpri, PackPriority(newClass, static_cast<ULONG>(level)), __ATOMIC_RELAXED);
   return NO_ERROR;
 }
 
@@ -297,8 +294,8 @@ int _beginthread(void (*start)(void*), void* stack, unsigned stackSize, void* ar
   os2::ThreadAttributes attr;
   if (!attr.setUp(stackSize))
     return -1;
-  auto record = std::unique_ptr<os2::StartRecord>(new (std::nothrow) os2::StartRecord{
-      start, arg, os2::nextThreadId.fetch_add(1)});
+  auto record = std::unique_ptr<os2::StartRecord>(new (std::nothrow)
+                                                      os2::StartRecord{start, arg, os2::nextThreadId.fetch_add(1)});
   if (!record)
     return -1;
   TID tid = record->tid;

@@ -8,8 +8,7 @@
 #include <memory>
 #include <string>
 
-namespace os2::display
-{
+namespace os2::display {
 
 // A surface is named by the layer's own number (the top-level window's
 // handle); the backend keeps whatever it needs under that number.
@@ -18,22 +17,20 @@ typedef uint32_t SurfaceId;
 // Input and surface events, in the surface's top-down pixel coordinates.
 // The X11 backend makes them from its events; tests inject them into the
 // headless backend through the same entry.
-struct InputEvent
-{
-  enum Kind
-  {
-    Key,          // a key press or release
-    ButtonDown,   // button 1 to 3 pressed
-    ButtonUp,     // button released
-    Motion,       // pointer moved
-    Expose,       // part of the surface must be repainted from the back buffer
-    CloseRequest, // the user asked to close the surface
-    FocusIn,      // the surface got the keyboard focus of the display
+struct InputEvent {
+  enum Kind {
+    Key,           // a key press or release
+    ButtonDown,    // button 1 to 3 pressed
+    ButtonUp,      // button released
+    Motion,        // pointer moved
+    Expose,        // part of the surface must be repainted from the back buffer
+    CloseRequest,  // the user asked to close the surface
+    FocusIn,       // the surface got the keyboard focus of the display
     FocusOut,
-    Configure,    // the surface was moved or resized by someone else
-    Wheel,        // the wheel turned by `wheel` notches over the surface
-    Enter,        // the pointer came into the surface
-    Leave         // the pointer left the surface
+    Configure,  // the surface was moved or resized by someone else
+    Wheel,      // the wheel turned by `wheel` notches over the surface
+    Enter,      // the pointer came into the surface
+    Leave       // the pointer left the surface
   };
   Kind kind = Key;
   SurfaceId surface = 0;
@@ -48,7 +45,7 @@ struct InputEvent
   unsigned scanCode = 0;
   uint32_t codePoint = 0;
   unsigned repeat = 1;
-  uint32_t time = 0;          // milliseconds; 0 lets the layer stamp it
+  uint32_t time = 0;  // milliseconds; 0 lets the layer stamp it
   // Wheel: notches, positive away from the user (or to the right when
   // horizontal).
   int wheel = 0;
@@ -105,17 +102,12 @@ public:
 
   // Menus, tool tips and drag images are pop-ups: the window manager neither
   // decorates nor places them. Called before the surface is first shown.
-  enum SurfaceKind
-  {
-    FrameSurface,
-    PopupSurface
-  };
+  enum SurfaceKind { FrameSurface, PopupSurface };
   virtual void setSurfaceKind(SurfaceId, SurfaceKind) {}
   // Moving or sizing by the mouse, handed to the window manager while a
   // button is held; false when there is none that can, and the layer tracks
   // the pointer itself. The order is the window manager protocol's.
-  enum MoveResize
-  {
+  enum MoveResize {
     SizeTopLeft,
     SizeTop,
     SizeTopRight,
@@ -145,6 +137,6 @@ std::unique_ptr<Display> openDisplay();
 // false when the display in use is not the headless one.
 bool injectHeadless(const InputEvent& event);
 
-}
+}  // namespace os2::display
 
 #endif

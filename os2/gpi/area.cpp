@@ -8,11 +8,9 @@
 
 #include "drawing.h"
 
-namespace os2::gpi
-{
+namespace os2::gpi {
 
-namespace
-{
+namespace {
 
 // The halftone sets the pels whose coordinates in the space add up to an
 // even number, so that two areas drawn side by side join seamlessly.
@@ -22,12 +20,11 @@ bool halftoneSets(const Target& t, int px, int py)
   return ((x + y) & 1) == 0;
 }
 
-} // namespace
+}  // namespace
 
 void fillArea(Target& t, const PresentationSpace* ps, const cairo_rectangle_int_t& rect, uint32_t color)
 {
-  if (ps->pattern == PATSYM_SOLID)
-  {
+  if (ps->pattern == PATSYM_SOLID) {
     fillDevice(t, ps->clip, rect, ps->mix, color);
     return;
   }
@@ -36,11 +33,9 @@ void fillArea(Target& t, const PresentationSpace* ps, const cairo_rectangle_int_
   pm::Region r(rect);
   r.intersect(ps->clip);
   r.intersect(cairo_rectangle_int_t{0, 0, t.width, t.height});
-  for (int i = 0; i < r.count(); i++)
-  {
+  for (int i = 0; i < r.count(); i++) {
     cairo_rectangle_int_t b = r.rect(i);
-    for (int y = b.y; y < b.y + b.height; y++)
-    {
+    for (int y = b.y; y < b.y + b.height; y++) {
       uint32_t* row = t.data + size_t(y) * t.stride;
       for (int x = b.x; x < b.x + b.width; x++)
         if (halftoneSets(t, x, y))
@@ -50,13 +45,12 @@ void fillArea(Target& t, const PresentationSpace* ps, const cairo_rectangle_int_
   t.finish(r);
 }
 
-} // namespace os2::gpi
+}  // namespace os2::gpi
 
 using namespace os2;
 using namespace os2::gpi;
 
-namespace
-{
+namespace {
 
 // The pels of a polygon fill, over the part of the space that the target
 // shows, in the space's coordinates.
@@ -76,8 +70,7 @@ private:
   std::vector<uint8_t> bits;
 };
 
-struct Edge
-{
+struct Edge {
   POINTL a, b;
 };
 
@@ -86,18 +79,15 @@ struct Edge
 // to the shape and the right and top ones do not.
 void fillInterior(Mask& m, const std::vector<Edge>& edges, bool winding)
 {
-  struct Crossing
-  {
+  struct Crossing {
     double x;
     int dir;
   };
   std::vector<Crossing> xs;
-  for (LONG y = m.y0; y < m.y0 + m.h; y++)
-  {
+  for (LONG y = m.y0; y < m.y0 + m.h; y++) {
     double yc = double(y);
     xs.clear();
-    for (const Edge& e : edges)
-    {
+    for (const Edge& e : edges) {
       if ((e.a.y > yc) == (e.b.y > yc))
         continue;
       double x = e.a.x + (yc - e.a.y) * double(e.b.x - e.a.x) / double(e.b.y - e.a.y);
@@ -105,8 +95,7 @@ void fillInterior(Mask& m, const std::vector<Edge>& edges, bool winding)
     }
     std::sort(xs.begin(), xs.end(), [](const Crossing& p, const Crossing& q) { return p.x < q.x; });
     int wind = 0;
-    for (size_t i = 0; i + 1 < xs.size(); i++)
-    {
+    for (size_t i = 0; i + 1 < xs.size(); i++) {
       wind += xs[i].dir;
       bool inside = winding ? wind != 0 : (i % 2) == 0;
       if (!inside)
@@ -126,34 +115,30 @@ void markLine(Mask& m, POINTL a, POINTL b)
   LONG dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
   int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
   LONG err = dx + dy;
-  for (;;)
-  {
+  for (;;) {
     m.set(x, y);
     if (x == b.x && y == b.y)
       break;
     LONG e2 = 2 * err;
-    if (e2 >= dy)
-    {
+    if (e2 >= dy) {
       err += dy;
       x += sx;
     }
-    if (e2 <= dx)
-    {
+    if (e2 <= dx) {
       err += dx;
       y += sy;
     }
   }
 }
 
-} // namespace
+}  // namespace
 
 BOOL GpiSetPattern(HPS hps, LONG lPatternSymbol)
 {
   Locked l(hps);
   if (l.ps == nullptr)
     return FALSE;
-  switch (lPatternSymbol)
-  {
+  switch (lPatternSymbol) {
   case PATSYM_DEFAULT:
   case PATSYM_SOLID:
     l.ps->pattern = PATSYM_SOLID;
@@ -182,32 +167,27 @@ LONG GpiPolygons(HPS hps, ULONG ulCount, const POLYGON* paplgn, ULONG flOptions,
   if (l.ps == nullptr)
     return GPI_ERROR;
   PresentationSpace* ps = l.ps;
-  if ((flOptions & ~ULONG(POLYGON_BOUNDARY | POLYGON_WINDING | POLYGON_EXCL)) != 0)
-  {
+  if ((flOptions & ~ULONG(POLYGON_BOUNDARY | POLYGON_WINDING | POLYGON_EXCL)) != 0) {
     pm::setError(PMERR_INV_POLYGON_OPTIONS);
     return GPI_ERROR;
   }
-  if (ulCount > 0 && paplgn == nullptr)
-  {
+  if (ulCount > 0 && paplgn == nullptr) {
     pm::setError(PMERR_INV_LENGTH_OR_COUNT);
     return GPI_ERROR;
   }
   for (ULONG i = 0; i < ulCount; i++)
-    if ((paplgn[i].ulPoints > 0 && paplgn[i].aPointl == nullptr) || (i > 0 && paplgn[i].ulPoints == 0))
-    {
+    if ((paplgn[i].ulPoints > 0 && paplgn[i].aPointl == nullptr) || (i > 0 && paplgn[i].ulPoints == 0)) {
       pm::setError(PMERR_INV_LENGTH_OR_COUNT);
       return GPI_ERROR;
     }
   LONG color = resolveColor(ps, ps->color, true);
-  if (color < 0)
-  {
+  if (color < 0) {
     pm::setError(PMERR_INV_COLOR_ATTR);
     return GPI_ERROR;
   }
   // Each polygon is closed back to its first point.
   std::vector<Edge> edges;
-  for (ULONG i = 0; i < ulCount; i++)
-  {
+  for (ULONG i = 0; i < ulCount; i++) {
     const POLYGON& p = paplgn[i];
     std::vector<POINTL> pts;
     if (i == 0)
@@ -221,8 +201,7 @@ LONG GpiPolygons(HPS hps, ULONG ulCount, const POLYGON* paplgn, ULONG flOptions,
     return GPI_OK;
   // Only the part of the shape the target shows is rasterised.
   LONG x0 = edges[0].a.x, y0 = edges[0].a.y, x1 = x0, y1 = y0;
-  for (const Edge& e : edges)
-  {
+  for (const Edge& e : edges) {
     x0 = std::min(x0, e.a.x);
     y0 = std::min(y0, e.a.y);
     x1 = std::max(x1, e.a.x);
@@ -240,11 +219,9 @@ LONG GpiPolygons(HPS hps, ULONG ulCount, const POLYGON* paplgn, ULONG flOptions,
   if ((flOptions & POLYGON_EXCL) == 0 || (flOptions & POLYGON_BOUNDARY) != 0)
     for (const Edge& e : edges)
       markLine(m, e.a, e.b);
-  for (LONG y = y0; y < y1; y++)
-  {
+  for (LONG y = y0; y < y1; y++) {
     int py = t.height - 1 - int(t.origin.y + y);
-    for (LONG x = x0; x < x1; x++)
-    {
+    for (LONG x = x0; x < x1; x++) {
       int px = int(t.origin.x + x);
       if (!m.at(x, y) || !cairo_region_contains_point(ps->clip.get(), px, py))
         continue;
@@ -254,8 +231,8 @@ LONG GpiPolygons(HPS hps, ULONG ulCount, const POLYGON* paplgn, ULONG flOptions,
       d = applyMix(ps->mix, d, uint32_t(color));
     }
   }
-  pm::Region touched(cairo_rectangle_int_t{int(t.origin.x + x0), int(t.height - (t.origin.y + y1)), int(x1 - x0),
-                                           int(y1 - y0)});
+  pm::Region touched(
+      cairo_rectangle_int_t{int(t.origin.x + x0), int(t.height - (t.origin.y + y1)), int(x1 - x0), int(y1 - y0)});
   touched.intersect(ps->clip);
   t.finish(touched);
   return GPI_OK;

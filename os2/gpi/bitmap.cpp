@@ -11,14 +11,11 @@
 #include "../pm/pointer.h"
 #include "drawing.h"
 
-namespace os2::gpi
-{
+namespace os2::gpi {
 
-namespace
-{
+namespace {
 
-struct Bitmap
-{
+struct Bitmap {
   cairo_surface_t* surface = nullptr;
   ULONG cx = 0, cy = 0;
   USHORT planes = 1, bitCount = 24;
@@ -33,8 +30,7 @@ struct Bitmap
   }
 };
 
-struct MemoryDC
-{
+struct MemoryDC {
   HPS ps = 0;  // the space associated with it, if any
 };
 
@@ -74,8 +70,7 @@ public:
 // operation's truth table says.
 uint32_t rop3(LONG rop, uint32_t p, uint32_t s, uint32_t d)
 {
-  switch (rop)
-  {
+  switch (rop) {
   case ROP_SRCCOPY:
     return s;
   case ROP_SRCPAINT:
@@ -109,13 +104,11 @@ LONG blit(PresentationSpace* target, cairo_surface_t* source, int srcHeight, con
           LONG rop)
 {
   Target t;
-  if (!targetOf(target, t))
-  {
+  if (!targetOf(target, t)) {
     pm::setError(PMERR_INV_HPS);
     return GPI_ERROR;
   }
-  if (rop < 0 || rop > 0xFF)
-  {
+  if (rop < 0 || rop > 0xFF) {
     pm::setError(PMERR_INVALID_FLAG);
     return GPI_ERROR;
   }
@@ -126,8 +119,7 @@ LONG blit(PresentationSpace* target, cairo_surface_t* source, int srcHeight, con
     return GPI_OK;
   bool withSource = source != nullptr && usesSource(rop);
   LONG srcW = src.xRight - src.xLeft, srcH = src.yTop - src.yBottom;
-  if (withSource && (srcW <= 0 || srcH <= 0))
-  {
+  if (withSource && (srcW <= 0 || srcH <= 0)) {
     // Mirroring is not provided.
     pm::setError(PMERR_INV_LENGTH_OR_COUNT);
     return GPI_ERROR;
@@ -136,8 +128,7 @@ LONG blit(PresentationSpace* target, cairo_surface_t* source, int srcHeight, con
   // surface reads what was there before; it is never larger than the source.
   std::vector<uint32_t> pels;
   LONG cx0 = 0, cy0 = 0, cw = 0, ch = 0;
-  if (withSource)
-  {
+  if (withSource) {
     cairo_surface_flush(source);
     const uint32_t* sd = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(source));
     int ss = cairo_image_surface_get_stride(source) / 4;
@@ -155,15 +146,12 @@ LONG blit(PresentationSpace* target, cairo_surface_t* source, int srcHeight, con
   pm::Region area(dev);
   area.intersect(target->clip);
   area.intersect(cairo_rectangle_int_t{0, 0, t.width, t.height});
-  for (int i = 0; i < area.count(); i++)
-  {
+  for (int i = 0; i < area.count(); i++) {
     cairo_rectangle_int_t b = area.rect(i);
     for (int py = b.y; py < b.y + b.height; py++)
-      for (int px = b.x; px < b.x + b.width; px++)
-      {
+      for (int px = b.x; px < b.x + b.width; px++) {
         uint32_t s = 0;
-        if (withSource)
-        {
+        if (withSource) {
           // Row 0 of the target rectangle is its bottom row.
           int64_t lx = px - dev.x, ly = dev.y + dev.height - 1 - py;
           int64_t sx = src.xLeft + lx * srcW / w - cx0, sy = src.yBottom + ly * srcH / h - cy0;
@@ -177,7 +165,7 @@ LONG blit(PresentationSpace* target, cairo_surface_t* source, int srcHeight, con
   return GPI_OK;
 }
 
-} // namespace
+}  // namespace
 
 cairo_surface_t* bitmapSurface(HBITMAP hbm)
 {
@@ -185,15 +173,14 @@ cairo_surface_t* bitmapSurface(HBITMAP hbm)
   return b != nullptr ? b->surface : nullptr;
 }
 
-} // namespace os2::gpi
+}  // namespace os2::gpi
 
 using namespace os2;
 using namespace os2::gpi;
 
 HDC DevOpenDC(HAB, LONG lType, PCSZ, LONG, PDEVOPENDATA, HDC)
 {
-  if (lType != OD_MEMORY)
-  {
+  if (lType != OD_MEMORY) {
     // Printers and metafiles are no part of this layer.
     pm::setError(PMERR_INVALID_FLAG);
     return NULLHANDLE;
@@ -209,8 +196,7 @@ LHANDLE DevCloseDC(HDC hdc)
   LayerLock l;
   auto it = contexts().find(hdc);
   // A context still in use by a space would leave that space without a device.
-  if (it == contexts().end() || it->second.ps != 0)
-  {
+  if (it == contexts().end() || it->second.ps != 0) {
     pm::setError(PMERR_INV_HDC);
     return DEV_ERROR;
   }
@@ -222,13 +208,11 @@ HPS GpiCreatePS(HAB, HDC hdc, PSIZEL, ULONG flOptions)
 {
   LayerLock l;
   auto it = contexts().find(hdc);
-  if (it == contexts().end() || (flOptions & GPIA_ASSOC) == 0 || it->second.ps != 0)
-  {
+  if (it == contexts().end() || (flOptions & GPIA_ASSOC) == 0 || it->second.ps != 0) {
     pm::setError(PMERR_INV_HDC);
     return NULLHANDLE;
   }
-  if ((flOptions & 0x000F) != PU_PELS)
-  {
+  if ((flOptions & 0x000F) != PU_PELS) {
     // Only pels are units here; any other unit would scale every drawing.
     pm::setError(PMERR_INVALID_FLAG);
     return NULLHANDLE;
@@ -245,8 +229,7 @@ BOOL GpiDestroyPS(HPS hps)
 {
   LayerLock l;
   PresentationSpace* ps = findPS(hps);
-  if (ps == nullptr || ps->hwnd != NULLHANDLE)
-  {
+  if (ps == nullptr || ps->hwnd != NULLHANDLE) {
     pm::setError(PMERR_INV_HPS);
     return FALSE;
   }
@@ -263,8 +246,7 @@ HDC GpiQueryDevice(HPS hps)
 {
   LayerLock l;
   PresentationSpace* ps = findPS(hps);
-  if (ps == nullptr)
-  {
+  if (ps == nullptr) {
     pm::setError(PMERR_INV_HPS);
     return HDC(-1);
   }
@@ -274,13 +256,11 @@ HDC GpiQueryDevice(HPS hps)
 BOOL GpiQueryDeviceBitmapFormats(HPS hps, LONG lCount, PLONG alArray)
 {
   LayerLock l;
-  if (findPS(hps) == nullptr)
-  {
+  if (findPS(hps) == nullptr) {
     pm::setError(PMERR_INV_HPS);
     return FALSE;
   }
-  if (lCount < 0 || (lCount > 0 && alArray == nullptr))
-  {
+  if (lCount < 0 || (lCount > 0 && alArray == nullptr)) {
     pm::setError(PMERR_INV_LENGTH_OR_COUNT);
     return FALSE;
   }
@@ -295,15 +275,13 @@ HBITMAP GpiCreateBitmap(HPS hps, const BITMAPINFOHEADER2* pbmpNew, ULONG flOptio
                         const BITMAPINFO2* pbmiInfoTable)
 {
   LayerLock l;
-  if (findPS(hps) == nullptr)
-  {
+  if (findPS(hps) == nullptr) {
     pm::setError(PMERR_INV_HPS);
     return NULLHANDLE;
   }
   // The header may be cut short after the bit count.
   if (pbmpNew == nullptr || pbmpNew->cbFix < 16 || pbmpNew->cbFix > sizeof(BITMAPINFOHEADER2) || pbmpNew->cx == 0 ||
-      pbmpNew->cy == 0 || pbmpNew->cx > MaxSide || pbmpNew->cy > MaxSide)
-  {
+      pbmpNew->cy == 0 || pbmpNew->cx > MaxSide || pbmpNew->cy > MaxSide) {
     pm::setError(PMERR_PARAMETER_OUT_OF_RANGE);
     return NULLHANDLE;
   }
@@ -313,8 +291,7 @@ HBITMAP GpiCreateBitmap(HPS hps, const BITMAPINFOHEADER2* pbmpNew, ULONG flOptio
   b->planes = pbmpNew->cPlanes != 0 ? pbmpNew->cPlanes : 1;
   b->bitCount = pbmpNew->cBitCount != 0 ? pbmpNew->cBitCount : 24;
   b->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(b->cx), int(b->cy));
-  if (cairo_surface_status(b->surface) != CAIRO_STATUS_SUCCESS)
-  {
+  if (cairo_surface_status(b->surface) != CAIRO_STATUS_SUCCESS) {
     pm::setError(PMERR_PARAMETER_OUT_OF_RANGE);
     return NULLHANDLE;
   }
@@ -323,33 +300,27 @@ HBITMAP GpiCreateBitmap(HPS hps, const BITMAPINFOHEADER2* pbmpNew, ULONG flOptio
   // A new bitmap is black, as the library expects of one it draws into.
   for (ULONG y = 0; y < b->cy; y++)
     std::fill(data + size_t(y) * stride, data + size_t(y) * stride + b->cx, 0u);
-  if ((flOptions & CBM_INIT) != 0 && pbInitData != nullptr)
-  {
+  if ((flOptions & CBM_INIT) != 0 && pbInitData != nullptr) {
     // Rows bottom-up, each padded to four bytes; 24 and 32 bits are blue,
     // green, red; 1, 4 and 8 bits index the colour table.
     USHORT bits = pbmiInfoTable != nullptr ? pbmiInfoTable->cBitCount : b->bitCount;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
-    {
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) {
       pm::setError(PMERR_INVALID_FLAG);
       return NULLHANDLE;
     }
-    if (bits <= 8 && (pbmiInfoTable == nullptr || pbmiInfoTable->cbFix < 16 || pbmiInfoTable->cbFix > 64))
-    {
+    if (bits <= 8 && (pbmiInfoTable == nullptr || pbmiInfoTable->cbFix < 16 || pbmiInfoTable->cbFix > 64)) {
       pm::setError(PMERR_INVALID_FLAG);
       return NULLHANDLE;
     }
-    const RGB2* table = bits <= 8 ? reinterpret_cast<const RGB2*>(reinterpret_cast<const BYTE*>(pbmiInfoTable) +
-                                                                   pbmiInfoTable->cbFix)
-                                  : nullptr;
+    const RGB2* table =
+        bits <= 8 ? reinterpret_cast<const RGB2*>(reinterpret_cast<const BYTE*>(pbmiInfoTable) + pbmiInfoTable->cbFix)
+                  : nullptr;
     size_t rowBytes = ((size_t(b->cx) * bits + 31) / 32) * 4;
-    for (ULONG r = 0; r < b->cy; r++)
-    {
+    for (ULONG r = 0; r < b->cy; r++) {
       const BYTE* row = pbInitData + size_t(r) * rowBytes;
       uint32_t* out = data + size_t(b->cy - 1 - r) * stride;
-      for (ULONG x = 0; x < b->cx; x++)
-      {
-        if (bits >= 24)
-        {
+      for (ULONG x = 0; x < b->cx; x++) {
+        if (bits >= 24) {
           const BYTE* p = row + size_t(x) * (bits / 8);
           out[x] = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
           continue;
@@ -372,8 +343,7 @@ BOOL GpiDeleteBitmap(HBITMAP hbm)
   LayerLock l;
   Bitmap* b = findBitmap(hbm);
   // A selected bitmap stays until its space lets it go.
-  if (b == nullptr || b->selectedIn != 0)
-  {
+  if (b == nullptr || b->selectedIn != 0) {
     pm::setError(PMERR_INV_HBITMAP);
     return FALSE;
   }
@@ -385,14 +355,12 @@ HBITMAP GpiSetBitmap(HPS hps, HBITMAP hbm)
 {
   LayerLock l;
   PresentationSpace* ps = findPS(hps);
-  if (ps == nullptr || ps->hwnd != NULLHANDLE)
-  {
+  if (ps == nullptr || ps->hwnd != NULLHANDLE) {
     pm::setError(PMERR_INV_HPS);
     return HBM_ERROR;
   }
   Bitmap* b = hbm != NULLHANDLE ? findBitmap(hbm) : nullptr;
-  if (hbm != NULLHANDLE && (b == nullptr || (b->selectedIn != 0 && b->selectedIn != hps)))
-  {
+  if (hbm != NULLHANDLE && (b == nullptr || (b->selectedIn != 0 && b->selectedIn != hps))) {
     pm::setError(PMERR_INV_HBITMAP);
     return HBM_ERROR;
   }
@@ -401,8 +369,7 @@ HBITMAP GpiSetBitmap(HPS hps, HBITMAP hbm)
     o->selectedIn = 0;
   ps->bitmap = hbm;
   ps->clip.clear();
-  if (b != nullptr)
-  {
+  if (b != nullptr) {
     b->selectedIn = hps;
     ps->clip.unite(cairo_rectangle_int_t{0, 0, int(b->cx), int(b->cy)});
   }
@@ -413,8 +380,7 @@ BOOL GpiQueryBitmapInfoHeader(HBITMAP hbm, PBITMAPINFOHEADER2 pbmpData)
 {
   LayerLock l;
   Bitmap* b = findBitmap(hbm);
-  if (b == nullptr || pbmpData == nullptr || pbmpData->cbFix < 16 || pbmpData->cbFix > sizeof(BITMAPINFOHEADER2))
-  {
+  if (b == nullptr || pbmpData == nullptr || pbmpData->cbFix < 16 || pbmpData->cbFix > sizeof(BITMAPINFOHEADER2)) {
     pm::setError(b == nullptr ? PMERR_INV_HBITMAP : PMERR_PARAMETER_OUT_OF_RANGE);
     return FALSE;
   }
@@ -433,13 +399,11 @@ LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptlPoin
   LayerLock l;
   PresentationSpace* t = findPS(hpsTarget);
   PresentationSpace* s = hpsSource != NULLHANDLE ? findPS(hpsSource) : nullptr;
-  if (t == nullptr || (hpsSource != NULLHANDLE && s == nullptr))
-  {
+  if (t == nullptr || (hpsSource != NULLHANDLE && s == nullptr)) {
     pm::setError(PMERR_INV_HPS);
     return GPI_ERROR;
   }
-  if (aptlPoints == nullptr || lCount < 2 || lCount > 4 || (usesSource(lRop) && lCount < 3) || flOptions > BBO_IGNORE)
-  {
+  if (aptlPoints == nullptr || lCount < 2 || lCount > 4 || (usesSource(lRop) && lCount < 3) || flOptions > BBO_IGNORE) {
     pm::setError(PMERR_INV_LENGTH_OR_COUNT);
     return GPI_ERROR;
   }
@@ -450,11 +414,9 @@ LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptlPoin
   RECTL src{at.x, at.y, end.x, end.y};
   cairo_surface_t* surface = nullptr;
   int height = 0;
-  if (s != nullptr && usesSource(lRop))
-  {
+  if (s != nullptr && usesSource(lRop)) {
     Target st;
-    if (!targetOf(s, st))
-    {
+    if (!targetOf(s, st)) {
       pm::setError(PMERR_INV_HPS);
       return GPI_ERROR;
     }
@@ -469,24 +431,20 @@ LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptlPoin
   return blit(t, surface, height, dst, src, lRop);
 }
 
-LONG GpiWCBitBlt(HPS hpsTarget, HBITMAP hbmSource, LONG lCount, const POINTL* aptlPoints, LONG lRop,
-                 ULONG flOptions)
+LONG GpiWCBitBlt(HPS hpsTarget, HBITMAP hbmSource, LONG lCount, const POINTL* aptlPoints, LONG lRop, ULONG flOptions)
 {
   LayerLock l;
   PresentationSpace* t = findPS(hpsTarget);
-  if (t == nullptr)
-  {
+  if (t == nullptr) {
     pm::setError(PMERR_INV_HPS);
     return GPI_ERROR;
   }
   Bitmap* b = findBitmap(hbmSource);
-  if (b == nullptr)
-  {
+  if (b == nullptr) {
     pm::setError(PMERR_INV_HBITMAP);
     return GPI_ERROR;
   }
-  if (aptlPoints == nullptr || lCount < 3 || lCount > 4 || flOptions > BBO_IGNORE)
-  {
+  if (aptlPoints == nullptr || lCount < 3 || lCount > 4 || flOptions > BBO_IGNORE) {
     pm::setError(PMERR_INV_LENGTH_OR_COUNT);
     return GPI_ERROR;
   }
@@ -504,8 +462,7 @@ BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, const RECTL* pwrcSrc, const POINTL* 
   LayerLock l;
   PresentationSpace* t = findPS(hpsDst);
   Bitmap* b = findBitmap(hbm);
-  if (t == nullptr || b == nullptr || pptlDst == nullptr)
-  {
+  if (t == nullptr || b == nullptr || pptlDst == nullptr) {
     pm::setError(t == nullptr ? PMERR_INV_HPS : b == nullptr ? PMERR_INV_HBITMAP : PMERR_PARAMETER_OUT_OF_RANGE);
     return FALSE;
   }
@@ -525,13 +482,11 @@ BOOL WinDrawBorder(HPS hps, const RECTL* prcl, LONG cx, LONG cy, LONG clrFore, L
 {
   LayerLock l;
   PresentationSpace* ps = findPS(hps);
-  if (ps == nullptr)
-  {
+  if (ps == nullptr) {
     pm::setError(PMERR_INV_HPS);
     return FALSE;
   }
-  if (prcl == nullptr || cx < 0 || cy < 0)
-  {
+  if (prcl == nullptr || cx < 0 || cy < 0) {
     pm::setError(PMERR_PARAMETER_OUT_OF_RANGE);
     return FALSE;
   }
@@ -540,14 +495,12 @@ BOOL WinDrawBorder(HPS hps, const RECTL* prcl, LONG cx, LONG cy, LONG clrFore, L
     return FALSE;
   LONG fore = resolveColor(ps, (flCmd & DB_AREAATTRS) != 0 ? ps->color : clrFore, true);
   LONG back = resolveColor(ps, (flCmd & DB_AREAATTRS) != 0 ? ps->backColor : clrBack, false);
-  if (fore < 0 || back < 0)
-  {
+  if (fore < 0 || back < 0) {
     pm::setError(PMERR_INV_COLOR_ATTR);
     return FALSE;
   }
   LONG mix = FM_OVERPAINT;
-  switch (flCmd & DB_ROP)
-  {
+  switch (flCmd & DB_ROP) {
   case DB_PATINVERT:
     mix = FM_XOR;
     break;
@@ -561,8 +514,7 @@ BOOL WinDrawBorder(HPS hps, const RECTL* prcl, LONG cx, LONG cy, LONG clrFore, L
     break;
   }
   auto device = [&](LONG xl, LONG yb, LONG xr, LONG yt) {
-    return cairo_rectangle_int_t{int(t.origin.x + xl), int(t.height - (t.origin.y + yt)), int(xr - xl),
-                                 int(yt - yb)};
+    return cairo_rectangle_int_t{int(t.origin.x + xl), int(t.height - (t.origin.y + yt)), int(xr - xl), int(yt - yb)};
   };
   const RECTL& r = *prcl;
   LONG w = r.xRight - r.xLeft, h = r.yTop - r.yBottom;
@@ -593,13 +545,11 @@ BOOL WinDrawPointer(HPS hps, LONG x, LONG y, HPOINTER hptr, ULONG fs)
 {
   LayerLock l;
   PresentationSpace* ps = findPS(hps);
-  if (ps == nullptr)
-  {
+  if (ps == nullptr) {
     pm::setError(PMERR_INV_HPS);
     return FALSE;
   }
-  if (!pm::isPointer(hptr))
-  {
+  if (!pm::isPointer(hptr)) {
     pm::setError(PMERR_INVALID_HPTR);
     return FALSE;
   }
@@ -620,12 +570,10 @@ BOOL WinDrawPointer(HPS hps, LONG x, LONG y, HPOINTER hptr, ULONG fs)
   pm::Region area(dev);
   area.intersect(ps->clip);
   area.intersect(cairo_rectangle_int_t{0, 0, t.width, t.height});
-  for (int i = 0; i < area.count(); i++)
-  {
+  for (int i = 0; i < area.count(); i++) {
     cairo_rectangle_int_t b = area.rect(i);
     for (int py = b.y; py < b.y + b.height; py++)
-      for (int px = b.x; px < b.x + b.width; px++)
-      {
+      for (int px = b.x; px < b.x + b.width; px++) {
         // The nearest pel of the picture, which is scaled to the size asked.
         int sx = int((px - dev.x) * cx / size), sy = int((py - dev.y) * cy / size);
         uint32_t s = (*argb)[size_t(sy) * size_t(cx) + size_t(sx)];

@@ -9,11 +9,9 @@
 
 #include "drawing.h"
 
-namespace os2::gpi
-{
+namespace os2::gpi {
 
-namespace
-{
+namespace {
 
 std::map<HPS, std::unique_ptr<PresentationSpace>>& table()
 {
@@ -37,7 +35,7 @@ LONG rgbParam(const pm::Window* w, ULONG id, LONG fallback)
   return c & 0xFFFFFF;
 }
 
-} // namespace
+}  // namespace
 
 HPS createWindowPS(pm::Window* w, const pm::Region& clip, bool paint)
 {
@@ -80,8 +78,7 @@ void destroyPS(HPS hps)
 
 LONG resolveColor(const PresentationSpace* ps, LONG c, bool foreground)
 {
-  switch (c)
-  {
+  switch (c) {
   case CLR_DEFAULT:
     return foreground ? ps->defaultColor : ps->defaultBackColor;
   case CLR_BLACK:
@@ -93,8 +90,7 @@ LONG resolveColor(const PresentationSpace* ps, LONG c, bool foreground)
   default:
     break;
   }
-  if (c <= SYSCLR_HELPHILITE && c >= SYSCLR_SHADOWHILITEBGND)
-  {
+  if (c <= SYSCLR_HELPHILITE && c >= SYSCLR_SHADOWHILITEBGND) {
     LONG s = pm::sysColor(c);
     return s < 0 ? 0 : s;
   }
@@ -109,8 +105,7 @@ LONG resolveColor(const PresentationSpace* ps, LONG c, bool foreground)
 
 bool targetOf(const PresentationSpace* ps, Target& t)
 {
-  if (ps->hwnd == NULLHANDLE)
-  {
+  if (ps->hwnd == NULLHANDLE) {
     // A memory space draws into its bitmap, whose lower-left corner is its origin.
     cairo_surface_t* b = ps->bitmap != 0 ? bitmapSurface(ps->bitmap) : nullptr;
     if (b == nullptr)
@@ -145,8 +140,7 @@ bool targetOf(const PresentationSpace* ps, Target& t)
 
 bool deviceRectOf(const PresentationSpace* ps, const RECTL& r, cairo_rectangle_int_t& out)
 {
-  if (ps->hwnd != NULLHANDLE)
-  {
+  if (ps->hwnd != NULLHANDLE) {
     pm::Window* w = pm::find(ps->hwnd);
     if (w == nullptr)
       return false;
@@ -169,8 +163,7 @@ void Target::finish(const pm::Region& touched)
 uint32_t applyMix(LONG mix, uint32_t d, uint32_t s)
 {
   uint32_t r;
-  switch (mix)
-  {
+  switch (mix) {
   case FM_OR:
     r = d | s;
     break;
@@ -228,11 +221,9 @@ void fillDevice(Target& t, const pm::Region& clip, const cairo_rectangle_int_t& 
   pm::Region r(rect);
   r.intersect(clip);
   r.intersect(cairo_rectangle_int_t{0, 0, t.width, t.height});
-  for (int i = 0; i < r.count(); i++)
-  {
+  for (int i = 0; i < r.count(); i++) {
     cairo_rectangle_int_t b = r.rect(i);
-    for (int y = b.y; y < b.y + b.height; y++)
-    {
+    for (int y = b.y; y < b.y + b.height; y++) {
       uint32_t* row = t.data + size_t(y) * t.stride;
       if (mix == FM_OVERPAINT || mix == FM_DEFAULT)
         std::fill(row + b.x, row + b.x + b.width, color);
@@ -244,17 +235,15 @@ void fillDevice(Target& t, const pm::Region& clip, const cairo_rectangle_int_t& 
   t.finish(r);
 }
 
-} // namespace os2::gpi
+}  // namespace os2::gpi
 
 using namespace os2;
 using namespace os2::gpi;
 
-namespace
-{
+namespace {
 
 // Line types as runs of pels on and off.
-struct Dashes
-{
+struct Dashes {
   int runs[6];
   int count;
 };
@@ -262,9 +251,8 @@ struct Dashes
 const Dashes* dashesOf(LONG lineType)
 {
   static const Dashes dot{{1, 2}, 2}, shortDash{{4, 4}, 2}, dashDot{{6, 2, 1, 2}, 4}, doubleDot{{1, 2, 1, 4}, 4},
-    longDash{{8, 4}, 2}, dashDoubleDot{{6, 2, 1, 2, 1, 2}, 6}, alternate{{1, 1}, 2};
-  switch (lineType)
-  {
+      longDash{{8, 4}, 2}, dashDoubleDot{{6, 2, 1, 2, 1, 2}, 6}, alternate{{1, 1}, 2};
+  switch (lineType) {
   case LINETYPE_DOT:
     return &dot;
   case LINETYPE_SHORTDASH:
@@ -301,33 +289,27 @@ void drawLine(PresentationSpace* ps, POINTL a, POINTL b)
   int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
   LONG err = dx + dy;
   LONG minX = std::min(a.x, b.x), minY = std::min(a.y, b.y);
-  for (;;)
-  {
+  for (;;) {
     bool on = dashes == nullptr || (run % 2) == 0;
-    if (on)
-    {
+    if (on) {
       int px = t.origin.x + x, py = t.height - 1 - (t.origin.y + y);
-      if (px >= 0 && py >= 0 && px < t.width && py < t.height && cairo_region_contains_point(ps->clip.get(), px, py))
-      {
+      if (px >= 0 && py >= 0 && px < t.width && py < t.height && cairo_region_contains_point(ps->clip.get(), px, py)) {
         uint32_t& d = t.data[size_t(py) * t.stride + px];
         d = applyMix(ps->mix, d, uint32_t(color));
       }
     }
-    if (dashes != nullptr && --left == 0)
-    {
+    if (dashes != nullptr && --left == 0) {
       run = (run + 1) % dashes->count;
       left = dashes->runs[run];
     }
     if (x == b.x && y == b.y)
       break;
     LONG e2 = 2 * err;
-    if (e2 >= dy)
-    {
+    if (e2 >= dy) {
       err += dy;
       x += sx;
     }
-    if (e2 <= dx)
-    {
+    if (e2 <= dx) {
       err += dx;
       y += sy;
     }
@@ -345,7 +327,7 @@ cairo_rectangle_int_t deviceRect(const Target& t, LONG xl, LONG yb, LONG xr, LON
   return cairo_rectangle_int_t{t.origin.x + xl, t.height - (t.origin.y + yt), xr - xl, yt - yb};
 }
 
-} // namespace
+}  // namespace
 
 BOOL GpiCreateLogColorTable(HPS hps, ULONG flOptions, LONG lFormat, LONG, LONG, PLONG)
 {
@@ -356,8 +338,7 @@ BOOL GpiCreateLogColorTable(HPS hps, ULONG flOptions, LONG lFormat, LONG, LONG, 
     l.ps->rgb = true;
   else if (lFormat == LCOLF_DEFAULT || (flOptions & LCOL_RESET) != 0)
     l.ps->rgb = false;
-  else
-  {
+  else {
     // Colour tables of our own indexes are not provided.
     pm::setError(PMERR_INV_COLOR_ATTR);
     return FALSE;
@@ -400,8 +381,7 @@ BOOL GpiSetMix(HPS hps, LONG lMixMode)
   Locked l(hps);
   if (l.ps == nullptr)
     return FALSE;
-  if (lMixMode < FM_DEFAULT || lMixMode > FM_ONE || lMixMode == 3)
-  {
+  if (lMixMode < FM_DEFAULT || lMixMode > FM_ONE || lMixMode == 3) {
     pm::setError(PMERR_INV_MIX_ATTR);
     return FALSE;
   }
@@ -420,8 +400,7 @@ BOOL GpiSetBackMix(HPS hps, LONG lMixMode)
   Locked l(hps);
   if (l.ps == nullptr)
     return FALSE;
-  if (lMixMode != BM_DEFAULT && lMixMode != BM_OVERPAINT && lMixMode != BM_LEAVEALONE)
-  {
+  if (lMixMode != BM_DEFAULT && lMixMode != BM_OVERPAINT && lMixMode != BM_LEAVEALONE) {
     pm::setError(PMERR_INV_MIX_ATTR);
     return FALSE;
   }
@@ -440,8 +419,7 @@ BOOL GpiSetLineType(HPS hps, LONG lLineType)
   Locked l(hps);
   if (l.ps == nullptr)
     return FALSE;
-  if (lLineType < LINETYPE_DEFAULT || lLineType > LINETYPE_ALTERNATE)
-  {
+  if (lLineType < LINETYPE_DEFAULT || lLineType > LINETYPE_ALTERNATE) {
     pm::setError(PMERR_INV_LINE_TYPE_ATTR);
     return FALSE;
   }
@@ -497,8 +475,7 @@ LONG GpiPolyLine(HPS hps, LONG lCount, const POINTL* aptlPoints)
   Locked l(hps);
   if (l.ps == nullptr || lCount < 0 || (lCount > 0 && aptlPoints == nullptr))
     return GPI_ERROR;
-  for (LONG i = 0; i < lCount; i++)
-  {
+  for (LONG i = 0; i < lCount; i++) {
     drawLine(l.ps, l.ps->position, aptlPoints[i]);
     l.ps->position = aptlPoints[i];
   }
@@ -520,8 +497,7 @@ LONG GpiBox(HPS hps, LONG lControl, const POINTL* pptlPoint, LONG, LONG)
   // Both corners are inside the box.
   LONG xl = std::min(ps->position.x, pptlPoint->x), xr = std::max(ps->position.x, pptlPoint->x) + 1;
   LONG yb = std::min(ps->position.y, pptlPoint->y), yt = std::max(ps->position.y, pptlPoint->y) + 1;
-  if (lControl != DRO_OUTLINE)
-  {
+  if (lControl != DRO_OUTLINE) {
     // A filled box is an area: its outline is filled with the pattern too.
     fillArea(t, ps, deviceRect(t, xl, yb, xr, yt), uint32_t(color));
     return GPI_OK;
@@ -530,8 +506,7 @@ LONG GpiBox(HPS hps, LONG lControl, const POINTL* pptlPoint, LONG, LONG)
   fillDevice(t, ps->clip, deviceRect(t, xl, yt - 1, xr, yt), ps->mix, uint32_t(color));
   if (yt - 1 > yb)
     fillDevice(t, ps->clip, deviceRect(t, xl, yb, xr, yb + 1), ps->mix, uint32_t(color));
-  if (yt - yb > 2)
-  {
+  if (yt - yb > 2) {
     fillDevice(t, ps->clip, deviceRect(t, xl, yb + 1, xl + 1, yt - 1), ps->mix, uint32_t(color));
     if (xr - 1 > xl)
       fillDevice(t, ps->clip, deviceRect(t, xr - 1, yb + 1, xr, yt - 1), ps->mix, uint32_t(color));
@@ -580,8 +555,7 @@ BOOL GpiErase(HPS hps)
   return TRUE;
 }
 
-namespace
-{
+namespace {
 
 LONG regionKind(const pm::Region& r)
 {
@@ -590,7 +564,7 @@ LONG regionKind(const pm::Region& r)
   return r.count() == 1 ? RGN_RECT : RGN_COMPLEX;
 }
 
-} // namespace
+}  // namespace
 
 LONG GpiExcludeClipRectangle(HPS hps, const RECTL* prcl)
 {
@@ -622,8 +596,7 @@ BOOL WinFillRect(HPS hps, const RECTL* prcl, LONG lColor)
   if (l.ps == nullptr || prcl == nullptr)
     return FALSE;
   LONG color = resolveColor(l.ps, lColor, false);
-  if (color < 0)
-  {
+  if (color < 0) {
     pm::setError(PMERR_INV_COLOR_ATTR);
     return FALSE;
   }

@@ -5,19 +5,17 @@
 
 #include "ps.h"
 
-namespace os2::gpi
-{
+namespace os2::gpi {
 
 // The font a window has when neither it nor an ancestor names one.
 constexpr const char* DefaultFontName = "9.WarpSans";
 
-struct Font
-{
+struct Font {
   std::string face;        // as asked for, reported as szFacename
   std::string familyName;  // the face without style words, reported as szFamilyname
   std::string resolved;    // the fontconfig family that draws it
   int points = 0;
-  double pixels = 0;       // at 96 dots per inch
+  double pixels = 0;  // at 96 dots per inch
   bool bold = false, italic = false, underscore = false, strikeout = false, outline = false, mono = false;
   cairo_scaled_font_t* scaled = nullptr;
   LONG ascent = 0, descent = 0;
@@ -30,8 +28,7 @@ struct Font
 };
 
 // The back buffer a presentation space draws into, with the lock held.
-struct Target
-{
+struct Target {
   cairo_surface_t* surface = nullptr;
   uint32_t* data = nullptr;
   int stride = 0;  // in pels
@@ -56,6 +53,6 @@ void fillDevice(Target& t, const pm::Region& clip, const cairo_rectangle_int_t& 
 // pattern, each pel once.
 void fillArea(Target& t, const PresentationSpace* ps, const cairo_rectangle_int_t& rect, uint32_t color);
 
-}
+}  // namespace os2::gpi
 
 #endif

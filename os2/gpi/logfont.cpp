@@ -7,8 +7,7 @@
 using namespace os2;
 using namespace os2::gpi;
 
-namespace
-{
+namespace {
 
 constexpr LONG FirstLcid = 1, LastLcid = 254;
 constexpr int MaxPoints = 288;
@@ -41,8 +40,7 @@ std::string nameOf(int points, const std::string& face, USHORT fsSelection)
 int pointsFor(LONG baselineExt, const std::string& face, USHORT fsSelection)
 {
   int lo = 1, hi = MaxPoints;
-  while (lo < hi)
-  {
+  while (lo < hi) {
     int mid = (lo + hi + 1) / 2;
     std::shared_ptr<const Font> f = fontFor(nameOf(mid, face, fsSelection));
     if (f && f->metrics.lMaxBaselineExt <= baselineExt)
@@ -53,7 +51,7 @@ int pointsFor(LONG baselineExt, const std::string& face, USHORT fsSelection)
   return lo;
 }
 
-} // namespace
+}  // namespace
 
 LONG GpiCreateLogFont(HPS hps, PSTR8, LONG lLcid, const FATTRS* pfatAttrs)
 {
@@ -61,18 +59,15 @@ LONG GpiCreateLogFont(HPS hps, PSTR8, LONG lLcid, const FATTRS* pfatAttrs)
   if (l.ps == nullptr)
     return GPI_ERROR;
   PresentationSpace* ps = l.ps;
-  if (lLcid < FirstLcid || lLcid > LastLcid)
-  {
+  if (lLcid < FirstLcid || lLcid > LastLcid) {
     pm::setError(PMERR_INV_SETID);
     return GPI_ERROR;
   }
-  if (ps->logFonts.count(lLcid) != 0)
-  {
+  if (ps->logFonts.count(lLcid) != 0) {
     pm::setError(PMERR_SETID_IN_USE);
     return GPI_ERROR;
   }
-  if (pfatAttrs == nullptr || pfatAttrs->usRecordLength != sizeof(FATTRS))
-  {
+  if (pfatAttrs == nullptr || pfatAttrs->usRecordLength != sizeof(FATTRS)) {
     pm::setError(PMERR_INV_FONT_ATTRS);
     return GPI_ERROR;
   }
@@ -86,8 +81,7 @@ LONG GpiCreateLogFont(HPS hps, PSTR8, LONG lLcid, const FATTRS* pfatAttrs)
   if (pfatAttrs->lMaxBaselineExt > 0)
     points = pointsFor(pfatAttrs->lMaxBaselineExt, face, pfatAttrs->fsSelection);
   std::shared_ptr<const Font> f = fontFor(nameOf(points, face, pfatAttrs->fsSelection));
-  if (!f)
-  {
+  if (!f) {
     pm::setError(PMERR_INV_FONT_ATTRS);
     return GPI_ERROR;
   }
@@ -101,8 +95,7 @@ BOOL GpiSetCharSet(HPS hps, LONG lLcid)
   if (l.ps == nullptr)
     return FALSE;
   PresentationSpace* ps = l.ps;
-  if (lLcid == LCID_DEFAULT)
-  {
+  if (lLcid == LCID_DEFAULT) {
     if (ps->charSet != LCID_DEFAULT)
       ps->font = ps->defaultFont;
     ps->defaultFont.reset();
@@ -110,8 +103,7 @@ BOOL GpiSetCharSet(HPS hps, LONG lLcid)
     return TRUE;
   }
   auto it = ps->logFonts.find(lLcid);
-  if (it == ps->logFonts.end())
-  {
+  if (it == ps->logFonts.end()) {
     pm::setError(PMERR_INV_SETID);
     return FALSE;
   }
@@ -135,14 +127,12 @@ BOOL GpiDeleteSetId(HPS hps, LONG lLcid)
     return FALSE;
   PresentationSpace* ps = l.ps;
   bool all = lLcid == LCID_ALL;
-  if (!all && ps->logFonts.count(lLcid) == 0)
-  {
+  if (!all && ps->logFonts.count(lLcid) == 0) {
     pm::setError(PMERR_INV_SETID);
     return FALSE;
   }
   // Deleting the selected font selects the default one again.
-  if (ps->charSet != LCID_DEFAULT && (all || ps->charSet == lLcid))
-  {
+  if (ps->charSet != LCID_DEFAULT && (all || ps->charSet == lLcid)) {
     ps->font = ps->defaultFont;
     ps->defaultFont.reset();
     ps->charSet = LCID_DEFAULT;

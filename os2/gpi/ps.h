@@ -9,21 +9,19 @@
 
 #include "../pm/pm.h"
 
-namespace os2::gpi
-{
+namespace os2::gpi {
 
 struct Font;
 
-struct PresentationSpace
-{
+struct PresentationSpace {
   HPS hps = 0;
   HWND hwnd = 0;
-  bool paint = false;          // handed out by WinBeginPaint
-  pm::Region clip;             // device coordinates of the top-level back buffer
-  bool rgb = false;            // switched to RGB by GpiCreateLogColorTable
+  bool paint = false;  // handed out by WinBeginPaint
+  pm::Region clip;     // device coordinates of the top-level back buffer
+  bool rgb = false;    // switched to RGB by GpiCreateLogColorTable
   LONG color = CLR_DEFAULT;
   LONG backColor = CLR_DEFAULT;
-  LONG defaultColor = 0x000000;      // 0xRRGGBB behind CLR_DEFAULT
+  LONG defaultColor = 0x000000;  // 0xRRGGBB behind CLR_DEFAULT
   LONG defaultBackColor = 0xFFFFFF;
   LONG mix = FM_OVERPAINT;
   LONG backMix = BM_LEAVEALONE;
@@ -65,6 +63,6 @@ void destroyPS(HPS hps);
 // The font a PM font name ("9.WarpSans", "10.Courier.Bold") stands for.
 std::shared_ptr<const Font> fontFor(const std::string& pmName);
 
-}
+}  // namespace os2::gpi
 
 #endif

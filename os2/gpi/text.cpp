@@ -15,11 +15,9 @@
 
 #include "drawing.h"
 
-namespace os2::gpi
-{
+namespace os2::gpi {
 
-namespace
-{
+namespace {
 
 std::string lower(std::string s)
 {
@@ -31,8 +29,7 @@ std::string lower(std::string s)
 bool endsWithWord(std::string& face, const char* word)
 {
   std::string w = std::string(" ") + word;
-  if (face.size() > w.size() && lower(face.substr(face.size() - w.size())) == lower(w))
-  {
+  if (face.size() > w.size() && lower(face.substr(face.size() - w.size())) == lower(w)) {
     face.resize(face.size() - w.size());
     return true;
   }
@@ -50,8 +47,7 @@ std::string genericFamily(const std::string& face, bool& mono)
 {
   std::string f = lower(face);
   mono = false;
-  if (f == "system vio" || f == "courier" || f == "courier new" || f == "system monospaced" || f == "monospace")
-  {
+  if (f == "system vio" || f == "courier" || f == "courier new" || f == "system monospaced" || f == "monospace") {
     mono = true;
     return familyFromEnv("OS2_FONT_MONOSPACE", "monospace");
   }
@@ -78,8 +74,7 @@ std::string resolveFamily(const std::string& family, bool bold, bool italic, boo
   FcPattern* m = FcFontMatch(nullptr, p, &result);
   FcPatternDestroy(p);
   std::string out = family;
-  if (m != nullptr)
-  {
+  if (m != nullptr) {
     FcChar8* name = nullptr;
     if (FcPatternGetString(m, FC_FAMILY, 0, &name) == FcResultMatch && name != nullptr)
       out = reinterpret_cast<const char*>(name);
@@ -110,16 +105,14 @@ std::shared_ptr<Font> makeFont(const std::string& pmName)
   std::string rest = pmName;
   size_t dot = rest.find('.');
   font->points = 10;
-  if (dot != std::string::npos && dot > 0 && std::isdigit(static_cast<unsigned char>(rest[0])))
-  {
+  if (dot != std::string::npos && dot > 0 && std::isdigit(static_cast<unsigned char>(rest[0]))) {
     font->points = std::max(1, std::atoi(rest.substr(0, dot).c_str()));
     rest = rest.substr(dot + 1);
   }
   // Attribute suffixes follow the face: ".Bold", ".Italic" and so on.
   std::string face = rest;
   size_t at = rest.find('.');
-  if (at != std::string::npos)
-  {
+  if (at != std::string::npos) {
     face = rest.substr(0, at);
     std::string attrs = lower(rest.substr(at));
     font->bold = attrs.find(".bold") != std::string::npos;
@@ -130,8 +123,7 @@ std::shared_ptr<Font> makeFont(const std::string& pmName)
   }
   font->face = face;
   std::string base = face;
-  for (bool changed = true; changed;)
-  {
+  for (bool changed = true; changed;) {
     changed = false;
     if (endsWithWord(base, "Bold"))
       font->bold = changed = true;
@@ -145,9 +137,9 @@ std::shared_ptr<Font> makeFont(const std::string& pmName)
   font->mono = mono;
   font->pixels = font->points * 96.0 / 72.0;
 
-  cairo_font_face_t* ff =
-    cairo_toy_font_face_create(font->resolved.c_str(), font->italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                               font->bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_font_face_t* ff = cairo_toy_font_face_create(font->resolved.c_str(),
+                                                     font->italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                                                     font->bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_matrix_t fm, ctm;
   cairo_matrix_init_scale(&fm, font->pixels, font->pixels);
   cairo_matrix_init_identity(&ctm);
@@ -183,8 +175,7 @@ std::shared_ptr<Font> makeFont(const std::string& pmName)
   m.lExternalLeading = std::max<LONG>(0, LONG(std::lround(fe.height)) - m.lMaxBaselineExt);
   double sum = 0;
   char one[2] = {0, 0};
-  for (char c = 'a'; c <= 'z'; c++)
-  {
+  for (char c = 'a'; c <= 'z'; c++) {
     one[0] = c;
     sum += advanceOf(font->scaled, one);
   }
@@ -221,8 +212,7 @@ std::string validUtf8(const char* s, size_t n)
   std::string out;
   out.reserve(n);
   size_t i = 0;
-  while (i < n)
-  {
+  while (i < n) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
     bool ok = len > 0 && i + len <= n && c != 0;
@@ -230,13 +220,10 @@ std::string validUtf8(const char* s, size_t n)
       ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
     if (ok && len == 2 && c < 0xC2)
       ok = false;
-    if (ok)
-    {
+    if (ok) {
       out.append(s + i, len);
       i += len;
-    }
-    else
-    {
+    } else {
       out.append("\xEF\xBF\xBD");
       i++;
     }
@@ -244,8 +231,7 @@ std::string validUtf8(const char* s, size_t n)
   return out;
 }
 
-struct Glyphs
-{
+struct Glyphs {
   cairo_glyph_t* glyphs = nullptr;
   int count = 0;
   LONG width = 0;
@@ -265,8 +251,7 @@ void shape(const Font& f, const std::string& text, double x, double y, Glyphs& g
   if (text.empty())
     return;
   if (cairo_scaled_font_text_to_glyphs(f.scaled, x, y, text.data(), int(text.size()), &g.glyphs, &g.count, nullptr,
-                                       nullptr, nullptr) != CAIRO_STATUS_SUCCESS)
-  {
+                                       nullptr, nullptr) != CAIRO_STATUS_SUCCESS) {
     g.glyphs = nullptr;
     g.count = 0;
     return;
@@ -294,14 +279,13 @@ LONG drawText(PresentationSpace* ps, const Font& f, const std::string& text, LON
   double bx = t.origin.x + x, by = t.height - (t.origin.y + y);
   Glyphs g;
   shape(f, text, bx, by, g);
-  pm::Region touched(cairo_rectangle_int_t{int(bx) - 2, int(by) - f.ascent - 1, int(g.width) + 4,
-                                           f.ascent + f.descent + 2});
+  pm::Region touched(
+      cairo_rectangle_int_t{int(bx) - 2, int(by) - f.ascent - 1, int(g.width) + 4, f.ascent + f.descent + 2});
   touched.intersect(clip);
   if (touched.empty())
     return g.width;
   cairo_t* cr = cairo_create(t.surface);
-  for (int i = 0; i < clip.count(); i++)
-  {
+  for (int i = 0; i < clip.count(); i++) {
     cairo_rectangle_int_t r = clip.rect(i);
     cairo_rectangle(cr, r.x, r.y, r.width, r.height);
   }
@@ -313,19 +297,18 @@ LONG drawText(PresentationSpace* ps, const Font& f, const std::string& text, LON
   cairo_destroy(cr);
   cairo_surface_mark_dirty(t.surface);
   t.finish(touched);
-  if (underscore || strikeout)
-  {
+  if (underscore || strikeout) {
     Target u;
-    if (targetOf(ps, u))
-    {
+    if (targetOf(ps, u)) {
       LONG size = f.metrics.lUnderscoreSize;
       if (underscore)
-        fillDevice(u, clip, cairo_rectangle_int_t{int(bx), int(by) + int(f.metrics.lUnderscorePosition), int(g.width),
-                                                  int(size)},
-                   FM_OVERPAINT, color);
+        fillDevice(
+            u, clip,
+            cairo_rectangle_int_t{int(bx), int(by) + int(f.metrics.lUnderscorePosition), int(g.width), int(size)},
+            FM_OVERPAINT, color);
       if (strikeout)
-        fillDevice(u, clip, cairo_rectangle_int_t{int(bx), int(by) - int(f.metrics.lStrikeoutPosition), int(g.width),
-                                                  int(size)},
+        fillDevice(u, clip,
+                   cairo_rectangle_int_t{int(bx), int(by) - int(f.metrics.lStrikeoutPosition), int(g.width), int(size)},
                    FM_OVERPAINT, color);
     }
   }
@@ -339,7 +322,7 @@ const Font& fontOf(PresentationSpace* ps)
   return *ps->font;
 }
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<const Font> fontFor(const std::string& pmName)
 {
@@ -356,13 +339,12 @@ std::shared_ptr<const Font> fontFor(const std::string& pmName)
   return f;
 }
 
-} // namespace os2::gpi
+}  // namespace os2::gpi
 
 using namespace os2;
 using namespace os2::gpi;
 
-namespace
-{
+namespace {
 
 std::string textOf(LONG n, PCSZ s)
 {
@@ -375,18 +357,15 @@ LONG charString(PresentationSpace* ps, const std::string& text)
 {
   const Font& f = fontOf(ps);
   LONG color = resolveColor(ps, ps->color, true);
-  if (color < 0)
-  {
+  if (color < 0) {
     pm::setError(PMERR_INV_COLOR_ATTR);
     return GPI_ERROR;
   }
   LONG width = textWidth(f, text);
-  if (ps->backMix == BM_OVERPAINT)
-  {
+  if (ps->backMix == BM_OVERPAINT) {
     Target t;
     LONG back = resolveColor(ps, ps->backColor, false);
-    if (back >= 0 && targetOf(ps, t))
-    {
+    if (back >= 0 && targetOf(ps, t)) {
       LONG x = ps->position.x, y = ps->position.y;
       fillDevice(t, ps->clip,
                  cairo_rectangle_int_t{int(t.origin.x + x), int(t.height - (t.origin.y + y + f.ascent)), int(width),
@@ -399,13 +378,12 @@ LONG charString(PresentationSpace* ps, const std::string& text)
   return GPI_OK;
 }
 
-} // namespace
+}  // namespace
 
 LONG GpiCharStringAt(HPS hps, const POINTL* pptlPoint, LONG lCount, PCSZ pchString)
 {
   Locked l(hps);
-  if (l.ps == nullptr || pptlPoint == nullptr || lCount < 0)
-  {
+  if (l.ps == nullptr || pptlPoint == nullptr || lCount < 0) {
     if (l.ps != nullptr)
       pm::setError(PMERR_INV_LENGTH_OR_COUNT);
     return GPI_ERROR;
@@ -467,10 +445,8 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore
   // "~x" underlines x; "~~" is a tilde.
   std::string text;
   long mnemonic = -1;
-  for (size_t i = 0; i < raw.size(); i++)
-  {
-    if ((flCmd & DT_MNEMONIC) != 0 && raw[i] == '~' && i + 1 < raw.size())
-    {
+  for (size_t i = 0; i < raw.size(); i++) {
+    if ((flCmd & DT_MNEMONIC) != 0 && raw[i] == '~' && i + 1 < raw.size()) {
       if (raw[i + 1] != '~' && mnemonic < 0)
         mnemonic = long(text.size());
       i++;
@@ -481,14 +457,11 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore
   LONG rectWidth = prcl->xRight - prcl->xLeft;
   std::string shown = validUtf8(text.data(), text.size());
   LONG width = textWidth(f, shown);
-  if ((flCmd & DT_WORDBREAK) != 0 && width > rectWidth)
-  {
+  if ((flCmd & DT_WORDBREAK) != 0 && width > rectWidth) {
     // As many whole words as fit.
     size_t cut = 0;
-    for (size_t i = 0; i <= text.size(); i++)
-    {
-      if (i == text.size() || text[i] == ' ')
-      {
+    for (size_t i = 0; i <= text.size(); i++) {
+      if (i == text.size() || text[i] == ' ') {
         if (textWidth(f, validUtf8(text.data(), i)) > rectWidth)
           break;
         cut = i;
@@ -515,16 +488,14 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore
     baseline = prcl->yBottom + f.descent;
   else
     baseline = prcl->yTop - f.ascent - ((flCmd & DT_EXTERNALLEADING) ? f.metrics.lExternalLeading : 0);
-  if (flCmd & DT_QUERYEXTENT)
-  {
+  if (flCmd & DT_QUERYEXTENT) {
     *prcl = RECTL{x, baseline - f.descent, x + width, baseline + f.ascent};
     return LONG(consumed);
   }
   LONG fore = (flCmd & DT_TEXTATTRS) ? ps->color : clrFore;
   LONG back = (flCmd & DT_TEXTATTRS) ? ps->backColor : clrBack;
   LONG fg = resolveColor(ps, fore, true);
-  if (fg < 0)
-  {
+  if (fg < 0) {
     pm::setError(PMERR_INV_COLOR_ATTR);
     return 0;
   }
@@ -533,8 +504,7 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore
     return 0;
   pm::Region clip = ps->clip;
   clip.intersect(area);
-  if (flCmd & DT_ERASERECT)
-  {
+  if (flCmd & DT_ERASERECT) {
     LONG bg = resolveColor(ps, back, false);
     Target t;
     if (bg >= 0 && targetOf(ps, t))
@@ -543,8 +513,7 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore
   bool underscore = (flCmd & DT_UNDERSCORE) != 0 || f.underscore;
   bool strikeout = (flCmd & DT_STRIKEOUT) != 0 || f.strikeout;
   (void)drawText(ps, f, shown, x, baseline, uint32_t(fg), clip, underscore, strikeout);
-  if (mnemonic >= 0 && size_t(mnemonic) < text.size())
-  {
+  if (mnemonic >= 0 && size_t(mnemonic) < text.size()) {
     // Underline the mnemonic character, whole UTF-8 sequence included.
     size_t len = 1;
     while (size_t(mnemonic) + len < text.size() && (static_cast<unsigned char>(text[mnemonic + len]) & 0xC0) == 0x80)
@@ -552,8 +521,7 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore
     LONG from = textWidth(f, validUtf8(text.data(), size_t(mnemonic)));
     LONG to = textWidth(f, validUtf8(text.data(), size_t(mnemonic) + len));
     Target t;
-    if (targetOf(ps, t))
-    {
+    if (targetOf(ps, t)) {
       pm::Region u;
       fillDevice(t, clip,
                  cairo_rectangle_int_t{int(t.origin.x + x + from),

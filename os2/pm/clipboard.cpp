@@ -13,11 +13,9 @@
 
 using namespace os2::pm;
 
-namespace
-{
+namespace {
 
-struct Clipboard
-{
+struct Clipboard {
   std::mutex lock;
   std::condition_variable released;
   std::thread::id owner;
@@ -27,7 +25,7 @@ struct Clipboard
   std::string localText;
   bool pendingHasText = false;  // what this opening set, given away at close
   std::string pending;
-  std::string answered;         // the text WinQueryClipbrdData pointed to
+  std::string answered;  // the text WinQueryClipbrdData pointed to
 };
 
 Clipboard& clipboard()
@@ -38,8 +36,7 @@ Clipboard& clipboard()
 
 bool openedHere(Clipboard& c)
 {
-  if (!c.open || c.owner != std::this_thread::get_id())
-  {
+  if (!c.open || c.owner != std::this_thread::get_id()) {
     setError(PMERR_CALL_FROM_WRONG_THREAD);
     return false;
   }
@@ -49,8 +46,7 @@ bool openedHere(Clipboard& c)
 // The text now on the clipboard, from the display when there is one.
 bool currentText(Clipboard& c, std::string& text)
 {
-  if (c.changed)
-  {
+  if (c.changed) {
     text = c.pending;
     return c.pendingHasText;
   }
@@ -63,7 +59,7 @@ bool currentText(Clipboard& c, std::string& text)
   return c.localHasText;
 }
 
-} // namespace
+}  // namespace
 
 BOOL WinOpenClipbrd(HAB)
 {
@@ -98,20 +94,17 @@ BOOL WinSetClipbrdData(HAB, uintptr_t ulData, ULONG fmt, ULONG rgfFmtInfo)
   std::lock_guard<std::mutex> g(c.lock);
   if (!openedHere(c))
     return FALSE;
-  if (fmt != CF_TEXT || (rgfFmtInfo & CFI_POINTER) == 0)
-  {
+  if (fmt != CF_TEXT || (rgfFmtInfo & CFI_POINTER) == 0) {
     setError(PMERR_INVALID_FLAG);
     return FALSE;
   }
-  if (!c.changed)
-  {
+  if (!c.changed) {
     // Setting one format keeps the others; text is the only one here, so
     // this opening starts from nothing.
     c.changed = true;
     c.pendingHasText = false;
   }
-  if (ulData == 0)
-  {
+  if (ulData == 0) {
     c.pendingHasText = false;
     c.pending.clear();
     return TRUE;
@@ -143,15 +136,13 @@ BOOL WinCloseClipbrd(HAB)
     std::lock_guard<std::mutex> g(c.lock);
     if (!openedHere(c))
       return FALSE;
-    if (c.changed)
-    {
+    if (c.changed) {
       std::lock_guard<std::mutex> s(state().lock);
       if (os2::display::Display* d = displayOf())
         // An emptied clipboard offers the empty text, the nearest a
         // selection owner can come to offering nothing.
         d->setClipboardText(c.pendingHasText ? c.pending : std::string());
-      else
-      {
+      else {
         c.localText = c.pending;
         c.localHasText = c.pendingHasText;
       }

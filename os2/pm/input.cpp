@@ -9,15 +9,13 @@
 #include "input.h"
 #include "pm.h"
 
-namespace os2::pm
-{
+namespace os2::pm {
 HWND windowAt(Window* top, LONG x, LONG y);
 }
 
 using namespace os2::pm;
 
-namespace
-{
+namespace {
 
 HWND topOf(HWND h)
 {
@@ -32,7 +30,7 @@ bool alive(HWND h)
   return find(h) != nullptr;
 }
 
-} // namespace
+}  // namespace
 
 // The order: the losing window hears WM_FOCUSCHANGE and WM_SETFOCUS, the
 // top-level windows hear WM_ACTIVATE when the activation moves, then the
@@ -47,8 +45,7 @@ BOOL WinSetFocus(HWND, HWND hwndNewFocus)
     if (hwndNewFocus == HWND_DESKTOP)
       hwndNewFocus = 0;
     Window* w = hwndNewFocus != 0 ? find(hwndNewFocus) : nullptr;
-    if (hwndNewFocus != 0 && (w == nullptr || w->destroying || topLevelOf(w) == nullptr))
-    {
+    if (hwndNewFocus != 0 && (w == nullptr || w->destroying || topLevelOf(w) == nullptr)) {
       setError(PMERR_INVALID_HWND);
       return FALSE;
     }
@@ -58,8 +55,7 @@ BOOL WinSetFocus(HWND, HWND hwndNewFocus)
     oldTop = s.active;
     newTop = hwndNewFocus != 0 ? topOf(hwndNewFocus) : oldTop;
     s.focus = hwndNewFocus;
-    if (newTop != 0)
-    {
+    if (newTop != 0) {
       s.active = newTop;
       if (Window* t = find(newTop))
         t->lastFocus = hwndNewFocus;
@@ -69,19 +65,16 @@ BOOL WinSetFocus(HWND, HWND hwndNewFocus)
     std::lock_guard<std::mutex> g(s.lock);
     return s.focus == hwndNewFocus;
   };
-  if (oldFocus != 0 && alive(oldFocus))
-  {
+  if (oldFocus != 0 && alive(oldFocus)) {
     (void)WinSendMsg(oldFocus, WM_FOCUSCHANGE, MPFROMHWND(hwndNewFocus), MPFROM2SHORT(FALSE, 0));
     (void)WinSendMsg(oldFocus, WM_SETFOCUS, MPFROMHWND(hwndNewFocus), MPFROMSHORT(FALSE));
     if (!stillCurrent())
       return TRUE;
   }
-  if (newTop != oldTop)
-  {
+  if (newTop != oldTop) {
     if (oldTop != 0 && alive(oldTop))
       (void)WinSendMsg(oldTop, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(oldTop));
-    if (newTop != 0)
-    {
+    if (newTop != 0) {
       {
         std::lock_guard<std::mutex> g(s.lock);
         Window* t = find(newTop);
@@ -93,8 +86,7 @@ BOOL WinSetFocus(HWND, HWND hwndNewFocus)
     if (!stillCurrent())
       return TRUE;
   }
-  if (hwndNewFocus != 0)
-  {
+  if (hwndNewFocus != 0) {
     (void)WinSendMsg(hwndNewFocus, WM_FOCUSCHANGE, MPFROMHWND(oldFocus), MPFROM2SHORT(TRUE, 0));
     (void)WinSendMsg(hwndNewFocus, WM_SETFOCUS, MPFROMHWND(oldFocus), MPFROMSHORT(TRUE));
   }
@@ -114,8 +106,7 @@ BOOL WinSetActiveWindow(HWND, HWND hwnd)
     std::lock_guard<std::mutex> g(state().lock);
     Window* w = find(hwnd);
     Window* top = w != nullptr ? topLevelOf(w) : nullptr;
-    if (top == nullptr)
-    {
+    if (top == nullptr) {
       setError(PMERR_INVALID_HWND);
       return FALSE;
     }
@@ -123,8 +114,8 @@ BOOL WinSetActiveWindow(HWND, HWND hwnd)
       return TRUE;
     // Activation gives the focus back to where it was in that window.
     target = top->lastFocus != 0 && find(top->lastFocus) != nullptr && topOf(top->lastFocus) == top->hwnd
-               ? top->lastFocus
-               : top->hwnd;
+                 ? top->lastFocus
+                 : top->hwnd;
   }
   return WinSetFocus(HWND_DESKTOP, target);
 }
@@ -139,16 +130,14 @@ BOOL WinSetCapture(HWND, HWND hwnd)
 {
   State& s = state();
   std::lock_guard<std::mutex> g(s.lock);
-  if (hwnd == NULLHANDLE || hwnd == HWND_DESKTOP)
-  {
+  if (hwnd == NULLHANDLE || hwnd == HWND_DESKTOP) {
     if (s.capture != 0 && s.display)
       s.display->grabPointer(topOf(s.capture), false);
     s.capture = 0;
     return TRUE;
   }
   Window* w = find(hwnd);
-  if (w == nullptr || topLevelOf(w) == nullptr)
-  {
+  if (w == nullptr || topLevelOf(w) == nullptr) {
     setError(PMERR_INVALID_HWND);
     return FALSE;
   }
@@ -166,8 +155,7 @@ HWND WinQueryCapture(HWND)
 
 LONG WinGetKeyState(HWND, LONG vkey)
 {
-  if (vkey < 0 || vkey > 0xFF)
-  {
+  if (vkey < 0 || vkey > 0xFF) {
     setError(PMERR_PARAMETER_OUT_OF_RANGE);
     return 0;
   }
@@ -187,13 +175,11 @@ BOOL WinQueryPointerPos(HWND, PPOINTL pptl)
 
 // --- Input from the display ----------------------------------------------------------
 
-namespace
-{
+namespace {
 
 // The press that may become a click, a drag, or the first half of a double
 // click; positions are in the top-level window, bottom-up.
-struct ClickState
-{
+struct ClickState {
   HWND hwnd = 0;
   int button = 0;
   bool moved = false;
@@ -204,8 +190,7 @@ struct ClickState
 };
 ClickState click;
 
-struct PressState
-{
+struct PressState {
   HWND hwnd = 0;
   int button = 0;
   ULONG time = 0;
@@ -268,22 +253,18 @@ void deliverMouse(const os2::display::InputEvent& e, Window* top, ULONG time, bo
   MPARAM mp1 = MPFROM2SHORT(SHORT(wx), SHORT(wy));
   MPARAM mp2 = MPFROM2SHORT(0, keyModifiers(s));
   int b = std::clamp(e.button, 1, 3);
-  switch (e.kind)
-  {
+  switch (e.kind) {
   case os2::display::InputEvent::Motion:
-    if (click.hwnd != 0)
-    {
+    if (click.hwnd != 0) {
       click.moved = true;
       bool far = click.top == top->hwnd &&
                  (std::abs(x - click.x) > sysValue(SV_CXDBLCLK) || std::abs(y - click.y) > sysValue(SV_CYDBLCLK));
       post(target, WM_MOUSEMOVE, mp1, mp2, time);
       // The drag gesture: the menu button held and moved past the double-click
       // box. The press's window hears it, with the pointer in its coordinates.
-      if (far && click.button == MenuButton && !click.dragging)
-      {
+      if (far && click.button == MenuButton && !click.dragging) {
         click.dragging = true;
-        if (Window* from = find(click.hwnd))
-        {
+        if (Window* from = find(click.hwnd)) {
           POINTL fo = originInTop(from);
           post(from, WM_BEGINDRAG, MPFROM2SHORT(SHORT(x - fo.x), SHORT(y - fo.y)), MPFROMSHORT(TRUE), time);
         }
@@ -300,11 +281,11 @@ void deliverMouse(const os2::display::InputEvent& e, Window* top, ULONG time, bo
     // A display with clicks of its own times them on its own clock, which
     // the layer's stamps cannot match: its word is final both ways.
     bool displayTimes = s.display && std::strcmp(s.display->name(), "headless") != 0;
-    bool isDouble = e.doubleClick ||
-                    (!displayTimes && lastPress.hwnd == target->hwnd && lastPress.button == b && lastPress.top == top->hwnd &&
-                     time - lastPress.time <= ULONG(sysValue(SV_DBLCLKTIME)) &&
-                     std::abs(x - lastPress.x) <= sysValue(SV_CXDBLCLK) &&
-                     std::abs(y - lastPress.y) <= sysValue(SV_CYDBLCLK));
+    bool isDouble =
+        e.doubleClick ||
+        (!displayTimes && lastPress.hwnd == target->hwnd && lastPress.button == b && lastPress.top == top->hwnd &&
+         time - lastPress.time <= ULONG(sysValue(SV_DBLCLKTIME)) &&
+         std::abs(x - lastPress.x) <= sysValue(SV_CXDBLCLK) && std::abs(y - lastPress.y) <= sysValue(SV_CYDBLCLK));
     post(target, isDouble ? dbl[b - 1] : down[b - 1], mp1, mp2, time);
     if (isDouble)
       lastPress = PressState{};
@@ -320,15 +301,13 @@ void deliverMouse(const os2::display::InputEvent& e, Window* top, ULONG time, bo
     post(target, up[b - 1], mp1, mp2, time);
     // A press and release without movement is a click; the release of a
     // double click's second press is none.
-    if (click.hwnd == target->hwnd && click.button == b && !click.moved && !click.second)
-    {
+    if (click.hwnd == target->hwnd && click.button == b && !click.moved && !click.second) {
       post(target, clk[b - 1], mp1, mp2, time);
       if (b == MenuButton)
         post(target, WM_CONTEXTMENU, mp1, MPFROMSHORT(TRUE), time);
     }
     if (click.dragging && click.button == b)
-      if (Window* from = find(click.hwnd))
-      {
+      if (Window* from = find(click.hwnd)) {
         POINTL fo = originInTop(from);
         post(from, WM_ENDDRAG, MPFROM2SHORT(SHORT(x - fo.x), SHORT(y - fo.y)), MPFROMSHORT(TRUE), time);
       }
@@ -368,8 +347,7 @@ void deliverKey(const os2::display::InputEvent& e, ULONG time)
   State& s = state();
   bool up = (e.keyFlags & KC_KEYUP) != 0;
   ULONG flags = e.keyFlags & (KC_SHIFT | KC_CTRL | KC_ALT | KC_KEYUP | KC_PREVDOWN | KC_LONEKEY);
-  if (e.virtualKey != 0 && e.virtualKey < 256)
-  {
+  if (e.virtualKey != 0 && e.virtualKey < 256) {
     uint8_t& k = s.keyState[e.virtualKey];
     if (!up && (k & 0x80) != 0)
       flags |= KC_PREVDOWN;
@@ -380,8 +358,7 @@ void deliverKey(const os2::display::InputEvent& e, ULONG time)
   }
   // The display knows the lock keys' real state, which may have changed
   // while another program had the keyboard.
-  if (e.locks != -1)
-  {
+  if (e.locks != -1) {
     auto setToggle = [&](unsigned vk, int lock) {
       uint8_t& k = s.keyState[vk];
       k = uint8_t((e.locks & lock) != 0 ? (k | 0x01) : (k & ~0x01));
@@ -408,10 +385,9 @@ void deliverKey(const os2::display::InputEvent& e, ULONG time)
   post(target, WM_CHAR, mp1, mp2, time);
 }
 
-} // namespace
+}  // namespace
 
-namespace os2::pm
-{
+namespace os2::pm {
 
 void deliverInput(const os2::display::InputEvent& e)
 {
@@ -425,8 +401,7 @@ void deliverInput(const os2::display::InputEvent& e)
     Window* top = find(e.surface);
     if (top != nullptr && !isTopLevel(top))
       top = nullptr;
-    switch (e.kind)
-    {
+    switch (e.kind) {
     case os2::display::InputEvent::Key:
       deliverKey(e, time);
       break;
@@ -434,8 +409,7 @@ void deliverInput(const os2::display::InputEvent& e)
     case os2::display::InputEvent::ButtonUp:
     case os2::display::InputEvent::Motion:
     case os2::display::InputEvent::Wheel:
-      if (top != nullptr)
-      {
+      if (top != nullptr) {
         bool activate = false;
         deliverMouse(e, top, time, activate);
         if (activate)
@@ -443,13 +417,11 @@ void deliverInput(const os2::display::InputEvent& e)
       }
       break;
     case os2::display::InputEvent::Expose:
-      if (top != nullptr && top->buffer)
-      {
+      if (top != nullptr && top->buffer) {
         // The back buffer holds the picture: present it again.
         cairo_rectangle_int_t r{e.x, e.y, e.width, e.height};
         top->buffer->dirty.unite(r);
-        if (top->queue != nullptr && top->queue->sleeping)
-        {
+        if (top->queue != nullptr && top->queue->sleeping) {
           top->queue->sleeping = false;
           top->queue->waiter->wake();
         }
@@ -471,15 +443,13 @@ void deliverInput(const os2::display::InputEvent& e)
     case os2::display::InputEvent::Configure:
       // The surface's top-left corner, top-down, becomes the window's
       // lower-left one; a size the window refuses goes back to the display.
-      if (top != nullptr)
-      {
+      if (top != nullptr) {
         configure.hwnd = top->hwnd;
         configure.fl = SWP_MOVE;
         configure.x = e.x;
         configure.cx = top->cx;
         configure.cy = top->cy;
-        if (e.width > 0 && e.height > 0)
-        {
+        if (e.width > 0 && e.height > 0) {
           configure.fl |= SWP_SIZE;
           configure.cx = e.width;
           configure.cy = e.height;
@@ -510,7 +480,7 @@ std::unique_ptr<display::Display> replaceDisplay(std::unique_ptr<display::Displa
   return next;
 }
 
-} // namespace os2::pm
+}  // namespace os2::pm
 
 BOOL LxInjectInput(const LXINPUT* in)
 {
@@ -522,8 +492,7 @@ BOOL LxInjectInput(const LXINPUT* in)
     if (!state().display || std::strcmp(state().display->name(), "headless") != 0)
       return FALSE;
     Window* top = find(in->hwndTop);
-    switch (in->kind)
-    {
+    switch (in->kind) {
     case LXIN_KEY:
       e.kind = os2::display::InputEvent::Key;
       break;

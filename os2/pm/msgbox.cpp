@@ -9,30 +9,28 @@
 
 #include "os2/win.h"
 
-namespace os2::pm
-{
-namespace
-{
+namespace os2::pm {
+namespace {
 
 // The answer that commits the caller to nothing, for a box nobody can see.
 [[nodiscard]] ULONG UnattendedAnswer(ULONG style)
 {
   switch (style & 0x000F) {
-    case MB_OK:
-    case MB_ENTER:
-      return MBID_OK;
-    case MB_OKCANCEL:
-    case MB_RETRYCANCEL:
-    case MB_YESNOCANCEL:
-    case MB_CANCEL:
-    case MB_ENTERCANCEL:
-      return MBID_CANCEL;
-    case MB_YESNO:
-      return MBID_NO;
-    case MB_ABORTRETRYIGNORE:
-      return MBID_ABORT;
-    default:
-      return MBID_ERROR;
+  case MB_OK:
+  case MB_ENTER:
+    return MBID_OK;
+  case MB_OKCANCEL:
+  case MB_RETRYCANCEL:
+  case MB_YESNOCANCEL:
+  case MB_CANCEL:
+  case MB_ENTERCANCEL:
+    return MBID_CANCEL;
+  case MB_YESNO:
+    return MBID_NO;
+  case MB_ABORTRETRYIGNORE:
+    return MBID_ABORT;
+  default:
+    return MBID_ERROR;
   }
 }
 

@@ -15,28 +15,25 @@
 #include "../gpi/ps.h"
 #include "pm.h"
 
-namespace os2::pm
-{
+namespace os2::pm {
 
 display::Display* displayOf()
 {
   return state().display.get();
 }
 
-namespace
-{
+namespace {
 
 void wakeForPaint(Window* w)
 {
   Queue* q = w->queue;
-  if (q != nullptr && q->sleeping)
-  {
+  if (q != nullptr && q->sleeping) {
     q->sleeping = false;
     q->waiter->wake();
   }
 }
 
-} // namespace
+}  // namespace
 
 void invalidate(Window* w, const cairo_rectangle_int_t* device, bool includeChildren)
 {
@@ -45,35 +42,30 @@ void invalidate(Window* w, const cairo_rectangle_int_t* device, bool includeChil
   Region r = visibleRegion(w, (w->style & WS_CLIPCHILDREN) != 0);
   if (device != nullptr)
     r.intersect(*device);
-  if (!r.empty())
-  {
+  if (!r.empty()) {
     w->invalid.unite(r);
     wakeForPaint(w);
   }
   // Without WS_CLIPCHILDREN the parent paints over its children, so they
   // must paint again after it.
-  if (includeChildren || (w->style & WS_CLIPCHILDREN) == 0)
-  {
+  if (includeChildren || (w->style & WS_CLIPCHILDREN) == 0) {
     cairo_rectangle_int_t whole = toDevice(w, RECTL{0, 0, w->cx, w->cy});
     for (HWND h : w->children)
       invalidate(find(h), device != nullptr ? device : &whole, includeChildren);
   }
 }
 
-namespace
-{
+namespace {
 
 Window* paintableIn(Window* w, Queue* q)
 {
-  if (!isVisible(w))
-  {
+  if (!isVisible(w)) {
     w->invalid.clear();
     return nullptr;
   }
   if (w->queue == q && !w->invalid.empty())
     return w;
-  for (HWND h : w->children)
-  {
+  for (HWND h : w->children) {
     Window* c = find(h);
     if (c == nullptr)
       continue;
@@ -83,14 +75,13 @@ Window* paintableIn(Window* w, Queue* q)
   return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 // Parents paint before their children, and top-level windows in z-order.
 Window* findPaintable(Queue* q)
 {
   State& s = state();
-  for (HWND h : s.desktop.children)
-  {
+  for (HWND h : s.desktop.children) {
     Window* w = find(h);
     if (w == nullptr)
       continue;
@@ -105,8 +96,7 @@ void ensureBackBuffer(Window* top)
   if (!top->buffer || top->buffer->surface != nullptr || top->cx <= 0 || top->cy <= 0)
     return;
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, top->cx, top->cy);
-  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
-  {
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     std::fprintf(stderr, "os2 pm: no back buffer of %dx%d for window 0x%X\n", int(top->cx), int(top->cy),
                  unsigned(top->hwnd));
     cairo_surface_destroy(s);
@@ -128,8 +118,7 @@ void markDirty(Window* top, const Region& region)
     top->buffer->dirty.unite(region);
 }
 
-namespace
-{
+namespace {
 
 // A solid cursor inverts its rectangle, a frame its edges; a halftone one
 // every other pel of them.
@@ -138,12 +127,10 @@ void invertCursor(uint32_t* data, int stride, const CursorOverlay& c)
   const cairo_rectangle_int_t& r = c.rect;
   LONG bx = std::max<LONG>(1, sysValueOf(SV_CXBORDER));
   LONG by = std::max<LONG>(1, sysValueOf(SV_CYBORDER));
-  for (int i = 0; i < c.clip.count(); i++)
-  {
+  for (int i = 0; i < c.clip.count(); i++) {
     cairo_rectangle_int_t b = c.clip.rect(i);
     for (int y = b.y; y < b.y + b.height; y++)
-      for (int x = b.x; x < b.x + b.width; x++)
-      {
+      for (int x = b.x; x < b.x + b.width; x++) {
         if ((c.fs & CURSOR_FRAME) != 0 && x >= r.x + bx && x < r.x + r.width - bx && y >= r.y + by &&
             y < r.y + r.height - by)
           continue;
@@ -154,20 +141,18 @@ void invertCursor(uint32_t* data, int stride, const CursorOverlay& c)
   }
 }
 
-} // namespace
+}  // namespace
 
 void flush(Queue* q)
 {
   State& s = state();
   if (!s.display)
     return;
-  for (HWND h : s.desktop.children)
-  {
+  for (HWND h : s.desktop.children) {
     Window* w = find(h);
     if (w == nullptr || w->queue != q || !w->buffer || !w->buffer->onDisplay || w->buffer->dirty.empty())
       continue;
-    if (w->buffer->surface == nullptr)
-    {
+    if (w->buffer->surface == nullptr) {
       w->buffer->dirty.clear();
       continue;
     }
@@ -182,8 +167,7 @@ void flush(Queue* q)
     bool withCursor = cursorOverlay(w, overlay);
     if (withCursor)
       invertCursor(const_cast<uint32_t*>(data), stride / 4, overlay);
-    for (int i = 0; i < d.count(); i++)
-    {
+    for (int i = 0; i < d.count(); i++) {
       cairo_rectangle_int_t r = d.rect(i);
       s.display->present(h, data, stride, w->cx, w->cy, r.x, r.y, r.width, r.height);
     }
@@ -193,7 +177,7 @@ void flush(Queue* q)
   }
 }
 
-} // namespace os2::pm
+}  // namespace os2::pm
 
 using namespace os2::pm;
 
@@ -201,30 +185,25 @@ BOOL WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren)
 {
   State& s = state();
   std::lock_guard<std::mutex> g(s.lock);
-  if (hwnd == NULLHANDLE || hwnd == HWND_DESKTOP)
-  {
+  if (hwnd == NULLHANDLE || hwnd == HWND_DESKTOP) {
     for (HWND h : s.desktop.children)
       invalidate(find(h), nullptr, TRUE);
     return TRUE;
   }
   Window* w = find(hwnd);
-  if (w == nullptr)
-  {
+  if (w == nullptr) {
     setError(PMERR_INVALID_HWND);
     return FALSE;
   }
-  if (prcl != nullptr)
-  {
+  if (prcl != nullptr) {
     cairo_rectangle_int_t d = toDevice(w, *prcl);
     invalidate(w, &d, fIncludeChildren != FALSE);
-  }
-  else
+  } else
     invalidate(w, nullptr, fIncludeChildren != FALSE);
   return TRUE;
 }
 
-namespace
-{
+namespace {
 
 void validate(Window* w, const cairo_rectangle_int_t* device, bool includeChildren)
 {
@@ -241,23 +220,20 @@ void validate(Window* w, const cairo_rectangle_int_t* device, bool includeChildr
     validate(find(h), device != nullptr ? device : &whole, true);
 }
 
-} // namespace
+}  // namespace
 
 BOOL WinValidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren)
 {
   std::lock_guard<std::mutex> g(state().lock);
   Window* w = find(hwnd);
-  if (w == nullptr || w->hwnd == HWND_DESKTOP)
-  {
+  if (w == nullptr || w->hwnd == HWND_DESKTOP) {
     setError(PMERR_INVALID_HWND);
     return FALSE;
   }
-  if (prcl != nullptr)
-  {
+  if (prcl != nullptr) {
     cairo_rectangle_int_t d = toDevice(w, *prcl);
     validate(w, &d, fIncludeChildren != FALSE);
-  }
-  else
+  } else
     validate(w, nullptr, fIncludeChildren != FALSE);
   return TRUE;
 }
@@ -266,13 +242,11 @@ BOOL WinQueryUpdateRect(HWND hwnd, PRECTL prcl)
 {
   std::lock_guard<std::mutex> g(state().lock);
   Window* w = find(hwnd);
-  if (w == nullptr)
-  {
+  if (w == nullptr) {
     setError(PMERR_INVALID_HWND);
     return FALSE;
   }
-  if (w->invalid.empty())
-  {
+  if (w->invalid.empty()) {
     if (prcl != nullptr)
       *prcl = RECTL{0, 0, 0, 0};
     return FALSE;
@@ -288,15 +262,13 @@ BOOL WinUpdateWindow(HWND hwnd)
   {
     std::lock_guard<std::mutex> g(state().lock);
     Window* w = find(hwnd);
-    if (w == nullptr || w->queue != thread().queue)
-    {
+    if (w == nullptr || w->queue != thread().queue) {
       setError(w == nullptr ? PMERR_INVALID_HWND : PMERR_CALL_FROM_WRONG_THREAD);
       return FALSE;
     }
     // The window and its descendants, parents first.
     std::vector<Window*> stack{w};
-    while (!stack.empty())
-    {
+    while (!stack.empty()) {
       Window* c = stack.back();
       stack.pop_back();
       order.push_back(c->hwnd);
@@ -305,8 +277,7 @@ BOOL WinUpdateWindow(HWND hwnd)
           stack.push_back(k);
     }
   }
-  for (HWND h : order)
-  {
+  for (HWND h : order) {
     bool needed;
     {
       std::lock_guard<std::mutex> g(state().lock);
@@ -324,8 +295,7 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint)
   std::lock_guard<std::mutex> g(state().lock);
   Window* w = find(hwnd);
   Window* top = w != nullptr ? topLevelOf(w) : nullptr;
-  if (w == nullptr || top == nullptr)
-  {
+  if (w == nullptr || top == nullptr) {
     setError(PMERR_INVALID_HWND);
     return NULLHANDLE;
   }
@@ -339,11 +309,9 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint)
   w->invalid.clear();
   if (prclPaint != nullptr)
     *prclPaint = clip.empty() ? RECTL{0, 0, 0, 0} : fromDevice(w, clip.extents());
-  if (hps != NULLHANDLE)
-  {
+  if (hps != NULLHANDLE) {
     os2::gpi::PresentationSpace* ps = os2::gpi::findPS(hps);
-    if (ps == nullptr || ps->hwnd != hwnd)
-    {
+    if (ps == nullptr || ps->hwnd != hwnd) {
       setError(PMERR_INV_HPS);
       return NULLHANDLE;
     }
@@ -357,8 +325,7 @@ BOOL WinEndPaint(HPS hps)
 {
   std::lock_guard<std::mutex> g(state().lock);
   os2::gpi::PresentationSpace* ps = os2::gpi::findPS(hps);
-  if (ps == nullptr)
-  {
+  if (ps == nullptr) {
     setError(PMERR_INV_HPS);
     return FALSE;
   }
@@ -372,8 +339,7 @@ HPS WinGetPS(HWND hwnd)
   std::lock_guard<std::mutex> g(state().lock);
   Window* w = find(hwnd);
   Window* top = w != nullptr ? topLevelOf(w) : nullptr;
-  if (w == nullptr || top == nullptr)
-  {
+  if (w == nullptr || top == nullptr) {
     setError(PMERR_INVALID_HWND);
     return NULLHANDLE;
   }
@@ -385,8 +351,7 @@ BOOL WinReleasePS(HPS hps)
 {
   std::lock_guard<std::mutex> g(state().lock);
   os2::gpi::PresentationSpace* ps = os2::gpi::findPS(hps);
-  if (ps == nullptr || ps->paint || ps->hwnd == NULLHANDLE)
-  {
+  if (ps == nullptr || ps->paint || ps->hwnd == NULLHANDLE) {
     setError(PMERR_INV_HPS);
     return FALSE;
   }
@@ -401,8 +366,7 @@ LONG WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScroll, const
   std::lock_guard<std::mutex> g(state().lock);
   Window* w = find(hwnd);
   Window* top = w != nullptr ? topLevelOf(w) : nullptr;
-  if (w == nullptr || top == nullptr)
-  {
+  if (w == nullptr || top == nullptr) {
     setError(PMERR_INVALID_HWND);
     return RGN_ERROR;
   }
@@ -415,8 +379,7 @@ LONG WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScroll, const
   // Device rows grow downwards, PM's y upwards.
   int ddx = dx, ddy = -dy;
   Region source = area;
-  if (prclScroll != nullptr)
-  {
+  if (prclScroll != nullptr) {
     // Only what lies inside the scroll rectangle moves.
     source = Region(toDevice(w, *prclScroll));
     source.intersect(visibleRegion(w, (w->style & WS_CLIPCHILDREN) != 0));
@@ -424,8 +387,7 @@ LONG WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScroll, const
   Region dest = source;
   dest.translate(ddx, ddy);
   dest.intersect(area);
-  if (top->buffer && top->buffer->surface != nullptr && !dest.empty())
-  {
+  if (top->buffer && top->buffer->surface != nullptr && !dest.empty()) {
     cairo_surface_t* surf = top->buffer->surface;
     cairo_surface_flush(surf);
     uint32_t* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surf));
@@ -436,13 +398,10 @@ LONG WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScroll, const
     // A copy of the source, so overlapping moves read unmoved pixels.
     std::vector<uint32_t> copy(size_t(e.width) * size_t(e.height));
     for (int row = 0; row < e.height; row++)
-      std::memcpy(copy.data() + size_t(row) * e.width, data + size_t(e.y + row) * stride + e.x,
-                  size_t(e.width) * 4);
-    for (int i = 0; i < dest.count(); i++)
-    {
+      std::memcpy(copy.data() + size_t(row) * e.width, data + size_t(e.y + row) * stride + e.x, size_t(e.width) * 4);
+    for (int i = 0; i < dest.count(); i++) {
       cairo_rectangle_int_t r = dest.rect(i);
-      for (int row = 0; row < r.height; row++)
-      {
+      for (int row = 0; row < r.height; row++) {
         int sy = r.y + row - ddy - e.y;
         int sx = r.x - ddx - e.x;
         std::memcpy(data + size_t(r.y + row) * stride + r.x, copy.data() + size_t(sy) * e.width + sx,
@@ -455,8 +414,7 @@ LONG WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScroll, const
   // A pending update moves with the pixels it belongs to.
   Region pending = w->invalid;
   pending.intersect(source);
-  if (!pending.empty())
-  {
+  if (!pending.empty()) {
     w->invalid.subtract(pending);
     pending.translate(ddx, ddy);
     pending.intersect(area);
@@ -464,12 +422,10 @@ LONG WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScroll, const
   }
   Region uncovered = area;
   uncovered.subtract(dest);
-  if ((fs & SW_INVALIDATERGN) != 0 && !uncovered.empty())
-  {
+  if ((fs & SW_INVALIDATERGN) != 0 && !uncovered.empty()) {
     w->invalid.unite(uncovered);
     Queue* q = w->queue;
-    if (q != nullptr && q->sleeping)
-    {
+    if (q != nullptr && q->sleeping) {
       q->sleeping = false;
       q->waiter->wake();
     }
@@ -487,18 +443,16 @@ PCSZ LxQueryDisplayName(void)
   return state().display ? state().display->name() : "";
 }
 
-namespace
-{
+namespace {
 
 os2::display::HeadlessDisplay* headless()
 {
   return dynamic_cast<os2::display::HeadlessDisplay*>(state().display.get());
 }
 
-} // namespace
+}  // namespace
 
-namespace os2::display
-{
+namespace os2::display {
 bool injectHeadless(const InputEvent& e)
 {
   HeadlessDisplay* h = headless();
@@ -507,7 +461,7 @@ bool injectHeadless(const InputEvent& e)
   h->inject(e);
   return true;
 }
-}
+}  // namespace os2::display
 
 LONG LxQueryPresentedPel(HWND hwnd, LONG x, LONG y)
 {

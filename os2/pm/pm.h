@@ -23,8 +23,7 @@
 #include "os2/gpi.h"
 #include "os2/win.h"
 
-namespace os2::pm
-{
+namespace os2::pm {
 
 // --- Regions ----------------------------------------------------------------
 
@@ -38,8 +37,7 @@ public:
   Region(const Region& o) : r(cairo_region_copy(o.r)) {}
   Region& operator=(const Region& o)
   {
-    if (this != &o)
-    {
+    if (this != &o) {
       cairo_region_destroy(r);
       r = cairo_region_copy(o.r);
     }
@@ -84,16 +82,14 @@ private:
 struct Queue;
 
 // What a thread waits on: an eventfd that anyone may write to wake it.
-struct Waiter
-{
+struct Waiter {
   UniqueFd fd;
   void wake() const;
   void drain() const;
 };
 
 // A message sent to a window of another thread, and its answer.
-struct SentMessage
-{
+struct SentMessage {
   HWND hwnd = 0;
   ULONG msg = 0;
   MPARAM mp1 = 0, mp2 = 0;
@@ -102,47 +98,43 @@ struct SentMessage
   std::shared_ptr<Waiter> sender;
 };
 
-struct Timer
-{
+struct Timer {
   HWND hwnd = 0;
   ULONG id = 0;
   ULONG interval = 0;
   uint64_t deadline = 0;  // milliseconds of the monotonic clock
 };
 
-struct Queue
-{
+struct Queue {
   HMQ hmq = 0;
   HAB hab = 0;
   std::thread::id thread;
   std::shared_ptr<Waiter> waiter;
-  size_t capacity = 0;       // bound of posted messages; input is not counted
+  size_t capacity = 0;  // bound of posted messages; input is not counted
   size_t postedCount = 0;
-  std::deque<QMSG> posted;   // posted messages and input, in order
+  std::deque<QMSG> posted;  // posted messages and input, in order
   std::deque<std::shared_ptr<SentMessage>> sent;
   std::vector<Timer> timers;
-  bool sleeping = false;     // set while the owner polls; a post then wakes it
-  bool reportedFull = false; // a full queue is logged once until it drains
-  bool ownsDisplay = false;  // this thread polls the display
-  int sendDepth = 0;         // nesting of messages being handled for senders
+  bool sleeping = false;      // set while the owner polls; a post then wakes it
+  bool reportedFull = false;  // a full queue is logged once until it drains
+  bool ownsDisplay = false;   // this thread polls the display
+  int sendDepth = 0;          // nesting of messages being handled for senders
   ULONG lastTime = 0;
   POINTL lastPos{0, 0};
 };
 
 // --- Windows ----------------------------------------------------------------
 
-struct WindowClass
-{
-  std::string name;   // empty for a predefined class known by its number
-  uintptr_t atom = 0; // 0xFFFF00xx for predefined classes
+struct WindowClass {
+  std::string name;    // empty for a predefined class known by its number
+  uintptr_t atom = 0;  // 0xFFFF00xx for predefined classes
   PFNWP proc = nullptr;
   ULONG style = 0;
   ULONG cbWindowData = 0;
 };
 
 // A top-level window's back buffer and the parts of it not yet presented.
-struct BackBuffer
-{
+struct BackBuffer {
   cairo_surface_t* surface = nullptr;
   Region dirty;
   bool onDisplay = false;
@@ -156,8 +148,7 @@ struct BackBuffer
   }
 };
 
-struct Window
-{
+struct Window {
   HWND hwnd = 0;
   const WindowClass* cls = nullptr;
   PFNWP proc = nullptr;
@@ -171,42 +162,40 @@ struct Window
   std::string text;
   Queue* queue = nullptr;
   bool destroying = false;
-  ULONG state = 0;             // SWP_MINIMIZE or SWP_MAXIMIZE
-  RECTL restore{0, 0, 0, 0};   // x, y, cx, cy before minimize or maximize
-  HWND lastFocus = 0;          // top-level windows: focus to give back on activation
-  Region invalid;              // device coordinates of the top-level window
+  ULONG state = 0;            // SWP_MINIMIZE or SWP_MAXIMIZE
+  RECTL restore{0, 0, 0, 0};  // x, y, cx, cy before minimize or maximize
+  HWND lastFocus = 0;         // top-level windows: focus to give back on activation
+  Region invalid;             // device coordinates of the top-level window
   std::map<ULONG, std::vector<uint8_t>> presParams;
   std::unique_ptr<BackBuffer> buffer;  // top-level windows only
 };
 
-struct State
-{
+struct State {
   std::mutex lock;
   std::vector<std::unique_ptr<Window>> slots;  // index = low 16 bits of the handle
   std::vector<uint16_t> generations;
   std::vector<uint32_t> freeSlots;
   Window desktop;
   Window object;
-  std::map<std::string, std::unique_ptr<WindowClass>> classes;   // by upper-case-free exact name
+  std::map<std::string, std::unique_ptr<WindowClass>> classes;  // by upper-case-free exact name
   std::map<uintptr_t, std::unique_ptr<WindowClass>> predefined;
   std::map<HMQ, Queue*> queues;
   ULONG nextQueue = 1;
   HWND focus = 0;
   HWND active = 0;
   HWND capture = 0;
-  POINTL pointer{0, 0};         // screen coordinates, bottom-up
-  uint8_t keyState[256] = {};   // 0x80 down, 0x01 toggled
+  POINTL pointer{0, 0};        // screen coordinates, bottom-up
+  uint8_t keyState[256] = {};  // 0x80 down, 0x01 toggled
   std::unique_ptr<display::Display> display;
   std::vector<LONG> sysValues;
   void (*discardHook)(const QMSG*) = nullptr;
-  HWND pointerTop = 0;          // the top-level window the pointer was last over
+  HWND pointerTop = 0;  // the top-level window the pointer was last over
 };
 
 State& state();
 
 // Per-thread part: the thread's queue, its error, and its waiter.
-struct ThreadState
-{
+struct ThreadState {
   HAB hab = 0;
   Queue* queue = nullptr;
   ERRORID lastError = 0;
@@ -270,8 +259,7 @@ LONG sysColor(LONG index);
 // The cursor as it shows over a top-level window's back buffer, at flush
 // time (lock held): its device rectangle and clip; false when it shows
 // nowhere in that window now.
-struct CursorOverlay
-{
+struct CursorOverlay {
   cairo_rectangle_int_t rect{0, 0, 0, 0};
   ULONG fs = 0;
   Region clip;
@@ -287,6 +275,6 @@ void cursorBlink(HWND hwnd);
 display::Display* displayOf();
 void deliverInput(const display::InputEvent& event);
 
-}
+}  // namespace os2::pm
 
 #endif

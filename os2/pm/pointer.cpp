@@ -11,12 +11,10 @@
 
 using namespace os2::pm;
 
-namespace
-{
+namespace {
 
-struct Pointer
-{
-  int shape = 0;   // SPTR_* of a system pointer or of its copy, else 0
+struct Pointer {
+  int shape = 0;  // SPTR_* of a system pointer or of its copy, else 0
   bool system = false;
   int cx = 0, cy = 0;
   std::vector<uint32_t> argb;
@@ -41,8 +39,7 @@ bool validShape(LONG iptr)
 
 Pointer* findPointer(HPOINTER h)
 {
-  if (h > SystemBase && h <= SystemBase + SPTR_CPTR)
-  {
+  if (h > SystemBase && h <= SystemBase + SPTR_CPTR) {
     Pointer& p = pointers()[h];
     p.shape = int(h - SystemBase);
     p.system = true;
@@ -63,8 +60,7 @@ void showPointer(HPOINTER h)
     s.display->setPointer(top->hwnd, shape);
 }
 
-struct Cursor
-{
+struct Cursor {
   HWND hwnd = 0;
   LONG x = 0, y = 0, cx = 0, cy = 0;
   ULONG fs = 0;
@@ -84,8 +80,7 @@ void refreshCursor()
     return;
   markDirty(top, Region(toDevice(w, RECTL{cursor.x, cursor.y, cursor.x + cursor.cx, cursor.y + cursor.cy})));
   Queue* q = top->queue;
-  if (q != nullptr && q->sleeping)
-  {
+  if (q != nullptr && q->sleeping) {
     q->sleeping = false;
     q->waiter->wake();
   }
@@ -96,15 +91,13 @@ LONG sysValue(LONG i)
   return sysValueOf(i);
 }
 
-} // namespace
+}  // namespace
 
-namespace os2::pm
-{
+namespace os2::pm {
 
 HPOINTER createImagePointer(int cx, int cy, const uint32_t* argb, POINTL hotSpot)
 {
-  if (cx <= 0 || cy <= 0 || cx > 1024 || cy > 1024 || argb == nullptr)
-  {
+  if (cx <= 0 || cy <= 0 || cx > 1024 || cy > 1024 || argb == nullptr) {
     setError(PMERR_PARAMETER_OUT_OF_RANGE);
     return NULLHANDLE;
   }
@@ -164,8 +157,7 @@ MRESULT defaultMouseMove(HWND hwnd)
   }
   // The owner may choose the pointer of its control, as PM lets it.
   HPOINTER p = SystemBase + SPTR_ARROW;
-  if (owner != NULLHANDLE)
-  {
+  if (owner != NULLHANDLE) {
     MRESULT r = WinSendMsg(owner, WM_CONTROLPOINTER, MPFROMSHORT(id), MPFROMLONG(p));
     std::lock_guard<std::mutex> g(state().lock);
     if (findPointer(HPOINTER(LONGFROMMR(r))) != nullptr)
@@ -185,12 +177,11 @@ void cursorBlink(HWND hwnd)
     refreshCursor();
 }
 
-} // namespace os2::pm
+}  // namespace os2::pm
 
 HPOINTER WinQuerySysPointer(HWND, LONG iptr, BOOL fCopy)
 {
-  if (!validShape(iptr))
-  {
+  if (!validShape(iptr)) {
     setError(PMERR_PARAMETER_OUT_OF_RANGE);
     return NULLHANDLE;
   }
@@ -205,8 +196,7 @@ HPOINTER WinQuerySysPointer(HWND, LONG iptr, BOOL fCopy)
 BOOL WinSetPointer(HWND, HPOINTER hptrNew)
 {
   std::lock_guard<std::mutex> g(state().lock);
-  if (hptrNew != NULLHANDLE && findPointer(hptrNew) == nullptr)
-  {
+  if (hptrNew != NULLHANDLE && findPointer(hptrNew) == nullptr) {
     setError(PMERR_INVALID_HPTR);
     return FALSE;
   }
@@ -233,14 +223,12 @@ BOOL WinDestroyPointer(HPOINTER hptr)
 {
   std::lock_guard<std::mutex> g(state().lock);
   Pointer* p = findPointer(hptr);
-  if (p == nullptr || p->system)
-  {
+  if (p == nullptr || p->system) {
     setError(PMERR_INVALID_HPTR);
     return FALSE;
   }
   pointers().erase(hptr);
-  if (current == hptr)
-  {
+  if (current == hptr) {
     current = SystemBase + SPTR_ARROW;
     showPointer(current);
   }
@@ -253,16 +241,13 @@ BOOL WinCreateCursor(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy, ULONG fs, cons
   {
     std::lock_guard<std::mutex> g(state().lock);
     Window* w = find(hwnd);
-    if (w == nullptr || w->destroying || w->hwnd == HWND_DESKTOP || w->hwnd == HWND_OBJECT)
-    {
+    if (w == nullptr || w->destroying || w->hwnd == HWND_DESKTOP || w->hwnd == HWND_OBJECT) {
       setError(PMERR_INVALID_HWND);
       return FALSE;
     }
-    if ((fs & CURSOR_SETPOS) != 0)
-    {
+    if ((fs & CURSOR_SETPOS) != 0) {
       // Moves the window's cursor and keeps everything else.
-      if (cursor.hwnd != hwnd || find(cursor.hwnd) == nullptr)
-      {
+      if (cursor.hwnd != hwnd || find(cursor.hwnd) == nullptr) {
         setError(PMERR_INVALID_HWND);
         return FALSE;
       }
@@ -273,15 +258,22 @@ BOOL WinCreateCursor(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy, ULONG fs, cons
       refreshCursor();
       return TRUE;
     }
-    if (cursor.hwnd != 0)
-    {
+    if (cursor.hwnd != 0) {
       refreshCursor();
       if ((cursor.fs & CURSOR_FLASH) != 0 && find(cursor.hwnd) != nullptr)
         stopOn = cursor.hwnd;
     }
     // A width or height of 0 is the border's.
-    cursor = Cursor{hwnd, x, y, cx > 0 ? cx : sysValue(SV_CXBORDER), cy > 0 ? cy : sysValue(SV_CYBORDER), fs,
-                    prclClip != nullptr, prclClip != nullptr ? *prclClip : RECTL{0, 0, 0, 0}, false, true};
+    cursor = Cursor{hwnd,
+                    x,
+                    y,
+                    cx > 0 ? cx : sysValue(SV_CXBORDER),
+                    cy > 0 ? cy : sysValue(SV_CYBORDER),
+                    fs,
+                    prclClip != nullptr,
+                    prclClip != nullptr ? *prclClip : RECTL{0, 0, 0, 0},
+                    false,
+                    true};
     if ((fs & CURSOR_FLASH) != 0)
       startOn = hwnd;
   }
@@ -295,8 +287,7 @@ BOOL WinCreateCursor(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy, ULONG fs, cons
 BOOL WinShowCursor(HWND hwnd, BOOL fShow)
 {
   std::lock_guard<std::mutex> g(state().lock);
-  if (cursor.hwnd != hwnd || hwnd == NULLHANDLE || find(hwnd) == nullptr)
-  {
+  if (cursor.hwnd != hwnd || hwnd == NULLHANDLE || find(hwnd) == nullptr) {
     setError(PMERR_INVALID_HWND);
     return FALSE;
   }
@@ -311,8 +302,7 @@ BOOL WinDestroyCursor(HWND hwnd)
   bool flashing;
   {
     std::lock_guard<std::mutex> g(state().lock);
-    if (cursor.hwnd != hwnd || hwnd == NULLHANDLE)
-    {
+    if (cursor.hwnd != hwnd || hwnd == NULLHANDLE) {
       setError(PMERR_INVALID_HWND);
       return FALSE;
     }
@@ -330,8 +320,7 @@ BOOL WinQueryCursorInfo(HWND, PCURSORINFO pci)
   if (pci == nullptr)
     return FALSE;
   std::lock_guard<std::mutex> g(state().lock);
-  if (cursor.hwnd == 0 || find(cursor.hwnd) == nullptr)
-  {
+  if (cursor.hwnd == 0 || find(cursor.hwnd) == nullptr) {
     *pci = CURSORINFO{};
     return FALSE;
   }

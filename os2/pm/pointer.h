@@ -8,8 +8,7 @@
 
 #include "os2/win.h"
 
-namespace os2::pm
-{
+namespace os2::pm {
 
 // A pointer from a picture of cx x cy pels (0xAARRGGBB, rows top-down,
 // alpha not premultiplied); NULLHANDLE for an empty or oversized picture.
@@ -21,6 +20,6 @@ namespace os2::pm
 bool pointerImage(HPOINTER hptr, int& cx, int& cy, const std::vector<uint32_t>*& argb);
 bool isPointer(HPOINTER hptr);
 
-}
+}  // namespace os2::pm
 
 #endif

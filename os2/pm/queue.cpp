@@ -19,8 +19,7 @@
 
 #include "pm.h"
 
-namespace os2::pm
-{
+namespace os2::pm {
 
 State& state()
 {
@@ -62,8 +61,7 @@ void Waiter::drain() const
     ;
 }
 
-namespace
-{
+namespace {
 
 [[nodiscard]] std::shared_ptr<Waiter> makeWaiter()
 {
@@ -88,15 +86,12 @@ constexpr size_t MaxQueueSize = 65536;
 
 bool matchesFilter(const State& s, HWND hwnd, ULONG msg, HWND hwndFilter, ULONG first, ULONG last)
 {
-  if (hwndFilter != 0)
-  {
+  if (hwndFilter != 0) {
     // The filter takes the window and its descendants.
     HWND h = hwnd;
     bool found = false;
-    while (h != 0 && h != HWND_DESKTOP)
-    {
-      if (h == hwndFilter)
-      {
+    while (h != 0 && h != HWND_DESKTOP) {
+      if (h == hwndFilter) {
         found = true;
         break;
       }
@@ -124,37 +119,30 @@ void reportDiscarded(const std::vector<QMSG>& discarded)
     hook(&m);
 }
 
-} // namespace
+}  // namespace
 
 std::vector<QMSG> purgeWindow(HWND hwnd)
 {
   State& s = state();
   std::vector<QMSG> discarded;
-  for (auto& [hmq, q] : s.queues)
-  {
+  for (auto& [hmq, q] : s.queues) {
     (void)hmq;
-    for (auto it = q->posted.begin(); it != q->posted.end();)
-    {
-      if (it->hwnd == hwnd)
-      {
+    for (auto it = q->posted.begin(); it != q->posted.end();) {
+      if (it->hwnd == hwnd) {
         if (it->reserved == 0 && q->postedCount > 0)
           q->postedCount--;
         discarded.push_back(*it);
         it = q->posted.erase(it);
-      }
-      else
+      } else
         ++it;
     }
-    for (auto it = q->sent.begin(); it != q->sent.end();)
-    {
-      if ((*it)->hwnd == hwnd)
-      {
+    for (auto it = q->sent.begin(); it != q->sent.end();) {
+      if ((*it)->hwnd == hwnd) {
         (*it)->result = 0;
         (*it)->done = true;
         (*it)->sender->wake();
         it = q->sent.erase(it);
-      }
-      else
+      } else
         ++it;
     }
     std::erase_if(q->timers, [hwnd](const Timer& t) { return t.hwnd == hwnd; });
@@ -179,15 +167,13 @@ MRESULT callProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   return proc(hwnd, msg, mp1, mp2);
 }
 
-namespace
-{
+namespace {
 
 // Handles the messages other threads sent to this thread's windows.
 void dispatchSent(Queue* q)
 {
   State& s = state();
-  for (;;)
-  {
+  for (;;) {
     std::shared_ptr<SentMessage> m;
     {
       std::lock_guard<std::mutex> g(s.lock);
@@ -206,7 +192,7 @@ void dispatchSent(Queue* q)
   }
 }
 
-} // namespace
+}  // namespace
 
 MRESULT send(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
@@ -216,19 +202,16 @@ MRESULT send(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   {
     std::unique_lock<std::mutex> g(s.lock);
     Window* w = find(hwnd);
-    if (w == nullptr || w->queue == nullptr || (w->destroying && w->queue->thread != std::this_thread::get_id()))
-    {
+    if (w == nullptr || w->queue == nullptr || (w->destroying && w->queue->thread != std::this_thread::get_id())) {
       setError(PMERR_INVALID_HWND);
       return 0;
     }
-    if (w->queue->thread == std::this_thread::get_id())
-    {
+    if (w->queue->thread == std::this_thread::get_id()) {
       g.unlock();
       return callProc(hwnd, msg, mp1, mp2);
     }
     std::shared_ptr<Waiter> me = t.queue != nullptr ? t.queue->waiter : threadWaiter();
-    if (!me)
-    {
+    if (!me) {
       setError(PMERR_NO_MSG_QUEUE);
       return 0;
     }
@@ -244,8 +227,7 @@ MRESULT send(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   }
   // While waiting, this thread keeps answering messages sent to it, so two
   // threads that send to each other both complete.
-  for (;;)
-  {
+  for (;;) {
     if (t.queue != nullptr)
       dispatchSent(t.queue);
     {
@@ -256,8 +238,7 @@ MRESULT send(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         continue;
     }
     pollfd p{m->sender->fd.get(), POLLIN, 0};
-    if (::poll(&p, 1, -1) < 0 && errno != EINTR)
-    {
+    if (::poll(&p, 1, -1) < 0 && errno != EINTR) {
       std::fprintf(stderr, "os2 pm: poll failed while sending: %s\n", std::strerror(errno));
       return 0;
     }
@@ -265,7 +246,7 @@ MRESULT send(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   }
 }
 
-} // namespace os2::pm
+}  // namespace os2::pm
 
 using namespace os2::pm;
 
@@ -278,8 +259,7 @@ HAB WinInitialize(ULONG)
   std::lock_guard<std::mutex> g(s.lock);
   if (t.hab != 0)
     return t.hab;
-  if (!s.display)
-  {
+  if (!s.display) {
     s.display = os2::display::openDisplay();
     shareDoubleClick(true);
   }
@@ -298,8 +278,7 @@ HAB WinInitialize(ULONG)
 BOOL WinTerminate(HAB hab)
 {
   ThreadState& t = thread();
-  if (hab == 0 || hab != t.hab)
-  {
+  if (hab == 0 || hab != t.hab) {
     setError(PMERR_INVALID_HMQ);
     return FALSE;
   }
@@ -310,20 +289,17 @@ BOOL WinTerminate(HAB hab)
 HMQ WinCreateMsgQueue(HAB hab, LONG cmsg)
 {
   ThreadState& t = thread();
-  if (hab == 0 || hab != t.hab || cmsg < 0 || size_t(cmsg) > MaxQueueSize)
-  {
+  if (hab == 0 || hab != t.hab || cmsg < 0 || size_t(cmsg) > MaxQueueSize) {
     setError(hab == 0 || hab != t.hab ? PMERR_INVALID_HMQ : PMERR_PARAMETER_OUT_OF_RANGE);
     return NULLHANDLE;
   }
-  if (t.queue != nullptr)
-  {
+  if (t.queue != nullptr) {
     // One queue per thread.
     setError(PMERR_INVALID_HMQ);
     return NULLHANDLE;
   }
   std::shared_ptr<Waiter> waiter = threadWaiter();
-  if (!waiter)
-  {
+  if (!waiter) {
     setError(PMERR_NO_MSG_QUEUE);
     return NULLHANDLE;
   }
@@ -336,8 +312,7 @@ HMQ WinCreateMsgQueue(HAB hab, LONG cmsg)
   q->waiter = waiter;
   q->capacity = cmsg == 0 ? DefaultQueueSize : size_t(cmsg);
   bool displayTaken = false;
-  for (auto& [h, other] : s.queues)
-  {
+  for (auto& [h, other] : s.queues) {
     (void)h;
     displayTaken = displayTaken || other->ownsDisplay;
   }
@@ -349,8 +324,7 @@ HMQ WinCreateMsgQueue(HAB hab, LONG cmsg)
   return q->hmq;
 }
 
-namespace os2::pm
-{
+namespace os2::pm {
 void destroyWindowsOf(Queue* q);
 }
 
@@ -358,8 +332,7 @@ BOOL WinDestroyMsgQueue(HMQ hmq)
 {
   ThreadState& t = thread();
   State& s = state();
-  if (t.queue == nullptr || t.queue->hmq != hmq)
-  {
+  if (t.queue == nullptr || t.queue->hmq != hmq) {
     setError(PMERR_INVALID_HMQ);
     return FALSE;
   }
@@ -369,8 +342,7 @@ BOOL WinDestroyMsgQueue(HMQ hmq)
   {
     std::lock_guard<std::mutex> g(s.lock);
     discarded.assign(q->posted.begin(), q->posted.end());
-    for (auto& m : q->sent)
-    {
+    for (auto& m : q->sent) {
       m->result = 0;
       m->done = true;
       m->sender->wake();
@@ -386,8 +358,7 @@ BOOL WinDestroyMsgQueue(HMQ hmq)
 BOOL WinCancelShutdown(HMQ hmq, BOOL)
 {
   // There is no system shut-down message on this platform.
-  if (thread().queue == nullptr || thread().queue->hmq != hmq)
-  {
+  if (thread().queue == nullptr || thread().queue->hmq != hmq) {
     setError(PMERR_INVALID_HMQ);
     return FALSE;
   }
@@ -412,14 +383,12 @@ ERRORID WinGetLastError(HAB)
 
 // --- Posting -----------------------------------------------------------------
 
-namespace
-{
+namespace {
 
 BOOL postTo(Queue* q, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
   State& s = state();
-  if (q->postedCount >= q->capacity)
-  {
+  if (q->postedCount >= q->capacity) {
     // Every refused post answers FALSE; the log says so once per full spell.
     if (!q->reportedFull)
       std::fprintf(stderr, "os2 pm: queue %u is full; message 0x%X to window 0x%X and others are not posted\n",
@@ -430,18 +399,16 @@ BOOL postTo(Queue* q, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   QMSG m{hwnd, msg, mp1, mp2, ULONG(nowMillis()), s.pointer, 0};
   q->posted.push_back(m);
   q->postedCount++;
-  if (q->sleeping)
-  {
+  if (q->sleeping) {
     q->sleeping = false;
     q->waiter->wake();
   }
   return TRUE;
 }
 
-} // namespace
+}  // namespace
 
-namespace os2::pm
-{
+namespace os2::pm {
 
 // Input is queued in order with posted messages but never counts against the
 // bound, so a full queue cannot lose key strokes.
@@ -450,32 +417,28 @@ void postInput(Queue* q, const QMSG& m)
   QMSG copy = m;
   copy.reserved = 1;
   q->posted.push_back(copy);
-  if (q->sleeping)
-  {
+  if (q->sleeping) {
     q->sleeping = false;
     q->waiter->wake();
   }
 }
 
-} // namespace os2::pm
+}  // namespace os2::pm
 
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
   State& s = state();
   std::lock_guard<std::mutex> g(s.lock);
-  if (hwnd == NULLHANDLE)
-  {
+  if (hwnd == NULLHANDLE) {
     Queue* q = thread().queue;
-    if (q == nullptr)
-    {
+    if (q == nullptr) {
       setError(PMERR_NO_MSG_QUEUE);
       return FALSE;
     }
     return postTo(q, 0, msg, mp1, mp2);
   }
   Window* w = find(hwnd);
-  if (w == nullptr || w->queue == nullptr || w->destroying)
-  {
+  if (w == nullptr || w->queue == nullptr || w->destroying) {
     setError(PMERR_INVALID_HWND);
     return FALSE;
   }
@@ -487,8 +450,7 @@ BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2)
   State& s = state();
   std::lock_guard<std::mutex> g(s.lock);
   auto it = s.queues.find(hmq);
-  if (it == s.queues.end())
-  {
+  if (it == s.queues.end()) {
     setError(PMERR_INVALID_HMQ);
     return FALSE;
   }
@@ -508,14 +470,9 @@ BOOL WinInSendMsg(HAB)
 
 // --- Retrieving ------------------------------------------------------------------
 
-namespace
-{
+namespace {
 
-enum class Take
-{
-  Found,
-  Nothing
-};
+enum class Take { Found, Nothing };
 
 // Takes the next message by PM's order: sent ones are handled on the spot,
 // then posted messages and input in order, then WM_TIMER, then WM_PAINT.
@@ -524,14 +481,12 @@ Take nextMessage(Queue* q, PQMSG out, HWND hwndFilter, ULONG first, ULONG last, 
   State& s = state();
   dispatchSent(q);
   std::lock_guard<std::mutex> g(s.lock);
-  for (auto it = q->posted.begin(); it != q->posted.end(); ++it)
-  {
+  for (auto it = q->posted.begin(); it != q->posted.end(); ++it) {
     if (!matchesFilter(s, it->hwnd, it->msg, hwndFilter, first, last))
       continue;
     *out = *it;
     out->reserved = 0;
-    if (remove)
-    {
+    if (remove) {
       if (it->reserved == 0 && q->postedCount > 0)
         q->postedCount--;
       q->posted.erase(it);
@@ -542,8 +497,7 @@ Take nextMessage(Queue* q, PQMSG out, HWND hwndFilter, ULONG first, ULONG last, 
     return Take::Found;
   }
   uint64_t now = nowMillis();
-  for (Timer& t : q->timers)
-  {
+  for (Timer& t : q->timers) {
     if (t.deadline > now || !matchesFilter(s, t.hwnd, WM_TIMER, hwndFilter, first, last))
       continue;
     *out = QMSG{t.hwnd, WM_TIMER, MPFROMSHORT(t.id), 0, ULONG(now), s.pointer, 0};
@@ -554,11 +508,9 @@ Take nextMessage(Queue* q, PQMSG out, HWND hwndFilter, ULONG first, ULONG last, 
     q->lastPos = out->ptl;
     return Take::Found;
   }
-  if (matchesFilter(s, 0, WM_PAINT, 0, first, last))
-  {
+  if (matchesFilter(s, 0, WM_PAINT, 0, first, last)) {
     Window* w = findPaintable(q);
-    if (w != nullptr && (hwndFilter == 0 || matchesFilter(s, w->hwnd, WM_PAINT, hwndFilter, first, last)))
-    {
+    if (w != nullptr && (hwndFilter == 0 || matchesFilter(s, w->hwnd, WM_PAINT, hwndFilter, first, last))) {
       *out = QMSG{w->hwnd, WM_PAINT, 0, 0, ULONG(now), s.pointer, 0};
       q->lastTime = out->time;
       q->lastPos = out->ptl;
@@ -596,8 +548,7 @@ void waitForWork(Queue* q)
     if (!q->posted.empty() || !q->sent.empty())
       return;
     uint64_t now = nowMillis();
-    for (const Timer& t : q->timers)
-    {
+    for (const Timer& t : q->timers) {
       int left = t.deadline <= now ? 0 : int(std::min<uint64_t>(t.deadline - now, 1u << 30));
       if (timeout < 0 || left < timeout)
         timeout = left;
@@ -629,15 +580,14 @@ Queue* callerQueue()
   return q;
 }
 
-} // namespace
+}  // namespace
 
 BOOL WinGetMsg(HAB, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast)
 {
   Queue* q = callerQueue();
   if (q == nullptr || pqmsg == nullptr)
     return FALSE;
-  for (;;)
-  {
+  for (;;) {
     if (nextMessage(q, pqmsg, hwndFilter, msgFilterFirst, msgFilterLast, true) == Take::Found)
       return pqmsg->msg != WM_QUIT;
     waitForWork(q);
@@ -652,8 +602,7 @@ BOOL WinPeekMsg(HAB, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG m
   bool remove = (fl & PM_REMOVE) != 0;
   if (nextMessage(q, pqmsg, hwndFilter, msgFilterFirst, msgFilterLast, remove) == Take::Found)
     return TRUE;
-  if (q->ownsDisplay)
-  {
+  if (q->ownsDisplay) {
     pumpDisplay();
     if (nextMessage(q, pqmsg, hwndFilter, msgFilterFirst, msgFilterLast, remove) == Take::Found)
       return TRUE;
@@ -679,8 +628,7 @@ ULONG WinQueryMsgTime(HAB)
 BOOL WinQueryMsgPos(HAB, PPOINTL pptl)
 {
   Queue* q = thread().queue;
-  if (q == nullptr || pptl == nullptr)
-  {
+  if (q == nullptr || pptl == nullptr) {
     setError(PMERR_NO_MSG_QUEUE);
     return FALSE;
   }
@@ -704,49 +652,39 @@ ULONG WinStartTimer(HAB, HWND hwnd, ULONG idTimer, ULONG dtTimeout)
   State& s = state();
   std::lock_guard<std::mutex> g(s.lock);
   Queue* q;
-  if (hwnd != NULLHANDLE)
-  {
+  if (hwnd != NULLHANDLE) {
     Window* w = find(hwnd);
-    if (w == nullptr || w->queue == nullptr || w->destroying)
-    {
+    if (w == nullptr || w->queue == nullptr || w->destroying) {
       setError(PMERR_INVALID_HWND);
       return 0;
     }
     q = w->queue;
-    if (idTimer > 0xFFFF)
-    {
+    if (idTimer > 0xFFFF) {
       setError(PMERR_PARAMETER_OUT_OF_RANGE);
       return 0;
     }
-  }
-  else
-  {
+  } else {
     q = thread().queue;
-    if (q == nullptr)
-    {
+    if (q == nullptr) {
       setError(PMERR_NO_MSG_QUEUE);
       return 0;
     }
     // A timer without a window gets an identifier of its own.
     ULONG id = TID_USERMAX + 1;
-    while (std::any_of(q->timers.begin(), q->timers.end(),
-                       [id](const Timer& t) { return t.hwnd == 0 && t.id == id; }))
+    while (std::any_of(q->timers.begin(), q->timers.end(), [id](const Timer& t) { return t.hwnd == 0 && t.id == id; }))
       id++;
     idTimer = id;
   }
   uint64_t deadline = nowMillis() + dtTimeout;
-  for (Timer& t : q->timers)
-  {
-    if (t.hwnd == hwnd && t.id == idTimer)
-    {
+  for (Timer& t : q->timers) {
+    if (t.hwnd == hwnd && t.id == idTimer) {
       t.interval = dtTimeout;
       t.deadline = deadline;
       return hwnd != NULLHANDLE ? TRUE : idTimer;
     }
   }
   q->timers.push_back(Timer{hwnd, idTimer, dtTimeout, deadline});
-  if (q->sleeping)
-  {
+  if (q->sleeping) {
     q->sleeping = false;
     q->waiter->wake();
   }
@@ -758,18 +696,15 @@ BOOL WinStopTimer(HAB, HWND hwnd, ULONG idTimer)
   State& s = state();
   std::lock_guard<std::mutex> g(s.lock);
   Queue* q = thread().queue;
-  if (hwnd != NULLHANDLE)
-  {
+  if (hwnd != NULLHANDLE) {
     Window* w = find(hwnd);
-    if (w == nullptr || w->queue == nullptr)
-    {
+    if (w == nullptr || w->queue == nullptr) {
       setError(PMERR_INVALID_HWND);
       return FALSE;
     }
     q = w->queue;
   }
-  if (q == nullptr)
-  {
+  if (q == nullptr) {
     setError(PMERR_NO_MSG_QUEUE);
     return FALSE;
   }
@@ -784,10 +719,9 @@ BOOL LxSetDiscardHook(void (*hook)(const QMSG*))
   return TRUE;
 }
 
-namespace os2::pm
-{
+namespace os2::pm {
 void reportDiscardedMessages(const std::vector<QMSG>& discarded)
 {
   reportDiscarded(discarded);
 }
-}
+}  // namespace os2::pm

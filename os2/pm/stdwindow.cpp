@@ -5,21 +5,18 @@
 
 using namespace os2::pm;
 
-namespace
-{
+namespace {
 
 // Frame styles of the creation flags that have one.
 ULONG frameStylesOf(ULONG fcf)
 {
-  static const struct
-  {
+  static const struct {
     ULONG fcf;
     ULONG fs;
-  } map[] = {{FCF_ICON, FS_ICON},           {FCF_ACCELTABLE, FS_ACCELTABLE},
-             {FCF_SHELLPOSITION, FS_SHELLPOSITION}, {FCF_TASKLIST, FS_TASKLIST},
-             {FCF_NOBYTEALIGN, FS_NOBYTEALIGN}, {FCF_NOMOVEWITHOWNER, FS_NOMOVEWITHOWNER},
-             {FCF_DLGBORDER, FS_DLGBORDER},   {FCF_BORDER, FS_BORDER},
-             {FCF_SIZEBORDER, FS_SIZEBORDER}};
+  } map[] = {
+      {FCF_ICON, FS_ICON},           {FCF_ACCELTABLE, FS_ACCELTABLE},   {FCF_SHELLPOSITION, FS_SHELLPOSITION},
+      {FCF_TASKLIST, FS_TASKLIST},   {FCF_NOBYTEALIGN, FS_NOBYTEALIGN}, {FCF_NOMOVEWITHOWNER, FS_NOMOVEWITHOWNER},
+      {FCF_DLGBORDER, FS_DLGBORDER}, {FCF_BORDER, FS_BORDER},           {FCF_SIZEBORDER, FS_SIZEBORDER}};
   ULONG fs = 0;
   for (const auto& m : map)
     if ((fcf & m.fcf) != 0)
@@ -27,7 +24,7 @@ ULONG frameStylesOf(ULONG fcf)
   return fs;
 }
 
-} // namespace
+}  // namespace
 
 HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, PCSZ pszClientClass, PCSZ pszTitle,
                         ULONG flClientStyle, ULONG hmod, ULONG idResources, PHWND phwndClient)
@@ -35,8 +32,7 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
   (void)hmod;  // the layer reads no resources
   if (phwndClient != nullptr)
     *phwndClient = NULLHANDLE;
-  if (pflCreateFlags == nullptr)
-  {
+  if (pflCreateFlags == nullptr) {
     setError(PMERR_PARAMETER_OUT_OF_RANGE);
     return NULLHANDLE;
   }
@@ -44,8 +40,7 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
   // The shell places a top-level frame; anything else starts empty until
   // its creator positions it.
   LONG x = 0, y = 0, cx = 0, cy = 0;
-  if ((fcf & FCF_SHELLPOSITION) != 0 && (hwndParent == HWND_DESKTOP || hwndParent == NULLHANDLE))
-  {
+  if ((fcf & FCF_SHELLPOSITION) != 0 && (hwndParent == HWND_DESKTOP || hwndParent == NULLHANDLE)) {
     LONG screenX = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
     LONG screenY = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
     x = screenX / 8;
@@ -60,15 +55,13 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
   if (frame == NULLHANDLE)
     return NULLHANDLE;
   HWND client = NULLHANDLE;
-  if (pszClientClass != nullptr)
-  {
+  if (pszClientClass != nullptr) {
     // The client is visible inside its frame and lies below the frame's
     // controls; the frame owns it, so its notifications go to the frame.
     RECTL r = frameClientRect(frame);
     client = WinCreateWindow(frame, pszClientClass, nullptr, flClientStyle | WS_VISIBLE, r.xLeft, r.yBottom,
                              r.xRight - r.xLeft, r.yTop - r.yBottom, frame, HWND_BOTTOM, FID_CLIENT, nullptr, nullptr);
-    if (client == NULLHANDLE)
-    {
+    if (client == NULLHANDLE) {
       // The caller learns why the client failed, not how the frame went.
       ERRORID error = thread().lastError;
       (void)WinDestroyWindow(frame);
@@ -76,8 +69,7 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
       return NULLHANDLE;
     }
   }
-  if ((flStyle & WS_VISIBLE) != 0 && !WinShowWindow(frame, TRUE))
-  {
+  if ((flStyle & WS_VISIBLE) != 0 && !WinShowWindow(frame, TRUE)) {
     ERRORID error = thread().lastError;
     (void)WinDestroyWindow(frame);
     thread().lastError = error;

@@ -4,62 +4,59 @@
 
 #include "pm.h"
 
-namespace os2::pm
-{
+namespace os2::pm {
 
-namespace
-{
+namespace {
 
 // Colours in PM's default scheme, as 0xRRGGBB, indexed by -index - 10.
 const LONG systemColors[] = {
-  0x000080,  // -10 HELPHILITE
-  0x000000,  // -11 HELPTEXT
-  0xFFFFFF,  // -12 HELPBACKGROUND
-  0xCCCCCC,  // -13 APPWORKSPACE
-  0xCCCCCC,  // -14 INACTIVEBORDER
-  0xFFFF00,  // -15 ACTIVEBORDER
-  0xFFFFFF,  // -16 TITLETEXT
-  0x000000,  // -17 WINDOWTEXT
-  0x000000,  // -18 MENUTEXT
-  0x000000,  // -19 WINDOWFRAME
-  0xFFFFFF,  // -20 WINDOW
-  0xCCCCCC,  // -21 MENU
-  0xCCCCCC,  // -22 INACTIVETITLE
-  0x000080,  // -23 ACTIVETITLE
-  0x808080,  // -24 BACKGROUND
-  0xCCCCCC,  // -25 SCROLLBAR
-  0x000000,  // -26 WINDOWSTATICTEXT
-  0x000000,  // -27 OUTPUTTEXT
-  0xFFFFFF,  // -28 ACTIVETITLETEXT
-  0x808080,  // -29 INACTIVETITLETEXT
-  0x000080,  // -30 ACTIVETITLETEXTBGND
-  0xCCCCCC,  // -31 INACTIVETITLETEXTBGND
-  0x808080,  // -32 HILITEBACKGROUND
-  0xFFFFFF,  // -33 HILITEFOREGROUND
-  0xCCCCCC,  // -34 DIALOGBACKGROUND
-  0x000000,  // -35 ICONTEXT
-  0x808080,  // -36 SHADOW
-  0x000080,  // -37 TITLEBOTTOM
-  0x000000,  // -38 BUTTONDEFAULT
-  0x808080,  // -39 BUTTONDARK
-  0xCCCCCC,  // -40 BUTTONMIDDLE
-  0xFFFFFF,  // -41 BUTTONLIGHT
-  0xFFFFFF,  // -42 FIELDBACKGROUND
-  0xCCCCCC,  // -43 PAGEBACKGROUND
-  0x000080,  // -44 MENUHILITEBGND
-  0xFFFFFF,  // -45 MENUHILITE
-  0x808080,  // -46 MENUDISABLEDTEXT
-  0xFFFFFF,  // -47 ENTRYFIELD
-  0x808080,  // -48 SHADOWTEXT
-  0xFFFFFF,  // -49 SHADOWHILITEFGND
-  0x000080,  // -50 SHADOWHILITEBGND
+    0x000080,  // -10 HELPHILITE
+    0x000000,  // -11 HELPTEXT
+    0xFFFFFF,  // -12 HELPBACKGROUND
+    0xCCCCCC,  // -13 APPWORKSPACE
+    0xCCCCCC,  // -14 INACTIVEBORDER
+    0xFFFF00,  // -15 ACTIVEBORDER
+    0xFFFFFF,  // -16 TITLETEXT
+    0x000000,  // -17 WINDOWTEXT
+    0x000000,  // -18 MENUTEXT
+    0x000000,  // -19 WINDOWFRAME
+    0xFFFFFF,  // -20 WINDOW
+    0xCCCCCC,  // -21 MENU
+    0xCCCCCC,  // -22 INACTIVETITLE
+    0x000080,  // -23 ACTIVETITLE
+    0x808080,  // -24 BACKGROUND
+    0xCCCCCC,  // -25 SCROLLBAR
+    0x000000,  // -26 WINDOWSTATICTEXT
+    0x000000,  // -27 OUTPUTTEXT
+    0xFFFFFF,  // -28 ACTIVETITLETEXT
+    0x808080,  // -29 INACTIVETITLETEXT
+    0x000080,  // -30 ACTIVETITLETEXTBGND
+    0xCCCCCC,  // -31 INACTIVETITLETEXTBGND
+    0x808080,  // -32 HILITEBACKGROUND
+    0xFFFFFF,  // -33 HILITEFOREGROUND
+    0xCCCCCC,  // -34 DIALOGBACKGROUND
+    0x000000,  // -35 ICONTEXT
+    0x808080,  // -36 SHADOW
+    0x000080,  // -37 TITLEBOTTOM
+    0x000000,  // -38 BUTTONDEFAULT
+    0x808080,  // -39 BUTTONDARK
+    0xCCCCCC,  // -40 BUTTONMIDDLE
+    0xFFFFFF,  // -41 BUTTONLIGHT
+    0xFFFFFF,  // -42 FIELDBACKGROUND
+    0xCCCCCC,  // -43 PAGEBACKGROUND
+    0x000080,  // -44 MENUHILITEBGND
+    0xFFFFFF,  // -45 MENUHILITE
+    0x808080,  // -46 MENUDISABLEDTEXT
+    0xFFFFFF,  // -47 ENTRYFIELD
+    0x808080,  // -48 SHADOWTEXT
+    0xFFFFFF,  // -49 SHADOWHILITEFGND
+    0x000080,  // -50 SHADOWHILITEBGND
 };
 
 std::vector<LONG>& values()
 {
   State& s = state();
-  if (s.sysValues.empty())
-  {
+  if (s.sysValues.empty()) {
     s.sysValues.assign(SV_CSYSVALUES, 0);
     auto& v = s.sysValues;
     v[SV_DBLCLKTIME] = 500;
@@ -97,7 +94,7 @@ std::vector<LONG>& values()
   return s.sysValues;
 }
 
-} // namespace
+}  // namespace
 
 void shareDoubleClick(bool adopt)
 {
@@ -125,15 +122,14 @@ LONG sysColor(LONG index)
   return systemColors[-index - 10];
 }
 
-} // namespace os2::pm
+}  // namespace os2::pm
 
 using namespace os2::pm;
 
 LONG WinQuerySysValue(HWND, LONG iSysValue)
 {
   std::lock_guard<std::mutex> g(state().lock);
-  if (iSysValue < 0 || iSysValue >= SV_CSYSVALUES)
-  {
+  if (iSysValue < 0 || iSysValue >= SV_CSYSVALUES) {
     setError(PMERR_PARAMETER_OUT_OF_RANGE);
     return 0;
   }
@@ -150,8 +146,7 @@ LONG WinQuerySysValue(HWND, LONG iSysValue)
 BOOL WinSetSysValue(HWND, LONG iSysValue, LONG lValue)
 {
   std::lock_guard<std::mutex> g(state().lock);
-  if (iSysValue < 0 || iSysValue >= SV_CSYSVALUES || iSysValue == SV_CXSCREEN || iSysValue == SV_CYSCREEN)
-  {
+  if (iSysValue < 0 || iSysValue >= SV_CSYSVALUES || iSysValue == SV_CXSCREEN || iSysValue == SV_CYSCREEN) {
     setError(PMERR_PARAMETER_OUT_OF_RANGE);
     return FALSE;
   }
@@ -164,8 +159,7 @@ BOOL WinSetSysValue(HWND, LONG iSysValue, LONG lValue)
 LONG WinQuerySysColor(HWND, LONG clr, LONG)
 {
   LONG c = sysColor(clr);
-  if (c < 0)
-  {
+  if (c < 0) {
     setError(PMERR_PARAMETER_OUT_OF_RANGE);
     return 0;
   }
@@ -174,16 +168,14 @@ LONG WinQuerySysColor(HWND, LONG clr, LONG)
 
 BOOL WinAlarm(HWND, ULONG rgfType)
 {
-  if (rgfType > WA_ERROR)
-  {
+  if (rgfType > WA_ERROR) {
     setError(PMERR_PARAMETER_OUT_OF_RANGE);
     return FALSE;
   }
   {
     std::lock_guard<std::mutex> g(state().lock);
     os2::display::Display* d = state().display.get();
-    if (d != nullptr && std::strcmp(d->name(), "headless") != 0)
-    {
+    if (d != nullptr && std::strcmp(d->name(), "headless") != 0) {
       d->bell(int(rgfType));
       return TRUE;
     }
@@ -220,8 +212,7 @@ BOOL WinIntersectRect(HAB hab, PRECTL prclDst, const RECTL* a, const RECTL* b)
     return FALSE;
   RECTL r{std::max(a->xLeft, b->xLeft), std::max(a->yBottom, b->yBottom), std::min(a->xRight, b->xRight),
           std::min(a->yTop, b->yTop)};
-  if (WinIsRectEmpty(hab, &r))
-  {
+  if (WinIsRectEmpty(hab, &r)) {
     *prclDst = RECTL{0, 0, 0, 0};
     return FALSE;
   }

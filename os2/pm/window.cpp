@@ -16,8 +16,7 @@
 
 #include "pm.h"
 
-namespace os2::pm
-{
+namespace os2::pm {
 
 // --- The table -------------------------------------------------------------------
 
@@ -42,8 +41,7 @@ bool isTopLevel(const Window* w)
 
 Window* topLevelOf(Window* w)
 {
-  while (w != nullptr && w->parent != HWND_DESKTOP)
-  {
+  while (w != nullptr && w->parent != HWND_DESKTOP) {
     if (w->parent == 0 || w->parent == HWND_OBJECT)
       return nullptr;
     w = find(w->parent);
@@ -54,8 +52,7 @@ Window* topLevelOf(Window* w)
 POINTL originInTop(const Window* w)
 {
   POINTL p{0, 0};
-  while (w != nullptr && w->parent != HWND_DESKTOP && w->parent != 0 && w->parent != HWND_OBJECT)
-  {
+  while (w != nullptr && w->parent != HWND_DESKTOP && w->parent != 0 && w->parent != HWND_OBJECT) {
     p.x += w->x;
     p.y += w->y;
     w = find(w->parent);
@@ -95,8 +92,7 @@ RECTL fromDevice(const Window* w, const cairo_rectangle_int_t& d)
 
 bool isVisible(const Window* w)
 {
-  while (w != nullptr)
-  {
+  while (w != nullptr) {
     if ((w->style & WS_VISIBLE) == 0 || (w->state & SWP_MINIMIZE) != 0)
       return false;
     if (w->parent == HWND_DESKTOP)
@@ -115,15 +111,12 @@ Region visibleRegion(const Window* w, bool clipChildren)
     return r;
   r.unite(toDevice(w, RECTL{0, 0, w->cx, w->cy}));
   const Window* a = w;
-  while (a->parent != HWND_DESKTOP)
-  {
+  while (a->parent != HWND_DESKTOP) {
     const Window* p = find(a->parent);
     r.intersect(toDevice(p, RECTL{0, 0, p->cx, p->cy}));
-    if ((a->style & WS_CLIPSIBLINGS) != 0)
-    {
+    if ((a->style & WS_CLIPSIBLINGS) != 0) {
       // Siblings above it in the z-order cover it.
-      for (HWND h : p->children)
-      {
+      for (HWND h : p->children) {
         if (h == a->hwnd)
           break;
         const Window* s = find(h);
@@ -133,10 +126,8 @@ Region visibleRegion(const Window* w, bool clipChildren)
     }
     a = p;
   }
-  if (clipChildren)
-  {
-    for (HWND h : w->children)
-    {
+  if (clipChildren) {
+    for (HWND h : w->children) {
       const Window* c = find(h);
       if (c != nullptr && (c->style & WS_VISIBLE) != 0)
         r.subtract(toDevice(c, RECTL{0, 0, c->cx, c->cy}));
@@ -145,8 +136,7 @@ Region visibleRegion(const Window* w, bool clipChildren)
   return r;
 }
 
-namespace
-{
+namespace {
 
 void unlinkFromParent(Window* w)
 {
@@ -163,8 +153,7 @@ void linkToParent(Window* w, Window* p, HWND behind)
     c.push_back(w->hwnd);
   else if (behind == HWND_TOP || behind == 0)
     c.insert(c.begin(), w->hwnd);
-  else
-  {
+  else {
     auto it = std::find(c.begin(), c.end(), behind);
     c.insert(it == c.end() ? c.begin() : it + 1, w->hwnd);
   }
@@ -180,8 +169,7 @@ void attachToDisplay(Window* w)
   LONG screenY = s.desktop.cy - (w->y + w->cy);
   if (!s.display->createSurface(w->hwnd, w->x, screenY, std::max<LONG>(w->cx, 1), std::max<LONG>(w->cy, 1)))
     std::fprintf(stderr, "os2 pm: the display refuses a surface for window 0x%X\n", unsigned(w->hwnd));
-  else
-  {
+  else {
     w->buffer->onDisplay = true;
     // The whole buffer goes to the new surface, even where nothing paints.
     w->buffer->dirty.unite(cairo_rectangle_int_t{0, 0, int(w->cx), int(w->cy)});
@@ -204,8 +192,7 @@ const WindowClass* findClass(PCSZ name)
 {
   State& s = state();
   uintptr_t atom = uintptr_t(name);
-  if ((atom & ~uintptr_t(0xFFFF)) == 0xFFFF0000u)
-  {
+  if ((atom & ~uintptr_t(0xFFFF)) == 0xFFFF0000u) {
     auto it = s.predefined.find(atom);
     return it != s.predefined.end() ? it->second.get() : nullptr;
   }
@@ -221,19 +208,15 @@ bool isPredefinedName(PCSZ name)
 [[nodiscard]] Window* allocate()
 {
   State& s = state();
-  if (s.slots.empty())
-  {
+  if (s.slots.empty()) {
     s.slots.emplace_back();  // index 0 is never a window
     s.generations.push_back(0);
   }
   uint32_t index;
-  if (!s.freeSlots.empty())
-  {
+  if (!s.freeSlots.empty()) {
     index = s.freeSlots.back();
     s.freeSlots.pop_back();
-  }
-  else
-  {
+  } else {
     if (s.slots.size() > 0xFFFF)
       return nullptr;
     index = uint32_t(s.slots.size());
@@ -263,8 +246,7 @@ void applyPresParams(Window* w, const PRESPARAMS* pp)
     return;
   const BYTE* p = reinterpret_cast<const BYTE*>(pp->aparam);
   const BYTE* end = p + pp->cb;
-  while (p + 2 * sizeof(ULONG) <= end)
-  {
+  while (p + 2 * sizeof(ULONG) <= end) {
     ULONG id, cb;
     std::memcpy(&id, p, sizeof id);
     std::memcpy(&cb, p + sizeof(ULONG), sizeof cb);
@@ -276,7 +258,7 @@ void applyPresParams(Window* w, const PRESPARAMS* pp)
   }
 }
 
-} // namespace
+}  // namespace
 
 void registerPredefinedClass(uintptr_t atom, const char* name, PFNWP proc, ULONG style, ULONG cbWindowData)
 {
@@ -296,14 +278,15 @@ void destroyWindowsOf(Queue* q)
   {
     std::lock_guard<std::mutex> g(state().lock);
     for (auto& slot : state().slots)
-      if (slot && slot->queue == q && (slot->parent == HWND_DESKTOP || slot->parent == HWND_OBJECT || slot->parent == 0))
+      if (slot && slot->queue == q &&
+          (slot->parent == HWND_DESKTOP || slot->parent == HWND_OBJECT || slot->parent == 0))
         mine.push_back(slot->hwnd);
   }
   for (HWND h : mine)
     (void)WinDestroyWindow(h);
 }
 
-} // namespace os2::pm
+}  // namespace os2::pm
 
 using namespace os2::pm;
 
@@ -313,8 +296,7 @@ BOOL WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyl
 {
   State& s = state();
   if (hab == 0 || pszClassName == nullptr || isPredefinedName(pszClassName) || *pszClassName == '\0' ||
-      cbWindowData > 0xFFFF)
-  {
+      cbWindowData > 0xFFFF) {
     setError(PMERR_PARAMETER_OUT_OF_RANGE);
     return FALSE;
   }
@@ -325,8 +307,7 @@ BOOL WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyl
   c->style = flStyle;
   c->cbWindowData = cbWindowData;
   auto it = s.classes.find(c->name);
-  if (it != s.classes.end())
-  {
+  if (it != s.classes.end()) {
     // Windows of the class keep pointing at its record: update it in place.
     *it->second = *c;
     return TRUE;
@@ -339,8 +320,7 @@ BOOL WinQueryClassInfo(HAB, PCSZ pszClassName, PCLASSINFO pClassInfo)
 {
   std::lock_guard<std::mutex> g(state().lock);
   const WindowClass* c = pszClassName != nullptr ? findClass(pszClassName) : nullptr;
-  if (c == nullptr || pClassInfo == nullptr)
-  {
+  if (c == nullptr || pClassInfo == nullptr) {
     setError(PMERR_PARAMETER_OUT_OF_RANGE);
     return FALSE;
   }
@@ -361,32 +341,27 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
   {
     std::lock_guard<std::mutex> g(s.lock);
     Queue* q = thread().queue;
-    if (q == nullptr)
-    {
+    if (q == nullptr) {
       setError(PMERR_NO_MSG_QUEUE);
       return NULLHANDLE;
     }
     Window* parent = find(hwndParent);
-    if (parent == nullptr || (parent != &s.desktop && parent != &s.object && parent->destroying))
-    {
+    if (parent == nullptr || (parent != &s.desktop && parent != &s.object && parent->destroying)) {
       setError(PMERR_INVALID_HWND);
       return NULLHANDLE;
     }
     const WindowClass* c = pszClass != nullptr ? findClass(pszClass) : nullptr;
-    if (c == nullptr)
-    {
+    if (c == nullptr) {
       setError(PMERR_INVALID_STRING_PARM);
       return NULLHANDLE;
     }
     Window* owner = hwndOwner != 0 && hwndOwner != HWND_DESKTOP ? find(hwndOwner) : nullptr;
-    if (hwndOwner != 0 && hwndOwner != HWND_DESKTOP && owner == nullptr)
-    {
+    if (hwndOwner != 0 && hwndOwner != HWND_DESKTOP && owner == nullptr) {
       setError(PMERR_INVALID_HWND);
       return NULLHANDLE;
     }
     Window* w = allocate();
-    if (w == nullptr)
-    {
+    if (w == nullptr) {
       setError(PMERR_PARAMETER_OUT_OF_RANGE);
       return NULLHANDLE;
     }
@@ -399,8 +374,9 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
     w->cx = std::max<LONG>(cx, 0);
     w->cy = std::max<LONG>(cy, 0);
     // The class's clipping and painting styles share the window style's bits.
-    w->style = (flStyle | (c->style & (CS_CLIPCHILDREN | CS_CLIPSIBLINGS | CS_PARENTCLIP | CS_SAVEBITS | CS_SYNCPAINT))) &
-               ~WS_VISIBLE;
+    w->style =
+        (flStyle | (c->style & (CS_CLIPCHILDREN | CS_CLIPSIBLINGS | CS_PARENTCLIP | CS_SAVEBITS | CS_SYNCPAINT))) &
+        ~WS_VISIBLE;
     w->id = USHORT(id);
     w->text = pszName != nullptr ? pszName : "";
     w->queue = q;
@@ -408,13 +384,22 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
     applyPresParams(w, static_cast<const PRESPARAMS*>(pPresParams));
     attachToDisplay(w);
     hwnd = w->hwnd;
-    cs = CREATESTRUCT{pPresParams, pCtlData,  id, hwndInsertBehind, hwndOwner, cy, cx, y, x, flStyle,
-                      const_cast<PSZ>(pszName), isPredefinedName(pszClass) ? nullptr : const_cast<PSZ>(pszClass),
+    cs = CREATESTRUCT{pPresParams,
+                      pCtlData,
+                      id,
+                      hwndInsertBehind,
+                      hwndOwner,
+                      cy,
+                      cx,
+                      y,
+                      x,
+                      flStyle,
+                      const_cast<PSZ>(pszName),
+                      isPredefinedName(pszClass) ? nullptr : const_cast<PSZ>(pszClass),
                       hwndParent};
   }
   // A non-zero answer to WM_CREATE refuses the window.
-  if (callProc(hwnd, WM_CREATE, MPFROMP(pCtlData), MPFROMP(&cs)) != 0)
-  {
+  if (callProc(hwnd, WM_CREATE, MPFROMP(pCtlData), MPFROMP(&cs)) != 0) {
     (void)WinDestroyWindow(hwnd);
     setError(PMERR_PARAMETER_OUT_OF_RANGE);
     return NULLHANDLE;
@@ -436,13 +421,11 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
   return WinIsWindow(0, hwnd) ? hwnd : NULLHANDLE;
 }
 
-namespace
-{
+namespace {
 
 bool inSubtree(HWND h, HWND root)
 {
-  while (h != 0 && h != HWND_DESKTOP && h != HWND_OBJECT)
-  {
+  while (h != 0 && h != HWND_DESKTOP && h != HWND_OBJECT) {
     if (h == root)
       return true;
     Window* w = find(h);
@@ -451,7 +434,7 @@ bool inSubtree(HWND h, HWND root)
   return false;
 }
 
-} // namespace
+}  // namespace
 
 BOOL WinDestroyWindow(HWND hwnd)
 {
@@ -461,27 +444,23 @@ BOOL WinDestroyWindow(HWND hwnd)
   {
     std::lock_guard<std::mutex> g(s.lock);
     Window* w = find(hwnd);
-    if (w == nullptr || w == &s.desktop || w == &s.object)
-    {
+    if (w == nullptr || w == &s.desktop || w == &s.object) {
       setError(PMERR_INVALID_HWND);
       return FALSE;
     }
-    if (w->queue != thread().queue)
-    {
+    if (w->queue != thread().queue) {
       setError(PMERR_CALL_FROM_WRONG_THREAD);
       return FALSE;
     }
     if (w->destroying)
       return TRUE;
     w->destroying = true;
-    if (s.capture != 0 && inSubtree(s.capture, hwnd))
-    {
+    if (s.capture != 0 && inSubtree(s.capture, hwnd)) {
       s.capture = 0;
       if (s.display)
         s.display->grabPointer(0, false);
     }
-    if (s.focus != 0 && inSubtree(s.focus, hwnd))
-    {
+    if (s.focus != 0 && inSubtree(s.focus, hwnd)) {
       // The focus goes to the owner, else to the parent, when they live on.
       moveFocus = true;
       Window* o = find(w->owner);
@@ -491,8 +470,7 @@ BOOL WinDestroyWindow(HWND hwnd)
       else if (p != nullptr && p != &s.desktop && p != &s.object && !p->destroying)
         newFocus = p->hwnd;
     }
-    if (isVisible(w) && !isTopLevel(w))
-    {
+    if (isVisible(w) && !isTopLevel(w)) {
       Window* p = find(w->parent);
       cairo_rectangle_int_t d = toDevice(w, RECTL{0, 0, w->cx, w->cy});
       w->style &= ~WS_VISIBLE;
@@ -546,8 +524,7 @@ BOOL WinIsWindow(HAB, HWND hwnd)
 
 MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
-  switch (msg)
-  {
+  switch (msg) {
   case WM_PAINT: {
     RECTL r;
     HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &r);
@@ -579,13 +556,11 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     // Closing a window that does not handle it ends the message loop.
     std::lock_guard<std::mutex> g(state().lock);
     Window* w = find(hwnd);
-    if (w != nullptr && w->queue != nullptr)
-    {
+    if (w != nullptr && w->queue != nullptr) {
       QMSG m{0, WM_QUIT, 0, 0, ULONG(nowMillis()), state().pointer, 0};
       w->queue->posted.push_back(m);
       w->queue->postedCount++;
-      if (w->queue->sleeping)
-      {
+      if (w->queue->sleeping) {
         w->queue->sleeping = false;
         w->queue->waiter->wake();
       }
@@ -620,8 +595,7 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
       return FALSE;
     if ((p->fsStatus & WPM_CCHTEXT) != 0)
       p->cchText = ULONG(w->text.size());
-    if ((p->fsStatus & WPM_TEXT) != 0 && p->pszText != nullptr && p->cchText > 0)
-    {
+    if ((p->fsStatus & WPM_TEXT) != 0 && p->pszText != nullptr && p->cchText > 0) {
       size_t n = std::min<size_t>(w->text.size(), p->cchText - 1);
       std::memcpy(p->pszText, w->text.data(), n);
       p->pszText[n] = '\0';
@@ -650,8 +624,7 @@ PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp)
 {
   std::lock_guard<std::mutex> g(state().lock);
   Window* w = find(hwnd);
-  if (w == nullptr || w->queue == nullptr || pfnwp == nullptr)
-  {
+  if (w == nullptr || w->queue == nullptr || pfnwp == nullptr) {
     setError(w == nullptr ? PMERR_INVALID_HWND : PMERR_PARAMETER_OUT_OF_RANGE);
     return nullptr;
   }
@@ -662,20 +635,17 @@ PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp)
 
 // --- Window words ---------------------------------------------------------------
 
-namespace
-{
+namespace {
 
 template <typename T>
 bool readWord(HWND hwnd, LONG index, T& out)
 {
   Window* w = find(hwnd);
-  if (w == nullptr)
-  {
+  if (w == nullptr) {
     setError(PMERR_INVALID_HWND);
     return false;
   }
-  if (index < 0 || size_t(index) + sizeof(T) > w->words.size())
-  {
+  if (index < 0 || size_t(index) + sizeof(T) > w->words.size()) {
     setError(PMERR_PARAMETER_OUT_OF_RANGE);
     return false;
   }
@@ -687,13 +657,11 @@ template <typename T>
 bool writeWord(HWND hwnd, LONG index, T value)
 {
   Window* w = find(hwnd);
-  if (w == nullptr)
-  {
+  if (w == nullptr) {
     setError(PMERR_INVALID_HWND);
     return false;
   }
-  if (index < 0 || size_t(index) + sizeof(T) > w->words.size())
-  {
+  if (index < 0 || size_t(index) + sizeof(T) > w->words.size()) {
     setError(PMERR_PARAMETER_OUT_OF_RANGE);
     return false;
   }
@@ -701,13 +669,12 @@ bool writeWord(HWND hwnd, LONG index, T value)
   return true;
 }
 
-} // namespace
+}  // namespace
 
 PVOID WinQueryWindowPtr(HWND hwnd, LONG index)
 {
   std::lock_guard<std::mutex> g(state().lock);
-  if (index == QWP_PFNWP)
-  {
+  if (index == QWP_PFNWP) {
     Window* w = find(hwnd);
     return w != nullptr ? reinterpret_cast<PVOID>(w->proc) : nullptr;
   }
@@ -718,8 +685,7 @@ PVOID WinQueryWindowPtr(HWND hwnd, LONG index)
 BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p)
 {
   std::lock_guard<std::mutex> g(state().lock);
-  if (index == QWP_PFNWP)
-  {
+  if (index == QWP_PFNWP) {
     Window* w = find(hwnd);
     if (w == nullptr || p == nullptr)
       return FALSE;
@@ -733,8 +699,7 @@ ULONG WinQueryWindowULong(HWND hwnd, LONG index)
 {
   std::lock_guard<std::mutex> g(state().lock);
   Window* w = find(hwnd);
-  if (w == nullptr)
-  {
+  if (w == nullptr) {
     setError(PMERR_INVALID_HWND);
     return 0;
   }
@@ -750,13 +715,11 @@ BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul)
 {
   std::lock_guard<std::mutex> g(state().lock);
   Window* w = find(hwnd);
-  if (w == nullptr)
-  {
+  if (w == nullptr) {
     setError(PMERR_INVALID_HWND);
     return FALSE;
   }
-  if (index == QWL_STYLE)
-  {
+  if (index == QWL_STYLE) {
     w->style = ul;
     return TRUE;
   }
@@ -767,8 +730,7 @@ USHORT WinQueryWindowUShort(HWND hwnd, LONG index)
 {
   std::lock_guard<std::mutex> g(state().lock);
   Window* w = find(hwnd);
-  if (w == nullptr)
-  {
+  if (w == nullptr) {
     setError(PMERR_INVALID_HWND);
     return 0;
   }
@@ -782,13 +744,11 @@ BOOL WinSetWindowUShort(HWND hwnd, LONG index, USHORT us)
 {
   std::lock_guard<std::mutex> g(state().lock);
   Window* w = find(hwnd);
-  if (w == nullptr)
-  {
+  if (w == nullptr) {
     setError(PMERR_INVALID_HWND);
     return FALSE;
   }
-  if (index == QWS_ID)
-  {
+  if (index == QWS_ID) {
     w->id = us;
     return TRUE;
   }
@@ -799,13 +759,11 @@ BOOL WinSetWindowBits(HWND hwnd, LONG index, ULONG flData, ULONG flMask)
 {
   std::lock_guard<std::mutex> g(state().lock);
   Window* w = find(hwnd);
-  if (w == nullptr)
-  {
+  if (w == nullptr) {
     setError(PMERR_INVALID_HWND);
     return FALSE;
   }
-  if (index == QWL_STYLE)
-  {
+  if (index == QWL_STYLE) {
     w->style = (w->style & ~flMask) | (flData & flMask);
     return TRUE;
   }
@@ -821,8 +779,7 @@ HWND WinQueryWindow(HWND hwnd, LONG cmd)
 {
   std::lock_guard<std::mutex> g(state().lock);
   Window* w = find(hwnd);
-  if (w == nullptr)
-  {
+  if (w == nullptr) {
     setError(PMERR_INVALID_HWND);
     return NULLHANDLE;
   }
@@ -838,8 +795,7 @@ HWND WinQueryWindow(HWND hwnd, LONG cmd)
       return it + 1 == c.end() ? NULLHANDLE : *(it + 1);
     return it == c.begin() ? NULLHANDLE : *(it - 1);
   };
-  switch (cmd)
-  {
+  switch (cmd) {
   case QW_NEXT:
   case QW_NEXTTOP:
     return sibling(1);
@@ -867,15 +823,13 @@ BOOL WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL fRedraw)
   std::lock_guard<std::mutex> g(s.lock);
   Window* w = find(hwnd);
   Window* p = find(hwndNewParent);
-  if (w == nullptr || p == nullptr || w == &s.desktop || w == &s.object || inSubtree(hwndNewParent, hwnd))
-  {
+  if (w == nullptr || p == nullptr || w == &s.desktop || w == &s.object || inSubtree(hwndNewParent, hwnd)) {
     setError(PMERR_INVALID_HWND);
     return FALSE;
   }
   if (w->parent == hwndNewParent)
     return TRUE;
-  if (fRedraw && isVisible(w) && !isTopLevel(w))
-  {
+  if (fRedraw && isVisible(w) && !isTopLevel(w)) {
     cairo_rectangle_int_t d = toDevice(w, RECTL{0, 0, w->cx, w->cy});
     invalidate(find(w->parent), &d, TRUE);
   }
@@ -883,8 +837,7 @@ BOOL WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL fRedraw)
   if (isTopLevel(w))
     detachFromDisplay(w);
   linkToParent(w, p, HWND_TOP);
-  if (isTopLevel(w))
-  {
+  if (isTopLevel(w)) {
     attachToDisplay(w);
     if (isVisible(w) && s.display)
       s.display->showSurface(w->hwnd, true);
@@ -898,18 +851,15 @@ BOOL WinSetOwner(HWND hwnd, HWND hwndNewOwner)
 {
   std::lock_guard<std::mutex> g(state().lock);
   Window* w = find(hwnd);
-  if (w == nullptr || w == &state().desktop)
-  {
+  if (w == nullptr || w == &state().desktop) {
     setError(PMERR_INVALID_HWND);
     return FALSE;
   }
-  if (hwndNewOwner == 0 || hwndNewOwner == HWND_DESKTOP)
-  {
+  if (hwndNewOwner == 0 || hwndNewOwner == HWND_DESKTOP) {
     w->owner = 0;
     return TRUE;
   }
-  if (find(hwndNewOwner) == nullptr)
-  {
+  if (find(hwndNewOwner) == nullptr) {
     setError(PMERR_INVALID_HWND);
     return FALSE;
   }
@@ -931,13 +881,11 @@ HWND WinWindowFromID(HWND hwndParent, ULONG id)
 {
   std::lock_guard<std::mutex> g(state().lock);
   Window* p = find(hwndParent);
-  if (p == nullptr)
-  {
+  if (p == nullptr) {
     setError(PMERR_INVALID_HWND);
     return NULLHANDLE;
   }
-  for (HWND h : p->children)
-  {
+  for (HWND h : p->children) {
     Window* c = find(h);
     if (c != nullptr && c->id == USHORT(id))
       return h;
@@ -945,18 +893,15 @@ HWND WinWindowFromID(HWND hwndParent, ULONG id)
   return NULLHANDLE;
 }
 
-namespace
-{
+namespace {
 
 HWND childAt(Window* w, LONG x, LONG y, bool recurse)
 {
-  for (HWND h : w->children)
-  {
+  for (HWND h : w->children) {
     Window* c = find(h);
     if (c == nullptr || (c->style & WS_VISIBLE) == 0 || (c->state & SWP_MINIMIZE) != 0)
       continue;
-    if (x >= c->x && x < c->x + c->cx && y >= c->y && y < c->y + c->cy)
-    {
+    if (x >= c->x && x < c->x + c->cx && y >= c->y && y < c->y + c->cy) {
       if (!recurse)
         return h;
       HWND inner = childAt(c, x - c->x, y - c->y, true);
@@ -966,10 +911,9 @@ HWND childAt(Window* w, LONG x, LONG y, bool recurse)
   return NULLHANDLE;
 }
 
-} // namespace
+}  // namespace
 
-namespace os2::pm
-{
+namespace os2::pm {
 // The deepest visible window under a point of the top-level window.
 HWND windowAt(Window* top, LONG x, LONG y)
 {
@@ -978,14 +922,13 @@ HWND windowAt(Window* top, LONG x, LONG y)
   HWND inner = childAt(top, x, y, true);
   return inner != 0 ? inner : top->hwnd;
 }
-}
+}  // namespace os2::pm
 
 HWND WinWindowFromPoint(HWND hwnd, PPOINTL pptl, BOOL fChildren)
 {
   std::lock_guard<std::mutex> g(state().lock);
   Window* w = find(hwnd);
-  if (w == nullptr || pptl == nullptr)
-  {
+  if (w == nullptr || pptl == nullptr) {
     setError(PMERR_INVALID_HWND);
     return NULLHANDLE;
   }
@@ -1009,8 +952,7 @@ HWND WinQueryObjectWindow(HWND)
 
 // --- Position ------------------------------------------------------------------------
 
-namespace
-{
+namespace {
 
 void placeSurface(Window* w)
 {
@@ -1020,7 +962,7 @@ void placeSurface(Window* w)
   s.display->moveSurface(w->hwnd, w->x, s.desktop.cy - (w->y + w->cy));
 }
 
-} // namespace
+}  // namespace
 
 BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl)
 {
@@ -1029,8 +971,7 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
   {
     std::lock_guard<std::mutex> g(s.lock);
     Window* w = find(hwnd);
-    if (w == nullptr || w == &s.desktop || w == &s.object || w->queue == nullptr)
-    {
+    if (w == nullptr || w == &s.desktop || w == &s.object || w->queue == nullptr) {
       setError(PMERR_INVALID_HWND);
       return FALSE;
     }
@@ -1053,38 +994,30 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
     bool wasShown = isVisible(w);
     cairo_rectangle_int_t oldDevice = toDevice(w, RECTL{0, 0, w->cx, w->cy});
     LONG nx = w->x, ny = w->y, ncx = w->cx, ncy = w->cy;
-    if (fl & SWP_MOVE)
-    {
+    if (fl & SWP_MOVE) {
       nx = swp.x;
       ny = swp.y;
     }
-    if (fl & SWP_SIZE)
-    {
+    if (fl & SWP_SIZE) {
       ncx = std::max<LONG>(swp.cx, 0);
       ncy = std::max<LONG>(swp.cy, 0);
     }
     if ((fl & (SWP_MINIMIZE | SWP_MAXIMIZE)) != 0 && w->state == 0)
       w->restore = RECTL{w->x, w->y, w->cx, w->cy};
-    if (fl & SWP_MINIMIZE)
-    {
+    if (fl & SWP_MINIMIZE) {
       w->state = SWP_MINIMIZE;
       w->style = (w->style | WS_MINIMIZED) & ~WS_MAXIMIZED;
-    }
-    else if (fl & SWP_MAXIMIZE)
-    {
+    } else if (fl & SWP_MAXIMIZE) {
       w->state = SWP_MAXIMIZE;
       w->style = (w->style | WS_MAXIMIZED) & ~WS_MINIMIZED;
-      if (p != nullptr)
-      {
+      if (p != nullptr) {
         nx = 0;
         ny = 0;
         ncx = p->cx;
         ncy = p->cy;
         fl |= SWP_MOVE | SWP_SIZE;
       }
-    }
-    else if ((fl & SWP_RESTORE) != 0 && w->state != 0)
-    {
+    } else if ((fl & SWP_RESTORE) != 0 && w->state != 0) {
       w->state = 0;
       w->style &= ~(WS_MINIMIZED | WS_MAXIMIZED);
       nx = w->restore.xLeft;
@@ -1099,8 +1032,7 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
     w->y = ny;
     w->cx = ncx;
     w->cy = ncy;
-    if ((fl & SWP_ZORDER) != 0 && p != nullptr && hwndInsertBehind != hwnd)
-    {
+    if ((fl & SWP_ZORDER) != 0 && p != nullptr && hwndInsertBehind != hwnd) {
       std::erase(p->children, hwnd);
       linkToParent(w, p, swp.hwndInsertBehind);
       if (isTopLevel(w) && w->buffer && w->buffer->onDisplay && s.display &&
@@ -1113,13 +1045,10 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
       w->style &= ~WS_VISIBLE;
     nowVisible = isVisible(w);
     visibilityChanged = ((fl & (SWP_SHOW | SWP_HIDE)) != 0) && wasShown != nowVisible;
-    if (isTopLevel(w))
-    {
-      if (sized)
-      {
+    if (isTopLevel(w)) {
+      if (sized) {
         w->invalid.clear();
-        if (w->buffer && w->buffer->surface != nullptr)
-        {
+        if (w->buffer && w->buffer->surface != nullptr) {
           cairo_surface_destroy(w->buffer->surface);
           w->buffer->surface = nullptr;
         }
@@ -1132,15 +1061,12 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
         s.display->showSurface(hwnd, nowVisible);
       if (nowVisible && (sized || visibilityChanged) && (fl & SWP_NOREDRAW) == 0)
         invalidate(w, nullptr, TRUE);
-    }
-    else if ((fl & SWP_NOREDRAW) == 0 && (moved || sized || visibilityChanged || (fl & SWP_ZORDER) != 0))
-    {
+    } else if ((fl & SWP_NOREDRAW) == 0 && (moved || sized || visibilityChanged || (fl & SWP_ZORDER) != 0)) {
       // The parent repaints what the window left and what it now covers;
       // its children, the window among them, repaint their parts of it.
       if (wasShown)
         invalidate(p, &oldDevice, TRUE);
-      if (nowVisible)
-      {
+      if (nowVisible) {
         cairo_rectangle_int_t d = toDevice(w, RECTL{0, 0, w->cx, w->cy});
         invalidate(p, &d, TRUE);
       }
@@ -1165,8 +1091,7 @@ BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp)
 {
   std::lock_guard<std::mutex> g(state().lock);
   Window* w = find(hwnd);
-  if (w == nullptr || pswp == nullptr)
-  {
+  if (w == nullptr || pswp == nullptr) {
     setError(PMERR_INVALID_HWND);
     return FALSE;
   }
@@ -1181,8 +1106,7 @@ BOOL WinQueryWindowRect(HWND hwnd, PRECTL prclDest)
 {
   std::lock_guard<std::mutex> g(state().lock);
   Window* w = find(hwnd);
-  if (w == nullptr || prclDest == nullptr)
-  {
+  if (w == nullptr || prclDest == nullptr) {
     setError(PMERR_INVALID_HWND);
     return FALSE;
   }
@@ -1190,14 +1114,12 @@ BOOL WinQueryWindowRect(HWND hwnd, PRECTL prclDest)
   return TRUE;
 }
 
-namespace
-{
+namespace {
 
 POINTL screenOrigin(const Window* w)
 {
   POINTL p{0, 0};
-  while (w != nullptr && w->hwnd != HWND_DESKTOP && w->hwnd != HWND_OBJECT)
-  {
+  while (w != nullptr && w->hwnd != HWND_DESKTOP && w->hwnd != HWND_OBJECT) {
     p.x += w->x;
     p.y += w->y;
     w = find(w->parent);
@@ -1205,21 +1127,19 @@ POINTL screenOrigin(const Window* w)
   return p;
 }
 
-} // namespace
+}  // namespace
 
 BOOL WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL prgptl, LONG cwpt)
 {
   std::lock_guard<std::mutex> g(state().lock);
   Window* from = find(hwndFrom == 0 ? HWND_DESKTOP : hwndFrom);
   Window* to = find(hwndTo == 0 ? HWND_DESKTOP : hwndTo);
-  if (from == nullptr || to == nullptr || (cwpt > 0 && prgptl == nullptr) || cwpt < 0)
-  {
+  if (from == nullptr || to == nullptr || (cwpt > 0 && prgptl == nullptr) || cwpt < 0) {
     setError(PMERR_INVALID_HWND);
     return FALSE;
   }
   POINTL a = screenOrigin(from), b = screenOrigin(to);
-  for (LONG i = 0; i < cwpt; i++)
-  {
+  for (LONG i = 0; i < cwpt; i++) {
     prgptl[i].x += a.x - b.x;
     prgptl[i].y += a.y - b.y;
   }
@@ -1241,8 +1161,7 @@ BOOL WinEnableWindow(HWND hwnd, BOOL fEnable)
   {
     std::lock_guard<std::mutex> g(state().lock);
     Window* w = find(hwnd);
-    if (w == nullptr || w->queue == nullptr)
-    {
+    if (w == nullptr || w->queue == nullptr) {
       setError(PMERR_INVALID_HWND);
       return FALSE;
     }
@@ -1266,8 +1185,7 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ pszText)
 {
   {
     std::lock_guard<std::mutex> g(state().lock);
-    if (find(hwnd) == nullptr)
-    {
+    if (find(hwnd) == nullptr) {
       setError(PMERR_INVALID_HWND);
       return FALSE;
     }
@@ -1302,14 +1220,12 @@ LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCHAR pchBuffer)
   return LONG(std::strlen(pchBuffer));
 }
 
-namespace
-{
+namespace {
 
 // Everyone below the window that takes the parameter from it.
 void collectInheritors(Window* w, ULONG id, std::vector<HWND>& out)
 {
-  for (HWND h : w->children)
-  {
+  for (HWND h : w->children) {
     Window* c = find(h);
     if (c == nullptr || c->presParams.count(id) != 0)
       continue;
@@ -1324,18 +1240,14 @@ BOOL changePresParam(HWND hwnd, ULONG id, const void* value, ULONG cb, bool remo
   {
     std::lock_guard<std::mutex> g(state().lock);
     Window* w = find(hwnd);
-    if (w == nullptr || w->queue == nullptr)
-    {
+    if (w == nullptr || w->queue == nullptr) {
       setError(PMERR_INVALID_HWND);
       return FALSE;
     }
-    if (remove)
-    {
+    if (remove) {
       if (w->presParams.erase(id) == 0)
         return FALSE;
-    }
-    else
-    {
+    } else {
       const BYTE* b = static_cast<const BYTE*>(value);
       w->presParams[id].assign(b, b + cb);
     }
@@ -1347,12 +1259,11 @@ BOOL changePresParam(HWND hwnd, ULONG id, const void* value, ULONG cb, bool remo
   return TRUE;
 }
 
-} // namespace
+}  // namespace
 
 BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam)
 {
-  if (pbParam == nullptr && cbParam != 0)
-  {
+  if (pbParam == nullptr && cbParam != 0) {
     setError(PMERR_PARAMETER_OUT_OF_RANGE);
     return FALSE;
   }
@@ -1364,13 +1275,11 @@ BOOL WinRemovePresParam(HWND hwnd, ULONG id)
   return changePresParam(hwnd, id, nullptr, 0, true);
 }
 
-namespace os2::pm
-{
+namespace os2::pm {
 // The parameter of the window or of its nearest ancestor that has it.
 const std::vector<uint8_t>* presParamOf(const Window* w, ULONG id, bool inherit)
 {
-  while (w != nullptr && w->hwnd != HWND_DESKTOP && w->hwnd != HWND_OBJECT)
-  {
+  while (w != nullptr && w->hwnd != HWND_DESKTOP && w->hwnd != HWND_OBJECT) {
     auto it = w->presParams.find(id);
     if (it != w->presParams.end())
       return &it->second;
@@ -1380,24 +1289,21 @@ const std::vector<uint8_t>* presParamOf(const Window* w, ULONG id, bool inherit)
   }
   return nullptr;
 }
-}
+}  // namespace os2::pm
 
 ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, ULONG cbBuf, PVOID pbBuf, ULONG fs)
 {
   std::lock_guard<std::mutex> g(state().lock);
   const Window* w = find(hwnd);
-  if (w == nullptr)
-  {
+  if (w == nullptr) {
     setError(PMERR_INVALID_HWND);
     return 0;
   }
   bool inherit = (fs & QPF_NOINHERIT) == 0;
   // Each level is asked for the first identifier, then the second.
   for (const Window* a = w; a != nullptr && a->hwnd != HWND_DESKTOP && a->hwnd != HWND_OBJECT;
-       a = inherit ? find(a->parent) : nullptr)
-  {
-    for (ULONG id : {id1, id2})
-    {
+       a = inherit ? find(a->parent) : nullptr) {
+    for (ULONG id : {id1, id2}) {
       if (id == 0)
         continue;
       auto it = a->presParams.find(id);

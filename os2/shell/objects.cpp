@@ -33,17 +33,15 @@ namespace os2 {
 namespace {
 
 // A second open of the same object within this time only surfaces it.
-constexpr auto kReopenWindow = std::chrono::seconds(2);
+constexpr auto ReopenWindow = std::chrono::seconds(2);
 
-struct ShellObject
-{
+struct ShellObject {
   std::string native;
   bool opened = false;
   std::chrono::steady_clock::time_point lastOpen;
 };
 
-struct ObjectTable
-{
+struct ObjectTable {
   std::mutex mutex;
   std::vector<ShellObject> objects;
 };
@@ -84,7 +82,7 @@ ObjectTable& Objects()
 
 [[nodiscard]] bool IsDirectory(const std::string& path)
 {
-  struct stat st{};
+  struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -95,8 +93,8 @@ ObjectTable& Objects()
   if (env != nullptr && env[0] == '/')
     return env;
   const char* config = getenv("XDG_CONFIG_HOME");
-  std::string dirs = (config != nullptr && config[0] == '/' ? std::string(config) : Home() + "/.config") +
-                     "/user-dirs.dirs";
+  std::string dirs =
+      (config != nullptr && config[0] == '/' ? std::string(config) : Home() + "/.config") + "/user-dirs.dirs";
   std::ifstream in(dirs);
   std::string line;
   while (std::getline(in, line)) {
@@ -160,7 +158,7 @@ ObjectTable& Objects()
 // no field code is read into it.
 [[nodiscard]] std::string ExecArgument(const std::string& arg)
 {
-  static const char* const kReserved = " \t\n\"'\\><~|&;$*?#()`";
+  static const char* const ShellReserved = " \t\n\"'\\><~|&;$*?#()`";
   std::string a;
   for (char c : arg) {
     if (c == '%')
@@ -168,7 +166,7 @@ ObjectTable& Objects()
     else
       a += c;
   }
-  if (!a.empty() && a.find_first_of(kReserved) == std::string::npos)
+  if (!a.empty() && a.find_first_of(ShellReserved) == std::string::npos)
     return a;
   std::string q = "\"";
   for (char c : a) {
@@ -250,8 +248,7 @@ void ParseSetup(const char* setup, std::vector<std::pair<std::string, std::strin
   // in the background rather than waited for.
   std::thread([pid] {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
   }).detach();
   return true;
 }
@@ -275,7 +272,7 @@ HOBJECT WinQueryObject(PCSZ objectId)
   if (id.front() == '<')
     return 0;
   std::string native;
-  struct stat st{};
+  struct stat st {};
   if (!os2::ToNative(id, &native) || stat(native.c_str(), &st) != 0)
     return 0;
   return os2::HandleFor(native);
@@ -293,7 +290,7 @@ BOOL WinOpenObject(HOBJECT object, ULONG view, BOOL flag)
     std::lock_guard<std::mutex> lock(t.mutex);
     os2::ShellObject& o = t.objects[object - 1];
     auto now = std::chrono::steady_clock::now();
-    if (o.opened && now - o.lastOpen < os2::kReopenWindow)
+    if (o.opened && now - o.lastOpen < os2::ReopenWindow)
       return TRUE;
     o.opened = true;
     o.lastOpen = now;

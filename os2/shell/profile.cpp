@@ -59,7 +59,8 @@ std::string userProfilePath()
 
 // ---- Reading it --------------------------------------------------------------
 
-class FileDescriptor {
+class FileDescriptor
+{
 public:
   explicit FileDescriptor(int fd) : fd(fd) {}
   ~FileDescriptor()
@@ -121,8 +122,7 @@ std::string_view trimBlanks(std::string_view text)
 // occurrence counts. The value is everything after the '=' up to the line end,
 // blanks included (a thousands separator may be a blank); a value inside
 // double quotes loses them, so that a blank can also be written visibly.
-std::optional<std::string> findProfileValue(const std::string& content, std::string_view app,
-                                            std::string_view key)
+std::optional<std::string> findProfileValue(const std::string& content, std::string_view app, std::string_view key)
 {
   bool inApp = false;
   size_t pos = 0;
@@ -158,7 +158,8 @@ std::optional<std::string> findProfileValue(const std::string& content, std::str
 
 // ---- The national settings of the locale -------------------------------------
 
-class LocaleObject {
+class LocaleObject
+{
 public:
   explicit LocaleObject(locale_t handle) : handle(handle) {}
   ~LocaleObject()
@@ -205,7 +206,7 @@ locale_t openLocaleFor(int categoryMask, const char* categoryVariable)
 
 // One field of a strftime format: its kind and the literal text before it.
 struct FormatField {
-  char kind;            // 'D', 'M', 'Y' for dates; 'H' (24-hour), 'I' (12-hour), 'N' minutes, 'S' seconds
+  char kind;           // 'D', 'M', 'Y' for dates; 'H' (24-hour), 'I' (12-hour), 'N' minutes, 'S' seconds
   std::string before;  // literal text since the previous field
 };
 
@@ -232,22 +233,61 @@ std::vector<FormatField> parseFormat(std::string_view format, int depth = 0)
     const char* expansion = nullptr;
     char kind = 0;
     switch (format[i]) {
-      case '%': literal += '%'; continue;
-      case 'n': literal += '\n'; continue;
-      case 't': literal += '\t'; continue;
-      case 'd': case 'e': kind = 'D'; break;
-      case 'm': case 'b': case 'B': case 'h': kind = 'M'; break;
-      case 'y': case 'Y': kind = 'Y'; break;
-      case 'H': case 'k': kind = 'H'; break;
-      case 'I': case 'l': kind = 'I'; break;
-      case 'M': kind = 'N'; break;
-      case 'S': kind = 'S'; break;
-      case 'D': expansion = "%m/%d/%y"; break;
-      case 'F': expansion = "%Y-%m-%d"; break;
-      case 'T': expansion = "%H:%M:%S"; break;
-      case 'R': expansion = "%H:%M"; break;
-      case 'r': expansion = "%I:%M:%S %p"; break;
-      default: kind = '?'; break;  // weekday names, AM/PM and the like
+    case '%':
+      literal += '%';
+      continue;
+    case 'n':
+      literal += '\n';
+      continue;
+    case 't':
+      literal += '\t';
+      continue;
+    case 'd':
+    case 'e':
+      kind = 'D';
+      break;
+    case 'm':
+    case 'b':
+    case 'B':
+    case 'h':
+      kind = 'M';
+      break;
+    case 'y':
+    case 'Y':
+      kind = 'Y';
+      break;
+    case 'H':
+    case 'k':
+      kind = 'H';
+      break;
+    case 'I':
+    case 'l':
+      kind = 'I';
+      break;
+    case 'M':
+      kind = 'N';
+      break;
+    case 'S':
+      kind = 'S';
+      break;
+    case 'D':
+      expansion = "%m/%d/%y";
+      break;
+    case 'F':
+      expansion = "%Y-%m-%d";
+      break;
+    case 'T':
+      expansion = "%H:%M:%S";
+      break;
+    case 'R':
+      expansion = "%H:%M";
+      break;
+    case 'r':
+      expansion = "%I:%M:%S %p";
+      break;
+    default:
+      kind = '?';
+      break;  // weekday names, AM/PM and the like
     }
     if (expansion != nullptr) {
       if (depth > 0)

@@ -27,7 +27,7 @@
 namespace os2 {
 namespace {
 
-constexpr int kMaxNameTries = 1000;
+constexpr int MaxNameTries = 1000;
 
 std::string ParentOf(const std::string& native)
 {
@@ -37,7 +37,7 @@ std::string ParentOf(const std::string& native)
 
 [[nodiscard]] bool MakeDirs(const std::string& path, mode_t mode)
 {
-  struct stat st{};
+  struct stat st {};
   if (lstat(path.c_str(), &st) == 0)
     return S_ISDIR(st.st_mode);
   if (path == "/" || !MakeDirs(ParentOf(path), mode))
@@ -48,7 +48,7 @@ std::string ParentOf(const std::string& native)
 // A trash directory that is ours to use: a real directory, no link.
 [[nodiscard]] bool UsableTrash(const std::string& dir, dev_t dev)
 {
-  struct stat st{};
+  struct stat st {};
   if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_dev != dev || st.st_uid != geteuid())
     return false;
   return MakeDirs(dir + "/files", 0700) && MakeDirs(dir + "/info", 0700);
@@ -60,7 +60,7 @@ std::string TopDirOf(const std::string& physicalParent, dev_t dev)
   std::string top = physicalParent;
   while (top != "/") {
     std::string up = ParentOf(top);
-    struct stat st{};
+    struct stat st {};
     if (stat(up.c_str(), &st) != 0 || st.st_dev != dev)
       break;
     top = up;
@@ -83,7 +83,7 @@ std::string TopDirOf(const std::string& physicalParent, dev_t dev)
     std::string homeTrash = dataHome + "/Trash";
     // The home trash is made where it is missing, on the file system of the
     // data directory.
-    struct stat st{};
+    struct stat st {};
     if (stat(dataHome.c_str(), &st) == 0 && st.st_dev == dev) {
       if (MakeDirs(homeTrash, 0700) && UsableTrash(homeTrash, dev)) {
         *trash = homeTrash;
@@ -95,7 +95,7 @@ std::string TopDirOf(const std::string& physicalParent, dev_t dev)
   std::string top = TopDirOf(physicalParent, dev);
   const std::string uid = std::to_string(geteuid());
   std::string shared = (top == "/" ? std::string() : top) + "/.Trash";
-  struct stat st{};
+  struct stat st {};
   if (lstat(shared.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) && st.st_dev == dev) {
     std::string mine = shared + "/" + uid;
     if ((mkdir(mine.c_str(), 0700) == 0 || errno == EEXIST) && UsableTrash(mine, dev)) {
@@ -115,7 +115,7 @@ std::string TopDirOf(const std::string& physicalParent, dev_t dev)
 
 std::string PercentEncode(const std::string& s)
 {
-  static const char kHex[] = "0123456789ABCDEF";
+  static const char HexDigits[] = "0123456789ABCDEF";
   std::string out;
   for (char ch : s) {
     auto c = static_cast<unsigned char>(ch);
@@ -124,8 +124,8 @@ std::string PercentEncode(const std::string& s)
       out += ch;
     } else {
       out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
+      out += HexDigits[c >> 4];
+      out += HexDigits[c & 15];
     }
   }
   return out;
@@ -134,10 +134,10 @@ std::string PercentEncode(const std::string& s)
 // Room for ".trashinfo" and a number in a 255-byte name, cut at a character.
 std::string ShortenedName(const std::string& name)
 {
-  constexpr size_t kMax = 255 - 10 - 5;
-  if (name.size() <= kMax)
+  constexpr size_t MaxNameLength = 255 - 10 - 5;
+  if (name.size() <= MaxNameLength)
     return name;
-  size_t n = kMax;
+  size_t n = MaxNameLength;
   while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80)
     --n;
   return name.substr(0, n);
@@ -170,11 +170,11 @@ APIRET LxMoveToTrash(PCSZ path)
     return rc;
   if (p.atDriveRoot)
     return ERROR_ACCESS_DENIED;
-  struct stat st{};
+  struct stat st {};
   if (lstat(p.native.c_str(), &st) != 0) {
     if (errno != ENOENT && errno != ENOTDIR)
       return ApiretFromErrno(errno);
-    struct stat dst{};
+    struct stat dst {};
     return stat(ParentOf(p.native).c_str(), &dst) == 0 ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
   }
   const std::string base = p.native.substr(p.native.rfind('/') + 1);
@@ -194,13 +194,13 @@ APIRET LxMoveToTrash(PCSZ path)
     stored = stored.substr(1);
   char date[32];
   time_t now = time(nullptr);
-  struct tm tm{};
+  struct tm tm {};
   if (localtime_r(&now, &tm) == nullptr || strftime(date, sizeof(date), "%Y-%m-%dT%H:%M:%S", &tm) == 0)
     return ERROR_GEN_FAILURE;
   const std::string info = "[Trash Info]\nPath=" + PercentEncode(stored) + "\nDeletionDate=" + date + "\n";
 
   const std::string stem = ShortenedName(base);
-  for (int i = 1; i <= kMaxNameTries; ++i) {
+  for (int i = 1; i <= MaxNameTries; ++i) {
     std::string name = i == 1 ? stem : stem + "." + std::to_string(i);
     std::string infoPath = trash + "/info/" + name + ".trashinfo";
     std::string target = trash + "/files/" + name;
@@ -211,7 +211,7 @@ APIRET LxMoveToTrash(PCSZ path)
         continue;
       return ApiretFromErrno(errno);
     }
-    struct stat existing{};
+    struct stat existing {};
     if (lstat(target.c_str(), &existing) == 0) {
       fd.reset();
       (void)unlink(infoPath.c_str());

@@ -85,25 +85,38 @@ GVector<GOS2Exception::Handler*>& Registry()
     else if (access & XCPT_WRITE_ACCESS)
       text += GString("Invalid write access to 0x%04X:%s", dsAndAddress);
     else if (access & XCPT_SPACE_ACCESS)
-      text += GString("Invalid space access at 0x%04X", GVArgs(static_cast<unsigned long long>(report.ExceptionInfo[1] & 0xFFFF)));
+      text += GString("Invalid space access at 0x%04X",
+                      GVArgs(static_cast<unsigned long long>(report.ExceptionInfo[1] & 0xFFFF)));
     else if (access & XCPT_LIMIT_ACCESS)
       text += "Invalid limit access occurred";
     else if (access == XCPT_UNKNOWN_ACCESS)
       text += GString("Unknown at 0x%04X:%s", dsAndAddress);
     return text;
   }
-  case XCPT_INTEGER_DIVIDE_BY_ZERO: return "XCPT_INTEGER_DIVIDE_BY_ZERO";
-  case XCPT_ILLEGAL_INSTRUCTION: return "XCPT_ILLEGAL_INSTRUCTION";
-  case XCPT_PRIVILEGED_INSTRUCTION: return "XCPT_PRIVILEGED_INSTRUCTION";
-  case XCPT_INTEGER_OVERFLOW: return "XCPT_INTEGER_OVERFLOW";
-  case XCPT_FLOAT_DENORMAL_OPERAND: return "XCPT_FLOAT_DENORMAL_OPERAND";
-  case XCPT_FLOAT_DIVIDE_BY_ZERO: return "XCPT_FLOAT_DIVIDE_BY_ZERO";
-  case XCPT_FLOAT_INEXACT_RESULT: return "XCPT_FLOAT_INEXACT_RESULT";
-  case XCPT_FLOAT_INVALID_OPERATION: return "XCPT_FLOAT_INVALID_OPERATION";
-  case XCPT_FLOAT_OVERFLOW: return "XCPT_FLOAT_OVERFLOW";
-  case XCPT_FLOAT_STACK_CHECK: return "XCPT_FLOAT_STACK_CHECK";
-  case XCPT_FLOAT_UNDERFLOW: return "XCPT_FLOAT_UNDERFLOW";
-  default: return "Unknown exception number. Look this up in the OS/2 header files.";
+  case XCPT_INTEGER_DIVIDE_BY_ZERO:
+    return "XCPT_INTEGER_DIVIDE_BY_ZERO";
+  case XCPT_ILLEGAL_INSTRUCTION:
+    return "XCPT_ILLEGAL_INSTRUCTION";
+  case XCPT_PRIVILEGED_INSTRUCTION:
+    return "XCPT_PRIVILEGED_INSTRUCTION";
+  case XCPT_INTEGER_OVERFLOW:
+    return "XCPT_INTEGER_OVERFLOW";
+  case XCPT_FLOAT_DENORMAL_OPERAND:
+    return "XCPT_FLOAT_DENORMAL_OPERAND";
+  case XCPT_FLOAT_DIVIDE_BY_ZERO:
+    return "XCPT_FLOAT_DIVIDE_BY_ZERO";
+  case XCPT_FLOAT_INEXACT_RESULT:
+    return "XCPT_FLOAT_INEXACT_RESULT";
+  case XCPT_FLOAT_INVALID_OPERATION:
+    return "XCPT_FLOAT_INVALID_OPERATION";
+  case XCPT_FLOAT_OVERFLOW:
+    return "XCPT_FLOAT_OVERFLOW";
+  case XCPT_FLOAT_STACK_CHECK:
+    return "XCPT_FLOAT_STACK_CHECK";
+  case XCPT_FLOAT_UNDERFLOW:
+    return "XCPT_FLOAT_UNDERFLOW";
+  default:
+    return "Unknown exception number. Look this up in the OS/2 header files.";
   }
 }
 
@@ -111,8 +124,9 @@ GVector<GOS2Exception::Handler*>& Registry()
 // value points into.
 [[nodiscard]] GString RegisterLine(const char* name, unsigned long long value)
 {
-  return GString("   %s = %s (%s)\n", GVArgs(name).add(Hex16(value)).add(
-                                           GOS2Exception::GetMemoryAttributesText(static_cast<ULONG_PTR>(value))));
+  return GString(
+      "   %s = %s (%s)\n",
+      GVArgs(name).add(Hex16(value)).add(GOS2Exception::GetMemoryAttributesText(static_cast<ULONG_PTR>(value))));
 }
 
 [[nodiscard]] GString SegmentLine(const char* name, ULONG value)
@@ -123,9 +137,7 @@ GVector<GOS2Exception::Handler*>& Registry()
 
 }  // namespace
 
-GOS2Exception::Handler::Handler(bool logInfo)
-  : logInfo(logInfo),
-    registered(false)
+GOS2Exception::Handler::Handler(bool logInfo) : logInfo(logInfo), registered(false)
 {
   registration.prev_structure = nullptr;
   registration.ExceptionHandler = &GOS2Exception::HandlerRoutine;
@@ -260,9 +272,8 @@ GString GOS2Exception::Handler::getExceptionInfo() const
   info += "Exception information as follows:\n";
   info += "\n";
   info += "General information:\n";
-  info += GString("   OS/2 version:   %s.%s (%s)\n", GVArgs(static_cast<int>(version[0]))
-                                                         .add(static_cast<int>(version[1]))
-                                                         .add(versionName));
+  info += GString("   OS/2 version:   %s.%s (%s)\n",
+                  GVArgs(static_cast<int>(version[0])).add(static_cast<int>(version[1])).add(versionName));
   info += GString("   Exception type: %08X (%s)\n",
                   GVArgs().add(static_cast<unsigned int>(report.ExceptionNum)).add(DescribeException(report, context)));
   info += GString("   Address:        %s\n", GVArgs(Hex16(reinterpret_cast<ULONG_PTR>(report.ExceptionAddress))));

@@ -62,9 +62,8 @@ public:
 
 GProgram::Parameter::Parameter(GProgram& program, const GString& envVarName, const GString& cmdLineSwitch,
                                const GString& defaultValue)
-  : program(program), envVarName(envVarName), cmdLineSwitch(cmdLineSwitch), defaultValue(defaultValue)
-{
-}
+    : program(program), envVarName(envVarName), cmdLineSwitch(cmdLineSwitch), defaultValue(defaultValue)
+{}
 
 GProgram::Parameter::~Parameter() {}
 
@@ -82,8 +81,7 @@ GString GProgram::Parameter::getValue(const GCmdLineParameters* params) const
 
 // 3. Construction and destruction ------------------------------------------------
 
-GProgram::GProgram(bool loadIniFile, bool loadResourceScript, bool loadLocaleScript)
-  : GThread("MainThread", 0, nullptr)
+GProgram::GProgram(bool loadIniFile, bool loadResourceScript, bool loadLocaleScript) : GThread("MainThread", 0, nullptr)
 {
   GTRACE_(1, GString("loadIniFile=%s, loadResourceScript=%s, loadLocaleScript=%s",
                      GVArgs(GString::ValueOf(loadIniFile))
@@ -166,8 +164,7 @@ void GProgram::queryModulePaths()
   char buffer[ModuleNameBufferLength];
   rc = DosQueryModuleName(pib->pib_hmte, sizeof(buffer), buffer);
   if (rc != NO_ERROR)
-    gthrow_(GIllegalStateException(
-        GString("DosQueryModuleName() failed: %s", GVArgs(GSystem::GetApiRetString(rc)))));
+    gthrow_(GIllegalStateException(GString("DosQueryModuleName() failed: %s", GVArgs(GSystem::GetApiRetString(rc)))));
   modulePath = buffer;
 
   programDirectory = modulePath;
@@ -232,9 +229,15 @@ void GProgram::setEnvironmentVar(const GString& nameAndValue)
 
 // 5. The run ---------------------------------------------------------------------
 
-GString GProgram::toString() const { return modulePath; }
+GString GProgram::toString() const
+{
+  return modulePath;
+}
 
-bool GProgram::isRunning() const { return true; }
+bool GProgram::isRunning() const
+{
+  return true;
+}
 
 void GProgram::start()
 {
@@ -242,13 +245,31 @@ void GProgram::start()
   run();
 }
 
-bool GProgram::isAutoSaveColorOptions() const { return true; }
-bool GProgram::isAutoSaveFontOptions() const { return true; }
-bool GProgram::isAutoSaveVisibilityStateOptions() const { return true; }
-bool GProgram::isUseFancyMenubars() const { return false; }
-bool GProgram::isUseFancyPopupMenus() const { return false; }
+bool GProgram::isAutoSaveColorOptions() const
+{
+  return true;
+}
+bool GProgram::isAutoSaveFontOptions() const
+{
+  return true;
+}
+bool GProgram::isAutoSaveVisibilityStateOptions() const
+{
+  return true;
+}
+bool GProgram::isUseFancyMenubars() const
+{
+  return false;
+}
+bool GProgram::isUseFancyPopupMenus() const
+{
+  return false;
+}
 
-int GProgram::mainStart() { return 0; }
+int GProgram::mainStart()
+{
+  return 0;
+}
 
 void GProgram::printF(const GString&, const GVArgs&) {}
 
@@ -259,7 +280,10 @@ int GProgram::runTheProgram()
   return getResult();
 }
 
-void GProgram::stop() { GTRACE_(1, nullptr); }
+void GProgram::stop()
+{
+  GTRACE_(1, nullptr);
+}
 
 void GProgram::run()
 {
@@ -407,10 +431,9 @@ GString GProgram::executeDialog(GWindow* parent, const GString& dlgID, GDialogMe
   }
 }
 
-GProgram::MessageBoxAnswer GProgram::showMessageBox(const GString& message, MessageBoxType type,
-                                                    const GString& flags, const GString& title, bool monospace,
-                                                    const GString& userText1, const GString& userText2,
-                                                    const GString& userText3)
+GProgram::MessageBoxAnswer GProgram::showMessageBox(const GString& message, MessageBoxType type, const GString& flags,
+                                                    const GString& title, bool monospace, const GString& userText1,
+                                                    const GString& userText2, const GString& userText3)
 {
   GTRACE_(1, GString("message=\"%s\"", GVArgs(message)));
   if (Toolkit != nullptr)
@@ -436,25 +459,42 @@ GProgram::MessageBoxAnswer GProgram::showMessageBox(const GString& message, Mess
   else
     style |= MB_OK;
   switch (type) {
-    case MB_TYPE_QUESTION: style |= MB_ICONQUESTION; break;
-    case MB_TYPE_ERROR:
-    case MB_TYPE_CRITICAL: style |= MB_ICONHAND; break;
-    case MB_TYPE_WARNING: style |= MB_ICONEXCLAMATION; break;
-    case MB_TYPE_INFO: style |= MB_INFORMATION; break;
-    default: break;
+  case MB_TYPE_QUESTION:
+    style |= MB_ICONQUESTION;
+    break;
+  case MB_TYPE_ERROR:
+  case MB_TYPE_CRITICAL:
+    style |= MB_ICONHAND;
+    break;
+  case MB_TYPE_WARNING:
+    style |= MB_ICONEXCLAMATION;
+    break;
+  case MB_TYPE_INFO:
+    style |= MB_INFORMATION;
+    break;
+  default:
+    break;
   }
   GString text = GStringl::LoadText(message.cstring(), 1, 0);
   GString caption = GStringl::LoadText(title.cstring(), 1, 0);
   ULONG answer = WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, text.cstring(), caption.cstring(), 0, style);
   switch (answer) {
-    case MBID_OK: return MB_ANSWER_OK;
-    case MBID_YES: return MB_ANSWER_YES;
-    case MBID_NO: return MB_ANSWER_NO;
-    case MBID_ABORT: return MB_ANSWER_ABORT;
-    case MBID_RETRY: return MB_ANSWER_RETRY;
-    case MBID_IGNORE: return MB_ANSWER_IGNORE;
-    case MBID_CANCEL: return MB_ANSWER_CANCEL;
-    default: return cancel ? MB_ANSWER_CANCEL : (no ? MB_ANSWER_NO : MB_ANSWER_OK);
+  case MBID_OK:
+    return MB_ANSWER_OK;
+  case MBID_YES:
+    return MB_ANSWER_YES;
+  case MBID_NO:
+    return MB_ANSWER_NO;
+  case MBID_ABORT:
+    return MB_ANSWER_ABORT;
+  case MBID_RETRY:
+    return MB_ANSWER_RETRY;
+  case MBID_IGNORE:
+    return MB_ANSWER_IGNORE;
+  case MBID_CANCEL:
+    return MB_ANSWER_CANCEL;
+  default:
+    return cancel ? MB_ANSWER_CANCEL : (no ? MB_ANSWER_NO : MB_ANSWER_OK);
   }
 }
 

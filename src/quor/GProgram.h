@@ -43,8 +43,7 @@ public:
     GString defaultValue;
 
   public:
-    Parameter(GProgram& program, const GString& envVarName, const GString& cmdLineSwitch,
-              const GString& defaultValue);
+    Parameter(GProgram& program, const GString& envVarName, const GString& cmdLineSwitch, const GString& defaultValue);
     virtual ~Parameter() override;
 
     // params may be null: then the switch is not asked.
@@ -78,8 +77,7 @@ public:
   // Message-box types and answers, as the dialog toolkit numbers them.
   typedef int MessageBoxType;
   typedef int MessageBoxAnswer;
-  enum : int
-  {
+  enum : int {
     MB_TYPE_NONE = 0,
     MB_TYPE_LOGO = 1,
     MB_TYPE_QUESTION = 2,
@@ -88,8 +86,7 @@ public:
     MB_TYPE_INFO = 5,
     MB_TYPE_CRITICAL = 6
   };
-  enum : int
-  {
+  enum : int {
     MB_ANSWER_ABORT = 1,
     MB_ANSWER_RETRY = 2,
     MB_ANSWER_IGNORE = 3,
@@ -208,8 +205,7 @@ public:
   MessageBoxAnswer showMessageBox(const GString& message, MessageBoxType type = MB_TYPE_INFO,
                                   const GString& flags = GString::Empty, const GString& title = GString::Empty,
                                   bool monospace = false, const GString& userText1 = GString::Empty,
-                                  const GString& userText2 = GString::Empty,
-                                  const GString& userText3 = GString::Empty);
+                                  const GString& userText2 = GString::Empty, const GString& userText3 = GString::Empty);
   // Returns when *breakFlag becomes true (tested before every wait) or when
   // the main thread's queue delivers WM_QUIT; a null flag never breaks.
   void enterModalMessageLoop(bool* breakFlag);

@@ -24,19 +24,17 @@ GThread::GuiMessageDeliverer* guiMessageDeliverer = nullptr;
 GThread::MessageQueueOpener messageQueueOpener = nullptr;
 GThread::MessageQueueCloser messageQueueCloser = nullptr;
 
-struct PriorityClassAndDelta
-{
+struct PriorityClassAndDelta {
   ULONG priorityClass;
   LONG delta;
 };
 
 // Priorities -7 to +7 as class and delta of DosSetPriority.
 const PriorityClassAndDelta PriorityTable[15] = {
-    {PRTYC_IDLETIME, -31},     {PRTYC_IDLETIME, -15},     {PRTYC_IDLETIME, 0},
-    {PRTYC_IDLETIME, 15},      {PRTYC_IDLETIME, 31},      {PRTYC_REGULAR, -31},
-    {PRTYC_REGULAR, -15},      {PRTYC_REGULAR, 0},        {PRTYC_REGULAR, 15},
-    {PRTYC_REGULAR, 31},       {PRTYC_TIMECRITICAL, -31}, {PRTYC_TIMECRITICAL, -15},
-    {PRTYC_TIMECRITICAL, 0},   {PRTYC_TIMECRITICAL, 15},  {PRTYC_TIMECRITICAL, 31}};
+    {PRTYC_IDLETIME, -31},   {PRTYC_IDLETIME, -15},    {PRTYC_IDLETIME, 0},       {PRTYC_IDLETIME, 15},
+    {PRTYC_IDLETIME, 31},    {PRTYC_REGULAR, -31},     {PRTYC_REGULAR, -15},      {PRTYC_REGULAR, 0},
+    {PRTYC_REGULAR, 15},     {PRTYC_REGULAR, 31},      {PRTYC_TIMECRITICAL, -31}, {PRTYC_TIMECRITICAL, -15},
+    {PRTYC_TIMECRITICAL, 0}, {PRTYC_TIMECRITICAL, 15}, {PRTYC_TIMECRITICAL, 31}};
 
 // Closes the thread's anchor block and queue however the thread's body ends.
 class MessageQueueScope
@@ -66,23 +64,16 @@ private:
 
 // The handshake traces name the thread first, so that the records of one
 // thread can be picked out of the log.
-#define GTHREAD_TRACE_(text)                                                                 \
-  do {                                                                                       \
-    if (GLog::Filter(1))                                                                     \
-      GLog::Log(&typeid(*this), this, __FILE__, __LINE__, __PRETTY_FUNCTION__,               \
-                GString("threadName=\"%s\": %s", GVArgs(name).add(text)));                   \
+#define GTHREAD_TRACE_(text)                                                   \
+  do {                                                                         \
+    if (GLog::Filter(1))                                                       \
+      GLog::Log(&typeid(*this), this, __FILE__, __LINE__, __PRETTY_FUNCTION__, \
+                GString("threadName=\"%s\": %s", GVArgs(name).add(text)));     \
   } while (0)
 
 GThread::GThread(const GString& name, int stackSize, GRunnable* runnable)
-  : name(name),
-    stackSize(stackSize < MinimumStackSize ? MinimumStackSize : stackSize),
-    running(false),
-    runnable(runnable),
-    threadID(-1),
-    hab(0),
-    hmq(0),
-    priority(0),
-    guiMessageLost(false)
+    : name(name), stackSize(stackSize < MinimumStackSize ? MinimumStackSize : stackSize), running(false),
+      runnable(runnable), threadID(-1), hab(0), hmq(0), priority(0), guiMessageLost(false)
 {
   GTRACE_(1, GString("name=\"%s\", stackSize=%d", GVArgs(this->name).add(this->stackSize)));
   GArray<GThread>& registry = Registry();
@@ -193,8 +184,8 @@ void GThread::threadEntry()
   semStarted.notifyAll();
 
   GTHREAD_TRACE_("Call the user defined thread run().");
-  bool trapped = GOS2Exception::RunProtected([this] { static_cast<GRunnable*>(this)->run(); }, __FILE__,
-                                             __LINE__, __PRETTY_FUNCTION__);
+  bool trapped = GOS2Exception::RunProtected([this] { static_cast<GRunnable*>(this)->run(); }, __FILE__, __LINE__,
+                                             __PRETTY_FUNCTION__);
   if (trapped)
     gthrow_(GException(GString("System trap in thread '%s'.", GVArgs(name))));
   GTHREAD_TRACE_("User defined thread run() returned normally.");
@@ -223,8 +214,7 @@ void GThread::activateCurrentPriority()
   if (!running || threadID == -1)
     return;
   int index = priority + 7;
-  PriorityClassAndDelta pd = index >= 0 && index < 15 ? PriorityTable[index]
-                                                      : PriorityClassAndDelta{PRTYC_REGULAR, 0};
+  PriorityClassAndDelta pd = index >= 0 && index < 15 ? PriorityTable[index] : PriorityClassAndDelta{PRTYC_REGULAR, 0};
   APIRET rc = DosSetPriority(PRTYS_THREAD, pd.priorityClass, pd.delta, static_cast<ULONG>(threadID));
   // A priority is a wish: the thread runs on either way.
   if (rc != NO_ERROR)
@@ -242,8 +232,7 @@ void GThread::sendGuiUserMessage(GWindow& window, GUserMessage& um, bool autoFin
     gthrow_(GException(GString("Thread '%s' could not post its user message to the window.", GVArgs(name))));
   (void)semMessageHandled.wait();
   if (guiMessageLost)
-    gthrow_(GException(GString("The user message of thread '%s' was discarded before it was handled.",
-                               GVArgs(name))));
+    gthrow_(GException(GString("The user message of thread '%s' was discarded before it was handled.", GVArgs(name))));
 }
 
 void GThread::guiUserMessageHandlerHasFinished()
@@ -292,9 +281,8 @@ int GThread::GetCurrentThreadID(bool noTrace)
 {
   PTIB tib = nullptr;
   APIRET rc = DosGetInfoBlocks(&tib, nullptr);
-  int tid = rc == NO_ERROR && tib != nullptr && tib->tib_ptib2 != nullptr
-                ? static_cast<int>(tib->tib_ptib2->tib2_ultid)
-                : -1;
+  int tid =
+      rc == NO_ERROR && tib != nullptr && tib->tib_ptib2 != nullptr ? static_cast<int>(tib->tib_ptib2->tib2_ultid) : -1;
   if (!noTrace)
     GSTATIC_TRACE_(1, GString("threadID=%d", GVArgs(tid)));
   return tid;

@@ -25,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
       (void)value->getIntValue();
       (void)value->getDoubleValue();
-    } catch (const GSyntaxErrorException&) {
-    }
+    } catch (const GSyntaxErrorException&) {}
   } catch (const GSyntaxErrorException&) {
   } catch (const std::exception&) {
     std::abort();

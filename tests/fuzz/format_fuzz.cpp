@@ -60,33 +60,62 @@ public:
 double SpecialDouble(uint8_t which)
 {
   const double values[] = {
-      std::numeric_limits<double>::infinity(),   -std::numeric_limits<double>::infinity(),
-      std::numeric_limits<double>::quiet_NaN(),  -std::numeric_limits<double>::quiet_NaN(),
-      std::numeric_limits<double>::max(),        -std::numeric_limits<double>::max(),
-      std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
-      2147483648.0,                              2147483647.5,
-      9.9999999,                                 -0.0,
-      1e300,                                     1e-300,
-      9223372036854775808.0,                     0.5,
+      std::numeric_limits<double>::infinity(),
+      -std::numeric_limits<double>::infinity(),
+      std::numeric_limits<double>::quiet_NaN(),
+      -std::numeric_limits<double>::quiet_NaN(),
+      std::numeric_limits<double>::max(),
+      -std::numeric_limits<double>::max(),
+      std::numeric_limits<double>::denorm_min(),
+      std::numeric_limits<double>::min(),
+      2147483648.0,
+      2147483647.5,
+      9.9999999,
+      -0.0,
+      1e300,
+      1e-300,
+      9223372036854775808.0,
+      0.5,
   };
   return values[which % (sizeof(values) / sizeof(values[0]))];
 }
 
 void AddArgument(Reader& in, GVArgs& args)
 {
-  switch (in.byte() % 11)
-  {
-    case 0: args.add(in.text(in.byte() % 16)); break;
-    case 1: args.add(in.value<int>()); break;
-    case 2: args.add(in.value<double>()); break;
-    case 3: args.add(SpecialDouble(in.byte())); break;
-    case 4: args.add(static_cast<char>(in.byte())); break;
-    case 5: args.add((in.byte() & 1) != 0); break;
-    case 6: args.addObject(nullptr); break;
-    case 7: args.add(in.value<long long>()); break;
-    case 8: args.add(in.value<unsigned long long>()); break;
-    case 9: args.add(in.value<float>()); break;
-    default: args.add(static_cast<unsigned short>(in.value<uint16_t>())); break;
+  switch (in.byte() % 11) {
+  case 0:
+    args.add(in.text(in.byte() % 16));
+    break;
+  case 1:
+    args.add(in.value<int>());
+    break;
+  case 2:
+    args.add(in.value<double>());
+    break;
+  case 3:
+    args.add(SpecialDouble(in.byte()));
+    break;
+  case 4:
+    args.add(static_cast<char>(in.byte()));
+    break;
+  case 5:
+    args.add((in.byte() & 1) != 0);
+    break;
+  case 6:
+    args.addObject(nullptr);
+    break;
+  case 7:
+    args.add(in.value<long long>());
+    break;
+  case 8:
+    args.add(in.value<unsigned long long>());
+    break;
+  case 9:
+    args.add(in.value<float>());
+    break;
+  default:
+    args.add(static_cast<unsigned short>(in.value<uint16_t>()));
+    break;
   }
 }
 
@@ -107,42 +136,33 @@ void CheckDoubleParser(const GString& text)
 {
   double parsed = 0.0;
   bool ok = GDouble::TryParseDouble(text, parsed);
-  if (static_cast<int>(std::strlen(text.cstring())) == text.length())
-  {
+  if (static_cast<int>(std::strlen(text.cstring())) == text.length()) {
     char* end = nullptr;
     double expected = std::strtod(text.cstring(), &end);
     bool expectedOk = *end == '\0';
     Check(ok == expectedOk);
     if (ok)
       Check(SameDouble(parsed, expected));
-  }
-  else
-  {
+  } else {
     Check(!ok);  // strtod stops at the zero byte and leaves the rest unread
   }
 }
 
 void CheckIntegerParsers(const GString& text)
 {
-  for (int radix : {0, 2, 10, 16})
-  {
+  for (int radix : {0, 2, 10, 16}) {
     long long value = 0;
-    if (GLong::TryParseLong(text, radix, value))
-    {
+    if (GLong::TryParseLong(text, radix, value)) {
       // What parses in radix 10 must print back the same way, apart from
       // leading zeros and a "-0".
       if (radix == 10 && text.charAt(0) != '0' && !(text.charAt(0) == '-' && text.charAt(1) == '0'))
         Check(GLong::ToString(value, 10).equals(text));
     }
   }
-  try
-  {
+  try {
     unsigned long long value = GULong::ParseULong(text, 0);
     Check(value <= 4294967295ULL);
-  }
-  catch (const GNumberFormatException&)
-  {
-  }
+  } catch (const GNumberFormatException&) {}
   GBoolean::ParseBoolean(text, true);
 }
 

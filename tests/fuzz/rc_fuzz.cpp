@@ -20,16 +20,15 @@ namespace {
 
 // The script file of this process, named "fuzz.rc" so that an input holding
 // #include "fuzz" includes itself.
-struct ScriptFile
-{
+struct ScriptFile {
   std::filesystem::path native;
   GString path;
 
   ScriptFile()
   {
     std::random_device random;
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("tarvo-rc-fuzz-" + std::to_string(random()) + std::to_string(random()));
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("tarvo-rc-fuzz-" + std::to_string(random()) + std::to_string(random()));
     std::filesystem::create_directories(dir);
     native = dir / "fuzz.rc";
     char buffer[CCHMAXPATH];

@@ -18,8 +18,7 @@
 
 namespace {
 
-struct Workspace
-{
+struct Workspace {
   std::string dir;
   std::string input;
   GString os2Input;
@@ -85,8 +84,7 @@ void Query(const GSectionBag& bag)
       (void)bag.getColor(section, key, GColor::WHITE);
       try {
         (void)bag.getChar(section, key, 'x');
-      } catch (GNumberFormatException&) {
-      }
+      } catch (GNumberFormatException&) {}
     }
   }
 }

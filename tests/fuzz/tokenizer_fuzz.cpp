@@ -16,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   for (const char* op : {"&&", "||", "==", "!=", "<=", ">="})
     operators.add(new GString(op), true);
 
-  for (int mode = 0; mode < 4; mode++)
-  {
+  for (int mode = 0; mode < 4; mode++) {
     std::unique_ptr<GTokenizer> made;
     if (mode == 0)
       made = std::make_unique<GTokenizer>(input, false);
@@ -31,8 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (mode == 3)
       tokenizer.setMultiCharSeparators(operators);
     // Every call consumes at least one byte until the end, so this bounds the scan.
-    for (size_t calls = 0; calls <= size + 1; calls++)
-    {
+    for (size_t calls = 0; calls <= size + 1; calls++) {
       const GToken& token = tokenizer.getNextToken();
       if (token.getLength() < 0 || static_cast<size_t>(token.getLength()) > size)
         std::abort();

@@ -90,8 +90,7 @@ void Walk(GVfsZip& zip, const GString& dir, int depth)
     try {
       GVfs::WorkStatus status;
       std::unique_ptr<GVfs::File> file(zip.preparePhysicalFile(f, status, "fuzz"));
-    } catch (GException&) {
-    }
+    } catch (GException&) {}
     if (CountEntries(Space().tmp) != 0)
       std::abort();  // a temporary file outlived its extraction
   }
@@ -111,8 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   try {
     GVfsZip zip(space.archivePath);
     Walk(zip, GString::Empty, 0);
-  } catch (GException&) {
-  }
+  } catch (GException&) {}
   // Only the archive and the (empty) temporary directory may exist.
   if (CountEntries(space.dir) != 2)
     std::abort();

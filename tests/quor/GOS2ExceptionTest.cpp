@@ -109,8 +109,7 @@ TEST(GOS2Exception, SecondFaultInTheSameThreadIsHandledToo)
 
 TEST(GOS2Exception, RaisedFaultSignalsBecomeTheirExceptions)
 {
-  const struct
-  {
+  const struct {
     int signal;
     ULONG number;
   } cases[] = {{SIGSEGV, XCPT_ACCESS_VIOLATION},
@@ -189,8 +188,7 @@ TEST(GOS2Exception, RoutinePassesOnWhatItDoesNotHandle)
   GOS2Exception::Handler handler(false);
   EXCEPTIONREGISTRATIONRECORD* registration = reinterpret_cast<EXCEPTIONREGISTRATIONRECORD*>(&handler);
   CONTEXTRECORD context{};
-  const struct
-  {
+  const struct {
     ULONG number;
     ULONG flags;
   } cases[] = {{XCPT_ACCESS_VIOLATION, EH_UNWINDING},

@@ -49,7 +49,9 @@ TEST_F(ProgramTest, SecondProgramThrowsAndFirstStaysTheSingleton)
 
 TEST_F(ProgramTest, ProgramCanBeBuiltAgainAfterTheFirstIsGone)
 {
-  { TestProgram first; }
+  {
+    TestProgram first;
+  }
   EXPECT_EQ(MessageOf([] { GProgram::GetProgram(); }), "GProgram not instantiated!");
   TestProgram again;
   EXPECT_EQ(&GProgram::GetProgram(), &again);
@@ -115,19 +117,14 @@ TEST_F(ProgramTest, OptionTakesSwitchThenVariableThenDefault)
 
 TEST_F(ProgramTest, LogFilterFollowsTheFirstLevelNameTheValueBeginsWith)
 {
-  const struct
-  {
+  const struct {
     const char* commandLine;
     int level;
   } cases[] = {
-      {"-logFilter debugging", GLog::DEBUG},
-      {"-LOGFILTER off", GLog::LOGGING_OFF},
-      {"-logFilter TESTS", GLog::TEST},
-      {"-logFilter MAXIMUM", GLog::LOGGING_MAX},
-      {"-logFilter verbose", GLog::PROD},
-      {"-logFilter", GLog::PROD},
-      {"-logFilter -iniFile x.ini", GLog::PROD},
-      {"", GLog::PROD},
+      {"-logFilter debugging", GLog::DEBUG},     {"-LOGFILTER off", GLog::LOGGING_OFF},
+      {"-logFilter TESTS", GLog::TEST},          {"-logFilter MAXIMUM", GLog::LOGGING_MAX},
+      {"-logFilter verbose", GLog::PROD},        {"-logFilter", GLog::PROD},
+      {"-logFilter -iniFile x.ini", GLog::PROD}, {"", GLog::PROD},
   };
   for (const auto& c : cases) {
     GLog::SetFilterLevel(GLog::DEBUG == c.level ? GLog::PROD : GLog::DEBUG);
@@ -145,15 +142,12 @@ TEST_F(ProgramTest, RelativeSettingsNameIsTakenFromTheCurrentDirectory)
   GString cwd = GFile::GetCurrentDir(0);
   GFile::AppendSlash(cwd);
   GString drive = GFile::GetDrive(cwd);
-  const struct
-  {
+  const struct {
     const char* commandLine;
     GString path;
   } cases[] = {
-      {"-iniFile settings.ini", cwd + "settings.ini"},
-      {"-iniFile sub\\..\\.\\other.ini", cwd + "other.ini"},
-      {"-iniFile sub/deeper.ini", cwd + "sub/deeper.ini"},
-      {"-iniFile \\rooted.ini", "\\rooted.ini"},
+      {"-iniFile settings.ini", cwd + "settings.ini"},     {"-iniFile sub\\..\\.\\other.ini", cwd + "other.ini"},
+      {"-iniFile sub/deeper.ini", cwd + "sub/deeper.ini"}, {"-iniFile \\rooted.ini", "\\rooted.ini"},
       {"-iniFile Q:\\abs\\set.ini", "Q:\\abs\\set.ini"},
   };
   for (const auto& c : cases) {
@@ -172,8 +166,7 @@ TEST_F(ProgramTest, SettingsSwitchWithoutValueFallsBackToTheDefault)
     GString home = program.getEnvironmentVar("home", GString::Empty);
     GString dir = home.isEmpty() ? program.getProgramDirectory() : home;
     GFile::AppendSlash(dir);
-    EXPECT_STREQ(program.getIniProperties().getPath().cstring(), (dir + "quor_tests.ini").cstring())
-        << commandLine;
+    EXPECT_STREQ(program.getIniProperties().getPath().cstring(), (dir + "quor_tests.ini").cstring()) << commandLine;
   }
 }
 
@@ -321,10 +314,11 @@ public:
   virtual int showMessageBox(int type, const GString& message, const GString& title, const GString& flags,
                              bool monospace, const GString& u1, const GString& u2, const GString& u3) override
   {
-    calls.push_back(std::string(GString("box %d|%s|%s|%s|%s|%s|%s|%s",
-                                        GVArgs(type).add(message).add(title).add(flags).add(GString::ValueOf(monospace))
-                                            .add(u1).add(u2).add(u3))
-                                    .cstring()));
+    calls.push_back(std::string(
+        GString(
+            "box %d|%s|%s|%s|%s|%s|%s|%s",
+            GVArgs(type).add(message).add(title).add(flags).add(GString::ValueOf(monospace)).add(u1).add(u2).add(u3))
+            .cstring()));
     return GProgram::MB_ANSWER_YES;
   }
 };
@@ -407,8 +401,7 @@ TEST_F(DialogTest, MessageBoxHandsItsArgumentsOnInTheBoxsOrder)
 TEST_F(ProgramTest, MessageBoxWithoutToolkitUsesTheSystemBoxAndNeverAnswersYes)
 {
   TestProgram program;
-  const struct
-  {
+  const struct {
     const char* flags;
     int answer;
   } cases[] = {{"", GProgram::MB_ANSWER_OK},

@@ -37,9 +37,8 @@ public:
   std::function<void(LambdaThread&)> body;
 
   LambdaThread(const char* name, std::function<void(LambdaThread&)> body, int stackSize = 65536)
-    : GThread(name, stackSize), body(std::move(body))
-  {
-  }
+      : GThread(name, stackSize), body(std::move(body))
+  {}
   // The body is a member of this class: the thread must end before it goes.
   virtual ~LambdaThread() override { waitUntilTheThreadHasExited(); }
   virtual void run() override { body(*this); }
@@ -97,8 +96,7 @@ public:
 
 TEST(GThread, StackSizeBelowTheMinimumIsRaised)
 {
-  const struct
-  {
+  const struct {
     int requested;
     int expected;
   } cases[] = {{0, 16384}, {-5, 16384}, {4096, 16384}, {16383, 16384}, {16384, 16384}, {262144, 262144}};
@@ -431,8 +429,7 @@ namespace {
 class TestDeliverer : public GThread::GuiMessageDeliverer
 {
 public:
-  struct Posted
-  {
+  struct Posted {
     GWindow* window;
     GUserMessage* um;
     GThread::UMParams* params;
@@ -466,8 +463,14 @@ public:
 // address serve for the window and the message of the window system.
 alignas(16) char windowStandIn[64];
 alignas(16) char messageStandIn[64];
-GWindow& TestWindow() { return *reinterpret_cast<GWindow*>(windowStandIn); }
-GUserMessage& TestMessage() { return *reinterpret_cast<GUserMessage*>(messageStandIn); }
+GWindow& TestWindow()
+{
+  return *reinterpret_cast<GWindow*>(windowStandIn);
+}
+GUserMessage& TestMessage()
+{
+  return *reinterpret_cast<GUserMessage*>(messageStandIn);
+}
 
 class GThreadGuiMessage : public ::testing::Test
 {

@@ -43,8 +43,8 @@ public:
     if (!GLog::GetLogFileName().isEmpty())
       return false;
     std::random_device random;
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("tarvo-testlog-" + std::to_string(random()) + std::to_string(random()));
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("tarvo-testlog-" + std::to_string(random()) + std::to_string(random()));
     std::filesystem::create_directories(dir);
     std::filesystem::path file = dir / "test.log";
     char buffer[CCHMAXPATH];
@@ -76,10 +76,10 @@ public:
   }
 };
 
-#define REQUIRE_TEST_LOG_()                                                               \
-  do {                                                                                    \
-    if (!TestLogFile::Open())                                                             \
-      GTEST_SKIP() << "the log of this process belongs to another test; run it alone";    \
+#define REQUIRE_TEST_LOG_()                                                            \
+  do {                                                                                 \
+    if (!TestLogFile::Open())                                                          \
+      GTEST_SKIP() << "the log of this process belongs to another test; run it alone"; \
   } while (0)
 
 #endif

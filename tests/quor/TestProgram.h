@@ -18,9 +18,8 @@ public:
   int profileWrites = 0;
 
   explicit TestProgram(bool loadIniFile = false, bool loadResourceScript = false, bool loadLocaleScript = false)
-    : GProgram(loadIniFile, loadResourceScript, loadLocaleScript)
-  {
-  }
+      : GProgram(loadIniFile, loadResourceScript, loadLocaleScript)
+  {}
 
   virtual GWindow* getMainWindow() override { return nullptr; }
   virtual int mainStart() override { return body ? body() : 0; }

@@ -19,13 +19,15 @@ const char* Mode()
   return mode != nullptr ? mode : "";
 }
 
-bool IsMode(const char* name) { return std::strcmp(Mode(), name) == 0; }
+bool IsMode(const char* name)
+{
+  return std::strcmp(Mode(), name) == 0;
+}
 
 class ProbeProgram : public GProgram
 {
 public:
-  ProbeProgram(bool loadIniFile, bool loadResourceScript)
-    : GProgram(loadIniFile, loadResourceScript, false)
+  ProbeProgram(bool loadIniFile, bool loadResourceScript) : GProgram(loadIniFile, loadResourceScript, false)
   {
     if (IsMode("trap-in-constructor"))
       std::raise(SIGSEGV);
@@ -48,8 +50,14 @@ public:
   }
 };
 
-unsigned short OldPlatform() { return GSystem::PLATFORM_OS2_211; }
-unsigned short Warp3() { return GSystem::PLATFORM_OS2_WARP3; }
+unsigned short OldPlatform()
+{
+  return GSystem::PLATFORM_OS2_211;
+}
+unsigned short Warp3()
+{
+  return GSystem::PLATFORM_OS2_WARP3;
+}
 
 }  // namespace
 

@@ -9,13 +9,11 @@
 #include <cerrno>
 #include <cstring>
 
-namespace os2::display
-{
+namespace os2::display {
 
 HeadlessDisplay::HeadlessDisplay(int screenWidth, int screenHeight)
-  : width(screenWidth), height(screenHeight), eventFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
-{
-}
+    : width(screenWidth), height(screenHeight), eventFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{}
 
 HeadlessDisplay::~HeadlessDisplay()
 {
@@ -55,8 +53,7 @@ void HeadlessDisplay::moveSurface(SurfaceId id, int x, int y)
 {
   std::lock_guard<std::mutex> g(lock);
   auto it = surfaces.find(id);
-  if (it != surfaces.end())
-  {
+  if (it != surfaces.end()) {
     it->second.x = x;
     it->second.y = y;
   }
@@ -103,9 +100,9 @@ void HeadlessDisplay::present(SurfaceId id, const uint32_t* pixels, int stride, 
   Surface& s = it->second;
   int x0 = std::max(0, x), y0 = std::max(0, y);
   int x1 = std::min({x + cx, w, s.width}), y1 = std::min({y + cy, h, s.height});
-  for (int row = y0; row < y1; row++)
-  {
-    const uint32_t* src = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) + size_t(row) * stride);
+  for (int row = y0; row < y1; row++) {
+    const uint32_t* src =
+        reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) + size_t(row) * stride);
     for (int col = x0; col < x1; col++)
       s.pixels[size_t(row) * s.width + col] = src[col] & 0xFFFFFF;
   }
@@ -177,8 +174,7 @@ bool HeadlessDisplay::writePng(SurfaceId id, const std::string& path) const
   if (!snapshot(id, s))
     return false;
   cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, s.width, s.height);
-  if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS)
-  {
+  if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(img);
     return false;
   }
@@ -193,4 +189,4 @@ bool HeadlessDisplay::writePng(SurfaceId id, const std::string& path) const
   return ok;
 }
 
-}
+}  // namespace os2::display

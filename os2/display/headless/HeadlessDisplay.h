@@ -10,14 +10,12 @@
 
 #include "../display.h"
 
-namespace os2::display
-{
+namespace os2::display {
 
 class HeadlessDisplay : public Display
 {
 public:
-  struct Surface
-  {
+  struct Surface {
     int x = 0, y = 0, width = 0, height = 0;
     bool shown = false;
     std::string title;
@@ -70,6 +68,6 @@ private:
   bool hasClipboard = false;
 };
 
-}
+}  // namespace os2::display
 
 #endif

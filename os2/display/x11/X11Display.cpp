@@ -21,11 +21,10 @@
 #include "X11Display.h"
 
 // Xlib's event numbers are macros that would replace these names.
-namespace
-{
+namespace {
 constexpr os2::display::InputEvent::Kind focusInEvent = os2::display::InputEvent::FocusIn;
 constexpr os2::display::InputEvent::Kind focusOutEvent = os2::display::InputEvent::FocusOut;
-}
+}  // namespace
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -56,13 +55,11 @@ constexpr os2::display::InputEvent::Kind focusOutEvent = os2::display::InputEven
 
 #include "../../cp/handles.h"
 
-namespace os2::display
-{
+namespace os2::display {
 
 // --- 1. Helpers ------------------------------------------------------------------------
 
-namespace
-{
+namespace {
 
 // Bytes of clipboard text beyond which a transfer goes in increments, and the
 // most a transfer from another program may bring.
@@ -82,19 +79,14 @@ void appendUtf8(std::string& out, uint32_t c)
 {
   if (c < 0x80)
     out += char(c);
-  else if (c < 0x800)
-  {
+  else if (c < 0x800) {
     out += char(0xC0 | (c >> 6));
     out += char(0x80 | (c & 0x3F));
-  }
-  else if (c < 0x10000)
-  {
+  } else if (c < 0x10000) {
     out += char(0xE0 | (c >> 12));
     out += char(0x80 | ((c >> 6) & 0x3F));
     out += char(0x80 | (c & 0x3F));
-  }
-  else
-  {
+  } else {
     out += char(0xF0 | (c >> 18));
     out += char(0x80 | ((c >> 12) & 0x3F));
     out += char(0x80 | ((c >> 6) & 0x3F));
@@ -108,30 +100,25 @@ uint32_t nextUtf8(const std::string& s, size_t& i)
 {
   unsigned char b = static_cast<unsigned char>(s[i]);
   int n = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-  if (n == 0)
-  {
+  if (n == 0) {
     i++;
     return b;
   }
-  if (n < 0 || i + size_t(n) >= s.size())
-  {
+  if (n < 0 || i + size_t(n) >= s.size()) {
     i++;
     return 0xFFFD;
   }
   uint32_t c = b & (0x3F >> n);
-  for (int k = 1; k <= n; k++)
-  {
+  for (int k = 1; k <= n; k++) {
     unsigned char t = static_cast<unsigned char>(s[i + size_t(k)]);
-    if ((t & 0xC0) != 0x80)
-    {
+    if ((t & 0xC0) != 0x80) {
       i++;
       return 0xFFFD;
     }
     c = (c << 6) | (t & 0x3F);
   }
   static const uint32_t least[] = {0, 0x80, 0x800, 0x10000};
-  if (c < least[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-  {
+  if (c < least[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
     i++;
     return 0xFFFD;
   }
@@ -144,8 +131,7 @@ std::string utf8ToLatin1(const std::string& s)
 {
   std::string out;
   out.reserve(s.size());
-  for (size_t i = 0; i < s.size();)
-  {
+  for (size_t i = 0; i < s.size();) {
     uint32_t c = nextUtf8(s, i);
     out += c < 0x100 ? char(c) : '?';
   }
@@ -171,8 +157,7 @@ uint32_t keysymToCodePoint(KeySym k)
     return uint32_t(k - 0x01000000);
   if (k >= XK_KP_0 && k <= XK_KP_9)
     return uint32_t('0' + (k - XK_KP_0));
-  switch (k)
-  {
+  switch (k) {
   case XK_BackSpace:
     return 0x08;
   case XK_Tab:
@@ -211,8 +196,7 @@ unsigned virtualKeyOf(KeySym k)
 {
   if (k >= XK_F1 && k <= XK_F12)
     return VK_F1 + unsigned(k - XK_F1);
-  switch (k)
-  {
+  switch (k) {
   case XK_BackSpace:
     return VK_BACKSPACE;
   case XK_Tab:
@@ -306,8 +290,7 @@ bool virtualKeyHasCharacter(unsigned vk)
 // codes 1 to 88 plus 8.
 unsigned scanCodeOf(unsigned keycode, KeySym base)
 {
-  switch (base)
-  {
+  switch (base) {
   case XK_KP_Enter:
     return 0x5A;
   case XK_Control_R:
@@ -373,8 +356,7 @@ int recordXError(::Display*, XErrorEvent* e)
 // PM's pointer numbers as X's cursor font shapes.
 unsigned cursorShapeOf(int sptr)
 {
-  switch (sptr)
-  {
+  switch (sptr) {
   case SPTR_TEXT:
     return XC_xterm;
   case SPTR_WAIT:
@@ -424,15 +406,12 @@ public:
     width = w;
     height = h;
     size_t bytes = size_t(w) * size_t(h) * 4;
-    if (shm)
-    {
+    if (shm) {
       image = XShmCreateImage(d, visual, 24, ZPixmap, nullptr, &info, unsigned(w), unsigned(h));
-      if (image != nullptr)
-      {
+      if (image != nullptr) {
         info.shmid = ::shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
         void* at = info.shmid >= 0 ? ::shmat(info.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
-        if (at != reinterpret_cast<void*>(-1))
-        {
+        if (at != reinterpret_cast<void*>(-1)) {
           info.shmaddr = static_cast<char*>(at);
           info.readOnly = False;
           image->data = info.shmaddr;
@@ -441,8 +420,7 @@ public:
           XSync(d, False);
           // The segment goes away with its last attachment, even if we die.
           (void)::shmctl(info.shmid, IPC_RMID, nullptr);
-          if (ok && lastXError == 0)
-          {
+          if (ok && lastXError == 0) {
             attached = true;
             shared = true;
             std::memset(info.shmaddr, 0, bytes);
@@ -450,8 +428,7 @@ public:
           }
           (void)::shmdt(info.shmaddr);
           info.shmaddr = nullptr;
-        }
-        else if (info.shmid >= 0)
+        } else if (info.shmid >= 0)
           (void)::shmctl(info.shmid, IPC_RMID, nullptr);
         image->data = nullptr;
         XDestroyImage(image);
@@ -472,8 +449,7 @@ public:
   {
     if (image == nullptr)
       return;
-    if (attached)
-    {
+    if (attached) {
       (void)XShmDetach(dpy, &info);
       // The server may still be reading the segment.
       XSync(dpy, False);
@@ -489,7 +465,10 @@ public:
     heap.shrink_to_fit();
   }
 
-  uint32_t* row(int y) const { return reinterpret_cast<uint32_t*>(image->data + size_t(y) * size_t(image->bytes_per_line)); }
+  uint32_t* row(int y) const
+  {
+    return reinterpret_cast<uint32_t*>(image->data + size_t(y) * size_t(image->bytes_per_line));
+  }
 
   void put(::Window window, GC gc, int x, int y, int w, int h) const
   {
@@ -530,8 +509,7 @@ private:
   std::vector<uint32_t> heap;
 };
 
-struct Surface
-{
+struct Surface {
   SurfaceId id = 0;
   ::Window window = 0;
   XIC ic = nullptr;
@@ -544,8 +522,7 @@ struct Surface
 };
 
 // A clipboard transfer to a program that takes it in increments.
-struct Increment
-{
+struct Increment {
   ::Window requestor = 0;
   Atom property = 0, type = 0;
   std::string data;
@@ -553,19 +530,16 @@ struct Increment
   int64_t lastActivity = 0;
 };
 
-struct PendingEvent
-{
+struct PendingEvent {
   InputEvent event;
   unsigned keycode = 0;
 };
 
-} // namespace
+}  // namespace
 
-struct X11Display::Impl
-{
+struct X11Display::Impl {
   // --- State ---------------------------------------------------------------------------
-  struct Closer
-  {
+  struct Closer {
     void operator()(::Display* d) const
     {
       if (d != nullptr)
@@ -586,11 +560,10 @@ struct X11Display::Impl
   os2::UniqueFd wake, poller;
   mutable std::mutex lock;
 
-  struct
-  {
+  struct {
     Atom wmProtocols, wmDeleteWindow, netWmPing, netWmName, netWmIconName, utf8String, motifHints, netWmPid,
-      netWmWindowType, netWmTypeNormal, netWmMoveResize, netSupported, netActiveWindow, clipboard, targets,
-      timestamp, text, incr, transfer;
+        netWmWindowType, netWmTypeNormal, netWmMoveResize, netSupported, netActiveWindow, clipboard, targets, timestamp,
+        text, incr, transfer;
   } atoms{};
 
   std::map<SurfaceId, std::unique_ptr<Surface>> surfaces;
@@ -616,8 +589,7 @@ struct X11Display::Impl
 
   // Double clicks.
   int dblTime = 500, dblCx = 4, dblCy = 4, resourceDblTime = 0;
-  struct
-  {
+  struct {
     SurfaceId surface = 0;
     int button = 0;
     Time time = 0;
@@ -630,8 +602,7 @@ struct X11Display::Impl
 
   ~Impl()
   {
-    for (auto& [id, s] : surfaces)
-    {
+    for (auto& [id, s] : surfaces) {
       if (s->ic != nullptr)
         XDestroyIC(s->ic);
       s->mirror.release();
@@ -686,8 +657,7 @@ struct X11Display::Impl
       return;
     KeyCode numLock = XKeysymToKeycode(dpy, XK_Num_Lock), altL = XKeysymToKeycode(dpy, XK_Alt_L);
     for (int mod = 0; mod < 8; mod++)
-      for (int k = 0; k < map->max_keypermod; k++)
-      {
+      for (int k = 0; k < map->max_keypermod; k++) {
         KeyCode c = map->modifiermap[mod * map->max_keypermod + k];
         if (c == 0)
           continue;
@@ -708,10 +678,8 @@ struct X11Display::Impl
     bool found = false;
     if (XGetWindowProperty(dpy, root, atoms.netSupported, 0, 4096, False, XA_ATOM, &type, &format, &count, &after,
                            &data) == Success &&
-        data != nullptr)
-    {
-      if (type == XA_ATOM && format == 32)
-      {
+        data != nullptr) {
+      if (type == XA_ATOM && format == 32) {
         const long* list = reinterpret_cast<const long*>(data);
         for (unsigned long i = 0; i < count && !found; i++)
           found = Atom(list[i]) == what;
@@ -726,8 +694,7 @@ struct X11Display::Impl
   void requestFocus(Surface& s)
   {
     s.focusOnMap = false;
-    if (windowManagerSupports(atoms.netActiveWindow))
-    {
+    if (windowManagerSupports(atoms.netActiveWindow)) {
       XEvent e{};
       e.xclient.type = ClientMessage;
       e.xclient.window = s.window;
@@ -736,15 +703,11 @@ struct X11Display::Impl
       e.xclient.data.l[0] = 1;
       e.xclient.data.l[1] = long(timeNow());
       (void)XSendEvent(dpy, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    }
-    else
+    } else
       (void)XSetInputFocus(dpy, s.window, RevertToParent, timeNow());
   }
 
-  void push(const InputEvent& e, unsigned keycode = 0)
-  {
-    batch.push_back(PendingEvent{e, keycode});
-  }
+  void push(const InputEvent& e, unsigned keycode = 0) { batch.push_back(PendingEvent{e, keycode}); }
 
   // Defined below, in the order an event passes through them.
   void handle(XEvent& ev);
@@ -764,8 +727,7 @@ std::unique_ptr<Display> openX11Display(const char* displayName, bool sharedMemo
 {
   auto impl = std::make_unique<X11Display::Impl>();
   ::Display* d = XOpenDisplay(displayName);
-  if (d == nullptr)
-  {
+  if (d == nullptr) {
     const char* n = displayName != nullptr ? displayName : std::getenv("DISPLAY");
     std::fprintf(stderr, "os2 display: cannot open the X display \"%s\"\n", n != nullptr ? n : "");
     return nullptr;
@@ -786,19 +748,18 @@ std::unique_ptr<Display> openX11Display(const char* displayName, bool sharedMemo
   want.green_mask = 0xFF00;
   want.blue_mask = 0xFF;
   int count = 0;
-  XVisualInfo* found = XGetVisualInfo(
-    d, VisualScreenMask | VisualDepthMask | VisualClassMask | VisualRedMaskMask | VisualGreenMaskMask | VisualBlueMaskMask,
-    &want, &count);
+  XVisualInfo* found = XGetVisualInfo(d,
+                                      VisualScreenMask | VisualDepthMask | VisualClassMask | VisualRedMaskMask |
+                                          VisualGreenMaskMask | VisualBlueMaskMask,
+                                      &want, &count);
   bool bpp32 = false;
   int formats = 0;
-  if (XPixmapFormatValues* pf = XListPixmapFormats(d, &formats))
-  {
+  if (XPixmapFormatValues* pf = XListPixmapFormats(d, &formats)) {
     for (int i = 0; i < formats; i++)
       bpp32 = bpp32 || (pf[i].depth == 24 && pf[i].bits_per_pixel == 32);
     (void)XFree(pf);
   }
-  if (found == nullptr || count == 0 || !bpp32)
-  {
+  if (found == nullptr || count == 0 || !bpp32) {
     if (found != nullptr)
       (void)XFree(found);
     std::fprintf(stderr, "os2 display: the X display has no 24-bit true-colour visual\n");
@@ -811,8 +772,7 @@ std::unique_ptr<Display> openX11Display(const char* displayName, bool sharedMemo
   (void)XFree(found);
   if (impl->visual == DefaultVisual(d, impl->screen) && DefaultDepth(d, impl->screen) == 24)
     impl->colormap = DefaultColormap(d, impl->screen);
-  else
-  {
+  else {
     impl->colormap = XCreateColormap(d, impl->root, impl->visual, AllocNone);
     impl->ownColormap = true;
   }
@@ -824,8 +784,7 @@ std::unique_ptr<Display> openX11Display(const char* displayName, bool sharedMemo
 
   impl->wake.reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
   impl->poller.reset(::epoll_create1(EPOLL_CLOEXEC));
-  if (!impl->wake.valid() || !impl->poller.valid())
-  {
+  if (!impl->wake.valid() || !impl->poller.valid()) {
     std::fprintf(stderr, "os2 display: no descriptor to poll the X display: %s\n", std::strerror(errno));
     return nullptr;
   }
@@ -836,8 +795,7 @@ std::unique_ptr<Display> openX11Display(const char* displayName, bool sharedMemo
   woken.events = EPOLLIN;
   woken.data.fd = impl->wake.get();
   if (::epoll_ctl(impl->poller.get(), EPOLL_CTL_ADD, ConnectionNumber(d), &in) != 0 ||
-      ::epoll_ctl(impl->poller.get(), EPOLL_CTL_ADD, impl->wake.get(), &woken) != 0)
-  {
+      ::epoll_ctl(impl->poller.get(), EPOLL_CTL_ADD, impl->wake.get(), &woken) != 0) {
     std::fprintf(stderr, "os2 display: cannot poll the X display: %s\n", std::strerror(errno));
     return nullptr;
   }
@@ -872,8 +830,7 @@ std::unique_ptr<Display> openX11Display(const char* displayName, bool sharedMemo
   Pixmap probe = XCreatePixmap(d, impl->root, 1, 1, 24);
   impl->gc = XCreateGC(d, probe, GCGraphicsExposures, &gv);
   (void)XFreePixmap(d, probe);
-  if (impl->helper == 0 || impl->gc == nullptr)
-  {
+  if (impl->helper == 0 || impl->gc == nullptr) {
     std::fprintf(stderr, "os2 display: cannot create the X display's own windows\n");
     return nullptr;
   }
@@ -894,13 +851,12 @@ std::unique_ptr<Display> openX11Display(const char* displayName, bool sharedMemo
   impl->im = XOpenIM(d, nullptr, nullptr, nullptr);
 
   XrmInitialize();
-  if (const char* resources = XResourceManagerString(d))
-  {
+  if (const char* resources = XResourceManagerString(d)) {
     XrmDatabase db = XrmGetStringDatabase(resources);
     char* type = nullptr;
     XrmValue value{};
-    if (db != nullptr && XrmGetResource(db, "os2.multiClickTime", "Os2.MultiClickTime", &type, &value) && value.addr != nullptr)
-    {
+    if (db != nullptr && XrmGetResource(db, "os2.multiClickTime", "Os2.MultiClickTime", &type, &value) &&
+        value.addr != nullptr) {
       int ms = std::atoi(value.addr);
       if (ms > 0 && ms < 5000)
         impl->resourceDblTime = impl->dblTime = ms;
@@ -1002,8 +958,7 @@ bool X11Display::createSurface(SurfaceId id, int x, int y, int width, int height
                             CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask, &a);
   if (s->window == 0)
     return false;
-  if (!s->mirror.create(m.dpy, m.visual, m.useShm, width, height))
-  {
+  if (!s->mirror.create(m.dpy, m.visual, m.useShm, width, height)) {
     (void)XDestroyWindow(m.dpy, s->window);
     m.finish();
     return false;
@@ -1021,8 +976,7 @@ bool X11Display::createSurface(SurfaceId id, int x, int y, int width, int height
   long pid = long(::getpid());
   (void)XChangeProperty(m.dpy, s->window, m.atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(&pid), 1);
-  if (XSizeHints* hints = XAllocSizeHints())
-  {
+  if (XSizeHints* hints = XAllocSizeHints()) {
     // The layer places its frames itself.
     hints->flags = USPosition | PPosition | PSize;
     hints->x = x;
@@ -1032,16 +986,14 @@ bool X11Display::createSurface(SurfaceId id, int x, int y, int width, int height
     XSetWMNormalHints(m.dpy, s->window, hints);
     (void)XFree(hints);
   }
-  if (XWMHints* wm = XAllocWMHints())
-  {
+  if (XWMHints* wm = XAllocWMHints()) {
     wm->flags = InputHint | StateHint;
     wm->input = True;
     wm->initial_state = NormalState;
     (void)XSetWMHints(m.dpy, s->window, wm);
     (void)XFree(wm);
   }
-  if (XClassHint* cls = XAllocClassHint())
-  {
+  if (XClassHint* cls = XAllocClassHint()) {
     const char* prog = program_invocation_short_name;
     std::string res = prog != nullptr && *prog != '\0' ? prog : "os2";
     std::string klass = res;
@@ -1154,8 +1106,7 @@ void X11Display::raiseSurface(SurfaceId id)
   (void)XRaiseWindow(m.dpy, s->window);
   // The layer activated the window: the keyboard follows. A window not yet
   // mapped takes it when it is.
-  if (s->kind == FrameSurface && m.focused != id)
-  {
+  if (s->kind == FrameSurface && m.focused != id) {
     if (s->mapped)
       m.requestFocus(*s);
     else
@@ -1191,15 +1142,13 @@ void X11Display::setPointer(SurfaceId id, int shape)
   // Pointer 0 is no pointer: an empty one hides it over our windows.
   unsigned glyph = shape == 0 ? ~0u : cursorShapeOf(shape);
   Cursor& c = m.cursors[glyph];
-  if (c == 0 && shape == 0)
-  {
+  if (c == 0 && shape == 0) {
     static const char empty[1] = {0};
     Pixmap blank = XCreateBitmapFromData(m.dpy, m.root, empty, 1, 1);
     XColor black{};
     c = XCreatePixmapCursor(m.dpy, blank, blank, &black, &black, 0, 0);
     (void)XFreePixmap(m.dpy, blank);
-  }
-  else if (c == 0)
+  } else if (c == 0)
     c = XCreateFontCursor(m.dpy, glyph);
   // Without a surface the shape is the whole program's.
   for (auto& [sid, s] : m.surfaces)
@@ -1218,8 +1167,8 @@ void X11Display::grabPointer(SurfaceId id, bool grab)
   else if (s != nullptr && s->mapped)
     // Events come to the capturing surface, in its coordinates, wherever the
     // pointer is (owner events off).
-    (void)XGrabPointer(m.dpy, s->window, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                       GrabModeAsync, GrabModeAsync, None, None, m.timeNow());
+    (void)XGrabPointer(m.dpy, s->window, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                       GrabModeAsync, None, None, m.timeNow());
   m.finish();
 }
 
@@ -1228,16 +1177,14 @@ bool X11Display::beginMoveResize(SurfaceId id, MoveResize how, int button)
   Impl& m = *impl;
   std::lock_guard<std::mutex> g(m.lock);
   Surface* s = m.find(id);
-  if (s == nullptr || s->kind != FrameSurface || !s->mapped || !m.windowManagerSupports(m.atoms.netWmMoveResize))
-  {
+  if (s == nullptr || s->kind != FrameSurface || !s->mapped || !m.windowManagerSupports(m.atoms.netWmMoveResize)) {
     m.finish();
     return false;
   }
   ::Window r = 0, child = 0;
   int rx = 0, ry = 0, wx = 0, wy = 0;
   unsigned mask = 0;
-  if (!XQueryPointer(m.dpy, s->window, &r, &child, &rx, &ry, &wx, &wy, &mask))
-  {
+  if (!XQueryPointer(m.dpy, s->window, &r, &child, &rx, &ry, &wx, &wy, &mask)) {
     m.finish();
     return false;
   }
@@ -1272,9 +1219,9 @@ void X11Display::present(SurfaceId id, const uint32_t* pixels, int stride, int w
   int x1 = std::min({x + cx, width, s->mirror.width}), y1 = std::min({y + cy, height, s->mirror.height});
   if (x1 <= x0 || y1 <= y0)
     return;
-  for (int row = y0; row < y1; row++)
-  {
-    const auto* src = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) + size_t(row) * size_t(stride));
+  for (int row = y0; row < y1; row++) {
+    const auto* src =
+        reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) + size_t(row) * size_t(stride));
     std::memcpy(s->mirror.row(row) + x0, src + x0, size_t(x1 - x0) * 4);
   }
   s->mirror.put(s->window, m.gc, x0, y0, x1 - x0, y1 - y0);
@@ -1303,24 +1250,21 @@ bool X11Display::clipboardText(std::string& text)
   // The news that another program took the clipboard may still be on its
   // way: the server's answer counts.
   ::Window owner = XGetSelectionOwner(m.dpy, m.atoms.clipboard);
-  if (m.owning && owner == m.helper)
-  {
+  if (m.owning && owner == m.helper) {
     text = m.clipText;
     m.finish();
     return true;
   }
   m.owning = false;
   bool ok = false;
-  if (owner != None)
-  {
+  if (owner != None) {
     std::string got;
     bool answered = false;
     if (m.readSelection(m.atoms.utf8String, got, answered))
       ok = true;
     // An owner that refused the text in UTF-8 may have it in Latin-1; one
     // that did not answer at all is not asked again.
-    else if (answered && m.readSelection(XA_STRING, got, answered))
-    {
+    else if (answered && m.readSelection(XA_STRING, got, answered)) {
       got = latin1ToUtf8(got);
       ok = true;
     }
@@ -1331,11 +1275,9 @@ bool X11Display::clipboardText(std::string& text)
   return ok;
 }
 
-namespace
-{
+namespace {
 
-struct Wanted
-{
+struct Wanted {
   ::Window window;
   Atom property;
   int type;
@@ -1349,8 +1291,8 @@ Bool matches(::Display*, XEvent* e, XPointer arg)
   if (e->type == SelectionNotify)
     return e->xselection.requestor == w->window ? True : False;
   return e->xproperty.window == w->window && e->xproperty.atom == w->property && e->xproperty.state == PropertyNewValue
-           ? True
-           : False;
+             ? True
+             : False;
 }
 
 // Waits for an event that the predicate takes, leaving every other event in
@@ -1358,8 +1300,7 @@ Bool matches(::Display*, XEvent* e, XPointer arg)
 bool waitForEvent(::Display* d, Wanted& w, XEvent& out, int timeoutMs)
 {
   int64_t deadline = nowMs() + timeoutMs;
-  for (;;)
-  {
+  for (;;) {
     if (XCheckIfEvent(d, &out, matches, reinterpret_cast<XPointer>(&w)))
       return true;
     int64_t left = deadline - nowMs();
@@ -1371,24 +1312,22 @@ bool waitForEvent(::Display* d, Wanted& w, XEvent& out, int timeoutMs)
   }
 }
 
-} // namespace
+}  // namespace
 
 bool X11Display::Impl::readProperty(Atom property, std::string& out, Atom& type)
 {
   out.clear();
   type = None;
   long offset = 0;
-  for (;;)
-  {
+  for (;;) {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(dpy, helper, property, offset, 1 << 16, False, AnyPropertyType, &type, &format, &count, &after,
-                           &data) != Success)
+    if (XGetWindowProperty(dpy, helper, property, offset, 1 << 16, False, AnyPropertyType, &type, &format, &count,
+                           &after, &data) != Success)
       return false;
     size_t unit = format == 32 ? sizeof(long) : size_t(format / 8);
-    if (data != nullptr)
-    {
+    if (data != nullptr) {
       if (format == 8)
         out.append(reinterpret_cast<const char*>(data), count);
       else if (type == atoms.incr)
@@ -1422,15 +1361,13 @@ bool X11Display::Impl::readSelection(Atom target, std::string& out, bool& answer
   std::string first;
   if (!readProperty(atoms.transfer, first, type))
     return false;
-  if (type != atoms.incr)
-  {
+  if (type != atoms.incr) {
     out = std::move(first);
     return true;
   }
   // In increments: each deletion asks for the next chunk, an empty one ends.
   out.clear();
-  for (;;)
-  {
+  for (;;) {
     if (!waitForEvent(dpy, chunk, ev, incrementalTimeoutMs))
       return false;
     std::string part;
@@ -1447,8 +1384,7 @@ bool X11Display::Impl::readSelection(Atom target, std::string& out, bool& answer
 bool X11Display::Impl::sendProperty(::Window requestor, Atom property, Atom type, const std::string& data)
 {
   size_t limit = std::min(clipboardChunk, size_t(XMaxRequestSize(dpy)) * 4 - 256);
-  if (data.size() <= limit)
-  {
+  if (data.size() <= limit) {
     (void)XChangeProperty(dpy, requestor, property, type, 8, PropModeReplace,
                           reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
     return true;
@@ -1467,8 +1403,7 @@ void X11Display::Impl::continueIncrement(const XPropertyEvent& p)
 {
   if (p.state != PropertyDelete)
     return;
-  for (size_t i = 0; i < increments.size(); i++)
-  {
+  for (size_t i = 0; i < increments.size(); i++) {
     Increment& t = increments[i];
     if (t.requestor != p.window || t.property != p.atom)
       continue;
@@ -1479,8 +1414,7 @@ void X11Display::Impl::continueIncrement(const XPropertyEvent& p)
     t.offset += n;
     t.lastActivity = nowMs();
     // The empty chunk that ends the transfer has been sent.
-    if (n == 0)
-    {
+    if (n == 0) {
       (void)XSelectInput(dpy, t.requestor, NoEventMask);
       increments.erase(increments.begin() + long(i));
     }
@@ -1501,25 +1435,20 @@ void X11Display::Impl::serveSelection(const XSelectionRequestEvent& r)
   // Obsolete clients name no property: the target is the property.
   Atom property = r.property != None ? r.property : r.target;
   bool current = r.time == CurrentTime || ownTime == CurrentTime || r.time >= ownTime;
-  if (r.selection == atoms.clipboard && owning && current)
-  {
+  if (r.selection == atoms.clipboard && owning && current) {
     bool done = false;
-    if (r.target == atoms.targets)
-    {
+    if (r.target == atoms.targets) {
       long list[] = {long(atoms.targets), long(atoms.timestamp), long(atoms.utf8String), long(XA_STRING),
                      long(atoms.text)};
       (void)XChangeProperty(dpy, r.requestor, property, XA_ATOM, 32, PropModeReplace,
                             reinterpret_cast<unsigned char*>(list), 5);
       done = true;
-    }
-    else if (r.target == atoms.timestamp)
-    {
+    } else if (r.target == atoms.timestamp) {
       long t = long(ownTime);
       (void)XChangeProperty(dpy, r.requestor, property, XA_INTEGER, 32, PropModeReplace,
                             reinterpret_cast<unsigned char*>(&t), 1);
       done = true;
-    }
-    else if (r.target == atoms.utf8String || r.target == atoms.text)
+    } else if (r.target == atoms.utf8String || r.target == atoms.text)
       done = sendProperty(r.requestor, property, atoms.utf8String, clipText);
     else if (r.target == XA_STRING)
       done = sendProperty(r.requestor, property, XA_STRING, utf8ToLatin1(clipText));
@@ -1540,8 +1469,7 @@ void X11Display::dispatchEvents(InputSink& sink)
     uint64_t value;
     while (::read(m.wake.get(), &value, sizeof value) == sizeof value)
       ;
-    while (XPending(m.dpy) > 0)
-    {
+    while (XPending(m.dpy) > 0) {
       XEvent ev;
       (void)XNextEvent(m.dpy, &ev);
       m.handle(ev);
@@ -1561,8 +1489,7 @@ void X11Display::Impl::handle(XEvent& ev)
   // The input method takes the keys of compose sequences and dead keys.
   if (im != nullptr && XFilterEvent(&ev, None))
     return;
-  switch (ev.type)
-  {
+  switch (ev.type) {
   case KeyPress:
   case KeyRelease:
     lastTime = ev.xkey.time;
@@ -1579,8 +1506,8 @@ void X11Display::Impl::handle(XEvent& ev)
     if (it == byWindow.end())
       return;
     // Only the latest position of a run of moves matters.
-    if (!batch.empty() && batch.back().event.kind == InputEvent::Motion && batch.back().event.surface == it->second->id)
-    {
+    if (!batch.empty() && batch.back().event.kind == InputEvent::Motion &&
+        batch.back().event.surface == it->second->id) {
       batch.back().event.x = ev.xmotion.x;
       batch.back().event.y = ev.xmotion.y;
       return;
@@ -1619,15 +1546,13 @@ void X11Display::Impl::handle(XEvent& ev)
     if (in == (focused == s->id))
       return;
     focused = in ? s->id : 0;
-    if (s->ic != nullptr)
-    {
+    if (s->ic != nullptr) {
       if (in)
         XSetICFocus(s->ic);
       else
         XUnsetICFocus(s->ic);
     }
-    if (!in)
-    {
+    if (!in) {
       // Keys released elsewhere must not stay down here.
       keyDown.reset();
     }
@@ -1642,8 +1567,7 @@ void X11Display::Impl::handle(XEvent& ev)
     if (it == byWindow.end())
       return;
     Surface* s = it->second;
-    s->mirror.put(s->window, gc, ev.xexpose.x, ev.xexpose.y,
-                  std::min(ev.xexpose.width, s->mirror.width - ev.xexpose.x),
+    s->mirror.put(s->window, gc, ev.xexpose.x, ev.xexpose.y, std::min(ev.xexpose.width, s->mirror.width - ev.xexpose.x),
                   std::min(ev.xexpose.height, s->mirror.height - ev.xexpose.y));
     return;
   }
@@ -1665,16 +1589,13 @@ void X11Display::Impl::handle(XEvent& ev)
     if (it == byWindow.end() || ev.xclient.message_type != atoms.wmProtocols || ev.xclient.format != 32)
       return;
     Atom what = Atom(ev.xclient.data.l[0]);
-    if (what == atoms.wmDeleteWindow)
-    {
+    if (what == atoms.wmDeleteWindow) {
       lastTime = Time(ev.xclient.data.l[1]);
       InputEvent e;
       e.kind = InputEvent::CloseRequest;
       e.surface = it->second->id;
       push(e);
-    }
-    else if (what == atoms.netWmPing)
-    {
+    } else if (what == atoms.netWmPing) {
       // The window manager asks whether we still answer.
       XEvent pong = ev;
       pong.xclient.window = root;
@@ -1686,8 +1607,7 @@ void X11Display::Impl::handle(XEvent& ev)
     serveSelection(ev.xselectionrequest);
     return;
   case SelectionClear:
-    if (ev.xselectionclear.selection == atoms.clipboard && ev.xselectionclear.window == helper)
-    {
+    if (ev.xselectionclear.selection == atoms.clipboard && ev.xselectionclear.window == helper) {
       owning = false;
       clipText.clear();
     }
@@ -1697,8 +1617,7 @@ void X11Display::Impl::handle(XEvent& ev)
       continueIncrement(ev.xproperty);
     return;
   case MappingNotify:
-    if (ev.xmapping.request == MappingKeyboard || ev.xmapping.request == MappingModifier)
-    {
+    if (ev.xmapping.request == MappingKeyboard || ev.xmapping.request == MappingModifier) {
       XRefreshKeyboardMapping(&ev.xmapping);
       readModifierMasks();
     }
@@ -1718,8 +1637,7 @@ void X11Display::Impl::onKey(XKeyEvent& k, bool press)
 
   // Without detectable auto-repeat, a repeat is a release and a press of the
   // same key at the same moment: the release is no release.
-  if (!press && !detectableRepeat && XEventsQueued(dpy, QueuedAfterReading) > 0)
-  {
+  if (!press && !detectableRepeat && XEventsQueued(dpy, QueuedAfterReading) > 0) {
     XEvent next;
     (void)XPeekEvent(dpy, &next);
     if (next.type == KeyPress && next.xkey.keycode == k.keycode && next.xkey.time == k.time)
@@ -1751,10 +1669,10 @@ void X11Display::Impl::onKey(XKeyEvent& k, bool press)
   unsigned own = vk == VK_SHIFT ? KC_SHIFT : vk == VK_CTRL ? KC_CTRL : vk == VK_ALT ? KC_ALT : 0;
   flags = press ? (flags | own) : (flags & ~own);
 
-  int locks = ((k.state & LockMask) != 0 ? InputEvent::LockCaps : 0) | ((k.state & numLockMask) != 0 ? InputEvent::LockNum : 0);
+  int locks =
+      ((k.state & LockMask) != 0 ? InputEvent::LockCaps : 0) | ((k.state & numLockMask) != 0 ? InputEvent::LockNum : 0);
   bool repeat = press && keyDown[code];
-  if (press && !repeat)
-  {
+  if (press && !repeat) {
     if (vk == VK_CAPSLOCK)
       locks ^= InputEvent::LockCaps;
     else if (vk == VK_NUMLOCK)
@@ -1769,31 +1687,26 @@ void X11Display::Impl::onKey(XKeyEvent& k, bool press)
   // Ctrl (PM gives Ctrl+A as 'a', not as a control character), the press's
   // again on the release.
   std::vector<uint32_t> chars;
-  if (press)
-  {
-    if ((k.state & ControlMask) == 0 && s->ic != nullptr)
-    {
+  if (press) {
+    if ((k.state & ControlMask) == 0 && s->ic != nullptr) {
       char text[64];
       KeySym got = NoSymbol;
       Status status = 0;
       int n = Xutf8LookupString(s->ic, &k, text, sizeof text - 1, &got, &status);
-      if ((status == XLookupChars || status == XLookupBoth) && n > 0)
-      {
+      if ((status == XLookupChars || status == XLookupBoth) && n > 0) {
         std::string t(text, size_t(n));
         for (size_t i = 0; i < t.size();)
           chars.push_back(nextUtf8(t, i));
-      }
-      else if (status == XLookupKeySym && keysymToCodePoint(sym) != 0)
+      } else if (status == XLookupKeySym && keysymToCodePoint(sym) != 0)
         chars.push_back(keysymToCodePoint(sym));
-    }
-    else
-    {
+    } else {
       uint32_t c = keysymToCodePoint(sym);
       if (c != 0)
         chars.push_back(c);
     }
     // Control characters of the input method (Delete as 0x7F) are no text.
-    std::erase_if(chars, [](uint32_t c) { return c == 0x7F || (c < 0x20 && c != 0x08 && c != 0x09 && c != 0x0D && c != 0x1B); });
+    std::erase_if(
+        chars, [](uint32_t c) { return c == 0x7F || (c < 0x20 && c != 0x08 && c != 0x09 && c != 0x0D && c != 0x1B); });
     if (!virtualKeyHasCharacter(vk))
       chars.clear();
   }
@@ -1821,27 +1734,22 @@ void X11Display::Impl::onKey(XKeyEvent& k, bool press)
     flags |= KC_CHAR;
   e.keyFlags = flags;
 
-  if (press)
-  {
+  if (press) {
     lastPressed = code;
     keyDown[code] = true;
     pressedCodePoint[code] = cp;
     pressedVirtualKey[code] = vk;
-  }
-  else
-  {
+  } else {
     keyDown[code] = false;
     pressedCodePoint[code] = 0;
     pressedVirtualKey[code] = 0;
   }
 
   // A run of repeats of one key becomes one event with a repeat count.
-  if (repeat && !batch.empty())
-  {
+  if (repeat && !batch.empty()) {
     InputEvent& last = batch.back().event;
     if (last.kind == InputEvent::Key && batch.back().keycode == code && (last.keyFlags & KC_KEYUP) == 0 &&
-        last.keyFlags == e.keyFlags && last.codePoint == e.codePoint && chars.size() <= 1 && last.repeat < 255)
-    {
+        last.keyFlags == e.keyFlags && last.codePoint == e.codePoint && chars.size() <= 1 && last.repeat < 255) {
       last.repeat++;
       return;
     }
@@ -1849,8 +1757,7 @@ void X11Display::Impl::onKey(XKeyEvent& k, bool press)
   push(e, code);
   // Further characters of one key (a compose sequence that did not compose)
   // follow as characters of their own.
-  for (size_t i = 1; i < chars.size(); i++)
-  {
+  for (size_t i = 1; i < chars.size(); i++) {
     InputEvent more;
     more.kind = InputEvent::Key;
     more.surface = s->id;
@@ -1869,16 +1776,14 @@ void X11Display::Impl::onButton(const XButtonEvent& b, bool press)
   Surface* s = it->second;
   // A button breaks a lone Alt.
   lastPressed = 0;
-  if (b.button >= 4 && b.button <= 7)
-  {
+  if (b.button >= 4 && b.button <= 7) {
     if (!press)
       return;
     int delta = b.button == 4 || b.button == 7 ? 1 : -1;
     bool horizontal = b.button >= 6;
     // Turns in one direction add up; a change of direction stays apart.
     if (!batch.empty() && batch.back().event.kind == InputEvent::Wheel && batch.back().event.surface == s->id &&
-        batch.back().event.horizontal == horizontal && (batch.back().event.wheel > 0) == (delta > 0))
-    {
+        batch.back().event.horizontal == horizontal && (batch.back().event.wheel > 0) == (delta > 0)) {
       batch.back().event.wheel += delta;
       batch.back().event.x = b.x;
       batch.back().event.y = b.y;
@@ -1904,8 +1809,7 @@ void X11Display::Impl::onButton(const XButtonEvent& b, bool press)
   e.x = b.x;
   e.y = b.y;
   e.button = button;
-  if (press)
-  {
+  if (press) {
     auto& d = lastDown;
     bool dbl = d.armed && d.surface == s->id && d.button == button && Time(b.time - d.time) <= Time(dblTime) &&
                std::abs(b.x - d.x) <= dblCx && std::abs(b.y - d.y) <= dblCy;
@@ -1930,8 +1834,7 @@ void X11Display::Impl::onConfigure(const XConfigureEvent& c)
   int x = c.x, y = c.y;
   // A real event from a reparenting window manager is relative to its frame;
   // the synthetic one it sends, and ours without one, is in root terms.
-  if (!c.send_event)
-  {
+  if (!c.send_event) {
     ::Window child = 0;
     if (!XTranslateCoordinates(dpy, s->window, root, 0, 0, &x, &y, &child))
       return;
@@ -1940,8 +1843,7 @@ void X11Display::Impl::onConfigure(const XConfigureEvent& c)
     return;
   s->x = x;
   s->y = y;
-  if (c.width != s->width || c.height != s->height)
-  {
+  if (c.width != s->width || c.height != s->height) {
     s->width = c.width;
     s->height = c.height;
     if (!s->mirror.resize(visual, useShm, c.width, c.height))
@@ -1960,4 +1862,4 @@ void X11Display::Impl::onConfigure(const XConfigureEvent& c)
     push(e);
 }
 
-}
+}  // namespace os2::display

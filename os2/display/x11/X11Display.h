@@ -9,8 +9,7 @@
 
 #include "../display.h"
 
-namespace os2::display
-{
+namespace os2::display {
 
 class X11Display : public Display
 {
@@ -61,6 +60,6 @@ private:
 // keeps to plain image requests even where the server offers shared memory.
 std::unique_ptr<Display> openX11Display(const char* displayName = nullptr, bool sharedMemory = true);
 
-}
+}  // namespace os2::display
 
 #endif

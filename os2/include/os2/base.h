@@ -115,7 +115,7 @@ typedef struct _FTIME {
 static_assert(sizeof(FDATE) == 2 && sizeof(FTIME) == 2, "FDATE and FTIME are 16-bit words");
 
 // 16-bit halves of a 32-bit value.
-#define LOUSHORT(l) ((USHORT)((ULONG)(l) & 0xFFFF))
+#define LOUSHORT(l) ((USHORT)((ULONG)(l)&0xFFFF))
 #define HIUSHORT(l) ((USHORT)(((ULONG)(l) >> 16) & 0xFFFF))
 #define MAKEULONG(l, h) ((ULONG)(((USHORT)(l)) | ((ULONG)((USHORT)(h))) << 16))
 

@@ -43,7 +43,7 @@ static_assert(sizeof(BIOSPARAMETERBLOCK) == 36, "BIOSPARAMETERBLOCK is 36 bytes"
 // are two bytes {command 0, drive - 1 (0 = A:)} and the data a
 // BIOSPARAMETERBLOCK. A drive without a block device of its own (a RAM,
 // network or virtual file system) answers ERROR_NOT_SUPPORTED.
-APIRET DosDevIOCtl(HFILE device, ULONG category, ULONG function, PVOID params, ULONG cbParamsMax,
-                   PULONG cbParams, PVOID data, ULONG cbDataMax, PULONG cbData);
+APIRET DosDevIOCtl(HFILE device, ULONG category, ULONG function, PVOID params, ULONG cbParamsMax, PULONG cbParams,
+                   PVOID data, ULONG cbDataMax, PULONG cbData);
 
 #endif

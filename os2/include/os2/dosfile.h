@@ -314,8 +314,8 @@ typedef struct _FSALLOCATE {
 typedef LONGLONG* PLONGLONG;
 
 // Handles and file I/O. Handles 0, 1 and 2 are the standard handles.
-APIRET DosOpen(PCSZ fileName, PHFILE phf, PULONG action, ULONG cbFile, ULONG attribute, ULONG openFlags,
-               ULONG openMode, PEAOP2 eaop2);
+APIRET DosOpen(PCSZ fileName, PHFILE phf, PULONG action, ULONG cbFile, ULONG attribute, ULONG openFlags, ULONG openMode,
+               PEAOP2 eaop2);
 APIRET DosOpenL(PCSZ fileName, PHFILE phf, PULONG action, LONGLONG cbFile, ULONG attribute, ULONG openFlags,
                 ULONG openMode, PEAOP2 eaop2);
 APIRET DosClose(HFILE hf);

@@ -9,7 +9,7 @@
 #define QSV_MAX_TEXT_SESSIONS 2
 #define QSV_MAX_PM_SESSIONS 3
 #define QSV_MAX_VDM_SESSIONS 4
-#define QSV_BOOT_DRIVE 5           // 1 is A:
+#define QSV_BOOT_DRIVE 5  // 1 is A:
 #define QSV_DYN_PRI_VARIATION 6
 #define QSV_MAX_WAIT 7
 #define QSV_MIN_SLICE 8
@@ -18,15 +18,15 @@
 #define QSV_VERSION_MAJOR 11
 #define QSV_VERSION_MINOR 12
 #define QSV_VERSION_REVISION 13
-#define QSV_MS_COUNT 14            // milliseconds since boot, wraps at 32 bits
-#define QSV_TIME_LOW 15            // seconds since 1970-01-01 UTC, low half
-#define QSV_TIME_HIGH 16           // and high half
+#define QSV_MS_COUNT 14   // milliseconds since boot, wraps at 32 bits
+#define QSV_TIME_LOW 15   // seconds since 1970-01-01 UTC, low half
+#define QSV_TIME_HIGH 16  // and high half
 #define QSV_TOTPHYSMEM 17
 #define QSV_TOTRESMEM 18
 #define QSV_TOTAVAILMEM 19
 #define QSV_MAXPRMEM 20
 #define QSV_MAXSHMEM 21
-#define QSV_TIMER_INTERVAL 22      // tenths of a millisecond
+#define QSV_TIMER_INTERVAL 22  // tenths of a millisecond
 #define QSV_MAX_COMP_LENGTH 23
 #define QSV_FOREGROUND_FS_SESSION 24
 #define QSV_FOREGROUND_PROCESS 25
@@ -50,14 +50,14 @@ APIRET DosGetMessage(PCHAR* table, ULONG cTable, PCHAR buf, ULONG cbBuf, ULONG m
 
 #pragma pack(push, 4)
 typedef struct _QSGREC {
-  ULONG cThrds;     // threads in the system
+  ULONG cThrds;  // threads in the system
   ULONG c32SSem;
   ULONG cMFTNodes;
 } QSGREC, *PQSGREC;
 
 typedef struct _QSTREC {
   ULONG RecType;
-  ULONG tid;        // the kernel's thread id
+  ULONG tid;  // the kernel's thread id
   ULONG slot;
   ULONG sleepid;
   ULONG priority;
@@ -66,8 +66,8 @@ typedef struct _QSTREC {
 } QSTREC, *PQSTREC;
 
 typedef struct _QSPREC {
-  ULONG RecType;    // QS_PROCREC_TYPE
-  PQSTREC pThrdRec; // cTCB thread records of this process
+  ULONG RecType;     // QS_PROCREC_TYPE
+  PQSTREC pThrdRec;  // cTCB thread records of this process
   ULONG pid;
   ULONG ppid;
   ULONG type;

@@ -38,16 +38,17 @@ typedef MRESULT (*PFNWP)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 #define MPFROMCHAR(c) ((MPARAM)(uintptr_t)(UCHAR)(c))
 #define MPFROMSHORT(s) ((MPARAM)(uintptr_t)(USHORT)(s))
 #define MPFROM2SHORT(s1, s2) ((MPARAM)(uintptr_t)MAKEULONG((s1), (s2)))
-#define MPFROMSH2CH(s, c1, c2) ((MPARAM)(uintptr_t)MAKEULONG((s), (USHORT)(((UCHAR)(c1)) | (((USHORT)(UCHAR)(c2)) << 8))))
+#define MPFROMSH2CH(s, c1, c2) \
+  ((MPARAM)(uintptr_t)MAKEULONG((s), (USHORT)(((UCHAR)(c1)) | (((USHORT)(UCHAR)(c2)) << 8))))
 #define MPFROMLONG(l) ((MPARAM)(uintptr_t)(ULONG)(l))
 
 #define PVOIDFROMMP(mp) ((void*)(mp))
 #define HWNDFROMMP(mp) ((HWND)(ULONG)(uintptr_t)(mp))
-#define CHAR1FROMMP(mp) ((UCHAR)((uintptr_t)(mp) & 0xFF))
+#define CHAR1FROMMP(mp) ((UCHAR)((uintptr_t)(mp)&0xFF))
 #define CHAR2FROMMP(mp) ((UCHAR)(((uintptr_t)(mp) >> 8) & 0xFF))
 #define CHAR3FROMMP(mp) ((UCHAR)(((uintptr_t)(mp) >> 16) & 0xFF))
 #define CHAR4FROMMP(mp) ((UCHAR)(((uintptr_t)(mp) >> 24) & 0xFF))
-#define SHORT1FROMMP(mp) ((USHORT)((uintptr_t)(mp) & 0xFFFF))
+#define SHORT1FROMMP(mp) ((USHORT)((uintptr_t)(mp)&0xFFFF))
 #define SHORT2FROMMP(mp) ((USHORT)(((uintptr_t)(mp) >> 16) & 0xFFFF))
 #define LONGFROMMP(mp) ((ULONG)(uintptr_t)(mp))
 
@@ -56,7 +57,7 @@ typedef MRESULT (*PFNWP)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 #define MRFROM2SHORT(s1, s2) ((MRESULT)(uintptr_t)MAKEULONG((s1), (s2)))
 #define MRFROMLONG(l) ((MRESULT)(uintptr_t)(ULONG)(l))
 #define PVOIDFROMMR(mr) ((void*)(mr))
-#define SHORT1FROMMR(mr) ((USHORT)((uintptr_t)(mr) & 0xFFFF))
+#define SHORT1FROMMR(mr) ((USHORT)((uintptr_t)(mr)&0xFFFF))
 #define SHORT2FROMMR(mr) ((USHORT)(((uintptr_t)(mr) >> 16) & 0xFFFF))
 #define LONGFROMMR(mr) ((ULONG)(uintptr_t)(mr))
 

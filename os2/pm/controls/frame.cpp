@@ -5,11 +5,9 @@
 
 #include "../pm.h"
 
-namespace os2::pm
-{
+namespace os2::pm {
 
-namespace
-{
+namespace {
 
 // Places FID_CLIENT where the frame's layout puts it.
 void layoutFrame(HWND hwndFrame)
@@ -24,13 +22,12 @@ void layoutFrame(HWND hwndFrame)
 
 MRESULT frameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
-  switch (msg)
-  {
+  switch (msg) {
   case WM_CREATE: {
     // The creation data is the creation flags, as WinCreateStdWindow and
     // dialog templates pass them.
     const ULONG* flags = static_cast<const ULONG*>(PVOIDFROMMP(mp1));
-    if (flags != nullptr && !WinSetWindowULong(hwnd, kFrameCreateFlags, *flags))
+    if (flags != nullptr && !WinSetWindowULong(hwnd, FrameCreateFlags, *flags))
       return MRFROMLONG(TRUE);
     return 0;
   }
@@ -50,7 +47,7 @@ MRESULT frameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   }
 }
 
-} // namespace
+}  // namespace
 
 RECTL frameClientRect(HWND hwndFrame)
 {
@@ -63,7 +60,7 @@ RECTL frameClientRect(HWND hwndFrame)
 
 void registerFrameClass()
 {
-  registerPredefinedClass(uintptr_t(WC_FRAME), "", frameProc, CS_FRAME, kFrameWindowData);
+  registerPredefinedClass(uintptr_t(WC_FRAME), "", frameProc, CS_FRAME, FrameWindowData);
 }
 
-}
+}  // namespace os2::pm

@@ -4,19 +4,18 @@
 
 #include "os2/win.h"
 
-namespace os2::pm
-{
+namespace os2::pm {
 
 // Window word of a frame that keeps its creation flags (FCF_*), after the
 // words QWL_USER and QWS_FLAGS to QWS_YMINIMIZE.
-constexpr LONG kFrameCreateFlags = 0x18;
-constexpr ULONG kFrameWindowData = 0x20;
+constexpr LONG FrameCreateFlags = 0x18;
+constexpr ULONG FrameWindowData = 0x20;
 
 // The part of the frame that its client fills, in frame coordinates.
 RECTL frameClientRect(HWND hwndFrame);
 
 void registerFrameClass();
 
-}
+}  // namespace os2::pm
 
 #endif

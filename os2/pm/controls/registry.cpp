@@ -3,8 +3,7 @@
 #include "../pm.h"
 #include "frame.h"
 
-namespace os2::pm
-{
+namespace os2::pm {
 
 void registerBuiltInControls()
 {
@@ -13,4 +12,4 @@ void registerBuiltInControls()
   registerFrameClass();
 }
 
-}
+}  // namespace os2::pm

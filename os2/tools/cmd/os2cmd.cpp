@@ -23,12 +23,7 @@
 
 namespace {
 
-enum class Mode
-{
-  Interactive,
-  RunAndEnd,
-  RunAndStay
-};
+enum class Mode { Interactive, RunAndEnd, RunAndStay };
 
 bool IsBlank(char c)
 {
@@ -38,9 +33,8 @@ bool IsBlank(char c)
 std::string Shell()
 {
   const char* shell = getenv("SHELL");
-  struct stat st{};
-  if (shell != nullptr && shell[0] == '/' && stat(shell, &st) == 0 && S_ISREG(st.st_mode) &&
-      access(shell, X_OK) == 0)
+  struct stat st {};
+  if (shell != nullptr && shell[0] == '/' && stat(shell, &st) == 0 && S_ISREG(st.st_mode) && access(shell, X_OK) == 0)
     return shell;
   return "/bin/sh";
 }
@@ -117,7 +111,6 @@ int main(int argc, char* argv[])
   if (child == 0)
     Exec(shell, text.c_str());
   int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
   Exec(shell, nullptr);
 }

@@ -14,9 +14,15 @@ GException::GException(const char* message, int errorCode) : errorCode(errorCode
 
 GException::~GException() {}
 
-void GException::setMessage(const char* text) { message = (text != nullptr) ? text : ""; }
+void GException::setMessage(const char* text)
+{
+  message = (text != nullptr) ? text : "";
+}
 
-GString GException::getMessage() const { return message; }
+GString GException::getMessage() const
+{
+  return message;
+}
 
 GString GException::getClassName() const
 {

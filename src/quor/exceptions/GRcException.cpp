@@ -5,8 +5,7 @@
 
 namespace {
 
-struct RcErrorFormat
-{
+struct RcErrorFormat {
   int code;
   const char* format;
 };
@@ -124,7 +123,7 @@ GRcException::GRcException(GRcTokenizer& tokenizer, int code, const GVArgs& args
 }
 
 GRcException::GRcException(GRcTokenizer& tokenizer, const GString& text, int code)
-  : code(static_cast<unsigned char>(code))
+    : code(static_cast<unsigned char>(code))
 {
   BuildMessage(*this, tokenizer, text);
 }

@@ -2,7 +2,6 @@
 
 GSyntaxErrorException::GSyntaxErrorException(const char* message, int column, int line)
     : GException(message, 0), column(column), line(line)
-{
-}
+{}
 
 GSyntaxErrorException::~GSyntaxErrorException() {}

@@ -21,8 +21,7 @@
 class GCImpl::TraceStack
 {
 private:
-  struct Block
-  {
+  struct Block {
     Block* next;
     int count;
     Header* entries[TraceBlockEntries];
@@ -421,7 +420,8 @@ void GCImpl::logLeftovers(int collections)
   constexpr int MaxListed = 16;
   int listed = 0;
   for (Header* header = firstHeader; header != nullptr && listed < MaxListed; header = header->next, listed++) {
-    GString kind = header->finalizable != nullptr ? ClassNameOf(*header->finalizable) : GString("(no finalizable object)");
+    GString kind =
+        header->finalizable != nullptr ? ClassNameOf(*header->finalizable) : GString("(no finalizable object)");
     GLog::Log(&typeid(*this), this, __FILE__, __LINE__, "GCImpl::Shutdown()",
               GString("Left: %s, %d bytes, %d root pointers.",
                       GVArgs(kind).add(static_cast<int>(header->size)).add(static_cast<int>(header->rootCount))));

@@ -35,8 +35,7 @@ class GCImpl : public GObject
   friend class GCPointerImpl;
 
 public:
-  struct Header
-  {
+  struct Header {
     uintptr_t flags;
     Header* next;
     GObject* finalizable;

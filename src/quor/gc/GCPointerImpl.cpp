@@ -18,8 +18,8 @@ GCPointerImpl::GCPointerImpl(const void* target, GObject* finalizable)
   GCImpl::Header* container = fresh ? gc.findContainer(this) : nullptr;
   attach(container != nullptr, target, finalizable);
   if (container != nullptr) {
-    size_t offset = static_cast<size_t>(reinterpret_cast<const char*>(this) -
-                                        reinterpret_cast<const char*>(container + 1));
+    size_t offset =
+        static_cast<size_t>(reinterpret_cast<const char*>(this) - reinterpret_cast<const char*>(container + 1));
     unsigned char* bitmap = reinterpret_cast<unsigned char*>(container + 1) + container->size;
     bitmap[offset / 8] = static_cast<unsigned char>(bitmap[offset / 8] | (0x80u >> (offset % 8)));
   }

@@ -29,8 +29,7 @@ namespace {
 // The palette with its written name and the other names the parser accepts.
 // Values rather than references to the constants, so that the table is
 // usable whatever the order in which static objects start.
-struct PaletteEntry
-{
+struct PaletteEntry {
   int value;
   const char* name;
   const char* alias1;
@@ -38,22 +37,14 @@ struct PaletteEntry
 };
 
 constexpr PaletteEntry Palette[] = {
-  {0x000000, "Black", nullptr, nullptr},
-  {0x00007F, "DarkBlue", "DBlue", nullptr},
-  {0x007F00, "DarkGreen", "DGreen", nullptr},
-  {0x007F7F, "DarkCyan", "DCyan", nullptr},
-  {0x7F0000, "DarkRed", "DRed", nullptr},
-  {0x7F007F, "DarkMagenta", "DMagenta", nullptr},
-  {0x7F7F00, "Brown", "DYellow", "DarkYellow"},
-  {0xCCCCCC, "PaleGray", "Gray", nullptr},
-  {0x7F7F7F, "DarkGray", "DGray", nullptr},
-  {0x0000FF, "LightBlue", "Blue", nullptr},
-  {0x00FF00, "LightGreen", "Green", nullptr},
-  {0x00FFFF, "LightCyan", "Cyan", nullptr},
-  {0xFF0000, "LightRed", "Red", nullptr},
-  {0xFF00FF, "LightMagenta", "Magenta", nullptr},
-  {0xFFFF00, "Yellow", nullptr, nullptr},
-  {0xFFFFFF, "White", nullptr, nullptr},
+    {0x000000, "Black", nullptr, nullptr},        {0x00007F, "DarkBlue", "DBlue", nullptr},
+    {0x007F00, "DarkGreen", "DGreen", nullptr},   {0x007F7F, "DarkCyan", "DCyan", nullptr},
+    {0x7F0000, "DarkRed", "DRed", nullptr},       {0x7F007F, "DarkMagenta", "DMagenta", nullptr},
+    {0x7F7F00, "Brown", "DYellow", "DarkYellow"}, {0xCCCCCC, "PaleGray", "Gray", nullptr},
+    {0x7F7F7F, "DarkGray", "DGray", nullptr},     {0x0000FF, "LightBlue", "Blue", nullptr},
+    {0x00FF00, "LightGreen", "Green", nullptr},   {0x00FFFF, "LightCyan", "Cyan", nullptr},
+    {0xFF0000, "LightRed", "Red", nullptr},       {0xFF00FF, "LightMagenta", "Magenta", nullptr},
+    {0xFFFF00, "Yellow", nullptr, nullptr},       {0xFFFFFF, "White", nullptr, nullptr},
 };
 
 }  // namespace

@@ -9,20 +9,20 @@
 #include "quor/util/GLog.h"
 
 GFileInputStream::GFileInputStream(const GString& path, bool textMode)
-  : path(path), handle(0), autoClose(true), textMode(textMode)
+    : path(path), handle(0), autoClose(true), textMode(textMode)
 {
   GTRACE_(GLog::DEBUG, GString("name=\"%s\"", GVArgs(path)));
   init();
 }
 
 GFileInputStream::GFileInputStream(GSysFileHandle handle, bool autoClose, bool textMode, const GString& path)
-  : path(path), handle(handle), autoClose(autoClose), textMode(textMode)
+    : path(path), handle(handle), autoClose(autoClose), textMode(textMode)
 {
-  GTRACE_(GLog::DEBUG, GString("hfile=0x%04X, autoClose=%s, textMode=%s, path=\"%s\"",
-                               GVArgs(static_cast<unsigned>(handle))
-                                   .add(GString::ValueOf(autoClose))
-                                   .add(GString::ValueOf(textMode))
-                                   .add(path)));
+  GTRACE_(GLog::DEBUG,
+          GString("hfile=0x%04X, autoClose=%s, textMode=%s, path=\"%s\"", GVArgs(static_cast<unsigned>(handle))
+                                                                              .add(GString::ValueOf(autoClose))
+                                                                              .add(GString::ValueOf(textMode))
+                                                                              .add(path)));
 }
 
 GFileInputStream::~GFileInputStream()

@@ -8,7 +8,7 @@
 #include "quor/util/GLog.h"
 
 GFileOutputStream::GFileOutputStream(const GString& path, bool createIfMissing, bool unused, bool textMode)
-  : path(path), handle(0), autoClose(true), textMode(textMode), buffer(new unsigned char[BufferSize])
+    : path(path), handle(0), autoClose(true), textMode(textMode), buffer(new unsigned char[BufferSize])
 {
   (void)unused;
   GTRACE_(GLog::DEBUG, GString("name=\"%s\"", GVArgs(path)));
@@ -16,13 +16,13 @@ GFileOutputStream::GFileOutputStream(const GString& path, bool createIfMissing, 
 }
 
 GFileOutputStream::GFileOutputStream(GSysFileHandle handle, bool autoClose, bool textMode, const GString& path)
-  : path(path), handle(handle), autoClose(autoClose), textMode(textMode), buffer(new unsigned char[BufferSize])
+    : path(path), handle(handle), autoClose(autoClose), textMode(textMode), buffer(new unsigned char[BufferSize])
 {
-  GTRACE_(GLog::DEBUG, GString("hfile=0x%04X, autoClose=%s, textMode=%s, path=\"%s\"",
-                               GVArgs(static_cast<unsigned>(handle))
-                                   .add(GString::ValueOf(autoClose))
-                                   .add(GString::ValueOf(textMode))
-                                   .add(path)));
+  GTRACE_(GLog::DEBUG,
+          GString("hfile=0x%04X, autoClose=%s, textMode=%s, path=\"%s\"", GVArgs(static_cast<unsigned>(handle))
+                                                                              .add(GString::ValueOf(autoClose))
+                                                                              .add(GString::ValueOf(textMode))
+                                                                              .add(path)));
 }
 
 GFileOutputStream::~GFileOutputStream()
@@ -107,7 +107,6 @@ void GFileOutputStream::write(const void* data, int size, int count)
   flush();
   writeThrough(bytes, n);
 }
-
 
 void GFileOutputStream::close()
 {

@@ -4,7 +4,7 @@
 #include "quor/util/GLog.h"
 
 GPipeInputStream::GPipeInputStream(GSysFileHandle hpipe, bool autoClose)
-  : GFileInputStream(hpipe, autoClose, false, "[GPipeInputStream]")
+    : GFileInputStream(hpipe, autoClose, false, "[GPipeInputStream]")
 {
   GTRACE_(GLog::DEBUG,
           GString("hpipe=0x%04X, autoClose=%s", GVArgs(static_cast<unsigned>(hpipe)).add(GString::ValueOf(autoClose))));

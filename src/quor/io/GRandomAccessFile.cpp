@@ -7,18 +7,17 @@
 #include "quor/util/GLog.h"
 
 // GTRACE_ needs one GObject base to name; this class has two.
-#define RAF_TRACE_(level, message)                                                                        \
-  do {                                                                                                   \
-    if (GLog::Filter(level))                                                                             \
-      GLog::Log(&typeid(*this), static_cast<GInputStream*>(this), __FILE__, __LINE__, __PRETTY_FUNCTION__, \
-                (message));                                                                              \
+#define RAF_TRACE_(level, message)                                                                                     \
+  do {                                                                                                                 \
+    if (GLog::Filter(level))                                                                                           \
+      GLog::Log(&typeid(*this), static_cast<GInputStream*>(this), __FILE__, __LINE__, __PRETTY_FUNCTION__, (message)); \
   } while (0)
 
 GRandomAccessFile::GRandomAccessFile(const GString& path, const GString& mode, bool textMode)
-  : textMode(textMode), file(path)
+    : textMode(textMode), file(path)
 {
-  RAF_TRACE_(GLog::DEBUG, GString("name=\"%s\", mode=\"%s\", text=%s",
-                                  GVArgs(path).add(mode).add(GString::ValueOf(textMode))));
+  RAF_TRACE_(GLog::DEBUG,
+             GString("name=\"%s\", mode=\"%s\", text=%s", GVArgs(path).add(mode).add(GString::ValueOf(textMode))));
   init(mode);
 }
 
@@ -28,8 +27,8 @@ GRandomAccessFile::~GRandomAccessFile()
   if (handle != 0) {
     APIRET rc = GFile::CloseFile(handle);
     if (rc != NO_ERROR)
-      RAF_TRACE_(GLog::PROD, GString("Closing \"%s\" failed: %s",
-                                     GVArgs(file.getFullPath()).add(GSystem::GetApiRetString(rc))));
+      RAF_TRACE_(GLog::PROD,
+                 GString("Closing \"%s\" failed: %s", GVArgs(file.getFullPath()).add(GSystem::GetApiRetString(rc))));
   }
 }
 
@@ -153,9 +152,7 @@ void GRandomAccessFile::readExact(void* buffer, int count)
 
 // ---- Output ----
 
-void GRandomAccessFile::flush()
-{
-}
+void GRandomAccessFile::flush() {}
 
 void GRandomAccessFile::writeBytes(const unsigned char* bytes, long long count)
 {
@@ -196,7 +193,6 @@ void GRandomAccessFile::write(const void* buffer, int size, int count)
   }
   writeBytes(bytes, n);
 }
-
 
 // ---- Positions ----
 

@@ -31,11 +31,9 @@ bool GBoolean::ParseBoolean(const GString& text, bool defaultValue)
 {
   if (text.isEmpty())
     return defaultValue;
-  if (text.equals("1") || text.equalsIgnoreCase("true") || text.equalsIgnoreCase("yes") ||
-      text.equalsIgnoreCase("on"))
+  if (text.equals("1") || text.equalsIgnoreCase("true") || text.equalsIgnoreCase("yes") || text.equalsIgnoreCase("on"))
     return true;
-  if (text.equals("0") || text.equalsIgnoreCase("false") || text.equalsIgnoreCase("no") ||
-      text.equalsIgnoreCase("off"))
+  if (text.equals("0") || text.equalsIgnoreCase("false") || text.equalsIgnoreCase("no") || text.equalsIgnoreCase("off"))
     return false;
   // The parser's own status, so that a word that is no number logs no throw.
   double number = 0.0;

@@ -7,8 +7,7 @@ int GCharacter::compareObj(const GObject& obj) const
   const GNumber* other = dynamic_cast<const GNumber*>(&obj);
   if (other == nullptr)
     return 1;
-  if (isUnsigned())
-  {
+  if (isUnsigned()) {
     unsigned int a = uintValue(), b = other->uintValue();
     return a < b ? -1 : (a > b ? 1 : 0);
   }

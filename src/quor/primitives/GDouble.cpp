@@ -28,30 +28,24 @@ bool IsOverflow(const char* p, const char* end, bool hex)
 {
   long long magnitude = 0;
   bool seen = false;
-  while (p < end && IsDigitOf(*p, hex))
-  {
+  while (p < end && IsDigitOf(*p, hex)) {
     if (*p != '0')
       seen = true;
     if (seen)
       magnitude++;
     p++;
   }
-  if (seen)
-  {
+  if (seen) {
     magnitude--;
   }
-  if (p < end && *p == '.')
-  {
+  if (p < end && *p == '.') {
     p++;
     long long zeros = 0;
-    while (p < end && IsDigitOf(*p, hex))
-    {
-      if (!seen)
-      {
+    while (p < end && IsDigitOf(*p, hex)) {
+      if (!seen) {
         if (*p == '0')
           zeros++;
-        else
-        {
+        else {
           seen = true;
           magnitude = -(zeros + 1);
         }
@@ -62,14 +56,12 @@ bool IsOverflow(const char* p, const char* end, bool hex)
   if (hex)
     magnitude *= 4;
   long long exponent = 0;
-  if (p < end && (hex ? (*p == 'p' || *p == 'P') : (*p == 'e' || *p == 'E')))
-  {
+  if (p < end && (hex ? (*p == 'p' || *p == 'P') : (*p == 'e' || *p == 'E'))) {
     p++;
     bool negative = false;
     if (p < end && (*p == '+' || *p == '-'))
       negative = *p++ == '-';
-    while (p < end && *p >= '0' && *p <= '9')
-    {
+    while (p < end && *p >= '0' && *p <= '9') {
       if (exponent < 1000000000LL)
         exponent = exponent * 10 + (*p - '0');
       p++;
@@ -116,8 +108,7 @@ double GDouble::ParseDouble(const GString& text)
 
 bool GDouble::TryParseDouble(const GString& text, double& result)
 {
-  if (text.isEmpty())
-  {
+  if (text.isEmpty()) {
     result = 0.0;
     return true;
   }
@@ -136,8 +127,7 @@ bool GDouble::TryParseDouble(const GString& text, double& result)
 
   std::chars_format format = std::chars_format::general;
   bool hex = false;
-  if (end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))
-  {
+  if (end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
     // strtod reads a lone "0x" as the number 0 followed by an unread 'x'.
     if (end - p == 2 || !(IsHexDigit(p[2]) || p[2] == '.'))
       return false;

@@ -10,8 +10,7 @@ int GIntegerNumber::compareObj(const GObject& obj) const
   const GNumber* other = dynamic_cast<const GNumber*>(&obj);
   if (other == nullptr)
     return 1;
-  if (isUnsigned())
-  {
+  if (isUnsigned()) {
     unsigned long long a = ulongValue(), b = other->ulongValue();
     return a < b ? -1 : (a > b ? 1 : 0);
   }
@@ -24,13 +23,10 @@ void GIntegerNumber::SelectRadix(const char* text, int length, int& radix, int& 
   start = 0;
   if (radix != 0)
     return;
-  if (length >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
-  {
+  if (length >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     radix = 16;
     start = 2;
-  }
-  else
-  {
+  } else {
     radix = 10;
   }
 }
@@ -47,8 +43,7 @@ int GIntegerNumber::DigitValue(char c)
 }
 
 GIntegerNumber::ParseStatus GIntegerNumber::ParseUnsigned(const char* text, int length, int radix,
-                                                          unsigned long long upperBound,
-                                                          unsigned long long& result)
+                                                          unsigned long long upperBound, unsigned long long& result)
 {
   int start = 0;
   SelectRadix(text, length, radix, start);
@@ -62,8 +57,7 @@ GIntegerNumber::ParseStatus GIntegerNumber::ParseUnsigned(const char* text, int 
   unsigned long long sum = 0;
   unsigned long long place = 1;
   bool placeBeyondBound = false;
-  for (int i = length - 1; i >= start; i--)
-  {
+  for (int i = length - 1; i >= start; i--) {
     char c = text[i];
     int digit;
     if (c >= '0' && c <= '9')
@@ -76,8 +70,7 @@ GIntegerNumber::ParseStatus GIntegerNumber::ParseUnsigned(const char* text, int 
       return ParseStatus::BadText;
     if (digit >= radix)
       return ParseStatus::BadText;
-    if (digit != 0)
-    {
+    if (digit != 0) {
       if (placeBeyondBound)
         return ParseStatus::BadText;
       unsigned long long add = static_cast<unsigned long long>(digit) * place;
@@ -85,8 +78,7 @@ GIntegerNumber::ParseStatus GIntegerNumber::ParseUnsigned(const char* text, int 
         return ParseStatus::BadText;
       sum += add;
     }
-    if (!placeBeyondBound)
-    {
+    if (!placeBeyondBound) {
       if (place > upperBound / static_cast<unsigned long long>(radix))
         placeBeyondBound = true;
       else

@@ -20,12 +20,7 @@ public:
   // -1, 0 or 1; 1 for an object that is no GNumber.
   virtual int compareObj(const GObject& obj) const override;
 
-  enum class ParseStatus
-  {
-    Ok,
-    BadText,
-    BadRadix
-  };
+  enum class ParseStatus { Ok, BadText, BadRadix };
 
   // Radix 0 selects 16 after a leading "0x" (or "0X"), else 10. The selected
   // radix is stored in radix, and start is where the digits begin.
@@ -69,27 +64,22 @@ GIntegerNumber::ParseStatus GIntegerNumber::ParseSigned(const char* text, int le
   bool negative = false;
   T limit;
   int i = start;
-  if (text[0] == '-')
-  {
+  if (text[0] == '-') {
     negative = true;
     limit = std::numeric_limits<T>::min();
     i++;
-  }
-  else
-  {
+  } else {
     limit = -std::numeric_limits<T>::max();
   }
   const T multiplyLimit = static_cast<T>(limit / radix);
   T value = 0;
-  if (i < length)
-  {
+  if (i < length) {
     int digit = DigitValue(text[i++]);
     if (digit < 0 || digit >= radix)
       return ParseStatus::BadText;
     value = static_cast<T>(-digit);
   }
-  while (i < length)
-  {
+  while (i < length) {
     int digit = DigitValue(text[i++]);
     if (digit < 0 || digit >= radix || value < multiplyLimit)
       return ParseStatus::BadText;
@@ -98,14 +88,11 @@ GIntegerNumber::ParseStatus GIntegerNumber::ParseSigned(const char* text, int le
       return ParseStatus::BadText;
     value = static_cast<T>(value - digit);
   }
-  if (negative)
-  {
+  if (negative) {
     if (i <= 1)
       return ParseStatus::BadText;  // a lone '-'
     result = value;
-  }
-  else
-  {
+  } else {
     result = static_cast<T>(-value);
   }
   return ParseStatus::Ok;
@@ -117,10 +104,8 @@ GString GIntegerNumber::ToText(T value, int radix, int width, char padChar)
   if (radix < 2 || radix > 16)
     ThrowBadRadix(radix);
   bool negative = false;
-  if constexpr (std::is_signed_v<T>)
-  {
-    if (value < 0)
-    {
+  if constexpr (std::is_signed_v<T>) {
+    if (value < 0) {
       negative = true;
       width--;
     }
@@ -129,8 +114,7 @@ GString GIntegerNumber::ToText(T value, int radix, int width, char padChar)
   // keeps the most negative value correct without negating it.
   char digits[72];
   int count = 0;
-  do
-  {
+  do {
     int rest = static_cast<int>(value % static_cast<T>(radix));
     if (rest < 0)
       rest = -rest;

@@ -38,8 +38,7 @@ public:
 
   // A byte count in the user's national format: exact with thousands
   // separators, or scaled to the largest fitting unit.
-  static GString ToByteCountString(long long value, bool exact = false, bool longUnits = false,
-                                   bool space = false);
+  static GString ToByteCountString(long long value, bool exact = false, bool longUnits = false, bool space = false);
 };
 
 #endif

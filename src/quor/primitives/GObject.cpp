@@ -54,15 +54,30 @@ GObject::~GObject()
   monitorEvent = nullptr;
 }
 
-GObject& GObject::operator=(const GObject&) { return *this; }
+GObject& GObject::operator=(const GObject&)
+{
+  return *this;
+}
 
-int GObject::compareObj(const GObject& obj) const { return toString().compare(obj.toString()); }
+int GObject::compareObj(const GObject& obj) const
+{
+  return toString().compare(obj.toString());
+}
 
-bool GObject::equals(const GObject& obj) const { return this == &obj; }
+bool GObject::equals(const GObject& obj) const
+{
+  return this == &obj;
+}
 
-void GObject::finalize() { this->~GObject(); }
+void GObject::finalize()
+{
+  this->~GObject();
+}
 
-int GObject::hashCode() const { return static_cast<int>(reinterpret_cast<uintptr_t>(this)); }
+int GObject::hashCode() const
+{
+  return static_cast<int>(reinterpret_cast<uintptr_t>(this));
+}
 
 GString GObject::toString() const
 {
@@ -79,7 +94,10 @@ GString GObject::toString() const
   return text;
 }
 
-GString GObject::getStringForm() const { return toString(); }
+GString GObject::getStringForm() const
+{
+  return toString();
+}
 
 void GObject::enterMonitor()
 {

@@ -130,8 +130,7 @@ int AddLengths(int a, int b)
 // Storage for a constant that is built by GStringConstantsInit rather than by the
 // ordinary dynamic initialisation, whose order between units is unspecified.
 template <class T>
-union ConstantStorage
-{
+union ConstantStorage {
   constexpr ConstantStorage() : none(0) {}
   ~ConstantStorage() {}
   char none;
@@ -1001,21 +1000,35 @@ GString GString::MakeEscapedString(const GString& str, char quote)
   for (int i = 0; i < str.len; i++) {
     char c = str.buffer[i];
     switch (c) {
-      case '\0': result.append("\\0", 2); break;
-      case '\b': result.append("\\b", 2); break;
-      case '\t': result.append("\\t", 2); break;
-      case '\n': result.append("\\n", 2); break;
-      case '\r': result.append("\\r", 2); break;
-      case '"': result.append("\\\"", 2); break;
-      case '\\': result.append("\\\\", 2); break;
-      default:
-        if (Byte(c) < 32 || Byte(c) >= 128) {
-          result.append('\\');
-          result += GUInteger::ToString(Byte(c), 8, 3, '0');
-        } else {
-          result.append(c);
-        }
-        break;
+    case '\0':
+      result.append("\\0", 2);
+      break;
+    case '\b':
+      result.append("\\b", 2);
+      break;
+    case '\t':
+      result.append("\\t", 2);
+      break;
+    case '\n':
+      result.append("\\n", 2);
+      break;
+    case '\r':
+      result.append("\\r", 2);
+      break;
+    case '"':
+      result.append("\\\"", 2);
+      break;
+    case '\\':
+      result.append("\\\\", 2);
+      break;
+    default:
+      if (Byte(c) < 32 || Byte(c) >= 128) {
+        result.append('\\');
+        result += GUInteger::ToString(Byte(c), 8, 3, '0');
+      } else {
+        result.append(c);
+      }
+      break;
     }
   }
   if (quote != '\0')

@@ -20,11 +20,10 @@ public:
   static const GString& ThreeDots;    // "..."
 
   // Trim modes.
-  enum : char
-  {
-    TrimEnds = 0,        // both ends
-    TrimEndsSqueeze = 1, // both ends, inner runs shrink to one character
-    TrimAll = 2          // every character of the set
+  enum : char {
+    TrimEnds = 0,         // both ends
+    TrimEndsSqueeze = 1,  // both ends, inner runs shrink to one character
+    TrimAll = 2           // every character of the set
   };
 
 private:

@@ -45,8 +45,7 @@ GString UndefinedArgumentMessage(int number)
 
 GVArgs::UndefinedArgumentException::UndefinedArgumentException(int index)
     : GException(UndefinedArgumentMessage(index + 1))
-{
-}
+{}
 
 GVArgs::Arg::~Arg()
 {
@@ -55,18 +54,54 @@ GVArgs::Arg::~Arg()
 
 GVArgs::GVArgs() : args(16, -3) {}
 
-GVArgs::GVArgs(const GString& value) : args(16, -3) { add(value); }
-GVArgs::GVArgs(const char* value) : args(16, -3) { add(value); }
-GVArgs::GVArgs(char value) : args(16, -3) { add(value); }
-GVArgs::GVArgs(bool value) : args(16, -3) { add(value); }
-GVArgs::GVArgs(int value) : args(16, -3) { add(value); }
-GVArgs::GVArgs(unsigned short value) : args(16, -3) { add(value); }
-GVArgs::GVArgs(unsigned long long value) : args(16, -3) { add(value); }
-GVArgs::GVArgs(double value) : args(16, -3) { add(value); }
-GVArgs::GVArgs(unsigned int value) : args(16, -3) { add(value); }
-GVArgs::GVArgs(long value) : args(16, -3) { add(value); }
-GVArgs::GVArgs(unsigned long value) : args(16, -3) { add(value); }
-GVArgs::GVArgs(long long value) : args(16, -3) { add(value); }
+GVArgs::GVArgs(const GString& value) : args(16, -3)
+{
+  add(value);
+}
+GVArgs::GVArgs(const char* value) : args(16, -3)
+{
+  add(value);
+}
+GVArgs::GVArgs(char value) : args(16, -3)
+{
+  add(value);
+}
+GVArgs::GVArgs(bool value) : args(16, -3)
+{
+  add(value);
+}
+GVArgs::GVArgs(int value) : args(16, -3)
+{
+  add(value);
+}
+GVArgs::GVArgs(unsigned short value) : args(16, -3)
+{
+  add(value);
+}
+GVArgs::GVArgs(unsigned long long value) : args(16, -3)
+{
+  add(value);
+}
+GVArgs::GVArgs(double value) : args(16, -3)
+{
+  add(value);
+}
+GVArgs::GVArgs(unsigned int value) : args(16, -3)
+{
+  add(value);
+}
+GVArgs::GVArgs(long value) : args(16, -3)
+{
+  add(value);
+}
+GVArgs::GVArgs(unsigned long value) : args(16, -3)
+{
+  add(value);
+}
+GVArgs::GVArgs(long long value) : args(16, -3)
+{
+  add(value);
+}
 
 GVArgs::~GVArgs() {}
 
@@ -82,19 +117,58 @@ GVArgs& GVArgs::addObject(GObject* value)
   return *this;
 }
 
-GVArgs& GVArgs::add(const GString& value) { return addObject(new GString(value)); }
-GVArgs& GVArgs::add(const char* value) { return addObject(value != nullptr ? new GString(value) : nullptr); }
-GVArgs& GVArgs::add(char value) { return addObject(new GCharacter(value)); }
-GVArgs& GVArgs::add(bool value) { return addObject(new GBoolean(value)); }
-GVArgs& GVArgs::add(int value) { return addObject(new GInteger(value)); }
-GVArgs& GVArgs::add(unsigned int value) { return addObject(new GUInteger(value)); }
-GVArgs& GVArgs::add(unsigned short value) { return addObject(new GUShort(value)); }
-GVArgs& GVArgs::add(unsigned long long value) { return addObject(new GULong(value)); }
-GVArgs& GVArgs::add(float value) { return addObject(new GFloat(value)); }
-GVArgs& GVArgs::add(double value) { return addObject(new GDouble(value)); }
-GVArgs& GVArgs::add(long value) { return addObject(new GLong(value)); }
-GVArgs& GVArgs::add(unsigned long value) { return addObject(new GULong(value)); }
-GVArgs& GVArgs::add(long long value) { return addObject(new GLong(value)); }
+GVArgs& GVArgs::add(const GString& value)
+{
+  return addObject(new GString(value));
+}
+GVArgs& GVArgs::add(const char* value)
+{
+  return addObject(value != nullptr ? new GString(value) : nullptr);
+}
+GVArgs& GVArgs::add(char value)
+{
+  return addObject(new GCharacter(value));
+}
+GVArgs& GVArgs::add(bool value)
+{
+  return addObject(new GBoolean(value));
+}
+GVArgs& GVArgs::add(int value)
+{
+  return addObject(new GInteger(value));
+}
+GVArgs& GVArgs::add(unsigned int value)
+{
+  return addObject(new GUInteger(value));
+}
+GVArgs& GVArgs::add(unsigned short value)
+{
+  return addObject(new GUShort(value));
+}
+GVArgs& GVArgs::add(unsigned long long value)
+{
+  return addObject(new GULong(value));
+}
+GVArgs& GVArgs::add(float value)
+{
+  return addObject(new GFloat(value));
+}
+GVArgs& GVArgs::add(double value)
+{
+  return addObject(new GDouble(value));
+}
+GVArgs& GVArgs::add(long value)
+{
+  return addObject(new GLong(value));
+}
+GVArgs& GVArgs::add(unsigned long value)
+{
+  return addObject(new GULong(value));
+}
+GVArgs& GVArgs::add(long long value)
+{
+  return addObject(new GLong(value));
+}
 
 GObject* GVArgs::get(int index) const
 {
@@ -127,8 +201,7 @@ bool IsLetterOrDigit(char c)
 int ReadNumber(const char* format, int length, int& i, int limit)
 {
   int value = 0;
-  while (i < length && IsDigit(format[i]))
-  {
+  while (i < length && IsDigit(format[i])) {
     int digit = format[i++] - '0';
     value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
   }
@@ -225,8 +298,7 @@ bool StripsZeros(char conversion, bool alternate)
 GString FixedDigits(double v, int p, bool strip, long long& integerPart)
 {
   GString text(32 + p);
-  if (p == 0)
-  {
+  if (p == 0) {
     integerPart = static_cast<long long>(v + 0.5);
     text += GLong::ToString(integerPart, 10);
     if (!strip)
@@ -238,8 +310,7 @@ GString FixedDigits(double v, int p, bool strip, long long& integerPart)
   int computed = p < MaxComputedDecimals ? p : MaxComputedDecimals;
   unsigned long long scale = PowersOf10[computed];
   unsigned long long scaled = static_cast<unsigned long long>(fraction * static_cast<double>(scale) + 0.5);
-  if (scaled >= scale)
-  {
+  if (scaled >= scale) {
     scaled = 0;
     whole++;
   }
@@ -247,16 +318,14 @@ GString FixedDigits(double v, int p, bool strip, long long& integerPart)
   text += GLong::ToString(whole, 10);
   text += '.';
   char decimals[MaxComputedDecimals];
-  for (int k = computed - 1; k >= 0; k--)
-  {
+  for (int k = computed - 1; k >= 0; k--) {
     decimals[k] = static_cast<char>('0' + scaled % 10);
     scaled /= 10;
   }
   text.append(decimals, computed);
   if (p > computed)
     text.append('0', p - computed);
-  if (strip)
-  {
+  if (strip) {
     int end = text.length();
     while (text.charAt(end - 1) == '0')
       end--;
@@ -283,16 +352,13 @@ GString ExponentDigits(double v, int p, char conversion, bool alternate)
   int exponent = 0;
   double mantissa = v;
   double factor = 1.0;
-  if (v != 0.0)
-  {
-    while (mantissa >= 10.0)
-    {
+  if (v != 0.0) {
+    while (mantissa >= 10.0) {
       mantissa /= 10.0;
       factor /= 10.0;
       exponent++;
     }
-    while (mantissa < 1.0)
-    {
+    while (mantissa < 1.0) {
       mantissa *= 10.0;
       factor *= 10.0;
       exponent--;
@@ -310,8 +376,7 @@ GString ExponentDigits(double v, int p, char conversion, bool alternate)
   bool strip = StripsZeros(conversion, alternate);
   long long integerPart = 0;
   GString text = FixedDigits(mantissa, p, strip, integerPart);
-  if (integerPart >= 10)
-  {
+  if (integerPart >= 10) {
     // Rounding carried the mantissa to 10 (9.9999999 with six decimals): it
     // is written as 1 with the next exponent, never as "10".
     text = FixedDigits(1.0, p, strip, integerPart);
@@ -354,15 +419,12 @@ GString ConvertInteger(const GObject& arg, const GVArgs::Tag& tag)
     digits.toLowerCase();
 
   GString prefix;
-  if (c == 'd' || c == 'i')
-  {
+  if (c == 'd' || c == 'i') {
     bool negative = digits.charAt(0) == '-';
     if (negative)
       digits.removeFirstChar();
     prefix = SignPrefix(negative, tag);
-  }
-  else if (tag.alternateFlag)
-  {
+  } else if (tag.alternateFlag) {
     if (c == 'x')
       prefix = "0x";
     else if (c == 'X')
@@ -396,8 +458,7 @@ GString ConvertFloat(const GObject& arg, const GVArgs::Tag& tag)
     value = -value;
   GString prefix = SignPrefix(negative, tag);
 
-  if (!std::isfinite(value))
-  {
+  if (!std::isfinite(value)) {
     // The zero flag does not apply to these words, as with printf.
     bool upper = (c == 'E' || c == 'G');
     GString text = prefix;
@@ -419,12 +480,9 @@ GString ConvertFloat(const GObject& arg, const GVArgs::Tag& tag)
 GString ConvertCharacter(const GObject& arg, const GVArgs::Tag& tag)
 {
   char c = ' ';
-  if (const GNumber* number = dynamic_cast<const GNumber*>(&arg))
-  {
+  if (const GNumber* number = dynamic_cast<const GNumber*>(&arg)) {
     c = number->charValue();
-  }
-  else
-  {
+  } else {
     GString text = arg.toString();
     if (!text.isEmpty())
       c = text.charAt(0);
@@ -445,29 +503,46 @@ GString ConvertString(const GObject& arg, const GVArgs::Tag& tag)
 
 bool IsConversion(char c)
 {
-  switch (c)
-  {
-    case 'd': case 'i': case 'b': case 'o': case 'x': case 'X':
-    case 'f': case 'e': case 'E': case 'g': case 'G':
-    case 'c': case 's':
-      return true;
-    default:
-      return false;
+  switch (c) {
+  case 'd':
+  case 'i':
+  case 'b':
+  case 'o':
+  case 'x':
+  case 'X':
+  case 'f':
+  case 'e':
+  case 'E':
+  case 'g':
+  case 'G':
+  case 'c':
+  case 's':
+    return true;
+  default:
+    return false;
   }
 }
 
 GString Convert(const GObject& arg, const GVArgs::Tag& tag)
 {
-  switch (tag.conversion)
-  {
-    case 'd': case 'i': case 'b': case 'o': case 'x': case 'X':
-      return ConvertInteger(arg, tag);
-    case 'f': case 'e': case 'E': case 'g': case 'G':
-      return ConvertFloat(arg, tag);
-    case 'c':
-      return ConvertCharacter(arg, tag);
-    default:
-      return ConvertString(arg, tag);
+  switch (tag.conversion) {
+  case 'd':
+  case 'i':
+  case 'b':
+  case 'o':
+  case 'x':
+  case 'X':
+    return ConvertInteger(arg, tag);
+  case 'f':
+  case 'e':
+  case 'E':
+  case 'g':
+  case 'G':
+    return ConvertFloat(arg, tag);
+  case 'c':
+    return ConvertCharacter(arg, tag);
+  default:
+    return ConvertString(arg, tag);
   }
 }
 
@@ -476,32 +551,21 @@ GString Convert(const GObject& arg, const GVArgs::Tag& tag)
 // only the appending to the result may throw out of the engine.
 GString ArgumentText(const GVArgs& args, int index, const GVArgs::Tag* tag)
 {
-  try
-  {
+  try {
     Fetched fetched = Fetch(args, index);
     if (!fetched.ok)
       return fetched.failure;
     return tag != nullptr ? Convert(*fetched.value, *tag) : fetched.value->toString();
-  }
-  catch (const GVArgs::UndefinedArgumentException& e)
-  {
-    try
-    {
+  } catch (const GVArgs::UndefinedArgumentException& e) {
+    try {
       return e.getMessage();
-    }
-    catch (...)
-    {
+    } catch (...) {
       return GString();
     }
-  }
-  catch (...)
-  {
-    try
-    {
+  } catch (...) {
+    try {
       return GString(ErrorLiteral);
-    }
-    catch (...)
-    {
+    } catch (...) {
       return GString();
     }
   }
@@ -511,21 +575,35 @@ GString ArgumentText(const GVArgs& args, int index, const GVArgs::Tag* tag)
 void ParseTag(const char* text, int length, GVArgs::Tag& tag)
 {
   int i = 0;
-  for (bool flags = true; flags && i < length; )
-  {
-    switch (text[i])
-    {
-      case '-': tag.leftFlag = true; i++; break;
-      case '+': tag.plusFlag = true; i++; break;
-      case ' ': tag.spaceFlag = true; i++; break;
-      case '#': tag.alternateFlag = true; i++; break;
-      case '0': tag.zeroFlag = true; i++; break;
-      default: flags = false; break;
+  for (bool flags = true; flags && i < length;) {
+    switch (text[i]) {
+    case '-':
+      tag.leftFlag = true;
+      i++;
+      break;
+    case '+':
+      tag.plusFlag = true;
+      i++;
+      break;
+    case ' ':
+      tag.spaceFlag = true;
+      i++;
+      break;
+    case '#':
+      tag.alternateFlag = true;
+      i++;
+      break;
+    case '0':
+      tag.zeroFlag = true;
+      i++;
+      break;
+    default:
+      flags = false;
+      break;
     }
   }
   tag.width = ReadNumber(text, length, i, GVArgs::MaxFieldWidth);
-  if (i < length && text[i] == '.')
-  {
+  if (i < length && text[i] == '.') {
     i++;
     tag.precision = ReadNumber(text, length, i, GVArgs::MaxFieldWidth);
   }
@@ -542,11 +620,9 @@ void GVArgs::FormatArgs(GString& target, const char* format, int formatLength, c
 {
   int nextArgument = 0;
   int i = 0;
-  while (i < formatLength)
-  {
+  while (i < formatLength) {
     char c = format[i];
-    if (c != '#' && c != '%')
-    {
+    if (c != '#' && c != '%') {
       int end = i + 1;
       while (end < formatLength && format[end] != '#' && format[end] != '%')
         end++;
@@ -554,29 +630,24 @@ void GVArgs::FormatArgs(GString& target, const char* format, int formatLength, c
       i = end;
       continue;
     }
-    if (i + 1 >= formatLength)
-    {
+    if (i + 1 >= formatLength) {
       target += ErrorLiteral;
       return;
     }
     char next = format[i + 1];
-    if (next == c)
-    {
+    if (next == c) {
       target += c;  // "##" or "%%"
       i += 2;
       continue;
     }
 
-    if (c == '#')
-    {
+    if (c == '#') {
       // A numbered reference: #N with N counted from 1.
       int start = ++i;
       long long number = 0;
       bool tooLarge = false;
-      while (i < formatLength && IsDigit(format[i]))
-      {
-        if (!tooLarge)
-        {
+      while (i < formatLength && IsDigit(format[i])) {
+        if (!tooLarge) {
           number = number * 10 + (format[i] - '0');
           tooLarge = number > 2147483647LL;
         }
@@ -590,9 +661,7 @@ void GVArgs::FormatArgs(GString& target, const char* format, int formatLength, c
     }
 
     // A one-digit reference: "%1 and %2", but not "%10d" or "%1.5f".
-    if (IsDigit(next) &&
-        (i + 2 >= formatLength || (format[i + 2] != '.' && !IsLetterOrDigit(format[i + 2]))))
-    {
+    if (IsDigit(next) && (i + 2 >= formatLength || (format[i + 2] != '.' && !IsLetterOrDigit(format[i + 2])))) {
       target += ArgumentText(args, next - '0' - 1, nullptr);
       i += 2;
       continue;
@@ -601,8 +670,7 @@ void GVArgs::FormatArgs(GString& target, const char* format, int formatLength, c
     Tag tag;
     ParseTag(format + i + 1, formatLength - i - 1, tag);
     i += 1 + tag.consumed;
-    if (!IsConversion(tag.conversion))
-    {
+    if (!IsConversion(tag.conversion)) {
       target += ErrorLiteral;  // the argument counter stays where it is
       continue;
     }

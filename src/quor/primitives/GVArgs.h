@@ -82,9 +82,9 @@ public:
   GVArgs& add(unsigned long long value);
   GVArgs& add(float value);
   GVArgs& add(double value);
-  GVArgs& add(long value);                // boxed as GLong
-  GVArgs& add(unsigned long value);       // boxed as GULong
-  GVArgs& add(long long value);           // boxed as GLong
+  GVArgs& add(long value);           // boxed as GLong
+  GVArgs& add(unsigned long value);  // boxed as GULong
+  GVArgs& add(long long value);      // boxed as GLong
 
   // Takes ownership of an already boxed value (null prints "[null]").
   GVArgs& addObject(GObject* value);

@@ -3,9 +3,8 @@
 GAbstractCommand::GAbstractCommand() {}
 
 GAbstractCommand::GAbstractCommand(const GString& id, const GString& userData)
-  : GAbstractResource(id), userData(userData)
-{
-}
+    : GAbstractResource(id), userData(userData)
+{}
 
 GAbstractCommand::~GAbstractCommand() {}
 

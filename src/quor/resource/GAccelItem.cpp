@@ -12,14 +12,33 @@ const GKeyBag<GString>& GAccelItem::GetKeyNameTable()
 {
   static const GKeyBag<GString>* const table = [] {
     GKeyBag<GString>* bag = new GKeyBag<GString>(64, -3, true);
-    static const char* const named[][2] = {
-        {"VK_F1", "F1"},        {"VK_F2", "F2"},         {"VK_F3", "F3"},       {"VK_F4", "F4"},
-        {"VK_F5", "F5"},        {"VK_F6", "F6"},         {"VK_F7", "F7"},       {"VK_F8", "F8"},
-        {"VK_F9", "F9"},        {"VK_F10", "F10"},       {"VK_F11", "F11"},     {"VK_F12", "F12"},
-        {"VK_DOWN", "Down"},    {"VK_UP", "Up"},         {"VK_LEFT", "Left"},   {"VK_RIGHT", "Right"},
-        {"VK_PAGEUP", "PgUp"},  {"VK_PAGEDOWN", "PgDn"}, {"VK_HOME", "Home"},   {"VK_END", "End"},
-        {"VK_INSERT", "Ins"},   {"VK_DELETE", "Del"},    {"VK_TAB", "Tab"},     {"VK_ESC", "Esc"},
-        {"VK_BACKSPACE", "Backspace"}, {"VK_SPACE", "Space"}, {"VK_ENTER", "Enter"}};
+    static const char* const named[][2] = {{"VK_F1", "F1"},
+                                           {"VK_F2", "F2"},
+                                           {"VK_F3", "F3"},
+                                           {"VK_F4", "F4"},
+                                           {"VK_F5", "F5"},
+                                           {"VK_F6", "F6"},
+                                           {"VK_F7", "F7"},
+                                           {"VK_F8", "F8"},
+                                           {"VK_F9", "F9"},
+                                           {"VK_F10", "F10"},
+                                           {"VK_F11", "F11"},
+                                           {"VK_F12", "F12"},
+                                           {"VK_DOWN", "Down"},
+                                           {"VK_UP", "Up"},
+                                           {"VK_LEFT", "Left"},
+                                           {"VK_RIGHT", "Right"},
+                                           {"VK_PAGEUP", "PgUp"},
+                                           {"VK_PAGEDOWN", "PgDn"},
+                                           {"VK_HOME", "Home"},
+                                           {"VK_END", "End"},
+                                           {"VK_INSERT", "Ins"},
+                                           {"VK_DELETE", "Del"},
+                                           {"VK_TAB", "Tab"},
+                                           {"VK_ESC", "Esc"},
+                                           {"VK_BACKSPACE", "Backspace"},
+                                           {"VK_SPACE", "Space"},
+                                           {"VK_ENTER", "Enter"}};
     for (const auto& entry : named)
       bag->put(entry[0], new GString(entry[1]), true);
     const char* chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789+-/*\\.,_?={}[]()<>!|@$\"#%&;:";
@@ -77,8 +96,7 @@ void GAccelItem::setKey(const GString& key, bool control, bool alt, bool shift, 
   name.toUpperCase();
   GString text;
   bool joined = false;
-  const struct
-  {
+  const struct {
     bool set;
     const char* suffix;
     const char* word;

@@ -7,9 +7,8 @@
 #include "quor/resource/GRcTokenizer.h"
 
 GAccelResource::GAccelResource(const GString& id)
-  : GAbstractResource(id), itemsByKeyName(32, -3, true), itemsByCommandID(32, -3, false)
-{
-}
+    : GAbstractResource(id), itemsByKeyName(32, -3, true), itemsByCommandID(32, -3, false)
+{}
 
 // The bag that owns nothing goes first, so that it never holds a deleted item.
 GAccelResource::~GAccelResource()

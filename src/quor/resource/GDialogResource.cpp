@@ -10,9 +10,9 @@
 
 GDialogResource::ComponentTypes::ComponentTypes() : GHashtable<GObject, GString>(101, 0.75f)
 {
-  for (const char* name : {"combobox", "droplist", "groupbox", "lineplotter", "listbox", "multilineedit", "progressbar",
-                           "pushbutton", "radiobutton", "spinner", "staticicon", "statictext", "tabbedpanel",
-                           "textentry", "togglebutton", "tree"})
+  for (const char* name :
+       {"combobox", "droplist", "groupbox", "lineplotter", "listbox", "multilineedit", "progressbar", "pushbutton",
+        "radiobutton", "spinner", "staticicon", "statictext", "tabbedpanel", "textentry", "togglebutton", "tree"})
     put(GString(name), &present, false);
 }
 

@@ -8,12 +8,7 @@
 class GMenuItemParams : public GAbstractCommand
 {
 public:
-  enum Type : unsigned char
-  {
-    TYPE_ITEM = 0,
-    TYPE_POPUP = 1,
-    TYPE_SEPARATOR = 2
-  };
+  enum Type : unsigned char { TYPE_ITEM = 0, TYPE_POPUP = 1, TYPE_SEPARATOR = 2 };
 
 private:
   GString text;

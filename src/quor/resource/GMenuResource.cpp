@@ -1,6 +1,9 @@
 #include "quor/resource/GMenuResource.h"
 
-GMenuResource::GMenuResource(const GString& id) { setIDString(id); }
+GMenuResource::GMenuResource(const GString& id)
+{
+  setIDString(id);
+}
 
 GMenuResource::~GMenuResource() {}
 

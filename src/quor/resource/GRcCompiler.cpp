@@ -80,8 +80,7 @@ namespace {
 // Creates the resource, lets it read its body and stores it only when the
 // whole body was read; a failing body takes the resource with it.
 template <class R>
-void CompileInto(GKeyBag<R>& bag, const GString& id, int duplicateCode, GRcTokenizer& tokenizer,
-                 GResourceTable& table)
+void CompileInto(GKeyBag<R>& bag, const GString& id, int duplicateCode, GRcTokenizer& tokenizer, GResourceTable& table)
 {
   if (bag.containsKey(id))
     gthrow_(GRcException(tokenizer, duplicateCode, GVArgs(id)));

@@ -1,9 +1,8 @@
 #include "quor/resource/GRcIncludeModule.h"
 
 GRcIncludeModule::GRcIncludeModule(GInputStream* stream, bool ownsStream, const GString& path, int ifDepthAtEntry)
-  : stream(stream), ownsStream(ownsStream), path(path), currentLine(256), ifDepthAtEntry(ifDepthAtEntry)
-{
-}
+    : stream(stream), ownsStream(ownsStream), path(path), currentLine(256), ifDepthAtEntry(ifDepthAtEntry)
+{}
 
 GRcIncludeModule::~GRcIncludeModule()
 {

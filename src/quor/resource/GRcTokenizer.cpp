@@ -30,22 +30,37 @@ bool IsWhiteSpace(char c)
 bool IsSpecial(char c)
 {
   switch (c) {
-    case '/': case '*': case ',': case '(': case ')': case '+': case '-':
-    case '#': case '=': case '!': case '<': case '>': case '&': case '|':
-      return true;
-    default:
-      return false;
+  case '/':
+  case '*':
+  case ',':
+  case '(':
+  case ')':
+  case '+':
+  case '-':
+  case '#':
+  case '=':
+  case '!':
+  case '<':
+  case '>':
+  case '&':
+  case '|':
+    return true;
+  default:
+    return false;
   }
 }
 
-bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
+bool IsOctalDigit(char c)
+{
+  return c >= '0' && c <= '7';
+}
 
 }  // namespace
 
 // ---- Construction ----------------------------------------------------------
 
 GRcTokenizer::GRcTokenizer(const GString& script, bool isFile)
-  : includeStack(4), conditionalStack(8), macros(16, -3, false), pendingTexts(4)
+    : includeStack(4), conditionalStack(8), macros(16, -3, false), pendingTexts(4)
 {
   if (isFile) {
     GString path(script);
@@ -72,7 +87,7 @@ GRcTokenizer::GRcTokenizer(const GString& script, bool isFile)
 }
 
 GRcTokenizer::GRcTokenizer(GInputStream& stream)
-  : includeStack(4), conditionalStack(8), macros(16, -3, false), pendingTexts(4)
+    : includeStack(4), conditionalStack(8), macros(16, -3, false), pendingTexts(4)
 {
   pushModule(&stream, false, "<stream>");
   scriptPath = module->getPath();
@@ -80,7 +95,10 @@ GRcTokenizer::GRcTokenizer(GInputStream& stream)
 
 GRcTokenizer::~GRcTokenizer() {}
 
-void GRcTokenizer::ParserDeleter::operator()(GExpressionParser* parser) const { delete parser; }
+void GRcTokenizer::ParserDeleter::operator()(GExpressionParser* parser) const
+{
+  delete parser;
+}
 
 void GRcTokenizer::pushModule(GInputStream* stream, bool ownsStream, const GString& path)
 {
@@ -182,24 +200,24 @@ void GRcTokenizer::readEscape()
 {
   char c = nextChar();
   switch (c) {
-    case '\0':
-    case '\r':
-    case '\n':
-      gthrow_(GRcException(*this, 5));
-    case 't':
-      appendToQuoted('\t');
-      return;
-    case 'n':
-      appendToQuoted('\n');
-      return;
-    case 'r':
-      appendToQuoted('\r');
-      return;
-    case 'b':
-      appendToQuoted('\b');
-      return;
-    default:
-      break;
+  case '\0':
+  case '\r':
+  case '\n':
+    gthrow_(GRcException(*this, 5));
+  case 't':
+    appendToQuoted('\t');
+    return;
+  case 'n':
+    appendToQuoted('\n');
+    return;
+  case 'r':
+    appendToQuoted('\r');
+    return;
+  case 'b':
+    appendToQuoted('\b');
+    return;
+  default:
+    break;
   }
   if (c < '0' || c > '3') {
     appendToQuoted(c);
@@ -253,12 +271,26 @@ const GRcToken& GRcTokenizer::readToken()
     currentToken.append(c);
     char follower = '\0';
     switch (c) {
-      case '/': follower = '/'; break;
-      case '*': follower = '/'; break;
-      case '=': case '!': case '<': case '>': follower = '='; break;
-      case '&': follower = '&'; break;
-      case '|': follower = '|'; break;
-      default: return currentToken;
+    case '/':
+      follower = '/';
+      break;
+    case '*':
+      follower = '/';
+      break;
+    case '=':
+    case '!':
+    case '<':
+    case '>':
+      follower = '=';
+      break;
+    case '&':
+      follower = '&';
+      break;
+    case '|':
+      follower = '|';
+      break;
+    default:
+      return currentToken;
     }
     char n = nextChar();
     if (n == follower || (c == '/' && n == '*'))
@@ -550,8 +582,7 @@ R GRcTokenizer::evaluate(F convert)
     gthrow_(GRcException(*this, "Expressions nested too deeply.", 2));
   if (!parser)
     parser.reset(new GExpressionParser(*this));
-  struct DepthGuard
-  {
+  struct DepthGuard {
     int& depth;
     explicit DepthGuard(int& depth) : depth(depth) { depth++; }
     ~DepthGuard() { depth--; }

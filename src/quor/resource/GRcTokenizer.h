@@ -53,8 +53,7 @@ private:
   };
 
   // The parser's class is known to the source file only.
-  struct ParserDeleter
-  {
+  struct ParserDeleter {
     void operator()(GExpressionParser* parser) const;
   };
 

@@ -12,23 +12,36 @@
 #include "quor/util/GLog.h"
 
 GResourceTable::GResourceTable()
-  : texts(64, -3, false),
-    icons(16, -3, false),
-    menus(4, -3, false),
-    toolbars(4, -3, false),
-    dialogs(8, -3, false),
-    accels(4, -3, false)
-{
-}
+    : texts(64, -3, false), icons(16, -3, false), menus(4, -3, false), toolbars(4, -3, false), dialogs(8, -3, false),
+      accels(4, -3, false)
+{}
 
 GResourceTable::~GResourceTable() {}
 
-GTextResource* GResourceTable::getTextResource(const GString& id) const { return texts.get(id); }
-GIconResource* GResourceTable::getIconResource(const GString& id) const { return icons.get(id); }
-GMenuResource* GResourceTable::getMenuResource(const GString& id) const { return menus.get(id); }
-GToolbarResource* GResourceTable::getToolbarResource(const GString& id) const { return toolbars.get(id); }
-GDialogResource* GResourceTable::getDialogResource(const GString& id) const { return dialogs.get(id); }
-GAccelResource* GResourceTable::getAccelResource(const GString& id) const { return accels.get(id); }
+GTextResource* GResourceTable::getTextResource(const GString& id) const
+{
+  return texts.get(id);
+}
+GIconResource* GResourceTable::getIconResource(const GString& id) const
+{
+  return icons.get(id);
+}
+GMenuResource* GResourceTable::getMenuResource(const GString& id) const
+{
+  return menus.get(id);
+}
+GToolbarResource* GResourceTable::getToolbarResource(const GString& id) const
+{
+  return toolbars.get(id);
+}
+GDialogResource* GResourceTable::getDialogResource(const GString& id) const
+{
+  return dialogs.get(id);
+}
+GAccelResource* GResourceTable::getAccelResource(const GString& id) const
+{
+  return accels.get(id);
+}
 
 bool GResourceTable::IsTextReference(const GString& text)
 {
@@ -70,9 +83,8 @@ const GString& GResourceTable::BestOf(int maxLen, const GString* const* candidat
 }
 
 const GString& GResourceTable::GetBestMatch(int maxLen, const GString& s0, const GString& s1, const GString& s2,
-                                            const GString& s3, const GString& s4, const GString& s5,
-                                            const GString& s6, const GString& s7, const GString& s8,
-                                            const GString& s9, const GString& s10)
+                                            const GString& s3, const GString& s4, const GString& s5, const GString& s6,
+                                            const GString& s7, const GString& s8, const GString& s9, const GString& s10)
 {
   const GString* candidates[11] = {&s0, &s1, &s2, &s3, &s4, &s5, &s6, &s7, &s8, &s9, &s10};
   return BestOf(maxLen, candidates, 11);
@@ -120,8 +132,7 @@ GString GResourceTable::resolve(const GString& text, int flags, Resolution& stat
   const GTextResource* res = texts.get(text.substring(1));
   if (res == nullptr)
     return text;
-  struct DepthGuard
-  {
+  struct DepthGuard {
     int& depth;
     explicit DepthGuard(int& depth) : depth(depth) { depth++; }
     ~DepthGuard() { depth--; }
@@ -153,43 +164,42 @@ GString GResourceTable::resolveFound(const GTextResource& res, int flags, Resolu
   };
   using T = GTextResource;
   switch (bit) {
-    case LT_PREFER_TEXT:
-      if (!res.getField(T::TEXT).isEmpty())
-        return resolve(res.getField(T::TEXT), bit, state);
-      return best({T::HINT, T::ALT1, T::ALT2, T::ALT3, T::ALT4, T::ALT5, T::ALT6, T::ALT7, T::ALT8, T::ALT9}, bit);
-    case LT_PREFER_HINT:
-      if (!res.getField(T::HINT).isEmpty())
-        return resolve(res.getField(T::HINT), bit, state);
-      return best({T::TEXT, T::ALT1, T::ALT2, T::ALT3, T::ALT4, T::ALT5, T::ALT6, T::ALT7, T::ALT8, T::ALT9}, bit);
-    case LT_PREFER_ALT1:
-    case LT_PREFER_ALT2:
-    case LT_PREFER_ALT3: {
-      int own = (bit == LT_PREFER_ALT1) ? T::ALT1 : (bit == LT_PREFER_ALT2) ? T::ALT2 : T::ALT3;
-      if (!res.getField(own).isEmpty())
-        return resolve(res.getField(own), bit, state);
-      GString result;
-      if (own == T::ALT1)
-        result = best({T::ALT2, T::ALT3, T::ALT4, T::ALT5, T::ALT6, T::ALT7, T::ALT8, T::ALT9}, bit);
-      else if (own == T::ALT2)
-        result = best({T::ALT1, T::ALT3, T::ALT4, T::ALT5, T::ALT6, T::ALT7, T::ALT8, T::ALT9}, bit);
-      else
-        result = best({T::ALT1, T::ALT2, T::ALT4, T::ALT5, T::ALT6, T::ALT7, T::ALT8, T::ALT9}, bit);
-      if (result.isEmpty())
-        result = best({T::TEXT, T::HINT}, bit);
-      return result;
-    }
-    case LT_PREFER_ALTS: {
-      GString result;
-      if (!res.getField(T::ALT1).isEmpty() || !res.getField(T::ALT2).isEmpty() || !res.getField(T::ALT3).isEmpty())
-        result = best({T::ALT1, T::ALT2, T::ALT3, T::ALT4, T::ALT5, T::ALT6, T::ALT7, T::ALT8, T::ALT9}, bit);
-      else
-        result = best({T::TEXT, T::HINT}, bit);
-      if (result.isEmpty())
-        result = best({T::TEXT, T::HINT}, LT_PREFER_TEXT);
-      return result;
-    }
-    default:
-      return best({T::TEXT, T::HINT, T::ALT1, T::ALT2, T::ALT3, T::ALT4, T::ALT5, T::ALT6, T::ALT7, T::ALT8, T::ALT9},
-                  0);
+  case LT_PREFER_TEXT:
+    if (!res.getField(T::TEXT).isEmpty())
+      return resolve(res.getField(T::TEXT), bit, state);
+    return best({T::HINT, T::ALT1, T::ALT2, T::ALT3, T::ALT4, T::ALT5, T::ALT6, T::ALT7, T::ALT8, T::ALT9}, bit);
+  case LT_PREFER_HINT:
+    if (!res.getField(T::HINT).isEmpty())
+      return resolve(res.getField(T::HINT), bit, state);
+    return best({T::TEXT, T::ALT1, T::ALT2, T::ALT3, T::ALT4, T::ALT5, T::ALT6, T::ALT7, T::ALT8, T::ALT9}, bit);
+  case LT_PREFER_ALT1:
+  case LT_PREFER_ALT2:
+  case LT_PREFER_ALT3: {
+    int own = (bit == LT_PREFER_ALT1) ? T::ALT1 : (bit == LT_PREFER_ALT2) ? T::ALT2 : T::ALT3;
+    if (!res.getField(own).isEmpty())
+      return resolve(res.getField(own), bit, state);
+    GString result;
+    if (own == T::ALT1)
+      result = best({T::ALT2, T::ALT3, T::ALT4, T::ALT5, T::ALT6, T::ALT7, T::ALT8, T::ALT9}, bit);
+    else if (own == T::ALT2)
+      result = best({T::ALT1, T::ALT3, T::ALT4, T::ALT5, T::ALT6, T::ALT7, T::ALT8, T::ALT9}, bit);
+    else
+      result = best({T::ALT1, T::ALT2, T::ALT4, T::ALT5, T::ALT6, T::ALT7, T::ALT8, T::ALT9}, bit);
+    if (result.isEmpty())
+      result = best({T::TEXT, T::HINT}, bit);
+    return result;
+  }
+  case LT_PREFER_ALTS: {
+    GString result;
+    if (!res.getField(T::ALT1).isEmpty() || !res.getField(T::ALT2).isEmpty() || !res.getField(T::ALT3).isEmpty())
+      result = best({T::ALT1, T::ALT2, T::ALT3, T::ALT4, T::ALT5, T::ALT6, T::ALT7, T::ALT8, T::ALT9}, bit);
+    else
+      result = best({T::TEXT, T::HINT}, bit);
+    if (result.isEmpty())
+      result = best({T::TEXT, T::HINT}, LT_PREFER_TEXT);
+    return result;
+  }
+  default:
+    return best({T::TEXT, T::HINT, T::ALT1, T::ALT2, T::ALT3, T::ALT4, T::ALT5, T::ALT6, T::ALT7, T::ALT8, T::ALT9}, 0);
   }
 }

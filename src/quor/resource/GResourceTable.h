@@ -13,8 +13,7 @@ class GAccelResource;
 
 // The preferences of text resolution. Only the lowest set preference bit
 // counts; LT_CUT_TO_MAXLEN combines with any of them.
-enum LoadTextFlags : int
-{
+enum LoadTextFlags : int {
   LT_PREFER_TEXT = 0x01,
   LT_PREFER_HINT = 0x02,
   LT_PREFER_ALT1 = 0x04,
@@ -45,8 +44,7 @@ private:
 
   // The state of one outermost resolution, passed down its recursion so that
   // resolutions in different threads never share a count.
-  struct Resolution
-  {
+  struct Resolution {
     int maxLen;
     int depth = 0;
     int lookups = 0;

@@ -11,21 +11,7 @@ class GTextResource : public GAbstractResource
 public:
   // The fields in their order, which is also the order of the candidates
   // when the best fitting text is chosen.
-  enum Field : int
-  {
-    TEXT = 0,
-    HINT,
-    ALT1,
-    ALT2,
-    ALT3,
-    ALT4,
-    ALT5,
-    ALT6,
-    ALT7,
-    ALT8,
-    ALT9,
-    FieldCount
-  };
+  enum Field : int { TEXT = 0, HINT, ALT1, ALT2, ALT3, ALT4, ALT5, ALT6, ALT7, ALT8, ALT9, FieldCount };
 
 private:
   GString fields[FieldCount];

@@ -7,12 +7,7 @@
 class GWallPaperParams : public GObject
 {
 public:
-  enum Mode : unsigned char
-  {
-    MODE_TILE = 0,
-    MODE_STRETCH = 1,
-    MODE_CENTER = 2
-  };
+  enum Mode : unsigned char { MODE_TILE = 0, MODE_STRETCH = 1, MODE_CENTER = 2 };
 
   GString bitmap;
   unsigned char mode;

@@ -63,13 +63,20 @@ unsigned short GSystem::GetPlatformIDForVersion(ULONG major, ULONG minor)
 GString GSystem::GetPlatformNameForID(unsigned short id)
 {
   switch (id) {
-    case PLATFORM_OS2_20: return "OS/2 2.0";
-    case PLATFORM_OS2_21: return "OS/2 2.1";
-    case PLATFORM_OS2_211: return "OS/2 2.11";
-    case PLATFORM_OS2_WARP3: return "OS/2 Warp 3.0";
-    case PLATFORM_OS2_WARP4: return "OS/2 Warp 4.0";
-    case PLATFORM_OS2_WARP45: return "OS/2 Warp 4.5 (Warp 4 FP 13, WSeB, MCP/ACP, eComStation)";
-    default: return "Unknown";
+  case PLATFORM_OS2_20:
+    return "OS/2 2.0";
+  case PLATFORM_OS2_21:
+    return "OS/2 2.1";
+  case PLATFORM_OS2_211:
+    return "OS/2 2.11";
+  case PLATFORM_OS2_WARP3:
+    return "OS/2 Warp 3.0";
+  case PLATFORM_OS2_WARP4:
+    return "OS/2 Warp 4.0";
+  case PLATFORM_OS2_WARP45:
+    return "OS/2 Warp 4.5 (Warp 4 FP 13, WSeB, MCP/ACP, eComStation)";
+  default:
+    return "Unknown";
   }
 }
 
@@ -116,8 +123,7 @@ GString GSystem::GetApiRetString(APIRET rc)
     GString format = GStringl::LoadText(UnknownKey, 1, 0);
     if (!format.equals(UnknownKey))
       return GString(format, GVArgs(static_cast<int>(rc)));
-  } catch (const GIllegalStateException&) {
-  }
+  } catch (const GIllegalStateException&) {}
   return GString("Unknown error code: %d", GVArgs(static_cast<int>(rc)));
 }
 
@@ -255,8 +261,8 @@ GString GSystem::GetSystemRegistryString(const GString& application, const GStri
   GSTATIC_TRACE_(1, key);
   constexpr ULONG size = 32001;
   std::unique_ptr<char[]> buffer(new char[size]);
-  ULONG stored = PrfQueryProfileString(HINI_USERPROFILE, application.cstring(), key.cstring(), nullptr,
-                                       buffer.get(), size);
+  ULONG stored =
+      PrfQueryProfileString(HINI_USERPROFILE, application.cstring(), key.cstring(), nullptr, buffer.get(), size);
   if (stored == 0)
     return defaultValue;
   return GString(buffer.get());
@@ -278,11 +284,18 @@ bool GSystem::BreakProcess(PID pid, BreakType type, bool tree)
                             GVArgs(static_cast<int>(pid)).add(static_cast<int>(type)).add(tree ? 1 : 0)));
   APIRET rc;
   switch (type) {
-    case BT_CtrlC: rc = DosSendSignalException(pid, XCPT_SIGNAL_INTR); break;
-    case BT_CtrlBreak: rc = DosSendSignalException(pid, XCPT_SIGNAL_BREAK); break;
-    case BT_Kill:
-    case BT_Exit: rc = DosKillProcess(tree ? DKP_PROCESSTREE : DKP_PROCESS, pid); break;
-    default: return false;
+  case BT_CtrlC:
+    rc = DosSendSignalException(pid, XCPT_SIGNAL_INTR);
+    break;
+  case BT_CtrlBreak:
+    rc = DosSendSignalException(pid, XCPT_SIGNAL_BREAK);
+    break;
+  case BT_Kill:
+  case BT_Exit:
+    rc = DosKillProcess(tree ? DKP_PROCESSTREE : DKP_PROCESS, pid);
+    break;
+  default:
+    return false;
   }
   return rc == NO_ERROR;
 }

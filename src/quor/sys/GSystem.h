@@ -11,8 +11,7 @@ public:
   GSystem() = delete;
 
   // Platform identifiers, ordered by OS/2 version.
-  enum : unsigned short
-  {
+  enum : unsigned short {
     PLATFORM_OS2_20 = 1010,
     PLATFORM_OS2_21 = 1020,
     PLATFORM_OS2_211 = 1030,
@@ -67,21 +66,14 @@ public:
   static GString ScanConfigFile(const GString& path, const GString& name);
   static GString GetLibPath();
   // The user profile's value, else the default.
-  static GString GetSystemRegistryString(const GString& application, const GString& key,
-                                         const GString& defaultValue);
+  static GString GetSystemRegistryString(const GString& application, const GString& key, const GString& defaultValue);
 
   // The program's variable "home", else the program's directory; with a
   // trailing separator.
   static GString GetUserApplicationDataDirectory();
 
   // ---- Processes and sound ----
-  enum BreakType : unsigned char
-  {
-    BT_CtrlC = 0,
-    BT_CtrlBreak = 1,
-    BT_Kill = 2,
-    BT_Exit = 3
-  };
+  enum BreakType : unsigned char { BT_CtrlC = 0, BT_CtrlBreak = 1, BT_Kill = 2, BT_Exit = 3 };
   // Signals (types 0 and 1) or kills (2 and 3) a process, or with tree its
   // whole tree; true when the system call succeeded.
   static bool BreakProcess(PID pid, BreakType type, bool tree);

@@ -43,8 +43,7 @@ void LogFromMain(const char* sourcePath, int line, const GString& text)
 // The objects that live while the application runs, held by main's own
 // frame rather than by the protected body: a trap abandons the body's
 // frames, and these must still be torn down in order after it.
-struct RunObjects
-{
+struct RunObjects {
   aptr<DefaultHeapManager> heapManager;
   aptr<GGlue> glue;
   aptr<GCmdLineParameters> params;
@@ -72,8 +71,8 @@ void QuorSys_OS2::SetPlatformQuery(PlatformQuery query)
 void QuorSys_OS2::ReportFatal(const GString& text)
 {
   LogFromMain(__FILE__, __LINE__, text);
-  if (WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, text.cstring(), "Error", 0,
-                    MB_OK | MB_ICONEXCLAMATION | MB_MOVEABLE) == MBID_ERROR)
+  if (WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, text.cstring(), "Error", 0, MB_OK | MB_ICONEXCLAMATION | MB_MOVEABLE) ==
+      MBID_ERROR)
     LogFromMain(__FILE__, __LINE__, "WinMessageBox() failed.");
 }
 
@@ -86,8 +85,8 @@ int QuorSys_OS2::Main(int argc, char* argv[], ApplicationEntry entry)
     LogFromMain(__FILE__, __LINE__, "WinInitialize() failed.");
   MainHMQ = WinCreateMsgQueue(MainHAB, 64);
   if (MainHMQ == NULLHANDLE)
-    LogFromMain(__FILE__, __LINE__, GString("WinCreateMsgQueue() failed: 0x%08X",
-                                            GVArgs(static_cast<int>(WinGetLastError(MainHAB)))));
+    LogFromMain(__FILE__, __LINE__,
+                GString("WinCreateMsgQueue() failed: 0x%08X", GVArgs(static_cast<int>(WinGetLastError(MainHAB)))));
   APIRET rc = DosSetMaxFH(25);
   if (rc != NO_ERROR)
     LogFromMain(__FILE__, __LINE__, GString("DosSetMaxFH() failed: %s", GVArgs(GSystem::GetApiRetString(rc))));

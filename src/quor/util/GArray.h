@@ -14,16 +14,12 @@ public:
   explicit GArray(int initial = 64, int incremental = -3) : GArrayImpl(initial, incremental) {}
 
   // A deep copy: every element is copied with T's copy constructor and owned.
-  GArray(const GArray<T>& src) : GArrayImpl(src.getCount(), src.getIncremental())
-  {
-    copyElementsFrom(src);
-  }
+  GArray(const GArray<T>& src) : GArrayImpl(src.getCount(), src.getIncremental()) { copyElementsFrom(src); }
 
   // Replaces the contents by owned copies of the source's elements.
   GArray<T>& operator=(const GArray<T>& src)
   {
-    if (this != &src)
-    {
+    if (this != &src) {
       removeAll();
       ensureCapacity(src.getCount());
       copyElementsFrom(src);
@@ -51,8 +47,7 @@ public:
 private:
   void copyElementsFrom(const GArray<T>& src)
   {
-    for (int i = 0, n = src.getCount(); i < n; i++)
-    {
+    for (int i = 0, n = src.getCount(); i < n; i++) {
       std::unique_ptr<T> copy(new T(src.get(i)));
       addImpl(copy.get(), true);
       copy.release();

@@ -10,12 +10,8 @@ GArrayImpl::Item::~Item()
 }
 
 GArrayImpl::GArrayImpl(int initial, int incremental)
-  : capacity(initial > 0 ? initial : 1),
-    initialSize(initial),
-    incremental(incremental),
-    items(new Item*[capacity]())
-{
-}
+    : capacity(initial > 0 ? initial : 1), initialSize(initial), incremental(incremental), items(new Item*[capacity]())
+{}
 
 GArrayImpl::~GArrayImpl()
 {
@@ -92,8 +88,7 @@ void GArrayImpl::removeImpl(int index, int num, bool destroy)
   if (num > count - index)
     num = count - index;
 
-  for (int i = index + num - 1; i >= index; i--)
-  {
+  for (int i = index + num - 1; i >= index; i--) {
     Item* item = items[i];
     items[i] = nullptr;
     if (!destroy)
@@ -168,19 +163,16 @@ void GArrayImpl::quickSort(const GComparator& comparator, bool ascending, int lo
 
   // The smaller part is sorted by recursion and the larger one by the loop,
   // so the stack stays logarithmic even on an adverse order.
-  while (lo < hi)
-  {
+  while (lo < hi) {
     int i = lo;
     int j = hi;
     const GObject& pivot = *items[lo + (hi - lo) / 2]->data;
-    while (j >= i)
-    {
+    while (j >= i) {
       while (i < hi && compare(*items[i]->data, pivot) < 0)
         i++;
       while (j > lo && compare(*items[j]->data, pivot) > 0)
         j--;
-      if (j >= i)
-      {
+      if (j >= i) {
         Item* swap = items[i];
         items[i] = items[j];
         items[j] = swap;
@@ -191,20 +183,15 @@ void GArrayImpl::quickSort(const GComparator& comparator, bool ascending, int lo
 
     bool leftPart = lo < j;
     bool rightPart = i < hi;
-    if (leftPart && rightPart)
-    {
-      if (j - lo < hi - i)
-      {
+    if (leftPart && rightPart) {
+      if (j - lo < hi - i) {
         quickSort(comparator, ascending, lo, j);
         lo = i;
-      }
-      else
-      {
+      } else {
         quickSort(comparator, ascending, i, hi);
         hi = j;
       }
-    }
-    else if (leftPart)
+    } else if (leftPart)
       hi = j;
     else if (rightPart)
       lo = i;

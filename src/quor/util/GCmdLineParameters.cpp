@@ -11,8 +11,7 @@ GCmdLineParameters::GCmdLineParameters(int argc, char* argv[]) : words(10, -3)
 GCmdLineParameters::GCmdLineParameters(const GString& commandLine) : words(10, -3)
 {
   GTokenizer tokenizer(commandLine, " \t\r\n", GString::Empty, true);
-  for (;;)
-  {
+  for (;;) {
     const GToken& token = tokenizer.getNextToken();
     // An empty quoted string is a word of its own; only the end is empty.
     if (token.isEmpty())
@@ -21,14 +20,11 @@ GCmdLineParameters::GCmdLineParameters(const GString& commandLine) : words(10, -
   }
 }
 
-GCmdLineParameters::~GCmdLineParameters()
-{
-}
+GCmdLineParameters::~GCmdLineParameters() {}
 
 bool GCmdLineParameters::containsParameter(const GString& text, bool ignoreCase) const
 {
-  for (int i = 0, n = words.getCount(); i < n; i++)
-  {
+  for (int i = 0, n = words.getCount(); i < n; i++) {
     if (words.get(i).equals(text, ignoreCase))
       return true;
   }
@@ -38,8 +34,7 @@ bool GCmdLineParameters::containsParameter(const GString& text, bool ignoreCase)
 GString GCmdLineParameters::getOptionValue(const GString& option, const GString& defaultValue) const
 {
   // The last word has no word after it, so it is never taken for the option.
-  for (int i = 0, n = words.getCount(); i < n - 1; i++)
-  {
+  for (int i = 0, n = words.getCount(); i < n - 1; i++) {
     if (!words.get(i).equalsIgnoreCase(option))
       continue;
     const GString& value = words.get(i + 1);

@@ -40,12 +40,12 @@ public:
 };
 
 // The level-1 trace of a semaphore method, skipped while a guard is active.
-#define GSEMAPHORE_TRACE_()                                                        \
-  do {                                                                             \
-    if (!GSemaphoreTraceGuard::IsActive() && GLog::Filter(1)) {                    \
-      GSemaphoreTraceGuard traceGuard_;                                            \
-      GLog::Log(&typeid(*this), this, __FILE__, __LINE__, __PRETTY_FUNCTION__);    \
-    }                                                                              \
+#define GSEMAPHORE_TRACE_()                                                     \
+  do {                                                                          \
+    if (!GSemaphoreTraceGuard::IsActive() && GLog::Filter(1)) {                 \
+      GSemaphoreTraceGuard traceGuard_;                                         \
+      GLog::Log(&typeid(*this), this, __FILE__, __LINE__, __PRETTY_FUNCTION__); \
+    }                                                                           \
   } while (0)
 
 #endif

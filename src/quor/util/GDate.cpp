@@ -4,27 +4,20 @@
 
 #include "quor/util/GLocaleData.h"
 
-GDate::GDate(int year, int month, int day) : year(year), month(month), day(day)
-{
-}
+GDate::GDate(int year, int month, int day) : year(year), month(month), day(day) {}
 
-GDate::GDate(const GDate& src) : GObject(src), year(src.year), month(src.month), day(src.day)
-{
-}
+GDate::GDate(const GDate& src) : GObject(src), year(src.year), month(src.month), day(src.day) {}
 
 GDate::GDate(FDATE fdate) : year(0), month(0), day(0)
 {
   setFromFDATE(fdate);
 }
 
-GDate::~GDate()
-{
-}
+GDate::~GDate() {}
 
 GDate& GDate::operator=(const GDate& src)
 {
-  if (this != &src)
-  {
+  if (this != &src) {
     GObject::operator=(src);
     year = src.year;
     month = src.month;

@@ -102,16 +102,23 @@ APIRET GDriveInfo::update(int drv)
     fsName.append(fsd, static_cast<int>(strnlen(fsd, length)));
   }
   switch (fsq->iType) {
-    case FSAT_CHARDEV: type = TYPE_FLOPPY; break;
-    case FSAT_PSEUDODEV: type = IsMediaRemoveable(drv) ? TYPE_REMOVABLE : TYPE_RAMDRIVE; break;
-    case FSAT_LOCALDRV:
-      if (fsName == "CDFS")
-        type = TYPE_CDROM;
-      else
-        type = IsMediaRemoveable(drv) ? TYPE_FLOPPY : TYPE_HARDDISK;
-      break;
-    case FSAT_REMOTEDRV: type = fsName == "RAMFS" ? TYPE_RAMDRIVE : TYPE_NETWORK; break;
-    default: break;
+  case FSAT_CHARDEV:
+    type = TYPE_FLOPPY;
+    break;
+  case FSAT_PSEUDODEV:
+    type = IsMediaRemoveable(drv) ? TYPE_REMOVABLE : TYPE_RAMDRIVE;
+    break;
+  case FSAT_LOCALDRV:
+    if (fsName == "CDFS")
+      type = TYPE_CDROM;
+    else
+      type = IsMediaRemoveable(drv) ? TYPE_FLOPPY : TYPE_HARDDISK;
+    break;
+  case FSAT_REMOTEDRV:
+    type = fsName == "RAMFS" ? TYPE_RAMDRIVE : TYPE_NETWORK;
+    break;
+  default:
+    break;
   }
 
   (void)DosError(FERR_DISABLEHARDERR);

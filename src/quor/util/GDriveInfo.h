@@ -10,8 +10,7 @@ class GDriveInfo : public GObject
 {
 public:
   // Drive kinds; the application shows an icon for each.
-  enum : unsigned char
-  {
+  enum : unsigned char {
     TYPE_UNKNOWN = 0,
     TYPE_FLOPPY = 1,
     TYPE_CDROM = 2,

@@ -97,21 +97,12 @@ public:
 // Operator
 
 GExpressionParser::Operator::Operator(const GAbstractTokenizer& tokenizer)
-  : id(None),
-    binary(0),
-    lineNr(tokenizer.getCurrentLineNr()),
-    columnNr(tokenizer.getCurrentColumnNr())
-{
-}
+    : id(None), binary(0), lineNr(tokenizer.getCurrentLineNr()), columnNr(tokenizer.getCurrentColumnNr())
+{}
 
 GExpressionParser::Operator::Operator(const Operator& src)
-  : GObject(src),
-    id(src.id),
-    binary(src.binary),
-    lineNr(src.lineNr),
-    columnNr(src.columnNr)
-{
-}
+    : GObject(src), id(src.id), binary(src.binary), lineNr(src.lineNr), columnNr(src.columnNr)
+{}
 
 GExpressionParser::Operator::~Operator() {}
 
@@ -124,26 +115,46 @@ void GExpressionParser::Operator::setOperator(unsigned char id, bool binary)
 GString GExpressionParser::Operator::toString() const
 {
   switch (id) {
-  case None: return GString::Empty;
-  case Assign: return "=";
-  case Not: return "!";
-  case Complement: return "~";
-  case Power: return "^";
-  case Multiply: return "*";
-  case Divide: return "/";
-  case BitAnd: return "&";
-  case Add: return "+";
-  case Subtract: return "-";
-  case BitOr: return "|";
-  case Equal: return "==";
-  case NotEqual: return "!=";
-  case LessOrEqual: return "<=";
-  case GreaterOrEqual: return ">=";
-  case Less: return "<";
-  case Greater: return ">";
-  case And: return "&&";
-  case Or: return "||";
-  default: gthrow_(GIllegalStateException(GString("Unknown operator ID: %d", GVArgs(static_cast<int>(id)))));
+  case None:
+    return GString::Empty;
+  case Assign:
+    return "=";
+  case Not:
+    return "!";
+  case Complement:
+    return "~";
+  case Power:
+    return "^";
+  case Multiply:
+    return "*";
+  case Divide:
+    return "/";
+  case BitAnd:
+    return "&";
+  case Add:
+    return "+";
+  case Subtract:
+    return "-";
+  case BitOr:
+    return "|";
+  case Equal:
+    return "==";
+  case NotEqual:
+    return "!=";
+  case LessOrEqual:
+    return "<=";
+  case GreaterOrEqual:
+    return ">=";
+  case Less:
+    return "<";
+  case Greater:
+    return ">";
+  case And:
+    return "&&";
+  case Or:
+    return "||";
+  default:
+    gthrow_(GIllegalStateException(GString("Unknown operator ID: %d", GVArgs(static_cast<int>(id)))));
   }
 }
 
@@ -201,27 +212,61 @@ bool GExpressionParser::parseOperator(const GAbstractToken& token, Operator& op)
   unsigned char id = Operator::None;
   if (c1 == ' ') {
     switch (c0) {
-    case '=': id = Operator::Assign; break;
-    case '!': id = Operator::Not; break;
-    case '<': id = Operator::Less; break;
-    case '>': id = Operator::Greater; break;
-    case '&': id = Operator::BitAnd; break;
-    case '|': id = Operator::BitOr; break;
-    case '+': id = Operator::Add; break;
-    case '-': id = Operator::Subtract; break;
-    case '*': id = Operator::Multiply; break;
-    case '/': id = Operator::Divide; break;
-    case '^': id = Operator::Power; break;
-    case '~': id = Operator::Complement; break;
-    default: break;
+    case '=':
+      id = Operator::Assign;
+      break;
+    case '!':
+      id = Operator::Not;
+      break;
+    case '<':
+      id = Operator::Less;
+      break;
+    case '>':
+      id = Operator::Greater;
+      break;
+    case '&':
+      id = Operator::BitAnd;
+      break;
+    case '|':
+      id = Operator::BitOr;
+      break;
+    case '+':
+      id = Operator::Add;
+      break;
+    case '-':
+      id = Operator::Subtract;
+      break;
+    case '*':
+      id = Operator::Multiply;
+      break;
+    case '/':
+      id = Operator::Divide;
+      break;
+    case '^':
+      id = Operator::Power;
+      break;
+    case '~':
+      id = Operator::Complement;
+      break;
+    default:
+      break;
     }
   } else if (c1 == '=') {
     switch (c0) {
-    case '=': id = Operator::Equal; break;
-    case '!': id = Operator::NotEqual; break;
-    case '<': id = Operator::LessOrEqual; break;
-    case '>': id = Operator::GreaterOrEqual; break;
-    default: break;
+    case '=':
+      id = Operator::Equal;
+      break;
+    case '!':
+      id = Operator::NotEqual;
+      break;
+    case '<':
+      id = Operator::LessOrEqual;
+      break;
+    case '>':
+      id = Operator::GreaterOrEqual;
+      break;
+    default:
+      break;
     }
   } else if (c1 == c0) {
     if (c0 == '&')
@@ -347,10 +392,17 @@ aptr<GExpressionParser::RValue> GExpressionParser::parseNumber(const GAbstractTo
     short radix = 0;
     switch (ToUpper(text.charAt(1))) {
     case 'X':
-    case 'H': radix = 16; break;
-    case 'O': radix = 8; break;
-    case 'B': radix = 2; break;
-    default: fail(text);
+    case 'H':
+      radix = 16;
+      break;
+    case 'O':
+      radix = 8;
+      break;
+    case 'B':
+      radix = 2;
+      break;
+    default:
+      fail(text);
     }
     int value = 0;
     try {
@@ -366,10 +418,17 @@ aptr<GExpressionParser::RValue> GExpressionParser::parseNumber(const GAbstractTo
   if (last != '.' && !IsDigit(last)) {
     text.removeLastChar();
     switch (ToUpper(last)) {
-    case 'T': multiplier = 1000; break;
-    case 'M': multiplier = 1000000; break;
-    case 'B': multiplier = 1000000000; break;
-    default: fail(text);
+    case 'T':
+      multiplier = 1000;
+      break;
+    case 'M':
+      multiplier = 1000000;
+      break;
+    case 'B':
+      multiplier = 1000000000;
+      break;
+    default:
+      fail(text);
     }
   }
 
@@ -394,8 +453,7 @@ aptr<GExpressionParser::RValue> GExpressionParser::applyFunction(const GString& 
                                                                  int column, int line)
 {
   using Fn = double (*)(double);
-  struct FloatFunction
-  {
+  struct FloatFunction {
     const char* name;
     Fn fn;
   };

@@ -27,8 +27,7 @@ public:
   class Operator : public GObject
   {
   public:
-    enum : unsigned char
-    {
+    enum : unsigned char {
       None = 0,
       Assign = 0x63,          // "="
       Not = 0x62,             // "!", unary only

@@ -17,16 +17,13 @@ std::atomic<int> remainingCount{0};
 }  // namespace
 
 GExpressionParser::RValue::RValue(const GAbstractTokenizer& tokenizer)
-  : lineNr(tokenizer.getCurrentLineNr()),
-    columnNr(tokenizer.getCurrentColumnNr()),
-    tokenizer(&tokenizer)
+    : lineNr(tokenizer.getCurrentLineNr()), columnNr(tokenizer.getCurrentColumnNr()), tokenizer(&tokenizer)
 {
   if (GLog::Filter(GLog::DEBUG)) {
     int total = totalCount.fetch_add(1);
     int remaining = remainingCount.fetch_add(1) + 1;
     GLog::Log(&typeid(*this), this, __FILE__, __LINE__, "GExpressionParser::RValue::RValue(const GAbstractTokenizer &)",
-              GString("New %s: Total=%d, Remaining=%d",
-                      GVArgs("GExpressionParser::RValue").add(total).add(remaining)));
+              GString("New %s: Total=%d, Remaining=%d", GVArgs("GExpressionParser::RValue").add(total).add(remaining)));
   }
 }
 

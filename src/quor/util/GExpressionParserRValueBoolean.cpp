@@ -3,10 +3,8 @@
 #include "quor/primitives/GBoolean.h"
 
 GExpressionParser::RValueBoolean::RValueBoolean(const GAbstractTokenizer& tokenizer, bool value)
-  : RValue(tokenizer),
-    value(value)
-{
-}
+    : RValue(tokenizer), value(value)
+{}
 
 GExpressionParser::RValueBoolean::~RValueBoolean() {}
 

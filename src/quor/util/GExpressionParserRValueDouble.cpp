@@ -5,10 +5,8 @@
 #include "quor/primitives/GDouble.h"
 
 GExpressionParser::RValueDouble::RValueDouble(const GAbstractTokenizer& tokenizer, double value)
-  : RValue(tokenizer),
-    value(value)
-{
-}
+    : RValue(tokenizer), value(value)
+{}
 
 GExpressionParser::RValueDouble::~RValueDouble() {}
 

@@ -17,16 +17,12 @@ int Wrap(uint32_t value)
 }  // namespace
 
 GExpressionParser::RValueInteger::RValueInteger(const GAbstractTokenizer& tokenizer, int value)
-  : RValue(tokenizer),
-    value(value)
-{
-}
+    : RValue(tokenizer), value(value)
+{}
 
 GExpressionParser::RValueInteger::RValueInteger(const GAbstractTokenizer& tokenizer, double value)
-  : RValue(tokenizer),
-    value(TruncateToInt(value))
-{
-}
+    : RValue(tokenizer), value(TruncateToInt(value))
+{}
 
 GExpressionParser::RValueInteger::~RValueInteger() {}
 

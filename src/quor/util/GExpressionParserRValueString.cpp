@@ -3,10 +3,8 @@
 #include "quor/primitives/GDouble.h"
 
 GExpressionParser::RValueString::RValueString(const GAbstractTokenizer& tokenizer, const GString& value)
-  : RValue(tokenizer),
-    value(value)
-{
-}
+    : RValue(tokenizer), value(value)
+{}
 
 GExpressionParser::RValueString::~RValueString() {}
 

@@ -12,10 +12,8 @@ template <class V, class K>
 class GHashtable : public GHashtableImpl
 {
 public:
-  explicit GHashtable(int initialCapacity = 101, float loadFactor = 0.75f)
-    : GHashtableImpl(initialCapacity, loadFactor)
-  {
-  }
+  explicit GHashtable(int initialCapacity = 101, float loadFactor = 0.75f) : GHashtableImpl(initialCapacity, loadFactor)
+  {}
 
   virtual ~GHashtable() override = default;
 

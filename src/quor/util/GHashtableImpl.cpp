@@ -6,8 +6,7 @@ GHashtableImpl::Entry::~Entry()
 {
   // A table may be handed one object as both key and value; it dies once.
   bool keyDeleted = false;
-  if (autoDeleteKey && key != nullptr)
-  {
+  if (autoDeleteKey && key != nullptr) {
     delete key;
     keyDeleted = true;
   }
@@ -45,8 +44,7 @@ int GHashtableImpl::findSlot(const GObject& key) const
   int hash = key.hashCode();
   int home = homeSlot(hash);
   int slot = home;
-  do
-  {
+  do {
     const Entry* entry = table[slot];
     if (entry == nullptr)
       return -1;
@@ -79,8 +77,7 @@ void GHashtableImpl::put(GObject* key, GObject* value, bool autoDeleteKey, bool 
   std::unique_ptr<Entry> entry(new Entry(hash, key, value, false, false));
 
   int slot = findSlot(*key);
-  if (slot >= 0)
-  {
+  if (slot >= 0) {
     Entry* old = table[slot];
     if (old->key == key || old->key == value)
       old->autoDeleteKey = false;
@@ -116,8 +113,7 @@ void GHashtableImpl::rehash()
   table = std::move(newTable);
   capacity = newCapacity;
   threshold = ThresholdOf(newCapacity, loadFactor);
-  for (int i = 0; i < oldCapacity; i++)
-  {
+  for (int i = 0; i < oldCapacity; i++) {
     Entry* entry = oldTable[i];
     if (entry == nullptr)
       continue;
@@ -139,8 +135,7 @@ void GHashtableImpl::remove(const GObject& key)
 
   // Close the gap: an entry after it that could not be found from its home
   // slot across a free gap moves into the gap, which then moves on.
-  for (int slot = nextSlot(gap); table[slot] != nullptr; slot = nextSlot(slot))
-  {
+  for (int slot = nextSlot(gap); table[slot] != nullptr; slot = nextSlot(slot)) {
     int home = homeSlot(table[slot]->hash);
     bool staysReachable = gap < slot ? (gap < home && home <= slot) : (gap < home || home <= slot);
     if (staysReachable)
@@ -153,8 +148,7 @@ void GHashtableImpl::remove(const GObject& key)
 
 void GHashtableImpl::removeAll()
 {
-  for (int i = 0; i < capacity; i++)
-  {
+  for (int i = 0; i < capacity; i++) {
     delete table[i];
     table[i] = nullptr;
   }

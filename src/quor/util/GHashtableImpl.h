@@ -21,9 +21,8 @@ public:
     GObject* value;
 
     Entry(int hash, GObject* key, GObject* value, bool autoDeleteKey, bool autoDeleteValue)
-      : hash(hash), autoDeleteKey(autoDeleteKey), autoDeleteValue(autoDeleteValue), key(key), value(value)
-    {
-    }
+        : hash(hash), autoDeleteKey(autoDeleteKey), autoDeleteValue(autoDeleteValue), key(key), value(value)
+    {}
     virtual ~Entry() override;
     Entry(const Entry&) = delete;
     Entry& operator=(const Entry&) = delete;

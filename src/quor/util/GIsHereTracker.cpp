@@ -1,5 +1,11 @@
 #include "quor/util/GIsHereTracker.h"
 
-GIsHereTracker::GIsHereTracker(bool& flag, bool value) : flag(flag) { flag = value; }
+GIsHereTracker::GIsHereTracker(bool& flag, bool value) : flag(flag)
+{
+  flag = value;
+}
 
-GIsHereTracker::~GIsHereTracker() { flag = false; }
+GIsHereTracker::~GIsHereTracker()
+{
+  flag = false;
+}

@@ -10,21 +10,14 @@ class GKeyBag : public GKeyBagImpl
 {
 public:
   explicit GKeyBag(int initial = 64, int incremental = -3, bool ignoreCase = false)
-    : GKeyBagImpl(initial, incremental, ignoreCase)
-  {
-  }
+      : GKeyBagImpl(initial, incremental, ignoreCase)
+  {}
 
   virtual ~GKeyBag() override = default;
 
-  bool put(const GString& key, T* obj, bool autoDelete = true)
-  {
-    return GKeyBagImpl::put(key, obj, autoDelete);
-  }
+  bool put(const GString& key, T* obj, bool autoDelete = true) { return GKeyBagImpl::put(key, obj, autoDelete); }
 
-  bool update(const GString& key, T* obj, bool autoDelete = true)
-  {
-    return GKeyBagImpl::update(key, obj, autoDelete);
-  }
+  bool update(const GString& key, T* obj, bool autoDelete = true) { return GKeyBagImpl::update(key, obj, autoDelete); }
 
   void updateAt(int index, T* obj, bool autoDelete = true) { GKeyBagImpl::updateAt(index, obj, autoDelete); }
 

@@ -9,9 +9,8 @@ GKeyBagImpl::Entry::~Entry()
 }
 
 GKeyBagImpl::GKeyBagImpl(int initial, int incremental, bool ignoreCase)
-  : items(initial, incremental), ignoreCase(ignoreCase)
-{
-}
+    : items(initial, incremental), ignoreCase(ignoreCase)
+{}
 
 GKeyBagImpl::~GKeyBagImpl() = default;
 
@@ -21,16 +20,14 @@ int GKeyBagImpl::findEntryIndex(const GString& key, int* insertIndex) const
   // it, so lo is the insertion index when the search ends without a match.
   int lo = 0;
   int hi = items.getCount() - 1;
-  while (hi >= lo)
-  {
+  while (hi >= lo) {
     int mid = lo + (hi - lo) / 2;
     int c = key.compare(items.get(mid).key, ignoreCase);
     if (c < 0)
       hi = mid - 1;
     else if (c > 0)
       lo = mid + 1;
-    else
-    {
+    else {
       if (insertIndex != nullptr)
         *insertIndex = mid;
       return mid;

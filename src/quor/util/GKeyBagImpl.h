@@ -17,10 +17,7 @@ public:
     GObject* data;
     bool autoDelete;
 
-    Entry(const GString& key, GObject* data, bool autoDelete)
-      : key(key), data(data), autoDelete(autoDelete)
-    {
-    }
+    Entry(const GString& key, GObject* data, bool autoDelete) : key(key), data(data), autoDelete(autoDelete) {}
     virtual ~Entry() override;
     Entry(const Entry&) = delete;
     Entry& operator=(const Entry&) = delete;

@@ -48,13 +48,9 @@ void readProfileNumber(const char* key, unsigned char& field)
   GString text;
   text += static_cast<int>(field);
   readProfileText(key, text);
-  try
-  {
+  try {
     field = static_cast<unsigned char>(GInteger::ParseInt(text, 0));
-  }
-  catch (GNumberFormatException&)
-  {
-  }
+  } catch (GNumberFormatException&) {}
 }
 
 // The decimal text of the value padded with zeros to the width, as "%0*lld"
@@ -93,9 +89,7 @@ GLocaleData::GLocaleData()
   readProfileText("sDecimal", decimalSeparator);
 }
 
-GLocaleData::~GLocaleData()
-{
-}
+GLocaleData::~GLocaleData() {}
 
 const GLocaleData& GLocaleData::GetShared()
 {
@@ -117,36 +111,35 @@ GString& GLocaleData::getDateString(GString& result, const GDate& date) const
   if (date.getMonth() <= 0)
     return result;
   const GString& sep = dateSeparator;
-  switch (dateOrder)
-  {
-    case DayMonthYear:
-      appendPadded(result, date.getDay(), 2);
-      result += sep;
-      appendPadded(result, date.getMonth(), 2);
-      result += sep;
-      appendPadded(result, date.getYear(), 4);
-      break;
-    case YearMonthDay:
-      appendPadded(result, date.getYear(), 4);
-      result += sep;
-      appendPadded(result, date.getMonth(), 2);
-      result += sep;
-      appendPadded(result, date.getDay(), 2);
-      break;
-    case YearDayMonth:
-      appendPadded(result, date.getYear(), 4);
-      result += sep;
-      appendPadded(result, date.getDay(), 2);
-      result += sep;
-      appendPadded(result, date.getMonth(), 2);
-      break;
-    default:
-      appendPadded(result, date.getMonth(), 2);
-      result += sep;
-      appendPadded(result, date.getDay(), 2);
-      result += sep;
-      appendPadded(result, date.getYear(), 4);
-      break;
+  switch (dateOrder) {
+  case DayMonthYear:
+    appendPadded(result, date.getDay(), 2);
+    result += sep;
+    appendPadded(result, date.getMonth(), 2);
+    result += sep;
+    appendPadded(result, date.getYear(), 4);
+    break;
+  case YearMonthDay:
+    appendPadded(result, date.getYear(), 4);
+    result += sep;
+    appendPadded(result, date.getMonth(), 2);
+    result += sep;
+    appendPadded(result, date.getDay(), 2);
+    break;
+  case YearDayMonth:
+    appendPadded(result, date.getYear(), 4);
+    result += sep;
+    appendPadded(result, date.getDay(), 2);
+    result += sep;
+    appendPadded(result, date.getMonth(), 2);
+    break;
+  default:
+    appendPadded(result, date.getMonth(), 2);
+    result += sep;
+    appendPadded(result, date.getDay(), 2);
+    result += sep;
+    appendPadded(result, date.getYear(), 4);
+    break;
   }
   return result;
 }
@@ -160,8 +153,7 @@ GString& GLocaleData::getTimeString(GString& result, const GTime& time, bool wit
   appendPadded(result, twelveHourClock ? hours % 12 : hours, 2);
   result += timeSeparator;
   appendPadded(result, time.getMinutes(), 2);
-  if (withSeconds)
-  {
+  if (withSeconds) {
     result += timeSeparator;
     appendPadded(result, time.getSeconds(), 2);
   }
@@ -185,8 +177,7 @@ GString GLocaleData::getTimeAmountString(unsigned long long millis, bool withMil
   appendPaddedUnsigned(result, (millis % 3600000ULL) / 60000ULL, 2);
   result += timeSeparator;
   appendPaddedUnsigned(result, (millis % 60000ULL) / 1000ULL, 2);
-  if (withMillis)
-  {
+  if (withMillis) {
     result += decimalSeparator;
     appendPaddedUnsigned(result, millis % 1000ULL, 3);
   }
@@ -198,8 +189,7 @@ GString GLocaleData::insertThousandsSeparators(const GString& digits) const
   int start = digits.firstChar() == '-' ? 1 : 0;
   int count = digits.length() - start;
   GString result(digits.length() + (count / 3) * thousandsSeparator.length());
-  for (int i = 0; i < digits.length(); i++)
-  {
+  for (int i = 0; i < digits.length(); i++) {
     result += digits.charAt(i);
     int remaining = digits.length() - 1 - i;
     if (i >= start && remaining > 0 && remaining % 3 == 0)
@@ -210,8 +200,7 @@ GString GLocaleData::insertThousandsSeparators(const GString& digits) const
 
 GString GLocaleData::getByteCountString(long long value, bool exact, bool longUnits, bool space) const
 {
-  if (exact)
-  {
+  if (exact) {
     GString digits;
     digits += value;
     return insertThousandsSeparators(digits);
@@ -223,42 +212,33 @@ GString GLocaleData::getByteCountString(long long value, bool exact, bool longUn
   const unsigned long long TiB = GiB * 1024ULL;
   // The most negative value has no signed absolute value; unsigned has room.
   unsigned long long magnitude =
-    value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+      value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
 
   unsigned long long divisor;
   const GString* unitShort;
   const GString* unitSingular;
   const GString* unitPlural;
-  if (magnitude < MiB)
-  {
+  if (magnitude < MiB) {
     divisor = 1;
     unitShort = &GString::Empty;
     unitSingular = &UnitByte;
     unitPlural = &UnitBytes;
-  }
-  else if (magnitude < GiB)
-  {
+  } else if (magnitude < GiB) {
     divisor = KiB;
     unitShort = &UnitK;
     unitSingular = &UnitKByte;
     unitPlural = &UnitKBytes;
-  }
-  else if (magnitude < TiB)
-  {
+  } else if (magnitude < TiB) {
     divisor = MiB;
     unitShort = &UnitM;
     unitSingular = &UnitMByte;
     unitPlural = &UnitMBytes;
-  }
-  else if (magnitude < TiB * 1024ULL)
-  {
+  } else if (magnitude < TiB * 1024ULL) {
     divisor = GiB;
     unitShort = &UnitG;
     unitSingular = &UnitGByte;
     unitPlural = &UnitGBytes;
-  }
-  else
-  {
+  } else {
     divisor = TiB;
     unitShort = &UnitT;
     unitSingular = &UnitTByte;

@@ -15,29 +15,23 @@ class GLocaleData : public GObject
 {
 public:
   // Date orders, the values of "iDate"; any other value reads as month first.
-  enum : unsigned char
-  {
-    MonthDayYear = 0,
-    DayMonthYear = 1,
-    YearMonthDay = 2,
-    YearDayMonth = 3
-  };
+  enum : unsigned char { MonthDayYear = 0, DayMonthYear = 1, YearMonthDay = 2, YearDayMonth = 3 };
 
   // Unit words of the byte-count texts.
-  static const GString UnitByte;      // "Byte"
-  static const GString UnitBytes;     // "Bytes"
-  static const GString UnitK;         // "K"
-  static const GString UnitKByte;     // "KByte"
-  static const GString UnitKBytes;    // "KBytes"
-  static const GString UnitM;         // "M"
-  static const GString UnitMByte;     // "MByte"
-  static const GString UnitMBytes;    // "MBytes"
-  static const GString UnitG;         // "G"
-  static const GString UnitGByte;     // "GByte"
-  static const GString UnitGBytes;    // "GBytes"
-  static const GString UnitT;         // "T"
-  static const GString UnitTByte;     // "TByte"
-  static const GString UnitTBytes;    // "TBytes"
+  static const GString UnitByte;    // "Byte"
+  static const GString UnitBytes;   // "Bytes"
+  static const GString UnitK;       // "K"
+  static const GString UnitKByte;   // "KByte"
+  static const GString UnitKBytes;  // "KBytes"
+  static const GString UnitM;       // "M"
+  static const GString UnitMByte;   // "MByte"
+  static const GString UnitMBytes;  // "MBytes"
+  static const GString UnitG;       // "G"
+  static const GString UnitGByte;   // "GByte"
+  static const GString UnitGBytes;  // "GBytes"
+  static const GString UnitT;       // "T"
+  static const GString UnitTByte;   // "TByte"
+  static const GString UnitTBytes;  // "TBytes"
 
 private:
   unsigned char dateOrder = MonthDayYear;

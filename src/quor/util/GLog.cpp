@@ -30,8 +30,7 @@ namespace {
 // are already filtered at PROD.
 std::atomic<int> FilterLevel{GLog::PROD};
 
-struct LogState
-{
+struct LogState {
   GObject lock;
   GString fileName;
   GLog::FileOption* option = nullptr;
@@ -111,7 +110,10 @@ bool GLog::Filter(int level)
   return filter <= level && filter < LOGGING_MAX;
 }
 
-int GLog::GetFilterLevel() { return FilterLevel.load(std::memory_order_relaxed); }
+int GLog::GetFilterLevel()
+{
+  return FilterLevel.load(std::memory_order_relaxed);
+}
 
 void GLog::SetFilterLevel(int level)
 {
@@ -124,8 +126,7 @@ void GLog::SetFilterLevel(int level)
 
 int GLog::ParseFilterLevel(const char* text)
 {
-  static const struct
-  {
+  static const struct {
     const char* name;
     int level;
   } names[] = {{"OFF", LOGGING_OFF}, {"DEBUG", DEBUG}, {"TEST", TEST}, {"PROD", PROD}, {"MAX", LOGGING_MAX}};
@@ -344,10 +345,9 @@ void GLog::OpenLogFile()
     // place: the log may hold the environment and command lines of the run.
     HFILE file = 0;
     ULONG action = 0;
-    APIRET rc = DosOpen(name.cstring(), &file, &action, 0, FILE_NORMAL,
-                        OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS,
-                        OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYNONE | OPEN_FLAGS_NOINHERIT | OPEN_FLAGS_LX_PRIVATE,
-                        nullptr);
+    APIRET rc = DosOpen(
+        name.cstring(), &file, &action, 0, FILE_NORMAL, OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS,
+        OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYNONE | OPEN_FLAGS_NOINHERIT | OPEN_FLAGS_LX_PRIVATE, nullptr);
     if (rc == NO_ERROR) {
       state.file = file;
       state.fileOpen = true;
@@ -438,6 +438,5 @@ void GLog::Log(const std::type_info* type, const void* obj, const char* sourcePa
     // One write per record: the file is complete up to the last record even
     // after a crash.
     (void)WriteAll(state.file, record.cstring(), static_cast<ULONG>(record.length()));
-  } catch (...) {
-  }
+  } catch (...) {}
 }

@@ -11,8 +11,7 @@
 class GLog
 {
 public:
-  enum Level : unsigned char
-  {
+  enum Level : unsigned char {
     LOGGING_OFF = 0,  // "OFF": every record
     DEBUG = 1,        // "DEBUG": levels 1 to 3
     TEST = 2,         // "TEST": levels 2 and 3
@@ -43,10 +42,10 @@ public:
   static void SetFileOption(FileOption* option);
   static void OpenLogFile();
 
-  static void Log(const std::type_info* type, const void* obj, const char* sourcePath, int line,
-                  const char* method, const GString& message);
-  static void Log(const std::type_info* type, const void* obj, const char* sourcePath, int line,
-                  const char* method, const char* message = nullptr);
+  static void Log(const std::type_info* type, const void* obj, const char* sourcePath, int line, const char* method,
+                  const GString& message);
+  static void Log(const std::type_info* type, const void* obj, const char* sourcePath, int line, const char* method,
+                  const char* message = nullptr);
 };
 
 // A trace from inside a member function, tested against the filter first.
@@ -57,9 +56,9 @@ public:
   } while (0)
 
 // The same from static code.
-#define GSTATIC_TRACE_(level, message)                                          \
-  do {                                                                          \
-    if (GLog::Filter(level))                                                    \
+#define GSTATIC_TRACE_(level, message)                                                 \
+  do {                                                                                 \
+    if (GLog::Filter(level))                                                           \
       GLog::Log(nullptr, nullptr, __FILE__, __LINE__, __PRETTY_FUNCTION__, (message)); \
   } while (0)
 

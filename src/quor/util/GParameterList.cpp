@@ -3,13 +3,9 @@
 #include "quor/exceptions/GNumberFormatException.h"
 #include "quor/primitives/GInteger.h"
 
-GParameterList::GParameterList(bool ignoreCase) : bag(4, -3, ignoreCase)
-{
-}
+GParameterList::GParameterList(bool ignoreCase) : bag(4, -3, ignoreCase) {}
 
-GParameterList::~GParameterList()
-{
-}
+GParameterList::~GParameterList() {}
 
 GString GParameterList::getString(const GString& name, const GString& defaultValue) const
 {
@@ -22,12 +18,9 @@ int GParameterList::getInteger(const GString& name, int defaultValue) const
   const GString* value = bag.get(name);
   if (value == nullptr)
     return defaultValue;
-  try
-  {
+  try {
     return GInteger::ParseInt(*value, 0);
-  }
-  catch (GNumberFormatException&)
-  {
+  } catch (GNumberFormatException&) {
     return defaultValue;
   }
 }
@@ -40,8 +33,7 @@ bool GParameterList::containsKey(const GString& name) const
 GString GParameterList::toString() const
 {
   GString result(256);
-  for (int i = 0, n = bag.getCount(); i < n; i++)
-  {
+  for (int i = 0, n = bag.getCount(); i < n; i++) {
     if (i > 0)
       result += ", ";
     result += bag.getKey(i);

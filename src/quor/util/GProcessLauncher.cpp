@@ -78,19 +78,15 @@ public:
 GProcessLauncher::GProcessLauncher(const GString& workingDir, const GString& prgName, const GString& paramStr,
                                    bool forceNewSession, bool closeOnExit, bool startConsoleFullScreen,
                                    bool startDosFullScreen)
-  : GThread("Process-Launcher-Thread", 32768),
-    prgName(prgName),
-    paramStr(paramStr),
-    workingDir(workingDir),
-    forceNewSession(forceNewSession),
-    closeOnExit(closeOnExit),
-    startConsoleFullScreen(startConsoleFullScreen),
-    startDosFullScreen(startDosFullScreen),
-    stdinQueue(64, -3)
+    : GThread("Process-Launcher-Thread", 32768), prgName(prgName), paramStr(paramStr), workingDir(workingDir),
+      forceNewSession(forceNewSession), closeOnExit(closeOnExit), startConsoleFullScreen(startConsoleFullScreen),
+      startDosFullScreen(startDosFullScreen), stdinQueue(64, -3)
 {
-  GTRACE_(1, GString("workingDir=\"%s\", prgName=\"%s\", forceNewSession=%s, closeOnExit=%s",
-                     GVArgs(workingDir).add(prgName).add(GString::ValueOf(forceNewSession)).add(
-                         GString::ValueOf(closeOnExit))));
+  GTRACE_(
+      1,
+      GString(
+          "workingDir=\"%s\", prgName=\"%s\", forceNewSession=%s, closeOnExit=%s",
+          GVArgs(workingDir).add(prgName).add(GString::ValueOf(forceNewSession)).add(GString::ValueOf(closeOnExit))));
   this->prgName.trim();
   this->paramStr.trim();
   this->workingDir.trim();
@@ -124,7 +120,10 @@ GString GProcessLauncher::QuoteParameter(const GString& parameter)
 
 // ---- Hooks ----
 
-GString GProcessLauncher::getWorkingDir(const GString& dir) const { return dir; }
+GString GProcessLauncher::getWorkingDir(const GString& dir) const
+{
+  return dir;
+}
 
 void GProcessLauncher::programPathHasBeenValidated(const GString&, const GString&) {}
 
@@ -236,11 +235,18 @@ bool GProcessLauncher::breakChildProg(BreakType type, bool tree)
   const ULONG pid = getChildPid();
   APIRET rc = ERROR_INVALID_FUNCTION;
   switch (type) {
-    case 0: rc = DosSendSignalException(pid, XCPT_SIGNAL_INTR); break;
-    case 1: rc = DosSendSignalException(pid, XCPT_SIGNAL_BREAK); break;
-    case 2:
-    case 3: rc = DosKillProcess(tree ? DKP_PROCESSTREE : DKP_PROCESS, pid); break;
-    default: break;
+  case 0:
+    rc = DosSendSignalException(pid, XCPT_SIGNAL_INTR);
+    break;
+  case 1:
+    rc = DosSendSignalException(pid, XCPT_SIGNAL_BREAK);
+    break;
+  case 2:
+  case 3:
+    rc = DosKillProcess(tree ? DKP_PROCESSTREE : DKP_PROCESS, pid);
+    break;
+  default:
+    break;
   }
   return rc == NO_ERROR;
 }
@@ -258,8 +264,7 @@ APIRET GProcessLauncher::createPipe(GSysFileHandle* serverEnd, GSysFileHandle* c
   if (rc != NO_ERROR)
     return rc;
   char name[64];
-  std::snprintf(name, sizeof name, "\\pipe\\pid%u\\%08llx.pip", static_cast<unsigned>(pib->pib_ulpid),
-                ++PipeCounter);
+  std::snprintf(name, sizeof name, "\\pipe\\pid%u\\%08llx.pip", static_cast<unsigned>(pib->pib_ulpid), ++PipeCounter);
   PipeEnd server;
   rc = DosCreateNPipe(name, &server.handle, NP_ACCESS_INBOUND, NP_NOWAIT | 1, 1024, 1024, 0);
   if (rc != NO_ERROR)
@@ -411,8 +416,7 @@ void GProcessLauncher::runWithPipes(ULONG, char* failBuffer, APIRET* rc)
   options.pszDirectory = dir.cstring();
   RESULTCODES codes{};
   GTRACE_(1, GString("Start child program using DosExecPgm(): %s %s", GVArgs(prgName).add(paramStr)));
-  *rc = LxExecPgm(failBuffer, 256, EXEC_ASYNCRESULT, args.cstring(), envBlock.cstring(), &codes, prgName,
-                  &options);
+  *rc = LxExecPgm(failBuffer, 256, EXEC_ASYNCRESULT, args.cstring(), envBlock.cstring(), &codes, prgName, &options);
   // The child has its copies now: the parent closes its own at once, so that
   // the child's end of its output is the end of the data the parent reads.
   inServer.reset();

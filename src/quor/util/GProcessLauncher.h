@@ -27,8 +27,7 @@ class GProcessLauncher : public GThread
 {
 public:
   // The result status of run().
-  enum : unsigned char
-  {
+  enum : unsigned char {
     ERR_NONE = 0,
     ERR_WORKING_DIR = 1,     // the working directory could not be made current
     ERR_NOT_A_PROGRAM = 2,   // not a program, or its type is unknown

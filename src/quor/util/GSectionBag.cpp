@@ -31,8 +31,7 @@ GString OneLine(const GString& text, bool* changed)
 
 // ---- Reading ----
 
-GSectionBag::GSectionBag(const GString& fileName, bool ignoreCase)
-  : fileName(fileName), sections(25, -3, ignoreCase)
+GSectionBag::GSectionBag(const GString& fileName, bool ignoreCase) : fileName(fileName), sections(25, -3, ignoreCase)
 {
   if (fileName.isEmpty())
     return;

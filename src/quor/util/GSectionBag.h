@@ -21,7 +21,7 @@ class GSectionBag : public GObject
 private:
   GString fileName;
   bool dirty = false;
-  GKeyBag<GKeyBag<GString> > sections;
+  GKeyBag<GKeyBag<GString>> sections;
 
 public:
   // A file that cannot be opened gives a bag without sections.

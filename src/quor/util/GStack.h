@@ -37,8 +37,7 @@ public:
     if (this->isEmpty())
       return nullptr;
     int last = this->getCount() - 1;
-    if (destroy)
-    {
+    if (destroy) {
       this->remove(last, 1, true);
       return nullptr;
     }

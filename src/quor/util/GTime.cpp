@@ -8,8 +8,7 @@ GTime::GTime() : hours(0), minutes(0), seconds(0), millis(0)
 {
   DATETIME now{};
   APIRET rc = DosGetDateTime(&now);
-  if (rc != NO_ERROR)
-  {
+  if (rc != NO_ERROR) {
     // The clock fails only for a bad buffer, and the fields then stay cleared.
     // Nothing is logged: the log stamps its records with this class.
     return;
@@ -18,28 +17,23 @@ GTime::GTime() : hours(0), minutes(0), seconds(0), millis(0)
 }
 
 GTime::GTime(int hours, int minutes, int seconds, int millis)
-  : hours(hours), minutes(minutes), seconds(seconds), millis(millis)
-{
-}
+    : hours(hours), minutes(minutes), seconds(seconds), millis(millis)
+{}
 
 GTime::GTime(const GTime& src)
-  : GObject(src), hours(src.hours), minutes(src.minutes), seconds(src.seconds), millis(src.millis)
-{
-}
+    : GObject(src), hours(src.hours), minutes(src.minutes), seconds(src.seconds), millis(src.millis)
+{}
 
 GTime::GTime(FTIME ftime) : hours(0), minutes(0), seconds(0), millis(0)
 {
   setFromFTIME(ftime);
 }
 
-GTime::~GTime()
-{
-}
+GTime::~GTime() {}
 
 GTime& GTime::operator=(const GTime& src)
 {
-  if (this != &src)
-  {
+  if (this != &src) {
     GObject::operator=(src);
     set(src.hours, src.minutes, src.seconds, src.millis);
   }

@@ -11,10 +11,10 @@ class GLocaleData;
 class GTime : public GObject
 {
 private:
-  int hours;    // 0 to 23
+  int hours;  // 0 to 23
   int minutes;
   int seconds;
-  int millis;   // 0 to 999
+  int millis;  // 0 to 999
 
 public:
   // The current local time of day; the clock gives hundredths, so the

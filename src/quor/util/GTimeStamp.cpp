@@ -2,13 +2,11 @@
 
 #include <typeinfo>
 
-
 GTimeStamp::GTimeStamp() : date(0, 0, 0), time(0, 0, 0, 0)
 {
   DATETIME now{};
   APIRET rc = DosGetDateTime(&now);
-  if (rc != NO_ERROR)
-  {
+  if (rc != NO_ERROR) {
     // The clock fails only for a bad buffer, and the fields then stay cleared.
     // Nothing is logged: the log stamps its records with this class.
     return;
@@ -17,26 +15,17 @@ GTimeStamp::GTimeStamp() : date(0, 0, 0), time(0, 0, 0, 0)
   time.set(now.hours, now.minutes, now.seconds, now.hundredths * 10);
 }
 
-GTimeStamp::GTimeStamp(FDATE fdate, FTIME ftime) : date(fdate), time(ftime)
-{
-}
+GTimeStamp::GTimeStamp(FDATE fdate, FTIME ftime) : date(fdate), time(ftime) {}
 
-GTimeStamp::GTimeStamp(const GDate& date, const GTime& time) : date(date), time(time)
-{
-}
+GTimeStamp::GTimeStamp(const GDate& date, const GTime& time) : date(date), time(time) {}
 
-GTimeStamp::GTimeStamp(const GTimeStamp& src) : GObject(src), date(src.date), time(src.time)
-{
-}
+GTimeStamp::GTimeStamp(const GTimeStamp& src) : GObject(src), date(src.date), time(src.time) {}
 
-GTimeStamp::~GTimeStamp()
-{
-}
+GTimeStamp::~GTimeStamp() {}
 
 GTimeStamp& GTimeStamp::operator=(const GTimeStamp& src)
 {
-  if (this != &src)
-  {
+  if (this != &src) {
     GObject::operator=(src);
     date = src.date;
     time = src.time;

@@ -1,16 +1,10 @@
 #include "quor/util/GToken.h"
 
-GToken::GToken() : text(128)
-{
-}
+GToken::GToken() : text(128) {}
 
-GToken::GToken(const GString& text) : text(text), quoted(text.containsWhiteSpace())
-{
-}
+GToken::GToken(const GString& text) : text(text), quoted(text.containsWhiteSpace()) {}
 
-GToken::~GToken()
-{
-}
+GToken::~GToken() {}
 
 GString GToken::toString() const
 {

@@ -9,37 +9,25 @@
 
 const GString GTokenizer::DefaultSeparators(",;:/-+*=?!()[]{}<>%&|\\");
 
-GTokenizer::GTokenizer(const GString& input, const GString& whiteSpace, const GString& separators,
-                       bool noEscapes)
-  : GTokenizer(new GStringStream(input), true, whiteSpace, separators, noEscapes, false)
-{
-}
+GTokenizer::GTokenizer(const GString& input, const GString& whiteSpace, const GString& separators, bool noEscapes)
+    : GTokenizer(new GStringStream(input), true, whiteSpace, separators, noEscapes, false)
+{}
 
 GTokenizer::GTokenizer(const GString& input, const GString& separators, bool returnBlanks)
-  : GTokenizer(new GStringStream(input), true, GString::Empty, separators, false, returnBlanks)
-{
-}
+    : GTokenizer(new GStringStream(input), true, GString::Empty, separators, false, returnBlanks)
+{}
 
 GTokenizer::GTokenizer(const GString& input, bool returnBlanks)
-  : GTokenizer(new GStringStream(input), true, GString::Empty, DefaultSeparators, false, returnBlanks)
-{
-}
+    : GTokenizer(new GStringStream(input), true, GString::Empty, DefaultSeparators, false, returnBlanks)
+{}
 
-GTokenizer::GTokenizer(GInputStream* input, bool ownsInput, const GString& whiteSpace,
-                       const GString& separators, bool noEscapes, bool returnBlanks)
-  : returnBlanks(returnBlanks),
-    ownedInput(ownsInput ? input : nullptr),
-    input(input),
-    whiteSpace(whiteSpace),
-    separators(separators),
-    multiCharSeparators(16, -3),
-    noEscapes(noEscapes)
-{
-}
+GTokenizer::GTokenizer(GInputStream* input, bool ownsInput, const GString& whiteSpace, const GString& separators,
+                       bool noEscapes, bool returnBlanks)
+    : returnBlanks(returnBlanks), ownedInput(ownsInput ? input : nullptr), input(input), whiteSpace(whiteSpace),
+      separators(separators), multiCharSeparators(16, -3), noEscapes(noEscapes)
+{}
 
-GTokenizer::~GTokenizer()
-{
-}
+GTokenizer::~GTokenizer() {}
 
 void GTokenizer::setMultiCharSeparators(const GArray<GString>& list)
 {
@@ -50,8 +38,7 @@ void GTokenizer::setMultiCharSeparators(const GArray<GString>& list)
 
 int GTokenizer::readChar()
 {
-  if (pushBack != NoPushBack)
-  {
+  if (pushBack != NoPushBack) {
     int c = pushBack;
     pushBack = NoPushBack;
     return c;
@@ -59,13 +46,10 @@ int GTokenizer::readChar()
   int c = input ? input->read() : -1;
   if (c < 0)
     return -1;
-  if (c == '\n')
-  {
+  if (c == '\n') {
     lineNr++;
     columnNr = 0;
-  }
-  else
-  {
+  } else {
     columnNr++;
   }
   return c;
@@ -88,8 +72,7 @@ bool GTokenizer::isSeparator(int c) const
 
 bool GTokenizer::matchesMultiCharSeparator(int c, int d) const
 {
-  for (int i = 0, n = multiCharSeparators.getCount(); i < n; i++)
-  {
+  for (int i = 0, n = multiCharSeparators.getCount(); i < n; i++) {
     const GString& sep = multiCharSeparators.get(i);
     if (sep.length() == 2 && static_cast<unsigned char>(sep.charAt(0)) == c &&
         static_cast<unsigned char>(sep.charAt(1)) == d)
@@ -101,12 +84,9 @@ bool GTokenizer::matchesMultiCharSeparator(int c, int d) const
 const GToken& GTokenizer::getNextToken()
 {
   token.reset();
-  try
-  {
+  try {
     readNextToken();
-  }
-  catch (GIOException& e)
-  {
+  } catch (GIOException& e) {
     if (GLog::Filter(GLog::PROD))
       GLog::Log(&typeid(*this), this, __FILE__, __LINE__, "GTokenizer::getNextToken()", e.toString());
     token.reset();
@@ -122,21 +102,16 @@ const GAbstractToken& GTokenizer::getNextAbstractToken()
 void GTokenizer::readNextToken()
 {
   GString& text = token.text;
-  for (;;)
-  {
+  for (;;) {
     int c = readChar();
 
-    if (isWhiteSpace(c))
-    {
-      if (returnBlanks)
-      {
-        if (!text.isEmpty())
-        {
+    if (isWhiteSpace(c)) {
+      if (returnBlanks) {
+        if (!text.isEmpty()) {
           unreadChar(c);
           return;
         }
-        while (isWhiteSpace(c) && c != -1)
-        {
+        while (isWhiteSpace(c) && c != -1) {
           text += static_cast<char>(c);
           c = readChar();
         }
@@ -147,18 +122,15 @@ void GTokenizer::readNextToken()
       // Blanks are skipped; the white space that ends a word is consumed.
       if (!text.isEmpty())
         return;
-      while (isWhiteSpace(c))
-      {
+      while (isWhiteSpace(c)) {
         if (c == -1)
           return;
         c = readChar();
       }
     }
 
-    if (isSeparator(c))
-    {
-      if (!text.isEmpty())
-      {
+    if (isSeparator(c)) {
+      if (!text.isEmpty()) {
         unreadChar(c);
         return;
       }
@@ -173,8 +145,7 @@ void GTokenizer::readNextToken()
       return;
     }
 
-    if (c == '"' || c == '\'')
-    {
+    if (c == '"' || c == '\'') {
       if (!text.isEmpty())
         unreadChar(c);
       else
@@ -191,8 +162,7 @@ void GTokenizer::readQuotedString(char quote)
   token.quoteChar = quote;
   token.quoted = true;
   GString& text = token.text;
-  for (;;)
-  {
+  for (;;) {
     int c = readChar();
     if (c == static_cast<unsigned char>(escapeChar) && !noEscapes)
       readEscape();
@@ -207,37 +177,33 @@ void GTokenizer::readEscape()
 {
   GString& text = token.text;
   int e = readChar();
-  switch (e)
-  {
-    case -1:
-      // The input ended right after the backslash: keep it rather than invent
-      // a character, and let the string end.
-      text += escapeChar;
-      unreadChar(-1);
-      return;
-    case 'b':
-      text += '\b';
-      return;
-    case 'n':
-      text += '\n';
-      return;
-    case 'r':
-      text += '\r';
-      return;
-    case 't':
-      text += '\t';
-      return;
-    default:
-      break;
+  switch (e) {
+  case -1:
+    // The input ended right after the backslash: keep it rather than invent
+    // a character, and let the string end.
+    text += escapeChar;
+    unreadChar(-1);
+    return;
+  case 'b':
+    text += '\b';
+    return;
+  case 'n':
+    text += '\n';
+    return;
+  case 'r':
+    text += '\r';
+    return;
+  case 't':
+    text += '\t';
+    return;
+  default:
+    break;
   }
-  if (e >= '0' && e <= '7')
-  {
+  if (e >= '0' && e <= '7') {
     int value = e - '0';
-    for (int digits = 1; digits < 3; digits++)
-    {
+    for (int digits = 1; digits < 3; digits++) {
       int d = readChar();
-      if (d < '0' || d > '7')
-      {
+      if (d < '0' || d > '7') {
         unreadChar(d);
         break;
       }

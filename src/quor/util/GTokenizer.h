@@ -55,8 +55,8 @@ public:
   // DefaultSeparators; codes up to 32 are white space; escapes are on.
   GTokenizer(const GString& input, bool returnBlanks);
   // Reads from a stream; the tokenizer deletes it when it owns it.
-  GTokenizer(GInputStream* input, bool ownsInput, const GString& whiteSpace, const GString& separators,
-             bool noEscapes, bool returnBlanks);
+  GTokenizer(GInputStream* input, bool ownsInput, const GString& whiteSpace, const GString& separators, bool noEscapes,
+             bool returnBlanks);
   virtual ~GTokenizer() override;
 
   // A text as separators would silently convert to the bool of the two-argument form.

@@ -20,20 +20,12 @@ private:
 
 public:
   explicit GVector(int initial = 64, int incremental = -3)
-    : capacity(initial > 0 ? initial : 64),
-      initialSize(capacity),
-      incremental(incremental),
-      items(new T[capacity])
-  {
-  }
+      : capacity(initial > 0 ? initial : 64), initialSize(capacity), incremental(incremental), items(new T[capacity])
+  {}
 
   GVector(const GVector<T>& src)
-    : GObject(),
-      count(src.count),
-      capacity(src.capacity),
-      initialSize(src.initialSize),
-      incremental(src.incremental),
-      items(new T[src.capacity])
+      : GObject(), count(src.count), capacity(src.capacity), initialSize(src.initialSize), incremental(src.incremental),
+        items(new T[src.capacity])
   {
     for (int i = 0; i < count; i++)
       items[i] = src.items[i];
@@ -41,8 +33,7 @@ public:
 
   GVector<T>& operator=(const GVector<T>& src)
   {
-    if (this != &src)
-    {
+    if (this != &src) {
       count = 0;
       ensureCapacity(src.count);
       for (int i = 0; i < src.count; i++)

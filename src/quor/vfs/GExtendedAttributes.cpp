@@ -13,9 +13,9 @@
 #include "quor/primitives/GVArgs.h"
 #include "quor/util/GLog.h"
 
-#define EA_STRACE_(method, message)                                    \
-  do {                                                                 \
-    if (GLog::Filter(GLog::DEBUG))                                     \
+#define EA_STRACE_(method, message)                                     \
+  do {                                                                  \
+    if (GLog::Filter(GLog::DEBUG))                                      \
       GLog::Log(nullptr, nullptr, __FILE__, __LINE__, method, message); \
   } while (0)
 
@@ -124,8 +124,8 @@ bool GExtendedAttributes::ValueOf(const FileRef& file, const GString& name, USHO
                           : DosQueryFileInfo(file.handle, FIL_QUERYEASFROMLIST, &eaop, sizeof(eaop));
   const FEA2& entry = feaList->list[0];
   // An empty value means that the attribute has gone since it was listed.
-  if (rc != NO_ERROR || entry.cbValue == 0 || feaList->cbList < FeaListHeader + FeaHeader + entry.cbName + 1 +
-                                                                    static_cast<size_t>(entry.cbValue)) {
+  if (rc != NO_ERROR || entry.cbValue == 0 ||
+      feaList->cbList < FeaListHeader + FeaHeader + entry.cbName + 1 + static_cast<size_t>(entry.cbValue)) {
     if (GLog::Filter(GLog::PROD))
       GLog::Log(nullptr, nullptr, __FILE__, __LINE__, "GExtendedAttributes::QueryEAs(bool, void *)",
                 GString("The value of the extended attribute %s could not be read (rc=%d, %d of %d bytes); "
@@ -156,8 +156,7 @@ void GExtendedAttributes::queryEAs(const FileRef& file)
     ea->fEA = dena->fEA;
     ea->cbName = dena->cbName;
     ea->name.append(dena->szName, dena->cbName);
-    EA_TRACE_("GExtendedAttributes::QueryEAs(bool, void *)",
-              GString("\tNext EA-name is: %s", GVArgs(ea->name)));
+    EA_TRACE_("GExtendedAttributes::QueryEAs(bool, void *)", GString("\tNext EA-name is: %s", GVArgs(ea->name)));
     // A value that cannot be read is left out, never carried as zeros: a
     // copy would write the zeros, and a write-back would corrupt the source.
     if (!ValueOf(file, ea->name, dena->cbValue, &ea->value))
@@ -340,8 +339,7 @@ void GExtendedAttributes::discardRemovedEAs(const FileRef& file)
 
 bool GExtendedAttributes::GenDiscardEA(const FileRef& file, const GString& name)
 {
-  EA_STRACE_("GExtendedAttributes::GenDiscardEA(bool, void *, const char *)",
-             GString("name=%s", GVArgs(Quoted(name))));
+  EA_STRACE_("GExtendedAttributes::GenDiscardEA(bool, void *, const char *)", GString("name=%s", GVArgs(Quoted(name))));
   // Every attribute is looked at, one at a time, and only a whole name
   // counts, so that neither a long list nor a longer name that ends the same
   // way can mislead the search.

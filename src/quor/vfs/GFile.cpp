@@ -23,9 +23,9 @@
 
 // Trace records name the operation by its signature, as the log's readers
 // know it, not by the compiler's spelling of it.
-#define FILE_STRACE_(method, message)                                  \
-  do {                                                                 \
-    if (GLog::Filter(GLog::DEBUG))                                     \
+#define FILE_STRACE_(method, message)                                   \
+  do {                                                                  \
+    if (GLog::Filter(GLog::DEBUG))                                      \
       GLog::Log(nullptr, nullptr, __FILE__, __LINE__, method, message); \
   } while (0)
 
@@ -126,10 +126,18 @@ GSysFileHandle OpenWithMode(const GString& path, int* errorCode, bool writable, 
   openMode |= writable ? OPEN_ACCESS_READWRITE : OPEN_ACCESS_READONLY;
   openMode |= random ? OPEN_FLAGS_RANDOM : OPEN_FLAGS_SEQUENTIAL;
   switch (shareMode & 0x03) {
-    case 3: openMode |= OPEN_SHARE_DENYREADWRITE; break;
-    case 1: openMode |= OPEN_SHARE_DENYREAD; break;
-    case 2: openMode |= OPEN_SHARE_DENYWRITE; break;
-    default: openMode |= OPEN_SHARE_DENYNONE; break;
+  case 3:
+    openMode |= OPEN_SHARE_DENYREADWRITE;
+    break;
+  case 1:
+    openMode |= OPEN_SHARE_DENYREAD;
+    break;
+  case 2:
+    openMode |= OPEN_SHARE_DENYWRITE;
+    break;
+  default:
+    openMode |= OPEN_SHARE_DENYNONE;
+    break;
   }
 
   HFILE handle = 0;
@@ -161,9 +169,8 @@ const GString GFile::SlashStr("\\");
 // ---- Construction and parts ----
 
 GFile::DriveQueryException::DriveQueryException(const char* message, APIRET rc)
-  : GIOException(message, static_cast<int>(rc))
-{
-}
+    : GIOException(message, static_cast<int>(rc))
+{}
 
 GFile::DriveQueryException::~DriveQueryException() {}
 
@@ -197,7 +204,7 @@ GFile::GFile(const GString& dir, const GString& fileName)
 }
 
 GFile::GFile(const GFile& src)
-  : GObject(), drive(src.drive), directory(src.directory), name(src.name), extension(src.extension)
+    : GObject(), drive(src.drive), directory(src.directory), name(src.name), extension(src.extension)
 {
   FILE_TRACE_("GFile::GFile(const GFile &)", GString("src=%s", GVArgs(Quoted(src.getFullPath()))));
 }
@@ -473,9 +480,9 @@ bool GFile::IsFileNameInFilterList(const GString& fileName, const GString& filte
 
 GString GFile::GetUniqueFileName(const GString& dir, const GString& prefix, const GString& extension)
 {
-  FILE_STRACE_("GFile::GetUniqueFileName(const GString &, const GString &, const GString &)",
-               GString("dir=%s, prefix=%s, extension=%s",
-                       GVArgs(Quoted(dir)).add(Quoted(prefix)).add(Quoted(extension))));
+  FILE_STRACE_(
+      "GFile::GetUniqueFileName(const GString &, const GString &, const GString &)",
+      GString("dir=%s, prefix=%s, extension=%s", GVArgs(Quoted(dir)).add(Quoted(prefix)).add(Quoted(extension))));
   GString base = dir;
   if (base.isEmpty() || !IsSlash(base.lastChar()))
     base += SlashStr;
@@ -489,8 +496,8 @@ GString GFile::GetUniqueFileName(const GString& dir, const GString& prefix, cons
     if (!Exist(path))
       return path;
   }
-  gthrow_(GIOException(GString("Could not find a free file name in %s for the prefix %s.",
-                               GVArgs(Quoted(base)).add(Quoted(prefix)))));
+  gthrow_(GIOException(
+      GString("Could not find a free file name in %s for the prefix %s.", GVArgs(Quoted(base)).add(Quoted(prefix)))));
 }
 
 GString GFile::GetShortenedDirOrPath(const GString& path)
@@ -775,9 +782,9 @@ GString GFile::CreateTemporaryFile(const GString& prefix, const GString& dir)
     if (handle != 0) {
       APIRET rc = CloseFile(handle);
       if (rc != NO_ERROR)
-        gthrow_(GIOException(GString("Could not create temporary file %s: %s",
-                                     GVArgs(Quoted(path)).add(GSystem::GetApiRetString(rc))),
-                             static_cast<int>(rc)));
+        gthrow_(GIOException(
+            GString("Could not create temporary file %s: %s", GVArgs(Quoted(path)).add(GSystem::GetApiRetString(rc))),
+            static_cast<int>(rc)));
       if (action == 2)
         return path;
       continue;
@@ -843,8 +850,7 @@ int GFile::GetCurrentDriveNum()
   ULONG driveMap = 0;
   APIRET rc = DosQueryCurrentDisk(&driveNum, &driveMap);
   if (rc != NO_ERROR)
-    gthrow_(DriveQueryException(GString("DosQueryCurrentDisk() failed: %s", GVArgs(GSystem::GetApiRetString(rc))),
-                                rc));
+    gthrow_(DriveQueryException(GString("DosQueryCurrentDisk() failed: %s", GVArgs(GSystem::GetApiRetString(rc))), rc));
   return static_cast<int>(driveNum);
 }
 
@@ -866,8 +872,7 @@ GString GFile::QueryCurrentDir(int driveIndex)
     size = room;
   }
   if (rc != NO_ERROR)
-    gthrow_(DriveQueryException(GString("DosQueryCurrentDir() failed: %s", GVArgs(GSystem::GetApiRetString(rc))),
-                                rc));
+    gthrow_(DriveQueryException(GString("DosQueryCurrentDir() failed: %s", GVArgs(GSystem::GetApiRetString(rc))), rc));
   GString dir;
   dir += static_cast<char>('A' + driveIndex);
   dir += ':';
@@ -928,8 +933,8 @@ APIRET GFile::SetCurrentDir(const GString& path)
   GFile file(path);
   if (file.containsDrive()) {
     const int driveNum = file.getDriveNum();
-    APIRET rc = driveNum == 0 ? static_cast<APIRET>(ERROR_INVALID_DRIVE)
-                              : DosSetDefaultDisk(static_cast<ULONG>(driveNum));
+    APIRET rc =
+        driveNum == 0 ? static_cast<APIRET>(ERROR_INVALID_DRIVE) : DosSetDefaultDisk(static_cast<ULONG>(driveNum));
     if (rc != NO_ERROR)
       return rc;
   }
@@ -957,12 +962,9 @@ bool GFile::IsCaseSensitiveFileSystem(const GString& path)
 
 GFile::List::Item::Item(const GString& fileName, int attributes, ULONG sizeLow, ULONG sizeHigh, ULONG allocatedLow,
                         ULONG allocatedHigh)
-  : fileName(fileName),
-    attributes(attributes),
-    size((static_cast<unsigned long long>(sizeHigh) << 32) | sizeLow),
-    allocatedSize((static_cast<unsigned long long>(allocatedHigh) << 32) | allocatedLow)
-{
-}
+    : fileName(fileName), attributes(attributes), size((static_cast<unsigned long long>(sizeHigh) << 32) | sizeLow),
+      allocatedSize((static_cast<unsigned long long>(allocatedHigh) << 32) | allocatedLow)
+{}
 
 GFile::List::Item::~Item() {}
 

@@ -37,17 +37,9 @@ GFileItem::GFileItem(const GString& path) : ordinal(0), attributes(0), size(0), 
 }
 
 GFileItem::GFileItem(const GFileItem& src)
-  : GObject(),
-    ordinal(src.ordinal),
-    attributes(src.attributes),
-    timeCreate(src.timeCreate),
-    timeWrite(src.timeWrite),
-    timeAccess(src.timeAccess),
-    size(src.size),
-    allocatedSize(src.allocatedSize),
-    path(src.path)
-{
-}
+    : GObject(), ordinal(src.ordinal), attributes(src.attributes), timeCreate(src.timeCreate), timeWrite(src.timeWrite),
+      timeAccess(src.timeAccess), size(src.size), allocatedSize(src.allocatedSize), path(src.path)
+{}
 
 GFileItem::~GFileItem() {}
 

@@ -26,9 +26,8 @@ char UpperAscii(char c)
 // ---- Companion classes ----
 
 GVfs::File::File(const GString& virtualName, const GString& physicalPath, bool isDirectory, bool deleteOnDestroy)
-  : virtualName(virtualName), physicalPath(physicalPath), isDirectory(isDirectory), deleteOnDestroy(deleteOnDestroy)
-{
-}
+    : virtualName(virtualName), physicalPath(physicalPath), isDirectory(isDirectory), deleteOnDestroy(deleteOnDestroy)
+{}
 
 GVfs::File::~File()
 {

@@ -25,7 +25,7 @@ GVfsArchiveFile::HDir::~HDir()
 }
 
 GVfsArchiveFile::GVfsArchiveFile(const GString& archivePath)
-  : archiveItem(archivePath), items(512, -3, false), handles(100, -3, false)
+    : archiveItem(archivePath), items(512, -3, false), handles(100, -3, false)
 {
   // The item names the archive as the file system stores it, without a
   // directory; the container file must stay findable from anywhere, so the

@@ -124,9 +124,8 @@ GVfsZip::ZipItem::ZipItem() {}
 GVfsZip::ZipItem::~ZipItem() {}
 
 GVfsZip::GVfsZip(const GString& archivePath)
-  : GVfsArchiveFile(archivePath), archiveFile(new GRandomAccessFile(archivePath, "r", false))
-{
-}
+    : GVfsArchiveFile(archivePath), archiveFile(new GRandomAccessFile(archivePath, "r", false))
+{}
 
 GVfsZip::~GVfsZip() {}
 
@@ -357,8 +356,8 @@ GVfs::File* GVfsZip::preparePhysicalFile(const GString& fileName, WorkStatus& st
   unsigned char header[LocalHeaderSize];
   if (readAt(entry->localHeaderOffset, header, LocalHeaderSize) != LocalHeaderSize ||
       U32(header) != LocalHeaderSignature)
-    gthrow_(GIOException(GString("Local header of \"%s\" not found in ZIP-file: %s",
-                                 GVArgs(key).add(archiveItem.getFullPath()))));
+    gthrow_(GIOException(
+        GString("Local header of \"%s\" not found in ZIP-file: %s", GVArgs(key).add(archiveItem.getFullPath()))));
   const USHORT flags = U16(header + 6);
   const USHORT method = U16(header + 8);
   ULONG compressedSize = U32(header + 18);
@@ -444,12 +443,13 @@ GVfs::File* GVfsZip::preparePhysicalFile(const GString& fileName, WorkStatus& st
     gthrow_(GIOException(GString("Entry \"%s\" is shorter than recorded (%d of %d bytes) in ZIP-file: %s",
                                  GVArgs(key).add(written).add(expectedSize).add(archiveItem.getFullPath()))));
   if (static_cast<ULONG>(crc) != entry->crc32)
-    gthrow_(GIOException(GString("CRC error in entry \"%s\" of ZIP-file: %s",
-                                 GVArgs(key).add(archiveItem.getFullPath()))));
+    gthrow_(
+        GIOException(GString("CRC error in entry \"%s\" of ZIP-file: %s", GVArgs(key).add(archiveItem.getFullPath()))));
 
   const APIRET rc = entry->setPathInfo(temp.path);
   if (rc != NO_ERROR)
-    GTRACE_(GLog::PROD, GString("Could not set the time stamps of %s: %d", GVArgs(temp.path).add(static_cast<int>(rc))));
+    GTRACE_(GLog::PROD,
+            GString("Could not set the time stamps of %s: %d", GVArgs(temp.path).add(static_cast<int>(rc))));
   const GString physicalPath = temp.release();
   return new File(key, physicalPath, false, true);
 }

@@ -16,7 +16,7 @@ using testdrive::WriteFile;
 
 mode_t ModeOf(const std::string& path)
 {
-  struct stat st{};
+  struct stat st {};
   return lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
@@ -84,8 +84,8 @@ TEST_F(AttributeTest, HiddenSystemAndArchiveLiveInTheAttribute)
   // The attribute is the layer's; the EA calls do not show it.
   char buf[512];
   ULONG count = 0xFFFFFFFF;
-  ASSERT_EQ(NO_ERROR, DosEnumAttribute(ENUMEA_REFTYPE_PATH, "T:\\f", 1, buf, sizeof(buf), &count,
-                                       ENUMEA_LEVEL_NO_VALUE));
+  ASSERT_EQ(NO_ERROR,
+            DosEnumAttribute(ENUMEA_REFTYPE_PATH, "T:\\f", 1, buf, sizeof(buf), &count, ENUMEA_LEVEL_NO_VALUE));
   EXPECT_EQ(0u, count);
   // Read-only and hidden together: the attribute is still written.
   ASSERT_EQ(NO_ERROR, SetAttributes("T:\\f", FILE_READONLY | FILE_HIDDEN));
@@ -105,9 +105,9 @@ TEST_F(AttributeTest, TimesAreLocalWithTwoSecondSteps)
   fs.ftimeLastWrite = FTIME{15, 20, 10};
   fs.fdateCreation = FDATE{1, 1, 1};  // accepted and ignored
   ASSERT_EQ(NO_ERROR, DosSetPathInfo("T:\\f", FIL_STANDARD, &fs, sizeof(fs), 0));
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(0, stat(native("f").c_str(), &st));
-  struct tm tm{};
+  struct tm tm {};
   ASSERT_NE(nullptr, localtime_r(&st.st_mtime, &tm));
   EXPECT_EQ(2021 - 1900, tm.tm_year);
   EXPECT_EQ(5, tm.tm_mon);

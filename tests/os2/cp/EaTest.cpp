@@ -174,13 +174,12 @@ TEST_F(EaTest, HandleCallsReadAndWriteTheOpenFile)
   ASSERT_EQ(NO_ERROR, DosSetFileInfo(hf, FIL_QUERYEASIZE, &eaop, sizeof(eaop)));
   char buf[256];
   ULONG count = 0xFFFFFFFF;
-  ASSERT_EQ(NO_ERROR, DosEnumAttribute(ENUMEA_REFTYPE_FHANDLE, &hf, 1, buf, sizeof(buf), &count,
-                                       ENUMEA_LEVEL_NO_VALUE));
+  ASSERT_EQ(NO_ERROR,
+            DosEnumAttribute(ENUMEA_REFTYPE_FHANDLE, &hf, 1, buf, sizeof(buf), &count, ENUMEA_LEVEL_NO_VALUE));
   EXPECT_EQ(1u, count);
   FILESTATUS4 fs4{};
   ASSERT_EQ(NO_ERROR, DosQueryFileInfo(hf, FIL_QUERYEASIZE, &fs4, sizeof(fs4)));
-  EXPECT_EQ(offsetof(FEA2LIST, list) + offsetof(FEA2, szName) + 7 + 1 + AsciiValue("via handle").size(),
-            fs4.cbList);
+  EXPECT_EQ(offsetof(FEA2LIST, list) + offsetof(FEA2, szName) + 7 + 1 + AsciiValue("via handle").size(), fs4.cbList);
   EXPECT_EQ(NO_ERROR, DosClose(hf));
   std::string name, got;
   ASSERT_EQ(NO_ERROR, ReadEa("T:\\f", "SUBJECT", &name, &got));

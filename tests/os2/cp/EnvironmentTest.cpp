@@ -60,9 +60,8 @@ TEST(EnvironmentTest, StartSetsTemporaryDirectoriesAndCommandProcessor)
 
 TEST(EnvironmentTest, ChildGetsLinuxPathsAndExactNamesAndValues)
 {
-  std::string block = os2::MakeOs2EnvironmentBlock(
-      {"PATH=/usr/bin:/bin", "HOME=/root", "http_proxy=a", "HTTP_PROXY=b", "X= two  blanks ", "TMP=/tmp",
-       "TEMP=/tmp", "COMSPEC=/bin/sh"});
+  std::string block = os2::MakeOs2EnvironmentBlock({"PATH=/usr/bin:/bin", "HOME=/root", "http_proxy=a", "HTTP_PROXY=b",
+                                                    "X= two  blanks ", "TMP=/tmp", "TEMP=/tmp", "COMSPEC=/bin/sh"});
   std::vector<std::string> child = os2::NativeEnvironment(block.data(), false);
   EXPECT_EQ("/usr/bin:/bin", Find(child, "PATH"));
   EXPECT_EQ("/root", Find(child, "HOME"));

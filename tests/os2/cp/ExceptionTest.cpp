@@ -14,8 +14,7 @@
 namespace {
 
 // A registration record with its recovery point and what the handler saw.
-struct Recovery
-{
+struct Recovery {
   EXCEPTIONREGISTRATIONRECORD registration;  // first: the handler gets its address
   LXJMPBUF jump;
   EXCEPTIONREPORTRECORD report;
@@ -128,8 +127,7 @@ TEST(ExceptionHandler, FaultsAfterARecoveryAreCaughtAgain)
 
 TEST(ExceptionHandler, SentSignalsBecomeExceptionsWithUnknownDetails)
 {
-  const struct
-  {
+  const struct {
     int signal;
     ULONG number;
   } cases[] = {{SIGSEGV, XCPT_ACCESS_VIOLATION},
@@ -196,8 +194,7 @@ TEST(ExceptionHandler, UnsetRemovesTheRecordAndTheRecordsAfterIt)
 
 namespace {
 
-struct ThreadResult
-{
+struct ThreadResult {
   std::mutex lock;
   std::condition_variable cv;
   bool done = false;

@@ -17,15 +17,15 @@ using testdrive::ReadFile;
 using testdrive::TestDrive;
 using testdrive::WriteFile;
 
-constexpr ULONG kOpenExisting = OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS;
-constexpr ULONG kReplace = OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS;
-constexpr ULONG kCreateNew = OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_FAIL_IF_EXISTS;
-constexpr ULONG kBaseMode = OPEN_FLAGS_FAIL_ON_ERROR | OPEN_FLAGS_NOINHERIT;
+constexpr ULONG OpenExisting = OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS;
+constexpr ULONG Replace = OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS;
+constexpr ULONG CreateNew = OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_FAIL_IF_EXISTS;
+constexpr ULONG BaseMode = OPEN_FLAGS_FAIL_ON_ERROR | OPEN_FLAGS_NOINHERIT;
 
 APIRET Open(const std::string& path, HFILE* hf, ULONG flags, ULONG mode, ULONG* action = nullptr)
 {
   ULONG ignored = 0;
-  return DosOpen(path.c_str(), hf, action != nullptr ? action : &ignored, 0, FILE_NORMAL, flags, kBaseMode | mode,
+  return DosOpen(path.c_str(), hf, action != nullptr ? action : &ignored, 0, FILE_NORMAL, flags, BaseMode | mode,
                  nullptr);
 }
 
@@ -35,7 +35,7 @@ TEST_F(FileTest, OpenActionsCreateReplaceAndOpen)
 {
   HFILE hf = 0;
   ULONG action = 0;
-  ASSERT_EQ(NO_ERROR, Open("T:\\new.txt", &hf, kCreateNew, OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYWRITE, &action));
+  ASSERT_EQ(NO_ERROR, Open("T:\\new.txt", &hf, CreateNew, OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYWRITE, &action));
   EXPECT_EQ(FILE_CREATED, action);
   EXPECT_GE(hf, 3u);
   ULONG written = 0;
@@ -44,10 +44,10 @@ TEST_F(FileTest, OpenActionsCreateReplaceAndOpen)
   ASSERT_EQ(NO_ERROR, DosClose(hf));
   EXPECT_EQ(ERROR_INVALID_HANDLE, DosClose(hf));
 
-  EXPECT_EQ(ERROR_OPEN_FAILED, Open("T:\\new.txt", &hf, kCreateNew, OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYWRITE));
+  EXPECT_EQ(ERROR_OPEN_FAILED, Open("T:\\new.txt", &hf, CreateNew, OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYWRITE));
   EXPECT_EQ("hello", ReadFile(native("new.txt")));
 
-  ASSERT_EQ(NO_ERROR, Open("T:\\new.txt", &hf, kOpenExisting, OPEN_SHARE_DENYNONE, &action));
+  ASSERT_EQ(NO_ERROR, Open("T:\\new.txt", &hf, OpenExisting, OPEN_SHARE_DENYNONE, &action));
   EXPECT_EQ(FILE_EXISTED, action);
   char buf[16];
   ULONG got = 0;
@@ -58,24 +58,24 @@ TEST_F(FileTest, OpenActionsCreateReplaceAndOpen)
   EXPECT_EQ(ERROR_ACCESS_DENIED, DosWrite(hf, "x", 1, &written));
   ASSERT_EQ(NO_ERROR, DosClose(hf));
 
-  ASSERT_EQ(NO_ERROR, Open("T:\\new.txt", &hf, kReplace, OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYWRITE, &action));
+  ASSERT_EQ(NO_ERROR, Open("T:\\new.txt", &hf, Replace, OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYWRITE, &action));
   EXPECT_EQ(FILE_TRUNCATED, action);
   ASSERT_EQ(NO_ERROR, DosClose(hf));
   EXPECT_EQ("", ReadFile(native("new.txt")));
 
-  EXPECT_EQ(ERROR_FILE_NOT_FOUND, Open("T:\\missing", &hf, kOpenExisting, OPEN_SHARE_DENYNONE));
-  EXPECT_EQ(ERROR_PATH_NOT_FOUND, Open("T:\\nodir\\x", &hf, kOpenExisting, OPEN_SHARE_DENYNONE));
-  EXPECT_EQ(ERROR_PATH_NOT_FOUND, Open("T:\\nodir\\x", &hf, kReplace, OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYWRITE));
-  EXPECT_EQ(ERROR_INVALID_PARAMETER, Open("T:\\new.txt", &hf, kOpenExisting, OPEN_ACCESS_READONLY));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, Open("T:\\missing", &hf, OpenExisting, OPEN_SHARE_DENYNONE));
+  EXPECT_EQ(ERROR_PATH_NOT_FOUND, Open("T:\\nodir\\x", &hf, OpenExisting, OPEN_SHARE_DENYNONE));
+  EXPECT_EQ(ERROR_PATH_NOT_FOUND, Open("T:\\nodir\\x", &hf, Replace, OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYWRITE));
+  EXPECT_EQ(ERROR_INVALID_PARAMETER, Open("T:\\new.txt", &hf, OpenExisting, OPEN_ACCESS_READONLY));
   ASSERT_EQ(0, mkdir(native("dir").c_str(), 0755));
-  EXPECT_EQ(ERROR_ACCESS_DENIED, Open("T:\\dir", &hf, kOpenExisting, OPEN_SHARE_DENYNONE));
+  EXPECT_EQ(ERROR_ACCESS_DENIED, Open("T:\\dir", &hf, OpenExisting, OPEN_SHARE_DENYNONE));
 }
 
 TEST_F(FileTest, EveryDescriptorIsClosedOnExec)
 {
   WriteFile(native("f"), "x");
   HFILE hf = 0;
-  ASSERT_EQ(NO_ERROR, Open("T:\\f", &hf, kOpenExisting, OPEN_SHARE_DENYNONE));
+  ASSERT_EQ(NO_ERROR, Open("T:\\f", &hf, OpenExisting, OPEN_SHARE_DENYNONE));
   HFILE dup = 0xFFFFFFFF;
   ASSERT_EQ(NO_ERROR, DosDupHandle(hf, &dup));
   int seen = 0;
@@ -99,7 +99,7 @@ TEST_F(FileTest, DuplicateSharesThePosition)
 {
   WriteFile(native("f"), "abcdef");
   HFILE hf = 0;
-  ASSERT_EQ(NO_ERROR, Open("T:\\f", &hf, kOpenExisting, OPEN_SHARE_DENYNONE));
+  ASSERT_EQ(NO_ERROR, Open("T:\\f", &hf, OpenExisting, OPEN_SHARE_DENYNONE));
   HFILE dup = 0xFFFFFFFF;
   ASSERT_EQ(NO_ERROR, DosDupHandle(hf, &dup));
   EXPECT_NE(hf, dup);
@@ -124,12 +124,12 @@ TEST_F(FileTest, ConflictingOpenOfTheSameInodeIsASharingViolation)
   ASSERT_EQ(0, link(native("data").c_str(), native("hardlink").c_str()));
   ASSERT_EQ(0, symlink(native("data").c_str(), native("symlink").c_str()));
   HFILE reader = 0;
-  ASSERT_EQ(NO_ERROR, Open("T:\\data", &reader, kOpenExisting, OPEN_ACCESS_READONLY | OPEN_SHARE_DENYWRITE));
+  ASSERT_EQ(NO_ERROR, Open("T:\\data", &reader, OpenExisting, OPEN_ACCESS_READONLY | OPEN_SHARE_DENYWRITE));
 
   // Copying the file onto itself, by any of its names, must not empty it.
   for (const char* target : {"T:\\data", "T:\\HARDLINK", "T:\\hardlink", "T:\\symlink"}) {
     HFILE writer = 0;
-    APIRET rc = Open(target, &writer, kReplace, OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYWRITE);
+    APIRET rc = Open(target, &writer, Replace, OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYWRITE);
     if (std::string(target) == "T:\\HARDLINK") {
       EXPECT_EQ(NO_ERROR, rc) << "names differ by case on Linux";
       EXPECT_EQ(NO_ERROR, DosClose(writer));
@@ -141,21 +141,20 @@ TEST_F(FileTest, ConflictingOpenOfTheSameInodeIsASharingViolation)
   // A second reader that allows what the first does is fine; one that
   // denies reading to others is not, nor one that writes.
   HFILE second = 0;
-  EXPECT_EQ(NO_ERROR, Open("T:\\hardlink", &second, kOpenExisting, OPEN_ACCESS_READONLY | OPEN_SHARE_DENYNONE));
+  EXPECT_EQ(NO_ERROR, Open("T:\\hardlink", &second, OpenExisting, OPEN_ACCESS_READONLY | OPEN_SHARE_DENYNONE));
   EXPECT_EQ(NO_ERROR, DosClose(second));
   EXPECT_EQ(ERROR_SHARING_VIOLATION,
-            Open("T:\\data", &second, kOpenExisting, OPEN_ACCESS_READONLY | OPEN_SHARE_DENYREAD));
+            Open("T:\\data", &second, OpenExisting, OPEN_ACCESS_READONLY | OPEN_SHARE_DENYREAD));
   EXPECT_EQ(ERROR_SHARING_VIOLATION,
-            Open("T:\\data", &second, kOpenExisting, OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYNONE));
+            Open("T:\\data", &second, OpenExisting, OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYNONE));
 
   // A duplicate keeps the open alive after the original handle is closed.
   HFILE dup = 0xFFFFFFFF;
   ASSERT_EQ(NO_ERROR, DosDupHandle(reader, &dup));
   ASSERT_EQ(NO_ERROR, DosClose(reader));
-  EXPECT_EQ(ERROR_SHARING_VIOLATION,
-            Open("T:\\data", &second, kReplace, OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYWRITE));
+  EXPECT_EQ(ERROR_SHARING_VIOLATION, Open("T:\\data", &second, Replace, OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYWRITE));
   ASSERT_EQ(NO_ERROR, DosClose(dup));
-  ASSERT_EQ(NO_ERROR, Open("T:\\data", &second, kReplace, OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYWRITE));
+  ASSERT_EQ(NO_ERROR, Open("T:\\data", &second, Replace, OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYWRITE));
   EXPECT_EQ(NO_ERROR, DosClose(second));
   EXPECT_EQ("", ReadFile(native("data")));
 }
@@ -165,19 +164,19 @@ TEST_F(FileTest, PrivateOpenMakesMode0600AndRefusesALink)
   mode_t old = umask(022);
   HFILE hf = 0;
   ULONG action = 0;
-  ASSERT_EQ(NO_ERROR, DosOpen("T:\\log.txt", &hf, &action, 0, FILE_NORMAL, kReplace,
-                              kBaseMode | OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYWRITE | OPEN_FLAGS_LX_PRIVATE,
-                              nullptr));
+  ASSERT_EQ(NO_ERROR,
+            DosOpen("T:\\log.txt", &hf, &action, 0, FILE_NORMAL, Replace,
+                    BaseMode | OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYWRITE | OPEN_FLAGS_LX_PRIVATE, nullptr));
   EXPECT_EQ(NO_ERROR, DosClose(hf));
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(0, stat(native("log.txt").c_str(), &st));
   EXPECT_EQ(0600u, st.st_mode & 0777);
 
   WriteFile(native("victim"), "keep");
   ASSERT_EQ(0, symlink(native("victim").c_str(), native("planted").c_str()));
   EXPECT_EQ(ERROR_ACCESS_DENIED,
-            DosOpen("T:\\planted", &hf, &action, 0, FILE_NORMAL, kReplace,
-                    kBaseMode | OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYWRITE | OPEN_FLAGS_LX_PRIVATE, nullptr));
+            DosOpen("T:\\planted", &hf, &action, 0, FILE_NORMAL, Replace,
+                    BaseMode | OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYWRITE | OPEN_FLAGS_LX_PRIVATE, nullptr));
   EXPECT_EQ("keep", ReadFile(native("victim")));
   umask(old);
 }
@@ -186,7 +185,7 @@ TEST_F(FileTest, SizesAndSeeksBeyondFourGiBOnASparseFile)
 {
   constexpr LONGLONG k5G = 5LL * 1024 * 1024 * 1024;
   HFILE hf = 0;
-  ASSERT_EQ(NO_ERROR, Open("T:\\big", &hf, kReplace, OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYWRITE));
+  ASSERT_EQ(NO_ERROR, Open("T:\\big", &hf, Replace, OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYWRITE));
   ASSERT_EQ(NO_ERROR, DosSetFileSizeL(hf, k5G));
   LONGLONG pos = 0;
   ASSERT_EQ(NO_ERROR, DosSetFilePtrL(hf, k5G - 1, FILE_BEGIN, &pos));
@@ -312,8 +311,8 @@ TEST_F(FileTest, WritingToAPipeWithoutReaderAnswersBrokenPipe)
 {
   ASSERT_EQ(0, mkfifo(native("fifo").c_str(), 0600));
   HFILE reader = 0, writer = 0;
-  ASSERT_EQ(NO_ERROR, Open("T:\\fifo", &reader, kOpenExisting, OPEN_ACCESS_READONLY | OPEN_SHARE_DENYNONE));
-  ASSERT_EQ(NO_ERROR, Open("T:\\fifo", &writer, kOpenExisting, OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYNONE));
+  ASSERT_EQ(NO_ERROR, Open("T:\\fifo", &reader, OpenExisting, OPEN_ACCESS_READONLY | OPEN_SHARE_DENYNONE));
+  ASSERT_EQ(NO_ERROR, Open("T:\\fifo", &writer, OpenExisting, OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYNONE));
   ASSERT_EQ(NO_ERROR, DosClose(reader));
   ULONG written = 0;
   EXPECT_EQ(ERROR_BROKEN_PIPE, DosWrite(writer, "x", 1, &written));

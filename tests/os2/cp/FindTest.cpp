@@ -15,7 +15,7 @@ namespace {
 using testdrive::TestDrive;
 using testdrive::WriteFile;
 
-constexpr ULONG kAll = FILE_ARCHIVED | FILE_DIRECTORY | FILE_SYSTEM | FILE_HIDDEN | FILE_READONLY;
+constexpr ULONG AllAttributes = FILE_ARCHIVED | FILE_DIRECTORY | FILE_SYSTEM | FILE_HIDDEN | FILE_READONLY;
 
 // Every entry a search returns, by name, walking the chains of all calls.
 template <typename Buf>
@@ -49,7 +49,7 @@ std::vector<Buf> FindAll(const std::string& spec, ULONG mask, ULONG level, APIRE
   return out;
 }
 
-std::set<std::string> Names(const std::string& spec, ULONG mask = kAll)
+std::set<std::string> Names(const std::string& spec, ULONG mask = AllAttributes)
 {
   APIRET rc = 0;
   std::set<std::string> names;
@@ -98,7 +98,7 @@ TEST_F(FindTest, DotEntriesOnlyBelowADrivesRoot)
   FILEFINDBUF3 b{};
   HDIR h = HDIR_CREATE;
   ULONG count = 1;
-  ASSERT_EQ(NO_ERROR, DosFindFirst("T:\\sub\\..", &h, kAll, &b, sizeof(b), &count, FIL_STANDARD));
+  ASSERT_EQ(NO_ERROR, DosFindFirst("T:\\sub\\..", &h, AllAttributes, &b, sizeof(b), &count, FIL_STANDARD));
   EXPECT_EQ(std::string(".."), b.achName);
   EXPECT_EQ(static_cast<ULONG>(FILE_DIRECTORY), b.attrFile & FILE_DIRECTORY);
   EXPECT_EQ(NO_ERROR, DosFindClose(h));
@@ -112,7 +112,7 @@ TEST_F(FindTest, HiddenSystemAndDirectoriesNeedTheirMaskBits)
   WriteFile(native("ro"), "", 0444);
   EXPECT_EQ((std::set<std::string>{"plain", "ro"}), Names("T:\\*", FILE_READONLY | FILE_ARCHIVED));
   EXPECT_EQ((std::set<std::string>{"plain", "ro", "dir"}), Names("T:\\*", FILE_DIRECTORY));
-  EXPECT_EQ((std::set<std::string>{"plain", "ro", ".hidden", "dir"}), Names("T:\\*", kAll));
+  EXPECT_EQ((std::set<std::string>{"plain", "ro", ".hidden", "dir"}), Names("T:\\*", AllAttributes));
   EXPECT_EQ((std::set<std::string>{"dir"}), Names("T:\\*", MUST_HAVE_DIRECTORY | FILE_DIRECTORY));
   EXPECT_EQ((std::set<std::string>{"ro"}), Names("T:\\*", MUST_HAVE_READONLY));
 }
@@ -122,7 +122,7 @@ TEST_F(FindTest, ManyEntriesComeInChainedBatches)
   for (int i = 0; i < 250; ++i)
     WriteFile(native("f" + std::to_string(i)), std::string(static_cast<size_t>(i), 'x'));
   APIRET rc = 0;
-  std::vector<FILEFINDBUF3L> all = FindAll<FILEFINDBUF3L>("T:\\*.*", kAll, FIL_STANDARDL, &rc);
+  std::vector<FILEFINDBUF3L> all = FindAll<FILEFINDBUF3L>("T:\\*.*", AllAttributes, FIL_STANDARDL, &rc);
   ASSERT_EQ(NO_ERROR, rc);
   ASSERT_EQ(250u, all.size());
   std::set<std::string> seen;
@@ -137,14 +137,14 @@ TEST_F(FindTest, ManyEntriesComeInChainedBatches)
   char tiny[20];
   HDIR h = HDIR_CREATE;
   ULONG count = 1;
-  EXPECT_EQ(ERROR_BUFFER_OVERFLOW, DosFindFirst("T:\\*", &h, kAll, tiny, sizeof(tiny), &count, FIL_STANDARD));
+  EXPECT_EQ(ERROR_BUFFER_OVERFLOW, DosFindFirst("T:\\*", &h, AllAttributes, tiny, sizeof(tiny), &count, FIL_STANDARD));
 }
 
 TEST_F(FindTest, EntryFieldsAreFilledExactly)
 {
   WriteFile(native("Data.Bin"), std::string(12345, 'd'), 0755);
   struct timespec times[2] = {{0, UTIME_OMIT}, {0, 0}};
-  struct tm tm{};
+  struct tm tm {};
   tm.tm_year = 2021 - 1900;
   tm.tm_mon = 5;
   tm.tm_mday = 15;
@@ -157,7 +157,7 @@ TEST_F(FindTest, EntryFieldsAreFilledExactly)
   FILEFINDBUF3 b{};
   HDIR h = HDIR_CREATE;
   ULONG count = 5;
-  ASSERT_EQ(NO_ERROR, DosFindFirst("T:\\Data.Bin", &h, kAll, &b, sizeof(b), &count, FIL_STANDARD));
+  ASSERT_EQ(NO_ERROR, DosFindFirst("T:\\Data.Bin", &h, AllAttributes, &b, sizeof(b), &count, FIL_STANDARD));
   EXPECT_EQ(1u, count);
   EXPECT_EQ(0u, b.oNextEntryOffset);
   EXPECT_EQ("Data.Bin", std::string(b.achName));
@@ -175,7 +175,7 @@ TEST_F(FindTest, EntryFieldsAreFilledExactly)
   EXPECT_EQ(ERROR_INVALID_HANDLE, DosFindClose(h));
   // Linux names differ by case, so a name alone must match exactly.
   h = HDIR_CREATE;
-  EXPECT_EQ(ERROR_FILE_NOT_FOUND, DosFindFirst("T:\\data.bin", &h, kAll, &b, sizeof(b), &count, FIL_STANDARD));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, DosFindFirst("T:\\data.bin", &h, AllAttributes, &b, sizeof(b), &count, FIL_STANDARD));
 }
 
 TEST_F(FindTest, LinksShowTheirTargetAndCarryFileLink)
@@ -186,7 +186,7 @@ TEST_F(FindTest, LinksShowTheirTargetAndCarryFileLink)
   ASSERT_EQ(0, symlink("file", native("filelink").c_str()));
   ASSERT_EQ(0, symlink("nowhere", native("dangling").c_str()));
   APIRET rc = 0;
-  for (const FILEFINDBUF3L& b : FindAll<FILEFINDBUF3L>("T:\\*", kAll, FIL_STANDARDL, &rc)) {
+  for (const FILEFINDBUF3L& b : FindAll<FILEFINDBUF3L>("T:\\*", AllAttributes, FIL_STANDARDL, &rc)) {
     std::string n = b.achName;
     if (n == "dirlink")
       EXPECT_EQ(static_cast<ULONG>(FILE_DIRECTORY | FILE_LINK), b.attrFile & (FILE_DIRECTORY | FILE_LINK));
@@ -210,7 +210,7 @@ TEST_F(FindTest, OneNameSearchesAndTheirErrors)
   char buf[sizeof(FILEFINDBUF3)];
   HDIR h = HDIR_CREATE;
   ULONG count = 1;
-  EXPECT_EQ(ERROR_INVALID_LEVEL, DosFindFirst("T:\\*", &h, kAll, buf, sizeof(buf), &count, 7));
+  EXPECT_EQ(ERROR_INVALID_LEVEL, DosFindFirst("T:\\*", &h, AllAttributes, buf, sizeof(buf), &count, 7));
   EXPECT_EQ(ERROR_INVALID_HANDLE, DosFindNext(12345, buf, sizeof(buf), &count));
 }
 

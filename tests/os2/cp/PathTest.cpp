@@ -107,7 +107,10 @@ TEST_F(PathTest, ForbiddenCharactersInLinuxNamesStayReachable)
 {
   testdrive::WriteFile(native("a:b*c\\d"), "content");
   // U+F000 plus each character that OS/2 forbids in names.
-  const std::string shown = "a\xEF\x80\xBA" "b\xEF\x80\xAA" "c\xEF\x81\x9C" "d";
+  const std::string shown = "a\xEF\x80\xBA"
+                            "b\xEF\x80\xAA"
+                            "c\xEF\x81\x9C"
+                            "d";
   EXPECT_EQ("T:\\" + shown, FromNative(native("a:b*c\\d")));
 
   FILEFINDBUF3 buf{};

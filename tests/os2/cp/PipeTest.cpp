@@ -85,8 +85,8 @@ TEST(PipeTest, DataFlowsFromClientToServerAndPeekKeepsIt)
 TEST(PipeTest, NamesHaveOneInstanceAndOneDirection)
 {
   HPIPE server = 0;
-  ASSERT_EQ(NO_ERROR, DosCreateNPipe("\\PIPE\\Test\\Name.pip", &server, NP_ACCESS_INBOUND, NP_NOWAIT | 1, 1024,
-                                     1024, 0));
+  ASSERT_EQ(NO_ERROR,
+            DosCreateNPipe("\\PIPE\\Test\\Name.pip", &server, NP_ACCESS_INBOUND, NP_NOWAIT | 1, 1024, 1024, 0));
   HPIPE other = 0;
   EXPECT_EQ(ERROR_PIPE_BUSY, DosCreateNPipe("\\pipe\\test\\name.PIP", &other, NP_ACCESS_INBOUND, 1, 0, 0, 0));
   EXPECT_EQ(ERROR_INVALID_PARAMETER, DosCreateNPipe("\\pipe\\dup", &other, NP_ACCESS_DUPLEX, 1, 0, 0, 0));
@@ -140,8 +140,8 @@ protected:
     LXEXECOPTIONS opts{in, out, LXEXEC_INHERIT, nullptr};
     RESULTCODES codes{};
     char fail[256];
-    EXPECT_EQ(NO_ERROR, LxExecPgm(fail, sizeof fail, EXEC_ASYNCRESULT, block.c_str(), nullptr, &codes, "/bin/sh",
-                                  &opts));
+    EXPECT_EQ(NO_ERROR,
+              LxExecPgm(fail, sizeof fail, EXEC_ASYNCRESULT, block.c_str(), nullptr, &codes, "/bin/sh", &opts));
     return codes.codeTerminate;
   }
 

@@ -21,7 +21,7 @@ using testdrive::ReadFile;
 using testdrive::WriteFile;
 
 // Prints every argument in brackets.
-constexpr const char* kEchoArgs = "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done\n";
+constexpr const char* EchoArgs = "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done\n";
 
 class ProcessTest : public testdrive::TestDrive
 {
@@ -58,8 +58,8 @@ protected:
     std::string block = program + '\0' + params + '\0' + '\0';
     RESULTCODES codes{};
     char fail[256];
-    EXPECT_EQ(NO_ERROR, DosExecPgm(fail, sizeof fail, EXEC_ASYNCRESULT, block.c_str(), nullptr, &codes,
-                                   program.c_str()));
+    EXPECT_EQ(NO_ERROR,
+              DosExecPgm(fail, sizeof fail, EXEC_ASYNCRESULT, block.c_str(), nullptr, &codes, program.c_str()));
     return codes.codeTerminate;
   }
 
@@ -75,7 +75,7 @@ protected:
 
 TEST_F(ProcessTest, ParameterTextSplitsAsAnOs2ProgramSplitsIt)
 {
-  const std::string echo = script("echo.sh", kEchoArgs);
+  const std::string echo = script("echo.sh", EchoArgs);
   const struct {
     const char* params;
     const char* expected;
@@ -97,7 +97,7 @@ TEST_F(ProcessTest, ParameterTextSplitsAsAnOs2ProgramSplitsIt)
 
 TEST_F(ProcessTest, QuotedArgumentsComeBackExactly)
 {
-  const std::string echo = script("echo.sh", kEchoArgs);
+  const std::string echo = script("echo.sh", EchoArgs);
   const char* args[] = {"it's \"q\" $HOME; rm -rf x", "a\\", "a\\\\\"b", "", "\t", "plain", "x\"", "C:\\dir\\"};
   std::string params;
   std::string expected;
@@ -148,9 +148,9 @@ TEST_F(ProcessTest, StartsNeverChangeTheParentsStandardHandles)
     ASSERT_EQ(0, fstat(fd, &before[fd]));
     flags[fd] = fcntl(fd, F_GETFD);
   }
-  EXPECT_EQ("[x]", run(script("echo.sh", kEchoArgs), "x"));
+  EXPECT_EQ("[x]", run(script("echo.sh", EchoArgs), "x"));
   for (int fd = 0; fd < 3; ++fd) {
-    struct stat now{};
+    struct stat now {};
     ASSERT_EQ(0, fstat(fd, &now));
     EXPECT_EQ(before[fd].st_ino, now.st_ino) << fd;
     EXPECT_EQ(before[fd].st_dev, now.st_dev) << fd;

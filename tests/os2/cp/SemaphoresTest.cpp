@@ -74,10 +74,10 @@ TEST(EventSemCreate, InitiallyPostedCountsOnePost)
 
 TEST_F(EventSem, PostWakesEveryWaiter)
 {
-  constexpr int kWaiters = 5;
+  constexpr int Waiters = 5;
   std::atomic<int> woken{0};
   std::vector<std::thread> threads;
-  for (int i = 0; i < kWaiters; ++i)
+  for (int i = 0; i < Waiters; ++i)
     threads.emplace_back([&] {
       if (DosWaitEventSem(hev, SEM_INDEFINITE_WAIT) == NO_ERROR)
         ++woken;
@@ -87,7 +87,7 @@ TEST_F(EventSem, PostWakesEveryWaiter)
   ASSERT_EQ(NO_ERROR, DosPostEventSem(hev));
   for (auto& t : threads)
     t.join();
-  EXPECT_EQ(kWaiters, woken.load());
+  EXPECT_EQ(Waiters, woken.load());
 }
 
 TEST_F(EventSem, WaiterPresentAtPostWakesEvenIfResetAtOnce)

@@ -77,14 +77,14 @@ TEST(DevIoctlTest, RefusesWhatItDoesNotServe)
   BYTE params[2] = {0, 25};  // Z:, not mapped
   BIOSPARAMETERBLOCK bpb{};
   EXPECT_EQ(static_cast<APIRET>(ERROR_INVALID_DRIVE),
-            DosDevIOCtl(static_cast<HFILE>(-1), IOCTL_DISK, DSK_GETDEVICEPARAMS, params, 2, nullptr, &bpb,
-                        sizeof bpb, nullptr));
+            DosDevIOCtl(static_cast<HFILE>(-1), IOCTL_DISK, DSK_GETDEVICEPARAMS, params, 2, nullptr, &bpb, sizeof bpb,
+                        nullptr));
   params[1] = 2;
   EXPECT_EQ(static_cast<APIRET>(ERROR_NOT_SUPPORTED),
             DosDevIOCtl(3, IOCTL_DISK, DSK_GETDEVICEPARAMS, params, 2, nullptr, &bpb, sizeof bpb, nullptr));
-  EXPECT_EQ(static_cast<APIRET>(ERROR_INVALID_PARAMETER),
-            DosDevIOCtl(static_cast<HFILE>(-1), IOCTL_DISK, DSK_GETDEVICEPARAMS, params, 2, nullptr, &bpb, 10,
-                        nullptr));
+  EXPECT_EQ(
+      static_cast<APIRET>(ERROR_INVALID_PARAMETER),
+      DosDevIOCtl(static_cast<HFILE>(-1), IOCTL_DISK, DSK_GETDEVICEPARAMS, params, 2, nullptr, &bpb, 10, nullptr));
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ inline std::string ReadFile(const std::string& path)
 
 inline bool Exists(const std::string& path)
 {
-  struct stat st{};
+  struct stat st {};
   return lstat(path.c_str(), &st) == 0;
 }
 

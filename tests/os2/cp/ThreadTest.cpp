@@ -16,8 +16,7 @@
 namespace {
 
 // What a thread started by _beginthread saw of itself.
-struct Probe
-{
+struct Probe {
   std::mutex lock;
   std::condition_variable cv;
   bool done = false;
@@ -176,8 +175,7 @@ TEST(SetPriority, RaisingWithoutPrivilegeStillSucceeds)
 TEST(SetPriority, AnotherThreadByItsID)
 {
   // The thread waits until the test has changed its priority.
-  struct Shared
-  {
+  struct Shared {
     std::atomic<TID> tid{0};
     std::atomic<bool> go{false};
     std::atomic<ULONG> priority{0};

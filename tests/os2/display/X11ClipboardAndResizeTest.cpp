@@ -20,8 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 constexpr const char* scenarioVariable = "OS2_X11_CLIPBOARD_SCENARIO";
 
@@ -52,14 +51,16 @@ void runScenario(const char* filter, const std::vector<const char*>& tools)
   EXPECT_EQ(rc, 0) << scenario.output;
 }
 
-bool inScenario() { return std::getenv(scenarioVariable) != nullptr; }
+bool inScenario()
+{
+  return std::getenv(scenarioVariable) != nullptr;
+}
 
 // The X11 backend serves the clipboard from the event loop of the thread that
 // owns the display, so every wait here keeps that loop running.
 void pumpMessages(HAB hab, int ms)
 {
-  for (int i = 0; i < ms / 10; i++)
-  {
+  for (int i = 0; i < ms / 10; i++) {
     QMSG q;
     while (WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE))
       (void)WinDispatchMsg(hab, &q);
@@ -72,8 +73,7 @@ template <class Pred>
 // xclip alone can take seconds to read 700 KB and take the selection.
 bool pumpUntil(HAB hab, Pred done, int ms = 20000)
 {
-  for (int i = 0; i < ms / 10; i++)
-  {
+  for (int i = 0; i < ms / 10; i++) {
     pumpMessages(hab, 10);
     if (done())
       return true;
@@ -86,7 +86,8 @@ bool pumpUntil(HAB hab, Pred done, int ms = 20000)
 int runPumping(HAB hab, xvfb::Child& c)
 {
   int rc = -1;
-  if (!pumpUntil(hab, [&] { return c.finished(rc); }, 30000))
+  if (!pumpUntil(
+          hab, [&] { return c.finished(rc); }, 30000))
     return -1;
   return rc;
 }
@@ -102,14 +103,11 @@ int runWaiting(HAB hab, xvfb::Child& c)
   int rc = -1;
   bool ended = false;
   QMSG q;
-  for (int ticks = 0; ticks < 600 && !ended && WinGetMsg(hab, &q, NULLHANDLE, 0, 0);)
-  {
-    if (q.msg == WM_TIMER)
-    {
+  for (int ticks = 0; ticks < 600 && !ended && WinGetMsg(hab, &q, NULLHANDLE, 0, 0);) {
+    if (q.msg == WM_TIMER) {
       ticks++;
       ended = c.finished(rc);
-    }
-    else
+    } else
       (void)WinDispatchMsg(hab, &q);
   }
   (void)WinStopTimer(hab, NULLHANDLE, timer);
@@ -120,8 +118,8 @@ std::string copyInProgram(HAB hab, const std::string& text)
 {
   if (!WinOpenClipbrd(hab))
     return "open failed";
-  if (!WinEmptyClipbrd(hab) || !WinSetClipbrdData(hab, reinterpret_cast<uintptr_t>(text.c_str()), CF_TEXT, CFI_POINTER))
-  {
+  if (!WinEmptyClipbrd(hab) ||
+      !WinSetClipbrdData(hab, reinterpret_cast<uintptr_t>(text.c_str()), CF_TEXT, CFI_POINTER)) {
     (void)WinCloseClipbrd(hab);
     return "set failed";
   }
@@ -157,16 +155,17 @@ TEST(X11ClipboardTest, TextCrossesBetweenTheProgramAndXclipBothWays)
   std::string large;
   for (int i = 0; large.size() < 700 * 1024; i++)
     large += "line " + std::to_string(i) + " \xc3\xa4\xe2\x9c\x93\n";
-  const std::vector<std::string> texts = {"hello", "Gr\xc3\xbc\xc3\x9f" "e \xe2\x9c\x93 \xe6\x97\xa5", large};
+  const std::vector<std::string> texts = {"hello",
+                                          "Gr\xc3\xbc\xc3\x9f"
+                                          "e \xe2\x9c\x93 \xe6\x97\xa5",
+                                          large};
 
-  for (const std::string& text : texts)
-  {
+  for (const std::string& text : texts) {
     SCOPED_TRACE(text.size());
     // Copied in the program, pasted by xclip while the program polls and
     // while it sleeps.
     ASSERT_EQ(copyInProgram(hab, text), "");
-    for (bool sleeping : {false, true})
-    {
+    for (bool sleeping : {false, true}) {
       SCOPED_TRACE(sleeping ? "in WinGetMsg" : "in WinPeekMsg");
       xvfb::Child paste;
       ASSERT_TRUE(paste.start({"xclip", "-o", "-selection", "clipboard"}, false, true));
@@ -182,8 +181,7 @@ TEST(X11ClipboardTest, TextCrossesBetweenTheProgramAndXclipBothWays)
     ASSERT_TRUE(copy.start({"xclip", "-quiet", "-loops", "1", "-selection", "clipboard"}, true, false));
     {
       size_t off = 0;
-      while (off < theirs.size())
-      {
+      while (off < theirs.size()) {
         ssize_t n = ::write(copy.in, theirs.data() + off, theirs.size() - off);
         ASSERT_GT(n, 0);
         off += size_t(n);
@@ -208,8 +206,7 @@ TEST(X11ClipboardTest, TextCrossesBetweenTheProgramAndXclipBothWays)
 
 // --- Resizing and idling ----------------------------------------------------
 
-struct Paint
-{
+struct Paint {
   HWND hwnd;
   RECTL rect;
 };
@@ -219,12 +216,10 @@ LONG paintColour = 0x2040A0;
 
 MRESULT ResizeProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
-  if (msg == WM_PAINT)
-  {
+  if (msg == WM_PAINT) {
     RECTL r{};
     HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &r);
-    if (hps != NULLHANDLE)
-    {
+    if (hps != NULLHANDLE) {
       paints.push_back(Paint{hwnd, r});
       (void)GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
       RECTL all;
@@ -244,11 +239,9 @@ Window windowNamed(::Display* d, Window parent, const char* title)
   if (!XQueryTree(d, parent, &root, &up, &kids, &n))
     return 0;
   Window found = 0;
-  for (unsigned i = 0; i < n && found == 0; i++)
-  {
+  for (unsigned i = 0; i < n && found == 0; i++) {
     char* name = nullptr;
-    if (XFetchName(d, kids[i], &name) && name != nullptr)
-    {
+    if (XFetchName(d, kids[i], &name) && name != nullptr) {
       if (std::strcmp(name, title) == 0)
         found = kids[i];
       XFree(name);
@@ -329,12 +322,12 @@ TEST(X11ResizeTest, GrownWindowRepaintsInOnePaintAndIdleProgramSleeps)
   EXPECT_EQ(wx, 100);
   EXPECT_EQ(wy, 768 - 100 - 400);
   // X counts rows from the top: the new area's corners and its middle.
-  struct Spot
-  {
+  struct Spot {
     int x, y;
   };
   for (Spot p : {Spot{5, 5}, Spot{495, 5}, Spot{495, 395}, Spot{400, 300}, Spot{5, 150}})
-    EXPECT_TRUE(pumpUntil(hab, [&] { return pixelAt(peer, w, p.x, p.y) == 0x30C060; }, 10000))
+    EXPECT_TRUE(pumpUntil(
+        hab, [&] { return pixelAt(peer, w, p.x, p.y) == 0x30C060; }, 10000))
         << p.x << "," << p.y << ": " << std::hex << pixelAt(peer, w, p.x, p.y);
 
   // Idle: the queue sleeps until the timer, with no message before it and
@@ -344,8 +337,7 @@ TEST(X11ResizeTest, GrownWindowRepaintsInOnePaintAndIdleProgramSleeps)
   ASSERT_GE(cpuBefore, 0);
   std::vector<ULONG> got;
   QMSG q;
-  while (WinGetMsg(hab, &q, NULLHANDLE, 0, 0))
-  {
+  while (WinGetMsg(hab, &q, NULLHANDLE, 0, 0)) {
     got.push_back(q.msg);
     if (q.msg == WM_TIMER)
       break;
@@ -362,4 +354,4 @@ TEST(X11ResizeTest, GrownWindowRepaintsInOnePaintAndIdleProgramSleeps)
   EXPECT_TRUE(WinTerminate(hab));
 }
 
-} // namespace
+}  // namespace

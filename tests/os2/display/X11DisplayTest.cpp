@@ -26,8 +26,7 @@
 #include <thread>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using xvfb::Child;
 using xvfb::onPath;
@@ -42,9 +41,9 @@ std::string describe(const std::vector<InputEvent>& events)
 {
   std::string out;
   char line[160];
-  for (const InputEvent& e : events)
-  {
-    std::snprintf(line, sizeof line, "kind %d surface %u at %d,%d button %d dbl %d flags %#x vk %#x scan %#x char %#x rep %u wheel %d\n",
+  for (const InputEvent& e : events) {
+    std::snprintf(line, sizeof line,
+                  "kind %d surface %u at %d,%d button %d dbl %d flags %#x vk %#x scan %#x char %#x rep %u wheel %d\n",
                   int(e.kind), e.surface, e.x, e.y, e.button, int(e.doubleClick), e.keyFlags, e.virtualKey, e.scanCode,
                   e.codePoint, e.repeat, e.wheel);
     out += line;
@@ -52,8 +51,7 @@ std::string describe(const std::vector<InputEvent>& events)
   return out;
 }
 
-struct Recorder : os2::display::InputSink
-{
+struct Recorder : os2::display::InputSink {
   std::vector<InputEvent> events;
   void deliver(const InputEvent& e) override { events.push_back(e); }
 };
@@ -61,7 +59,6 @@ struct Recorder : os2::display::InputSink
 class X11DisplayTest : public ::testing::Test
 {
 protected:
-
   static inline XvfbServer server;
   static inline ::Display* peer = nullptr;  // the test's own connection
 
@@ -97,8 +94,7 @@ protected:
   void TearDown() override
   {
     display.reset();
-    if (peer != nullptr)
-    {
+    if (peer != nullptr) {
       // A grab or a focus left by one test must not reach the next.
       XUngrabPointer(peer, CurrentTime);
       XSetInputFocus(peer, PointerRoot, RevertToPointerRoot, CurrentTime);
@@ -110,8 +106,7 @@ protected:
   bool pump(const std::function<bool()>& until, int timeoutMs = 3000)
   {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;)
-    {
+    for (;;) {
       pollfd p{display->fileDescriptor(), POLLIN, 0};
       (void)::poll(&p, 1, 20);
       display->dispatchEvents(recorder);
@@ -170,7 +165,8 @@ std::vector<uint32_t> pattern(int w, int h, uint32_t seed)
   for (int y = 0; y < h; y++)
     for (int x = 0; x < w; x++)
       px[size_t(y) * size_t(w) + size_t(x)] = ((uint32_t(x) * 7 + seed) & 0xFF) << 16 |
-                                              ((uint32_t(y) * 5 + seed) & 0xFF) << 8 | ((uint32_t(x + y) ^ seed) & 0xFF);
+                                              ((uint32_t(y) * 5 + seed) & 0xFF) << 8 |
+                                              ((uint32_t(x + y) ^ seed) & 0xFF);
   return px;
 }
 
@@ -178,8 +174,7 @@ std::vector<uint32_t> pattern(int w, int h, uint32_t seed)
 
 TEST_F(X11DisplayTest, PresentShowsTheBackBufferAndLeavesTheRestAlone)
 {
-  for (bool shm : {true, false})
-  {
+  for (bool shm : {true, false}) {
     SCOPED_TRACE(shm ? "shared memory" : "image requests");
     open(shm);
     // The virtual server has shared memory, so both paths are taken here.
@@ -250,8 +245,7 @@ TEST_F(X11DisplayTest, ResizeKeepsThePictureAndTakesTheNewSize)
   std::vector<uint32_t> shown = windowPixels(display->windowOf(5), 300, 260);
   ASSERT_EQ(shown.size(), big.size());
   for (int y = 0; y < 260; y++)
-    for (int x = 0; x < 300; x++)
-    {
+    for (int x = 0; x < 300; x++) {
       uint32_t want = x < 100 && y < 60 ? px[size_t(y) * 100 + x] : big[size_t(y) * 300 + x];
       ASSERT_EQ(shown[size_t(y) * 300 + x], want) << x << "," << y;
     }
@@ -263,10 +257,9 @@ TEST_F(X11DisplayTest, ResizeKeepsThePictureAndTakesTheNewSize)
 
 // --- Keys ----------------------------------------------------------------------------
 
-struct KeyCase
-{
-  const char* keys;     // as xdotool names them
-  unsigned flags;       // of the press of the last key (besides the ones the layer sets)
+struct KeyCase {
+  const char* keys;  // as xdotool names them
+  unsigned flags;    // of the press of the last key (besides the ones the layer sets)
   unsigned virtualKey;
   unsigned scanCode;
   uint32_t codePoint;
@@ -278,41 +271,40 @@ TEST_F(X11DisplayTest, KeysArriveWithPmFlagsVirtualKeysAndScanCodes)
     GTEST_SKIP() << "xdotool is not installed";
   (void)shownSurface();
   const KeyCase cases[] = {
-    {"a", 0, 0, 0x1E, 'a'},
-    {"shift+a", KC_SHIFT, 0, 0x1E, 'A'},
-    {"ctrl+a", KC_CTRL, 0, 0x1E, 'a'},
-    {"alt+x", KC_ALT, 0, 0x2D, 'x'},
-    {"ctrl+F5", KC_CTRL, VK_F5, 0x3F, 0},
-    {"F1", 0, VK_F1, 0x3B, 0},
-    {"F12", 0, VK_F12, 0x58, 0},
-    {"shift+F10", KC_SHIFT, VK_F10, 0x44, 0},
-    {"ctrl+shift+Home", KC_CTRL | KC_SHIFT, VK_HOME, 0x60, 0},
-    {"Home", 0, VK_HOME, 0x60, 0},
-    {"End", 0, VK_END, 0x65, 0},
-    {"Up", 0, VK_UP, 0x61, 0},
-    {"Down", 0, VK_DOWN, 0x66, 0},
-    {"Left", 0, VK_LEFT, 0x63, 0},
-    {"Right", 0, VK_RIGHT, 0x64, 0},
-    {"Prior", 0, VK_PAGEUP, 0x62, 0},
-    {"Next", 0, VK_PAGEDOWN, 0x67, 0},
-    {"Insert", 0, VK_INSERT, 0x68, 0},
-    {"Delete", 0, VK_DELETE, 0x69, 0},
-    {"Return", 0, VK_NEWLINE, 0x1C, 0x0D},
-    {"KP_Enter", 0, VK_ENTER, 0x5A, 0x0D},
-    {"BackSpace", 0, VK_BACKSPACE, 0x0E, 0x08},
-    {"Tab", 0, VK_TAB, 0x0F, 0x09},
-    {"shift+Tab", KC_SHIFT, VK_BACKTAB, 0x0F, 0},
-    {"Escape", 0, VK_ESC, 0x01, 0x1B},
-    {"space", 0, VK_SPACE, 0x39, ' '},
-    {"KP_Home", 0, VK_HOME, 0x47, 0},
-    {"KP_Up", 0, VK_UP, 0x48, 0},
-    {"KP_Divide", 0, 0, 0x5C, '/'},
-    {"KP_Multiply", 0, 0, 0x37, '*'},
-    {"KP_Add", 0, 0, 0x4E, '+'},
-    {"1", 0, 0, 0x02, '1'},
+      {"a", 0, 0, 0x1E, 'a'},
+      {"shift+a", KC_SHIFT, 0, 0x1E, 'A'},
+      {"ctrl+a", KC_CTRL, 0, 0x1E, 'a'},
+      {"alt+x", KC_ALT, 0, 0x2D, 'x'},
+      {"ctrl+F5", KC_CTRL, VK_F5, 0x3F, 0},
+      {"F1", 0, VK_F1, 0x3B, 0},
+      {"F12", 0, VK_F12, 0x58, 0},
+      {"shift+F10", KC_SHIFT, VK_F10, 0x44, 0},
+      {"ctrl+shift+Home", KC_CTRL | KC_SHIFT, VK_HOME, 0x60, 0},
+      {"Home", 0, VK_HOME, 0x60, 0},
+      {"End", 0, VK_END, 0x65, 0},
+      {"Up", 0, VK_UP, 0x61, 0},
+      {"Down", 0, VK_DOWN, 0x66, 0},
+      {"Left", 0, VK_LEFT, 0x63, 0},
+      {"Right", 0, VK_RIGHT, 0x64, 0},
+      {"Prior", 0, VK_PAGEUP, 0x62, 0},
+      {"Next", 0, VK_PAGEDOWN, 0x67, 0},
+      {"Insert", 0, VK_INSERT, 0x68, 0},
+      {"Delete", 0, VK_DELETE, 0x69, 0},
+      {"Return", 0, VK_NEWLINE, 0x1C, 0x0D},
+      {"KP_Enter", 0, VK_ENTER, 0x5A, 0x0D},
+      {"BackSpace", 0, VK_BACKSPACE, 0x0E, 0x08},
+      {"Tab", 0, VK_TAB, 0x0F, 0x09},
+      {"shift+Tab", KC_SHIFT, VK_BACKTAB, 0x0F, 0},
+      {"Escape", 0, VK_ESC, 0x01, 0x1B},
+      {"space", 0, VK_SPACE, 0x39, ' '},
+      {"KP_Home", 0, VK_HOME, 0x47, 0},
+      {"KP_Up", 0, VK_UP, 0x48, 0},
+      {"KP_Divide", 0, 0, 0x5C, '/'},
+      {"KP_Multiply", 0, 0, 0x37, '*'},
+      {"KP_Add", 0, 0, 0x4E, '+'},
+      {"1", 0, 0, 0x02, '1'},
   };
-  for (const KeyCase& c : cases)
-  {
+  for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.keys);
     recorder.events.clear();
     ASSERT_EQ(run({"xdotool", "key", "--clearmodifiers", c.keys}), 0);
@@ -347,15 +339,14 @@ TEST_F(X11DisplayTest, KeysArriveWithPmFlagsVirtualKeysAndScanCodes)
     // A release is of the key pressed, even after its modifier went up.
     EXPECT_EQ(release->virtualKey, c.virtualKey);
     // The modifiers themselves arrive as virtual keys, with their own flag.
-    if ((c.flags & KC_SHIFT) != 0)
-    {
+    if ((c.flags & KC_SHIFT) != 0) {
       bool shift = false;
       for (const InputEvent& e : keys)
-        shift = shift || (e.virtualKey == VK_SHIFT && (e.keyFlags & (KC_KEYUP | KC_SHIFT)) == KC_SHIFT && e.scanCode == 0x2A);
+        shift = shift ||
+                (e.virtualKey == VK_SHIFT && (e.keyFlags & (KC_KEYUP | KC_SHIFT)) == KC_SHIFT && e.scanCode == 0x2A);
       EXPECT_TRUE(shift);
     }
-    if ((c.flags & KC_CTRL) != 0)
-    {
+    if ((c.flags & KC_CTRL) != 0) {
       bool ctrl = false;
       for (const InputEvent& e : keys)
         ctrl = ctrl || (e.virtualKey == VK_CTRL && (e.keyFlags & KC_KEYUP) == 0 && e.scanCode == 0x1D);
@@ -431,8 +422,7 @@ TEST_F(X11DisplayTest, TextArrivesAsCodePoints)
   KeySym* map = XGetKeyboardMapping(peer, KeyCode(low), high - low + 1, &per);
   ASSERT_NE(map, nullptr);
   int spare = 0;
-  for (int k = high; k >= std::max(low, 9) && spare == 0; k--)
-  {
+  for (int k = high; k >= std::max(low, 9) && spare == 0; k--) {
     bool empty = true;
     for (int i = 0; i < per; i++)
       empty = empty && map[(k - low) * per + i] == NoSymbol;
@@ -441,15 +431,13 @@ TEST_F(X11DisplayTest, TextArrivesAsCodePoints)
   }
   XFree(map);
   ASSERT_NE(spare, 0);
-  struct
-  {
+  struct {
     KeySym sym;
     uint32_t codePoint;
   } cases[] = {
-    {XK_eacute, 0xE9}, {XK_Cyrillic_zhe, 0x436}, {XK_Greek_omega, 0x3C9}, {XK_EuroSign, 0x20AC}, {0x1004E2D, 0x4E2D},
+      {XK_eacute, 0xE9}, {XK_Cyrillic_zhe, 0x436}, {XK_Greek_omega, 0x3C9}, {XK_EuroSign, 0x20AC}, {0x1004E2D, 0x4E2D},
   };
-  for (auto c : cases)
-  {
+  for (auto c : cases) {
     SCOPED_TRACE(c.codePoint);
     KeySym syms[1] = {c.sym};
     XChangeKeyboardMapping(peer, spare, 1, syms, 1);
@@ -513,13 +501,11 @@ TEST_F(X11DisplayTest, ButtonsArriveAtSurfaceCoordinates)
   if (!onPath("xdotool"))
     GTEST_SKIP() << "xdotool is not installed";
   (void)shownSurface(100, 80, 200, 120);
-  struct
-  {
+  struct {
     int xbutton, pmButton;
   } cases[] = {{1, 1}, {3, 2}, {2, 3}};
   int x = 30;
-  for (auto c : cases)
-  {
+  for (auto c : cases) {
     SCOPED_TRACE(c.xbutton);
     recorder.events.clear();
     x += 20;
@@ -534,8 +520,7 @@ TEST_F(X11DisplayTest, ButtonsArriveAtSurfaceCoordinates)
     }));
     EXPECT_EQ(buttons[0].kind, InputEvent::ButtonDown);
     EXPECT_EQ(buttons[1].kind, InputEvent::ButtonUp);
-    for (const InputEvent& b : buttons)
-    {
+    for (const InputEvent& b : buttons) {
       EXPECT_EQ(b.button, c.pmButton);
       EXPECT_EQ(b.x, x);
       EXPECT_EQ(b.y, 40);
@@ -587,11 +572,9 @@ TEST_F(X11DisplayTest, WheelTurnsArriveAsNotches)
   ASSERT_TRUE(pump([&] {
     turns.clear();
     total = 0;
-    for (const InputEvent& e : recorder.events)
-    {
+    for (const InputEvent& e : recorder.events) {
       EXPECT_NE(e.kind, InputEvent::ButtonDown);
-      if (e.kind == InputEvent::Wheel)
-      {
+      if (e.kind == InputEvent::Wheel) {
         turns.push_back(e.wheel);
         total += e.wheel > 0 ? e.wheel : 0;
       }
@@ -599,8 +582,7 @@ TEST_F(X11DisplayTest, WheelTurnsArriveAsNotches)
     return total >= 3 && !turns.empty() && turns.back() == -1;
   })) << describe(recorder.events);
   for (const InputEvent& e : recorder.events)
-    if (e.kind == InputEvent::Wheel)
-    {
+    if (e.kind == InputEvent::Wheel) {
       EXPECT_FALSE(e.horizontal);
       EXPECT_EQ(e.x, 50);
       EXPECT_EQ(e.y, 50);
@@ -616,8 +598,7 @@ TEST_F(X11DisplayTest, MovesQueuedTogetherArriveAsTheLastPosition)
   (void)pump([] { return false; }, 100);
   recorder.events.clear();
   std::vector<std::string> args = {"xdotool"};
-  for (int i = 0; i < 20; i++)
-  {
+  for (int i = 0; i < 20; i++) {
     args.push_back("mousemove");
     args.push_back(std::to_string(120 + i));
     args.push_back(std::to_string(100 + i));
@@ -631,8 +612,7 @@ TEST_F(X11DisplayTest, MovesQueuedTogetherArriveAsTheLastPosition)
     return false;
   }));
   int motions = 0, enters = 0;
-  for (const InputEvent& e : recorder.events)
-  {
+  for (const InputEvent& e : recorder.events) {
     motions += e.kind == InputEvent::Motion;
     enters += e.kind == InputEvent::Enter;
   }
@@ -677,18 +657,16 @@ TEST_F(X11DisplayTest, ClipboardTextReachesOtherPrograms)
   std::string big(1 << 20, 'x');
   for (size_t i = 0; i < big.size(); i += 97)
     big[i] = char('a' + i % 26);
-  struct
-  {
+  struct {
     std::string text, target, expected;
   } cases[] = {
-    {"C:\\TARVO\\caf\xC3\xA9 \xD0\xB6.txt", "UTF8_STRING", "C:\\TARVO\\caf\xC3\xA9 \xD0\xB6.txt"},
-    // Old clients get Latin-1; what it cannot hold becomes '?'.
-    {"caf\xC3\xA9 \xD0\xB6", "STRING", "caf\xE9 ?"},
-    // Larger than one request: it goes in increments.
-    {big, "UTF8_STRING", big},
+      {"C:\\TARVO\\caf\xC3\xA9 \xD0\xB6.txt", "UTF8_STRING", "C:\\TARVO\\caf\xC3\xA9 \xD0\xB6.txt"},
+      // Old clients get Latin-1; what it cannot hold becomes '?'.
+      {"caf\xC3\xA9 \xD0\xB6", "STRING", "caf\xE9 ?"},
+      // Larger than one request: it goes in increments.
+      {big, "UTF8_STRING", big},
   };
-  for (const auto& c : cases)
-  {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.target + " " + std::to_string(c.text.size()));
     display->setClipboardText(c.text);
     Child xclip;
@@ -711,16 +689,14 @@ TEST_F(X11DisplayTest, ClipboardTextOfOtherProgramsIsRead)
   std::string big(600000, 'y');
   for (size_t i = 0; i < big.size(); i += 13)
     big[i] = char('A' + i % 26);
-  for (const std::string& text : {std::string("D:\\Music\\\xE2\x82\xAC 5"), big})
-  {
+  for (const std::string& text : {std::string("D:\\Music\\\xE2\x82\xAC 5"), big}) {
     SCOPED_TRACE(text.size());
     display->setClipboardText("ours");
     (void)pump([] { return false; }, 50);
     Child xclip;
     ASSERT_TRUE(xclip.start({"xclip", "-i", "-selection", "clipboard"}, true, false));
     size_t done = 0;
-    while (done < text.size())
-    {
+    while (done < text.size()) {
       ssize_t n = ::write(xclip.in, text.data() + done, text.size() - done);
       ASSERT_GT(n, 0);
       done += size_t(n);
@@ -749,8 +725,7 @@ TEST_F(X11DisplayTest, LargeClipboardTextGoesInIncrementsBetweenTwoPrograms)
   std::atomic<bool> stop{false};
   std::thread loop([&] {
     Recorder ignored;
-    while (!stop)
-    {
+    while (!stop) {
       pollfd p{owner->fileDescriptor(), POLLIN, 0};
       (void)::poll(&p, 1, 10);
       owner->dispatchEvents(ignored);
@@ -883,8 +858,9 @@ TEST_F(X11DisplayTest, SurfacesCarryTitleKindAndNoDecorations)
   XFree(data);
 
   Atom motif = XInternAtom(peer, "_MOTIF_WM_HINTS", False);
-  ASSERT_EQ(XGetWindowProperty(peer, display->windowOf(1), motif, 0, 5, False, motif, &type, &format, &n, &after, &data),
-            Success);
+  ASSERT_EQ(
+      XGetWindowProperty(peer, display->windowOf(1), motif, 0, 5, False, motif, &type, &format, &n, &after, &data),
+      Success);
   ASSERT_NE(data, nullptr);
   ASSERT_EQ(n, 5u);
   EXPECT_EQ(reinterpret_cast<long*>(data)[0] & 2, 2);  // decorations given
@@ -957,4 +933,4 @@ TEST_F(X11DisplayTest, OpenDisplayChoosesTheX11Backend)
     ::unsetenv("OS2_DISPLAY");
 }
 
-} // namespace
+}  // namespace

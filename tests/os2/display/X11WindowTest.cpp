@@ -21,13 +21,11 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 constexpr const char* scenarioVariable = "OS2_X11_WINDOW_SCENARIO";
 
-struct Seen
-{
+struct Seen {
   HWND hwnd;
   ULONG msg;
   MPARAM mp1, mp2;
@@ -41,12 +39,10 @@ MRESULT SmokeProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     seen.push_back(Seen{hwnd, msg, mp1, mp2});
   if (msg == WM_CLOSE)
     return 0;
-  if (msg == WM_PAINT)
-  {
+  if (msg == WM_PAINT) {
     RECTL r;
     HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &r);
-    if (hps != NULLHANDLE)
-    {
+    if (hps != NULLHANDLE) {
       (void)GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
       RECTL all;
       (void)WinQueryWindowRect(hwnd, &all);
@@ -60,8 +56,7 @@ MRESULT SmokeProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 void pumpMessages(HAB hab, int ms)
 {
-  for (int i = 0; i < ms / 10; i++)
-  {
+  for (int i = 0; i < ms / 10; i++) {
     QMSG q;
     while (WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE))
       (void)WinDispatchMsg(hab, &q);
@@ -72,8 +67,7 @@ void pumpMessages(HAB hab, int ms)
 template <class Pred>
 bool pumpUntil(HAB hab, Pred done, int ms = 3000)
 {
-  for (int i = 0; i < ms / 10; i++)
-  {
+  for (int i = 0; i < ms / 10; i++) {
     pumpMessages(hab, 10);
     if (done())
       return true;
@@ -96,11 +90,9 @@ Window windowNamed(::Display* d, Window parent, const char* title)
   if (!XQueryTree(d, parent, &root, &up, &kids, &n))
     return 0;
   Window found = 0;
-  for (unsigned i = 0; i < n && found == 0; i++)
-  {
+  for (unsigned i = 0; i < n && found == 0; i++) {
     char* name = nullptr;
-    if (XFetchName(d, kids[i], &name) && name != nullptr)
-    {
+    if (XFetchName(d, kids[i], &name) && name != nullptr) {
       if (std::strcmp(name, title) == 0)
         found = kids[i];
       XFree(name);
@@ -125,8 +117,7 @@ uint32_t pixelAt(::Display* d, Window w, int x, int y)
 
 TEST(X11WindowTest, KeysClicksPaintAndCloseReachTheProgram)
 {
-  if (std::getenv(scenarioVariable) == nullptr)
-  {
+  if (std::getenv(scenarioVariable) == nullptr) {
     xvfb::XvfbServer server;
     if (!server.start())
       GTEST_SKIP() << "no X server can be started here (Xvfb)";
@@ -139,7 +130,8 @@ TEST(X11WindowTest, KeysClicksPaintAndCloseReachTheProgram)
     ASSERT_GT(n, 0);
     self[n] = '\0';
     xvfb::Child scenario;
-    ASSERT_TRUE(scenario.start({self, "--gtest_filter=X11WindowTest.KeysClicksPaintAndCloseReachTheProgram"}, false, true));
+    ASSERT_TRUE(
+        scenario.start({self, "--gtest_filter=X11WindowTest.KeysClicksPaintAndCloseReachTheProgram"}, false, true));
     ::unsetenv(scenarioVariable);
     ::unsetenv("OS2_DISPLAY");
     int rc = -1;
@@ -221,4 +213,4 @@ TEST(X11WindowTest, KeysClicksPaintAndCloseReachTheProgram)
   EXPECT_TRUE(WinTerminate(hab));
 }
 
-} // namespace
+}  // namespace

@@ -18,16 +18,14 @@
 
 extern char** environ;
 
-namespace xvfb
-{
+namespace xvfb {
 
 inline bool onPath(const char* program)
 {
   const char* path = std::getenv("PATH");
   std::string p = path != nullptr ? path : "/usr/bin:/bin";
   size_t start = 0;
-  while (start <= p.size())
-  {
+  while (start <= p.size()) {
     size_t end = p.find(':', start);
     std::string dir = p.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0)
@@ -40,8 +38,7 @@ inline bool onPath(const char* program)
 }
 
 // A child program, with its standard input and output as pipes when asked.
-struct Child
-{
+struct Child {
   pid_t pid = -1;
   int in = -1, out = -1;
   std::string output;
@@ -68,13 +65,11 @@ struct Child
     argv.push_back(nullptr);
     int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&fa);
-    if (withInput)
-    {
+    if (withInput) {
       ::close(inPipe[0]);
       in = inPipe[1];
     }
-    if (withOutput)
-    {
+    if (withOutput) {
       ::close(outPipe[1]);
       out = outPipe[0];
       (void)::fcntl(out, F_SETFL, O_NONBLOCK);
@@ -92,8 +87,7 @@ struct Child
   // Reads what is there; true once the program has ended (status in rc).
   bool finished(int& rc)
   {
-    if (out >= 0)
-    {
+    if (out >= 0) {
       char buf[65536];
       ssize_t n;
       while ((n = ::read(out, buf, sizeof buf)) > 0)
@@ -104,8 +98,7 @@ struct Child
     if (r != pid)
       return false;
     pid = -1;
-    if (out >= 0)
-    {
+    if (out >= 0) {
       char buf[65536];
       ssize_t n;
       (void)::fcntl(out, F_SETFL, 0);
@@ -121,8 +114,7 @@ struct Child
   ~Child()
   {
     closeInput();
-    if (pid > 0)
-    {
+    if (pid > 0) {
       ::kill(pid, SIGKILL);
       (void)::waitpid(pid, nullptr, 0);
     }
@@ -167,29 +159,26 @@ public:
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    const char* argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
-                          nullptr};
+    const char* argv[] = {"Xvfb",        "-displayfd", "3",   "-screen",  "0",
+                          "1024x768x24", "-nolisten",  "tcp", "-noreset", nullptr};
     int rc = posix_spawnp(&pid, "Xvfb", &fa, nullptr, const_cast<char* const*>(argv), environ);
     posix_spawn_file_actions_destroy(&fa);
     ::close(fds[1]);
-    if (rc != 0)
-    {
+    if (rc != 0) {
       pid = -1;
       ::close(fds[0]);
       return false;
     }
     std::string number;
     pollfd p{fds[0], POLLIN, 0};
-    while (::poll(&p, 1, 10000) == 1)
-    {
+    while (::poll(&p, 1, 10000) == 1) {
       char c;
       if (::read(fds[0], &c, 1) != 1 || c == '\n')
         break;
       number += c;
     }
     ::close(fds[0]);
-    if (number.empty())
-    {
+    if (number.empty()) {
       stop();
       return false;
     }
@@ -222,6 +211,6 @@ private:
   bool hadDisplay = false;
 };
 
-}
+}  // namespace xvfb
 
 #endif

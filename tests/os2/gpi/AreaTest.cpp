@@ -7,8 +7,7 @@
 
 using namespace pmtest;
 
-namespace
-{
+namespace {
 
 class AreaTest : public PmTest
 {
@@ -45,8 +44,7 @@ protected:
   std::vector<std::string> picture(LONG x0, LONG y0, LONG x1, LONG y1, LONG color)
   {
     std::vector<std::string> rows;
-    for (LONG y = y1 - 1; y >= y0; y--)
-    {
+    for (LONG y = y1 - 1; y >= y0; y--) {
       std::string row;
       for (LONG x = x0; x < x1; x++)
         row += pel(x, y) == color ? '#' : '.';
@@ -86,8 +84,8 @@ TEST_F(AreaTest, PolygonIsClosedFilledAndItsEdgesIncluded)
   ASSERT_TRUE(GpiSetColor(hps, 0x0000FF));
   ASSERT_EQ(polygon({{1, 1}, {9, 1}, {1, 9}}, POLYGON_BOUNDARY | POLYGON_INCL), GPI_OK);
   const std::vector<std::string> expected = {
-    ".#.........", ".##........", ".###.......", ".####......", ".#####.....", ".######....",
-    ".#######...", ".########..", ".#########.", "...........",
+      ".#.........", ".##........", ".###.......", ".####......", ".#####.....",
+      ".######....", ".#######...", ".########..", ".#########.", "...........",
   };
   EXPECT_EQ(picture(0, 0, 11, 10, 0x0000FF), expected);
 }
@@ -106,8 +104,7 @@ TEST_F(AreaTest, AlternateLeavesAHoleThatWindingFills)
   POINTL outer[] = {{16, 0}, {16, 16}, {0, 16}, {0, 0}};
   POINTL inner[] = {{4, 4}, {12, 4}, {12, 12}, {4, 12}};
   POLYGON ps[] = {{4, outer}, {4, inner}};
-  for (ULONG mode : {ULONG(POLYGON_ALTERNATE), ULONG(POLYGON_WINDING)})
-  {
+  for (ULONG mode : {ULONG(POLYGON_ALTERNATE), ULONG(POLYGON_WINDING)}) {
     RECTL all{0, 0, 60, 40};
     ASSERT_TRUE(WinFillRect(hps, &all, 0xFFFFFF));
     ASSERT_TRUE(GpiSetColor(hps, 0x000000));
@@ -206,4 +203,4 @@ TEST_F(AreaTest, NoShadeDrawsNothingAndUnknownPatternsAreRefused)
   EXPECT_EQ(GpiQueryPattern(0), PATSYM_ERROR);
 }
 
-} // namespace
+}  // namespace

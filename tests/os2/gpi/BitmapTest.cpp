@@ -7,8 +7,7 @@
 
 using namespace pmtest;
 
-namespace
-{
+namespace {
 
 // A window space filled white, and a memory space with a bitmap selected,
 // made as the library makes them.
@@ -153,7 +152,7 @@ TEST_F(BitmapTest, AMaskAndAnImageDrawATransparentIcon)
   // The selected bitmap cannot go, nor be selected twice.
   EXPECT_FALSE(GpiDeleteBitmap(image));
   HPS other = GpiCreatePS(hab, dc, nullptr, PU_PELS | GPIA_ASSOC);
-  EXPECT_EQ(other, 0u);  // one space per memory context
+  EXPECT_EQ(other, 0u);                           // one space per memory context
   EXPECT_EQ(DevCloseDC(dc), LHANDLE(DEV_ERROR));  // still in use
   EXPECT_TRUE(GpiDeleteBitmap(mask));
   EXPECT_FALSE(GpiDeleteBitmap(mask));
@@ -162,17 +161,15 @@ TEST_F(BitmapTest, AMaskAndAnImageDrawATransparentIcon)
 TEST_F(BitmapTest, RasterOperationsFollowTheirTruthTable)
 {
   setPel(mem, 0, 0, 0xF0F0F0);
-  struct Case
-  {
+  struct Case {
     LONG rop;
     LONG expected;  // source 0xF0F0F0 over destination 0xCCCCCC, pattern 0xAAAAAA
-  } cases[] = {{ROP_SRCCOPY, 0xF0F0F0},   {ROP_SRCPAINT, 0xFCFCFC},    {ROP_SRCAND, 0xC0C0C0},
-               {ROP_SRCINVERT, 0x3C3C3C}, {ROP_NOTSRCCOPY, 0x0F0F0F},  {ROP_DSTINVERT, 0x333333},
-               {ROP_PATCOPY, 0xAAAAAA},   {ROP_PATINVERT, 0x666666},   {ROP_ZERO, 0x000000},
-               {ROP_ONE, 0xFFFFFF},       {ROP_SRCERASE, 0x303030},    {ROP_MERGECOPY, 0xA0A0A0}};
+  } cases[] = {{ROP_SRCCOPY, 0xF0F0F0},   {ROP_SRCPAINT, 0xFCFCFC},   {ROP_SRCAND, 0xC0C0C0},
+               {ROP_SRCINVERT, 0x3C3C3C}, {ROP_NOTSRCCOPY, 0x0F0F0F}, {ROP_DSTINVERT, 0x333333},
+               {ROP_PATCOPY, 0xAAAAAA},   {ROP_PATINVERT, 0x666666},  {ROP_ZERO, 0x000000},
+               {ROP_ONE, 0xFFFFFF},       {ROP_SRCERASE, 0x303030},   {ROP_MERGECOPY, 0xA0A0A0}};
   ASSERT_TRUE(GpiSetColor(hps, 0xAAAAAA));
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     RECTL r{50, 50, 51, 51};
     ASSERT_TRUE(WinFillRect(hps, &r, 0xCCCCCC));
     POINTL pts[3] = {{50, 50}, {51, 51}, {0, 0}};
@@ -185,8 +182,8 @@ TEST_F(BitmapTest, InitialisedBitmapsReadTheirRowsBottomUp)
 {
   // 3 x 2 pels of 24 bits, rows padded to 12 bytes, blue-green-red.
   BYTE data[24] = {};
-  data[0] = 0xFF;                // (0, 0) blue
-  data[12 + 6 + 2] = 0xFF;       // (2, 1) red
+  data[0] = 0xFF;           // (0, 0) blue
+  data[12 + 6 + 2] = 0xFF;  // (2, 1) red
   BITMAPINFOHEADER2 h;
   std::memset(&h, 0, sizeof h);
   h.cbFix = 16;
@@ -203,8 +200,7 @@ TEST_F(BitmapTest, InitialisedBitmapsReadTheirRowsBottomUp)
   ASSERT_EQ(GpiSetBitmap(mem, bm), b);
   EXPECT_TRUE(GpiDeleteBitmap(b));
   // Sizes that no bitmap can have are refused.
-  for (ULONG cx : {0u, 40000u})
-  {
+  for (ULONG cx : {0u, 40000u}) {
     h.cx = cx;
     EXPECT_EQ(GpiCreateBitmap(mem, &h, 0, nullptr, nullptr), 0u) << cx;
   }
@@ -217,11 +213,11 @@ TEST_F(BitmapTest, AnInvertingBorderDrawnTwiceLeavesNoTrace)
   ASSERT_TRUE(WinFillRect(hps, &under, 0x123456));
   RECTL box{10, 10, 50, 40};
   ASSERT_TRUE(WinDrawBorder(hps, &box, 3, 2, 0xFF0000, 0, DB_DESTINVERT));
-  EXPECT_EQ(pel(hps, 10, 10), 0x000000);         // white inverted
-  EXPECT_EQ(pel(hps, 21, 38), 0xEDCBA9);         // the colour below inverted
-  EXPECT_EQ(pel(hps, 13, 12), 0xFFFFFF);         // inside the border
-  EXPECT_EQ(pel(hps, 49, 15), 0x000000);         // the right edge's last column
-  EXPECT_EQ(pel(hps, 50, 15), 0xFFFFFF);         // the right side is excluded
+  EXPECT_EQ(pel(hps, 10, 10), 0x000000);  // white inverted
+  EXPECT_EQ(pel(hps, 21, 38), 0xEDCBA9);  // the colour below inverted
+  EXPECT_EQ(pel(hps, 13, 12), 0xFFFFFF);  // inside the border
+  EXPECT_EQ(pel(hps, 49, 15), 0x000000);  // the right edge's last column
+  EXPECT_EQ(pel(hps, 50, 15), 0xFFFFFF);  // the right side is excluded
   ASSERT_TRUE(WinDrawBorder(hps, &box, 3, 2, 0xFF0000, 0, DB_DESTINVERT));
   for (LONG x = 10; x < 50; x++)
     EXPECT_EQ(pel(hps, x, 10), 0xFFFFFF) << x;
@@ -258,8 +254,7 @@ TEST_F(BitmapTest, BlitsStretchAndCompressToTheTargetBySampling)
   setPel(mem, 0, 0, 0x00FF00);
   POINTL twice[4] = {{10, 10}, {26, 18}, {0, 0}, {8, 4}};
   ASSERT_EQ(GpiBitBlt(hps, mem, 4, twice, ROP_SRCCOPY, BBO_IGNORE), GPI_OK);
-  struct Case
-  {
+  struct Case {
     LONG x, y, color;
   } doubled[] = {{10, 10, 0x00FF00}, {11, 11, 0x00FF00}, {12, 10, 0xFF0000}, {17, 17, 0xFF0000},
                  {18, 10, 0x0000FF}, {25, 17, 0x0000FF}, {26, 17, 0xFFFFFF}, {25, 18, 0xFFFFFF}};
@@ -280,8 +275,7 @@ TEST_F(BitmapTest, BlitsStretchAndCompressToTheTargetBySampling)
   ASSERT_TRUE(WinDrawBitmap(hps, bm, nullptr, reinterpret_cast<const POINTL*>(&into), 0, 0, DBM_STRETCH));
   ASSERT_EQ(GpiSetBitmap(mem, bm), 0u);
   for (LONG y = 0; y < 9; y++)
-    for (LONG x = 0; x < 17; x++)
-    {
+    for (LONG x = 0; x < 17; x++) {
       ASSERT_EQ(pel(hps, 10 + x, 50 + y), pel(hps, 10 + x, 10 + y)) << x << "," << y;
       ASSERT_EQ(pel(hps, 50 + x, 10 + y), pel(hps, 10 + x, 10 + y)) << x << "," << y;
     }
@@ -296,7 +290,6 @@ TEST_F(BitmapTest, AHugeBlitReadsOnlyTheSourceThereIs)
   EXPECT_EQ(pel(hps, 7, 3), 0x000000);
   EXPECT_EQ(pel(hps, 50, 50), 0xFFFFFF);
 }
-
 
 TEST_F(BitmapTest, TextAndClippingWorkInAMemorySpace)
 {
@@ -319,4 +312,4 @@ TEST_F(BitmapTest, TextAndClippingWorkInAMemorySpace)
   EXPECT_TRUE(GpiDeleteBitmap(big));
 }
 
-} // namespace
+}  // namespace

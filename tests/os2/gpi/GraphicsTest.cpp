@@ -8,8 +8,7 @@
 
 using namespace pmtest;
 
-namespace
-{
+namespace {
 
 class GraphicsTest : public PmTest
 {
@@ -50,8 +49,7 @@ protected:
     RECTL r{x1, y1, x0, y0};
     for (LONG y = y0; y < y1; y++)
       for (LONG x = x0; x < x1; x++)
-        if (pel(x, y) != 0xFFFFFF)
-        {
+        if (pel(x, y) != 0xFFFFFF) {
           r.xLeft = std::min(r.xLeft, x);
           r.xRight = std::max(r.xRight, x + 1);
           r.yBottom = std::min(r.yBottom, y);
@@ -203,4 +201,4 @@ TEST_F(GraphicsTest, AHeadlessRenderShowsTheColoursDrawnAndSavesAsPng)
   ASSERT_NE(hps, 0u);
 }
 
-} // namespace
+}  // namespace

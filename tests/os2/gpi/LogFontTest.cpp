@@ -8,8 +8,7 @@
 
 using namespace pmtest;
 
-namespace
-{
+namespace {
 
 class LogFontTest : public PmTest
 {
@@ -114,13 +113,11 @@ TEST_F(LogFontTest, AnEmptyFaceIsTheDefaultFont)
 TEST_F(LogFontTest, IdentifiersAreCheckedAndDeletingTheSelectedOneRestoresTheDefault)
 {
   FATTRS f = attrs("Tms Rmn", 20);
-  struct Case
-  {
+  struct Case {
     LONG lcid;
     ULONG error;
   } bad[] = {{0, PMERR_INV_SETID}, {255, PMERR_INV_SETID}, {-1, PMERR_INV_SETID}};
-  for (const Case& c : bad)
-  {
+  for (const Case& c : bad) {
     EXPECT_EQ(GpiCreateLogFont(hps, nullptr, c.lcid, &f), GPI_ERROR) << c.lcid;
     EXPECT_EQ(ERRORIDERROR(WinGetLastError(hab)), c.error) << c.lcid;
   }
@@ -176,8 +173,7 @@ TEST_F(LogFontTest, TextDrawsInTheSelectedFont)
   // A 40-pel font draws a capital far taller than the window's 9 points.
   LONG top = 0;
   for (LONG y = 12; y < 60; y++)
-    for (LONG x = 0; x < 40; x++)
-    {
+    for (LONG x = 0; x < 40; x++) {
       POINTL p{x, y};
       if (GpiQueryPel(hps, &p) != 0xFFFFFF)
         top = std::max(top, y);
@@ -185,4 +181,4 @@ TEST_F(LogFontTest, TextDrawsInTheSelectedFont)
   EXPECT_GT(top - 12, 20);
 }
 
-} // namespace
+}  // namespace

@@ -10,8 +10,7 @@
 
 using namespace pmtest;
 
-namespace
-{
+namespace {
 
 class ClipboardTest : public PmTest
 {
@@ -39,8 +38,7 @@ protected:
 TEST_F(ClipboardTest, TextComesBackAsItWasGiven)
 {
   // Line ends and UTF-8 bytes pass unchanged; the empty text is a text.
-  for (const std::string t : {"a\r\nb", "\xC3\xA4pfel", "", "x\ny"})
-  {
+  for (const std::string t : {"a\r\nb", "\xC3\xA4pfel", "", "x\ny"}) {
     std::string copy = t;
     ASSERT_TRUE(put(copy));
     copy.assign(copy.size(), '#');  // the clipboard keeps its own copy
@@ -98,4 +96,4 @@ TEST_F(ClipboardTest, AnotherThreadWaitsUntilTheClipboardIsClosed)
   EXPECT_EQ(seen, "second");
 }
 
-} // namespace
+}  // namespace

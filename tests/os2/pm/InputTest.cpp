@@ -12,8 +12,7 @@ using namespace pmtest;
 using os2::display::InputEvent;
 using Seq = std::vector<std::string>;
 
-namespace
-{
+namespace {
 
 // A display that is not the headless one, as the X11 display is to the
 // layer: it keeps surfaces in memory but records what the layer asks of it.
@@ -78,8 +77,7 @@ protected:
   void run(std::vector<ULONG> kinds)
   {
     QMSG q;
-    while (WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE))
-    {
+    while (WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE)) {
       if (std::find(kinds.begin(), kinds.end(), q.msg) != kinds.end())
         got.push_back(q);
       (void)WinDispatchMsg(hab, &q);
@@ -109,23 +107,21 @@ TEST_F(InputTest, KeyFlagsFromTheDisplayReachTheWindow)
 TEST_F(InputTest, LockStatesFollowTheDisplay)
 {
   auto toggled = [](LONG vk) { return (WinGetKeyState(HWND_DESKTOP, vk) & 0x0001) != 0; };
-  struct Case
-  {
+  struct Case {
     const char* what;
     InputEvent event;
     bool caps, num, scroll;
   } cases[] = {
-    {"num lock on", key(0, 'A', InputEvent::LockNum), false, true, false},
-    {"unknown keeps", key(0, 'B', -1), false, true, false},
-    {"caps and scroll", key(KC_KEYUP, 'B', InputEvent::LockCaps | InputEvent::LockScroll), true, false, true},
-    // The press of Caps Lock toggles once, by the display's word.
-    {"caps pressed off", key(0, VK_CAPSLOCK, InputEvent::LockScroll), false, false, true},
-    {"caps released", key(KC_KEYUP, VK_CAPSLOCK, InputEvent::LockScroll), false, false, true},
-    {"caps pressed on", key(0, VK_CAPSLOCK, InputEvent::LockCaps | InputEvent::LockScroll), true, false, true},
-    {"all off", key(KC_KEYUP, VK_CAPSLOCK, 0), false, false, false},
+      {"num lock on", key(0, 'A', InputEvent::LockNum), false, true, false},
+      {"unknown keeps", key(0, 'B', -1), false, true, false},
+      {"caps and scroll", key(KC_KEYUP, 'B', InputEvent::LockCaps | InputEvent::LockScroll), true, false, true},
+      // The press of Caps Lock toggles once, by the display's word.
+      {"caps pressed off", key(0, VK_CAPSLOCK, InputEvent::LockScroll), false, false, true},
+      {"caps released", key(KC_KEYUP, VK_CAPSLOCK, InputEvent::LockScroll), false, false, true},
+      {"caps pressed on", key(0, VK_CAPSLOCK, InputEvent::LockCaps | InputEvent::LockScroll), true, false, true},
+      {"all off", key(KC_KEYUP, VK_CAPSLOCK, 0), false, false, false},
   };
-  for (const Case& k : cases)
-  {
+  for (const Case& k : cases) {
     inject(k.event);
     pump();
     EXPECT_EQ(toggled(VK_CAPSLOCK), k.caps) << k.what;
@@ -143,8 +139,7 @@ TEST_F(InputTest, LockStatesFollowTheDisplay)
 
 TEST_F(InputTest, WheelNotchesScrollTheWindowUnderThePointerByLines)
 {
-  struct Case
-  {
+  struct Case {
     const char* what;
     int wheel;
     bool horizontal;
@@ -152,14 +147,13 @@ TEST_F(InputTest, WheelNotchesScrollTheWindowUnderThePointerByLines)
     USHORT cmd;
     size_t count;
   } cases[] = {
-    {"away from the user", 2, false, WM_VSCROLL, SB_LINEUP, 2},
-    {"towards the user", -1, false, WM_VSCROLL, SB_LINEDOWN, 1},
-    {"to the right", 1, true, WM_HSCROLL, SB_LINEDOWN, 1},
-    {"to the left", -3, true, WM_HSCROLL, SB_LINEUP, 3},
-    {"a wild spin is bounded", 100000, false, WM_VSCROLL, SB_LINEUP, 64},
+      {"away from the user", 2, false, WM_VSCROLL, SB_LINEUP, 2},
+      {"towards the user", -1, false, WM_VSCROLL, SB_LINEDOWN, 1},
+      {"to the right", 1, true, WM_HSCROLL, SB_LINEDOWN, 1},
+      {"to the left", -3, true, WM_HSCROLL, SB_LINEUP, 3},
+      {"a wild spin is bounded", 100000, false, WM_VSCROLL, SB_LINEUP, 64},
   };
-  for (const Case& k : cases)
-  {
+  for (const Case& k : cases) {
     got.clear();
     InputEvent e = at(InputEvent::Wheel, 30, 50);  // inside C
     e.wheel = k.wheel;
@@ -167,8 +161,7 @@ TEST_F(InputTest, WheelNotchesScrollTheWindowUnderThePointerByLines)
     inject(e);
     run({WM_VSCROLL, WM_HSCROLL});
     ASSERT_EQ(got.size(), k.count) << k.what;
-    for (const QMSG& q : got)
-    {
+    for (const QMSG& q : got) {
       EXPECT_EQ(q.hwnd, c) << k.what;
       EXPECT_EQ(q.msg, k.msg) << k.what;
       EXPECT_EQ(SHORT2FROMMP(q.mp2), k.cmd) << k.what;
@@ -288,4 +281,4 @@ TEST_F(InputTest, TheDisplaysDoubleClickFlagHoldsOnTheHeadlessDisplayToo)
   ASSERT_EQ(got.size(), 1u);
 }
 
-} // namespace
+}  // namespace

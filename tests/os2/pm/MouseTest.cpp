@@ -5,8 +5,7 @@
 using namespace pmtest;
 using Seq = std::vector<std::string>;
 
-namespace
-{
+namespace {
 
 class MouseTest : public PmTest
 {
@@ -48,8 +47,7 @@ protected:
   void run()
   {
     QMSG q;
-    while (WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE))
-    {
+    while (WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE)) {
       if (q.msg == WM_BEGINDRAG || q.msg == WM_ENDDRAG || q.msg == WM_CONTEXTMENU || q.msg == WM_BUTTON1DBLCLK)
         got.push_back(q);
       (void)WinDispatchMsg(hab, &q);
@@ -71,21 +69,19 @@ TEST_F(MouseTest, ASecondPressWithinTheTimeAndBoxIsADoubleClick)
 
 TEST_F(MouseTest, LateFarOrThirdPressesAreSingleClicks)
 {
-  struct Case
-  {
+  struct Case {
     const char* what;
     LONG x2;
     ULONG t2;
   } cases[] = {{"too late", 30, 1000 + 501}, {"too far", 40, 1100}};
   ULONG base = 10000;
-  for (const Case& k : cases)
-  {
+  for (const Case& k : cases) {
     clickAt(1, 30, 30, base);
     clickAt(1, k.x2, 30, base + (k.t2 - 1000));
     run();
-    EXPECT_EQ(taken(), (Seq{"C:BUTTON1DOWN", "C:BUTTON1UP", "C:BUTTON1CLICK", "C:BUTTON1DOWN", "C:BUTTON1UP",
-                            "C:BUTTON1CLICK"}))
-      << k.what;
+    EXPECT_EQ(taken(),
+              (Seq{"C:BUTTON1DOWN", "C:BUTTON1UP", "C:BUTTON1CLICK", "C:BUTTON1DOWN", "C:BUTTON1UP", "C:BUTTON1CLICK"}))
+        << k.what;
     base += 10000;
   }
   // Three quick presses are a double click and a fresh press.
@@ -148,8 +144,7 @@ TEST_F(MouseTest, DraggingWithButtonTwoBeginsAndEndsADragAndIsNoClick)
 // Answers WM_CONTROLPOINTER with the wait pointer.
 MRESULT WaitPointerOwner(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
-  if (msg == WM_CONTROLPOINTER)
-  {
+  if (msg == WM_CONTROLPOINTER) {
     std::lock_guard<std::mutex> g(recordLock);
     records.push_back("O:CONTROLPOINTER(" + std::to_string(SHORT1FROMMP(mp1)) + ")");
     return MRFROMLONG(WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE));
@@ -179,4 +174,4 @@ TEST_F(MouseTest, AMoveAsksTheOwnerForThePointer)
   EXPECT_TRUE(WinDestroyWindow(owner));
 }
 
-} // namespace
+}  // namespace

@@ -5,12 +5,10 @@
 using namespace pmtest;
 using Seq = std::vector<std::string>;
 
-namespace
-{
+namespace {
 
 class PaintTest : public PmTest
-{
-};
+{};
 
 TEST_F(PaintTest, InvalidatingAChildPaintsOnlyThatChildClippedBySiblings)
 {
@@ -60,8 +58,7 @@ MRESULT StripesProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   RECTL r;
   HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &r);
   (void)GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
-  for (LONG y = r.yBottom; y < r.yTop; y++)
-  {
+  for (LONG y = r.yBottom; y < r.yTop; y++) {
     RECTL row{r.xLeft, y, r.xRight, y + 1};
     (void)WinFillRect(hps, &row, 0x010000 * y);
   }
@@ -101,7 +98,6 @@ TEST_F(PaintTest, ScrollWindowMovesPixelsAndInvalidatesOnlyTheUncoveredStrip)
   EXPECT_TRUE(WinDestroyWindow(w));
 }
 
-
 TEST_F(PaintTest, AParentThatClipsChildrenCreatedBeforeThemPaintsOnceAndShowsWhite)
 {
   // The parent's first update region covers where its child later appears;
@@ -110,8 +106,7 @@ TEST_F(PaintTest, AParentThatClipsChildrenCreatedBeforeThemPaintsOnceAndShowsWhi
   (void)make("C", top, WS_VISIBLE, 10, 10, 20, 20);
   int paints = 0;
   QMSG q;
-  while (paints < 10 && WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE))
-  {
+  while (paints < 10 && WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE)) {
     paints += q.msg == WM_PAINT ? 1 : 0;
     (void)WinDispatchMsg(hab, &q);
   }
@@ -122,4 +117,4 @@ TEST_F(PaintTest, AParentThatClipsChildrenCreatedBeforeThemPaintsOnceAndShowsWhi
   EXPECT_TRUE(WinDestroyWindow(top));
 }
 
-} // namespace
+}  // namespace

@@ -13,8 +13,7 @@
 
 #include "os2.h"
 
-namespace pmtest
-{
+namespace pmtest {
 
 inline std::mutex recordLock;
 inline std::vector<std::string> records;
@@ -23,15 +22,33 @@ inline std::map<HWND, LONG> paintColors;  // what WM_PAINT fills with, if set
 
 inline std::string messageName(ULONG msg)
 {
-  static const std::map<ULONG, const char*> known = {
-    {WM_CREATE, "CREATE"}, {WM_DESTROY, "DESTROY"}, {WM_SHOW, "SHOW"}, {WM_MOVE, "MOVE"}, {WM_SIZE, "SIZE"},
-    {WM_ADJUSTWINDOWPOS, "ADJUSTWINDOWPOS"}, {WM_WINDOWPOSCHANGED, "WINDOWPOSCHANGED"}, {WM_ACTIVATE, "ACTIVATE"},
-    {WM_SETFOCUS, "SETFOCUS"}, {WM_FOCUSCHANGE, "FOCUSCHANGE"}, {WM_PAINT, "PAINT"}, {WM_TIMER, "TIMER"},
-    {WM_CHAR, "CHAR"}, {WM_BUTTON1DOWN, "BUTTON1DOWN"}, {WM_BUTTON1UP, "BUTTON1UP"},
-    {WM_BUTTON1CLICK, "BUTTON1CLICK"}, {WM_ENABLE, "ENABLE"}, {WM_PRESPARAMCHANGED, "PRESPARAMCHANGED"},
-    {WM_BUTTON1DBLCLK, "BUTTON1DBLCLK"}, {WM_BUTTON2DOWN, "BUTTON2DOWN"}, {WM_BUTTON2UP, "BUTTON2UP"},
-    {WM_BUTTON2CLICK, "BUTTON2CLICK"}, {WM_BUTTON2DBLCLK, "BUTTON2DBLCLK"}, {WM_BEGINDRAG, "BEGINDRAG"},
-    {WM_ENDDRAG, "ENDDRAG"}, {WM_CONTEXTMENU, "CONTEXTMENU"}, {WM_CONTROLPOINTER, "CONTROLPOINTER"}};
+  static const std::map<ULONG, const char*> known = {{WM_CREATE, "CREATE"},
+                                                     {WM_DESTROY, "DESTROY"},
+                                                     {WM_SHOW, "SHOW"},
+                                                     {WM_MOVE, "MOVE"},
+                                                     {WM_SIZE, "SIZE"},
+                                                     {WM_ADJUSTWINDOWPOS, "ADJUSTWINDOWPOS"},
+                                                     {WM_WINDOWPOSCHANGED, "WINDOWPOSCHANGED"},
+                                                     {WM_ACTIVATE, "ACTIVATE"},
+                                                     {WM_SETFOCUS, "SETFOCUS"},
+                                                     {WM_FOCUSCHANGE, "FOCUSCHANGE"},
+                                                     {WM_PAINT, "PAINT"},
+                                                     {WM_TIMER, "TIMER"},
+                                                     {WM_CHAR, "CHAR"},
+                                                     {WM_BUTTON1DOWN, "BUTTON1DOWN"},
+                                                     {WM_BUTTON1UP, "BUTTON1UP"},
+                                                     {WM_BUTTON1CLICK, "BUTTON1CLICK"},
+                                                     {WM_ENABLE, "ENABLE"},
+                                                     {WM_PRESPARAMCHANGED, "PRESPARAMCHANGED"},
+                                                     {WM_BUTTON1DBLCLK, "BUTTON1DBLCLK"},
+                                                     {WM_BUTTON2DOWN, "BUTTON2DOWN"},
+                                                     {WM_BUTTON2UP, "BUTTON2UP"},
+                                                     {WM_BUTTON2CLICK, "BUTTON2CLICK"},
+                                                     {WM_BUTTON2DBLCLK, "BUTTON2DBLCLK"},
+                                                     {WM_BEGINDRAG, "BEGINDRAG"},
+                                                     {WM_ENDDRAG, "ENDDRAG"},
+                                                     {WM_CONTEXTMENU, "CONTEXTMENU"},
+                                                     {WM_CONTROLPOINTER, "CONTROLPOINTER"}};
   auto it = known.find(msg);
   return it != known.end() ? it->second : "0x" + std::to_string(msg);
 }
@@ -39,8 +56,7 @@ inline std::string messageName(ULONG msg)
 // Records focus and activation messages with their flag, others by name.
 inline MRESULT RecordingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
-  if (msg != WM_MOUSEMOVE && msg != WM_QUERYWINDOWPARAMS && msg != WM_SETWINDOWPARAMS)
-  {
+  if (msg != WM_MOUSEMOVE && msg != WM_QUERYWINDOWPARAMS && msg != WM_SETWINDOWPARAMS) {
     std::lock_guard<std::mutex> g(recordLock);
     std::string r = (names.count(hwnd) != 0 ? names[hwnd] : std::string("?")) + ":" + messageName(msg);
     if (msg == WM_SETFOCUS || msg == WM_ACTIVATE || msg == WM_SHOW)
@@ -49,8 +65,7 @@ inline MRESULT RecordingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
       r += SHORT1FROMMP(mp2) ? "(1)" : "(0)";
     records.push_back(r);
   }
-  if (msg == WM_PAINT)
-  {
+  if (msg == WM_PAINT) {
     LONG color = -1;
     {
       std::lock_guard<std::mutex> g(recordLock);
@@ -59,8 +74,7 @@ inline MRESULT RecordingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     }
     RECTL r;
     HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &r);
-    if (hps != NULLHANDLE && color >= 0)
-    {
+    if (hps != NULLHANDLE && color >= 0) {
       (void)GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
       RECTL all;
       (void)WinQueryWindowRect(hwnd, &all);
@@ -133,6 +147,6 @@ protected:
   }
 };
 
-}
+}  // namespace pmtest
 
 #endif

@@ -5,12 +5,10 @@
 
 using namespace pmtest;
 
-namespace
-{
+namespace {
 
 class PointerTest : public PmTest
-{
-};
+{};
 
 TEST_F(PointerTest, SystemPointersStayAndOnlyCopiesAreDestroyed)
 {
@@ -146,4 +144,4 @@ TEST_F(CursorTest, APointerPictureIsDrawnAtTheSizeAsked)
   EXPECT_TRUE(WinDestroyPointer(h));
 }
 
-} // namespace
+}  // namespace

@@ -10,12 +10,10 @@
 
 using namespace pmtest;
 
-namespace
-{
+namespace {
 
 class QueueTest : public PmTest
-{
-};
+{};
 
 constexpr ULONG WM_PING = WM_USER + 1;   // answers mp1 + 1
 constexpr ULONG WM_RELAY = WM_USER + 2;  // sends WM_PING to the window in mp1 and answers its result
@@ -96,8 +94,7 @@ TEST_F(QueueTest, SendsBetweenTwoThreadsInBothDirectionsComplete)
   for (int i = 0; i < 200; i++)
     total += WinSendMsg(worker.hwnd, WM_RELAY, MPFROMHWND(mine), i);
   // The other thread's relays need us to answer; keep the loop running.
-  while (other.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
-  {
+  while (other.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
     QMSG q;
     if (WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE))
       (void)WinDispatchMsg(hab, &q);
@@ -182,4 +179,4 @@ TEST_F(QueueTest, ASenderWaitingForADestroyedWindowIsReleased)
   EXPECT_EQ(sender.get(), 0);
 }
 
-} // namespace
+}  // namespace

@@ -8,17 +8,15 @@
 #include "PmFixture.h"
 #include "os2.h"
 
-namespace
-{
+namespace {
 
 using pmtest::PmTest;
 
 // The flags a program's main frame is made with.
-constexpr ULONG kMainFrameFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINBUTTON | FCF_MAXBUTTON |
-                                  FCF_SHELLPOSITION | FCF_TASKLIST | FCF_NOBYTEALIGN | FCF_ICON;
+constexpr ULONG MainFrameFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINBUTTON | FCF_MAXBUTTON |
+                                 FCF_SHELLPOSITION | FCF_TASKLIST | FCF_NOBYTEALIGN | FCF_ICON;
 
-struct Heard
-{
+struct Heard {
   std::vector<std::string> messages;
   CREATESTRUCT create{};
   HWND createdAs = 0;
@@ -29,8 +27,7 @@ Heard heard;
 
 MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
-  switch (msg)
-  {
+  switch (msg) {
   case WM_CREATE:
     heard.messages.push_back("CREATE");
     heard.create = *static_cast<const CREATESTRUCT*>(PVOIDFROMMP(mp2));
@@ -82,7 +79,7 @@ protected:
 TEST_F(StdWindowTest, AnswersFrameAndClientAsFidClient)
 {
   HWND client = 0;
-  HWND frame = create(WS_CLIPCHILDREN | WS_ANIMATE | WS_VISIBLE, kMainFrameFlags, &client);
+  HWND frame = create(WS_CLIPCHILDREN | WS_ANIMATE | WS_VISIBLE, MainFrameFlags, &client);
   ASSERT_NE(frame, 0u);
   ASSERT_NE(client, 0u);
   EXPECT_NE(frame, client);
@@ -102,8 +99,8 @@ TEST_F(StdWindowTest, AnswersFrameAndClientAsFidClient)
 
   // The style asked for, with the frame styles of the flags that have one.
   ULONG style = WinQueryWindowULong(frame, QWL_STYLE);
-  for (ULONG s : {WS_CLIPCHILDREN, WS_ANIMATE, WS_VISIBLE, FS_NOBYTEALIGN, FS_SIZEBORDER, FS_TASKLIST,
-                  FS_SHELLPOSITION, FS_ICON})
+  for (ULONG s :
+       {WS_CLIPCHILDREN, WS_ANIMATE, WS_VISIBLE, FS_NOBYTEALIGN, FS_SIZEBORDER, FS_TASKLIST, FS_SHELLPOSITION, FS_ICON})
     EXPECT_EQ(style & s, s) << std::hex << s;
   EXPECT_EQ(style & (FS_DLGBORDER | FS_BORDER), 0u);
   EXPECT_TRUE(WinIsWindowVisible(frame));
@@ -124,7 +121,7 @@ TEST_F(StdWindowTest, AnswersFrameAndClientAsFidClient)
 TEST_F(StdWindowTest, ClientFillsFrameAfterCreationAndResize)
 {
   HWND client = 0;
-  HWND frame = create(WS_VISIBLE, kMainFrameFlags, &client);
+  HWND frame = create(WS_VISIBLE, MainFrameFlags, &client);
   ASSERT_NE(client, 0u);
   SWP f, c;
   ASSERT_TRUE(WinQueryWindowPos(frame, &f));
@@ -177,7 +174,7 @@ TEST_F(StdWindowTest, FrameWithoutShellPositionStartsEmptyUntilPlaced)
 TEST_F(StdWindowTest, TitleIsTheFramesText)
 {
   HWND client = 0;
-  HWND frame = create(0, kMainFrameFlags, &client, "Tarvo - C:\\");
+  HWND frame = create(0, MainFrameFlags, &client, "Tarvo - C:\\");
   ASSERT_NE(frame, 0u);
   char text[64];
   EXPECT_EQ(WinQueryWindowText(frame, sizeof text, text), 11);
@@ -187,7 +184,7 @@ TEST_F(StdWindowTest, TitleIsTheFramesText)
   EXPECT_EQ(WinQueryWindowText(frame, sizeof text, text), 5);
   EXPECT_TRUE(WinDestroyWindow(frame));
 
-  frame = create(0, kMainFrameFlags, &client, nullptr);
+  frame = create(0, MainFrameFlags, &client, nullptr);
   ASSERT_NE(frame, 0u);
   EXPECT_EQ(WinQueryWindowText(frame, sizeof text, text), 0);
   EXPECT_TRUE(WinDestroyWindow(frame));
@@ -196,7 +193,7 @@ TEST_F(StdWindowTest, TitleIsTheFramesText)
 TEST_F(StdWindowTest, CloseReachesTheClient)
 {
   HWND client = 0;
-  HWND frame = create(WS_VISIBLE, kMainFrameFlags, &client);
+  HWND frame = create(WS_VISIBLE, MainFrameFlags, &client);
   ASSERT_NE(client, 0u);
   heard.messages.clear();
   (void)WinSendMsg(frame, WM_CLOSE, 0, 0);
@@ -219,7 +216,7 @@ TEST_F(StdWindowTest, CloseReachesTheClient)
 TEST_F(StdWindowTest, ClientHearsItsCreationInOrder)
 {
   HWND client = 0;
-  HWND frame = create(WS_VISIBLE, kMainFrameFlags, &client);
+  HWND frame = create(WS_VISIBLE, MainFrameFlags, &client);
   ASSERT_NE(client, 0u);
   SWP f;
   ASSERT_TRUE(WinQueryWindowPos(frame, &f));
@@ -249,14 +246,14 @@ TEST_F(StdWindowTest, FailureLeavesNoFrame)
   // An unknown client class and a client that refuses to be created both
   // take the frame with them and report the client's error.
   client = 0x1234;
-  EXPECT_EQ(create(WS_VISIBLE, kMainFrameFlags, &client, "T", "NoSuchClass"), 0u);
+  EXPECT_EQ(create(WS_VISIBLE, MainFrameFlags, &client, "T", "NoSuchClass"), 0u);
   EXPECT_EQ(client, 0u);
   EXPECT_EQ(ERRORIDERROR(WinGetLastError(hab)), ULONG(PMERR_INVALID_STRING_PARM));
   EXPECT_EQ(WinQueryWindow(HWND_DESKTOP, QW_TOP), before);
 
   heard.refuseCreate = true;
   client = 0x1234;
-  EXPECT_EQ(create(WS_VISIBLE, kMainFrameFlags, &client), 0u);
+  EXPECT_EQ(create(WS_VISIBLE, MainFrameFlags, &client), 0u);
   EXPECT_EQ(client, 0u);
   EXPECT_NE(heard.createdAs, 0u);
   EXPECT_FALSE(WinIsWindow(hab, heard.createdAs));
@@ -266,7 +263,7 @@ TEST_F(StdWindowTest, FailureLeavesNoFrame)
 TEST_F(StdWindowTest, NoClientClassMakesAFrameAlone)
 {
   HWND client = 0x1234;
-  HWND frame = create(0, kMainFrameFlags, &client, "T", nullptr);
+  HWND frame = create(0, MainFrameFlags, &client, "T", nullptr);
   ASSERT_NE(frame, 0u);
   EXPECT_EQ(client, 0u);
   EXPECT_EQ(WinQueryWindow(frame, QW_TOP), 0u);
@@ -278,4 +275,4 @@ TEST_F(StdWindowTest, NoClientClassMakesAFrameAlone)
   EXPECT_TRUE(WinDestroyWindow(frame));
 }
 
-} // namespace
+}  // namespace

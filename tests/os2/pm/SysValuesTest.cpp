@@ -9,8 +9,7 @@
 
 using namespace pmtest;
 
-namespace
-{
+namespace {
 
 // A display with a bell of its own, as the X11 display has.
 class BellDisplay : public os2::display::HeadlessDisplay
@@ -36,4 +35,4 @@ TEST_F(SysValuesTest, AlarmRingsTheDisplaysBell)
   EXPECT_EQ(rung, (std::vector<int>{WA_ERROR, WA_WARNING}));
 }
 
-} // namespace
+}  // namespace

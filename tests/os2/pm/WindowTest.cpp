@@ -5,12 +5,10 @@
 using namespace pmtest;
 using Seq = std::vector<std::string>;
 
-namespace
-{
+namespace {
 
 class WindowTest : public PmTest
-{
-};
+{};
 
 std::vector<QMSG> discardedMessages;
 void rememberDiscarded(const QMSG* m)
@@ -73,8 +71,7 @@ TEST_F(WindowTest, DestroyTellsTheWindowBeforeItsChildrenAndNeverReusesHandles)
   EXPECT_EQ(taken(), (Seq{"T:DESTROY", "A:DESTROY", "B:DESTROY"}));
   ASSERT_EQ(discardedMessages.size(), 1u);
   EXPECT_EQ(discardedMessages[0].msg, ULONG(WM_USER + 7));
-  for (HWND h : {top, a, b})
-  {
+  for (HWND h : {top, a, b}) {
     EXPECT_FALSE(WinIsWindow(hab, h));
     EXPECT_FALSE(WinPostMsg(h, WM_USER, 0, 0));
     EXPECT_EQ(ERRORIDERROR(WinGetLastError(hab)), PMERR_INVALID_HWND);
@@ -188,8 +185,7 @@ TEST_F(WindowTest, KeysGoToTheFocusAndClicksToTheWindowUnderThePointer)
   ASSERT_TRUE(LxInjectInput(&down));
   ASSERT_TRUE(LxInjectInput(&up));
   QMSG q;
-  while (WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE))
-  {
+  while (WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE)) {
     if (q.msg == WM_CHAR || q.msg == WM_BUTTON1DOWN)
       got.push_back(q);
     (void)WinDispatchMsg(hab, &q);
@@ -211,4 +207,4 @@ TEST_F(WindowTest, KeysGoToTheFocusAndClicksToTheWindowUnderThePointer)
   EXPECT_TRUE(WinDestroyWindow(top));
 }
 
-} // namespace
+}  // namespace

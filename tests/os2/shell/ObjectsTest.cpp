@@ -134,9 +134,13 @@ TEST_F(ShellObjectsTest, ProgramObjectIsAnEscapedDesktopEntry)
   EXPECT_EQ("[Desktop Entry]\n"
             "Type=Application\n"
             "Name=My Tool\n"
-            "Exec=\"" + root + "/my dir/p;q\\\\$1 \\\\\"x\\\\\"\\\\\\\\y%%z\"\n"
-            "Path=" + dir + "\n"
-            "Terminal=false\n",
+            "Exec=\"" +
+                root +
+                "/my dir/p;q\\\\$1 \\\\\"x\\\\\"\\\\\\\\y%%z\"\n"
+                "Path=" +
+                dir +
+                "\n"
+                "Terminal=false\n",
             ReadAll(desktop + "/My Tool.desktop"));
   EXPECT_EQ(0u, WinCreateObject("WPProgram", "My Tool", setup.c_str(), "<WP_DESKTOP>", CO_FAILIFEXISTS))
       << "an existing object is not replaced";

@@ -155,8 +155,7 @@ TEST_F(ProfileTest, SystemProfileHoldsNothingOfTheUsers)
 
 TEST_F(ProfileTest, PosixLocaleLeavesEveryNationalDefault)
 {
-  for (const char* name : {"C", "POSIX", "C.UTF-8"})
-  {
+  for (const char* name : {"C", "POSIX", "C.UTF-8"}) {
     ScopedEnv all("LC_ALL", name);
     for (const char* key : {"iDate", "iTime", "s1159", "s2359", "sDate", "sTime", "sThousand", "sDecimal"})
       EXPECT_EQ("<default>", national(key)) << name << " " << key;

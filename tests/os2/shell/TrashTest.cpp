@@ -69,7 +69,7 @@ TEST_F(TrashTest, DirectoriesAndLinksGoWhole)
   EXPECT_EQ("in", ReadFile(native("dir/inside")));
   ASSERT_EQ(NO_ERROR, LxMoveToTrash("T:\\dir"));
   EXPECT_EQ("in", ReadFile(native("data/Trash/files/dir/inside")));
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(0, lstat(native("data/Trash/files/link").c_str(), &st));
   EXPECT_TRUE(S_ISLNK(st.st_mode));
 }

@@ -23,8 +23,7 @@
 #include "quor/primitives/GVArgs.h"
 
 // A nested exception class, to see how what() names it.
-struct GExceptionTestOuter
-{
+struct GExceptionTestOuter {
   class Inner : public GException
   {
   public:
@@ -59,8 +58,7 @@ TEST(GException, NestedClassIsWrittenWithDoubleColons)
 
 TEST(GException, EveryClassNamesItselfAndKeepsItsMessage)
 {
-  struct Case
-  {
+  struct Case {
     const GException& exc;
     const char* name;
   };
@@ -214,8 +212,7 @@ TEST(GRcException, EveryDefinedCodeHasItsOwnFormat)
 
 TEST(GRcException, FormatsTheTableEntryWithItsArguments)
 {
-  struct Case
-  {
+  struct Case {
     int code;
     const char* args[2];
     const char* expected;
@@ -224,7 +221,8 @@ TEST(GRcException, FormatsTheTableEntryWithItsArguments)
       {0, {}, "Unknown error."},
       {2, {}, "Syntax error!"},
       {9, {"FOO"}, "Unknown token: FOO"},
-      {1, {"C:\\vorn.rc", "File not found."},
+      {1,
+       {"C:\\vorn.rc", "File not found."},
        "Can't open or find resource script file: \"C:\\vorn.rc\"\nMessage from the system: File not found."},
       {67, {"Btn", "DlgCopy"}, "Control 'Btn' is defined twice in dialog 'DlgCopy'!"},
       {71, {"CTRLS"}, "Failed on open %CTRLS% to read list of supported dialog controls!"},

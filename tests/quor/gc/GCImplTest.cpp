@@ -278,8 +278,7 @@ TEST_F(GCImplTest, DereferencingNullThrowsNullPointerExceptionWithEmptyMessage)
 
 TEST_F(GCImplTest, CollectableObjectsWithoutGObjectBaseAreFreedWithoutFinalize)
 {
-  struct Plain
-  {
+  struct Plain {
     int value;
   };
   {
@@ -351,14 +350,18 @@ TEST_F(GCImplTest, CollectWithWaitReturnsOnlyAfterItsOwnCollection)
   };
   GEventSemaphore entered;
   GEventSemaphore release;
-  { GCPointer<Blocker> b(GCImpl::NewInstance<Blocker>(entered, release)); }
+  {
+    GCPointer<Blocker> b(GCImpl::NewInstance<Blocker>(entered, release));
+  }
 
   LambdaThread first("FirstCollection", [] { GCImpl::Collect(false); });
   first.start();
   ASSERT_EQ(NO_ERROR, entered.wait(10000));
 
   // Made while the first collection runs: that one must not take it.
-  { GCPointer<Node> late(newNode("late")); }
+  {
+    GCPointer<Node> late(newNode("late"));
+  }
 
   std::atomic<bool> secondDone{false};
   LambdaThread second("SecondCollection", [&secondDone] {
@@ -435,7 +438,9 @@ TEST(GGlue, CollectorThreadCollectsGarbageOnItsOwn)
   EventLog log;
   DefaultHeapManager heap;
   GGlue glue(heap);
-  { GCPointer<Node> garbage(GCImpl::NewInstance<Node>(log, "garbage")); }
+  {
+    GCPointer<Node> garbage(GCImpl::NewInstance<Node>(log, "garbage"));
+  }
   EXPECT_EQ(1, GCImpl::GetObjectCount());
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (GCImpl::GetObjectCount() != 0 && std::chrono::steady_clock::now() < deadline)
@@ -448,6 +453,8 @@ TEST(GGlue, StoppingTheCollectorDoesNotWaitForItsSleep)
 {
   DefaultHeapManager heap;
   auto started = std::chrono::steady_clock::now();
-  { GGlue glue(heap); }
+  {
+    GGlue glue(heap);
+  }
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(900));
 }

@@ -20,8 +20,7 @@ std::string ReadAll(GInputStream& in)
 }  // namespace
 
 class GFileInputStreamTest : public TestDrive
-{
-};
+{};
 
 TEST_F(GFileInputStreamTest, TextModeJoinsCrLfAndStopsAtByte26)
 {
@@ -29,7 +28,9 @@ TEST_F(GFileInputStreamTest, TextModeJoinsCrLfAndStopsAtByte26)
     std::string raw, text;
   } cases[] = {
       {"a\r\nb\rc", "a\nb\rc"},
-      {"a\r\nb\x1A" "c\r\n", "a\nb"},
+      {"a\r\nb\x1A"
+       "c\r\n",
+       "a\nb"},
       {"x\r\x1Ay", "x\r"},
       {"end\r", "end\r"},
       {"\r\r\n", "\r\n"},

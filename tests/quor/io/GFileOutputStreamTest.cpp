@@ -9,8 +9,7 @@
 #include "quor/vfs/TestDrive.h"
 
 class GFileOutputStreamTest : public TestDrive
-{
-};
+{};
 
 TEST_F(GFileOutputStreamTest, TextModeWritesCrLfForBlocksOnly)
 {

@@ -80,7 +80,9 @@ TEST(GInputStreamTest, ReadLineKeepsALoneCarriageReturn)
 
 TEST(GInputStreamTest, BlockReadStopsAtTheEnd)
 {
-  ByteSource source(std::string("ab\0\xff" "c", 5));
+  ByteSource source(std::string("ab\0\xff"
+                                "c",
+                                5));
   unsigned char block[4] = {};
   EXPECT_EQ(source.read(block, 0), 0);
   EXPECT_EQ(source.read(block, -3), 0);

@@ -11,8 +11,7 @@
 namespace fs = std::filesystem;
 
 class GRandomAccessFileTest : public TestDrive
-{
-};
+{};
 
 TEST_F(GRandomAccessFileTest, ModesAndTheirMessages)
 {
@@ -86,7 +85,8 @@ TEST_F(GRandomAccessFileTest, ReadWriteAndSeekBeyondFourGigabytes)
 
 TEST_F(GRandomAccessFileTest, TextModeReadsLinesAndStopsAtByte26)
 {
-  writeFile("t.txt", "one\r\ntwo\rthree\r\n\x1A" "after");
+  writeFile("t.txt", "one\r\ntwo\rthree\r\n\x1A"
+                     "after");
   GRandomAccessFile f(os2("t.txt"), "r", true);
   GString line;
   f.readLine(line);

@@ -33,19 +33,15 @@ std::string Bytes(const GString& s)
 template <class F>
 std::optional<std::string> FormatError(F f)
 {
-  try
-  {
+  try {
     f();
-  }
-  catch (const GNumberFormatException& e)
-  {
+  } catch (const GNumberFormatException& e) {
     return Bytes(e.getMessage());
   }
   return std::nullopt;
 }
 
-struct ParseCase
-{
+struct ParseCase {
   const char* text;
   int radix;
   long long expected;  // unused when the text must throw
@@ -74,7 +70,7 @@ TEST(GNumberTest, ParseIntBoundsRadixesAndErrors)
       {"0x80000000", 0, 0, "0x80000000"},
       {"-0x10", 0, 0, "-0x10"},  // the '-' keeps the radix at 10
       {"0x-5", 0, 0, "0x-5"},
-      {"0x1F", 16, 0, "0x1F"},   // only radix 0 reads the prefix
+      {"0x1F", 16, 0, "0x1F"},  // only radix 0 reads the prefix
       {"1A", 10, 0, "1A"},
       {"A5", 10, 0, "A5"},
       {"", 10, 0, ""},
@@ -97,18 +93,14 @@ TEST(GNumberTest, ParseIntBoundsRadixesAndErrors)
       {"10", 17, 0, "Unsupported radix: 17"},
       {"10", -2, 0, "Unsupported radix: -2"},
   };
-  for (const ParseCase& c : cases)
-  {
+  for (const ParseCase& c : cases) {
     int value = 0;
     std::optional<std::string> error =
         FormatError([&] { value = GInteger::ParseInt(c.text, static_cast<short>(c.radix)); });
-    if (c.error == nullptr)
-    {
+    if (c.error == nullptr) {
       EXPECT_FALSE(error.has_value()) << "'" << c.text << "' radix " << c.radix << ": " << error.value_or("");
       EXPECT_EQ(value, c.expected) << "'" << c.text << "' radix " << c.radix;
-    }
-    else
-    {
+    } else {
       EXPECT_EQ(error.value_or("(no exception)"), c.error) << "'" << c.text << "' radix " << c.radix;
     }
   }
@@ -116,15 +108,12 @@ TEST(GNumberTest, ParseIntBoundsRadixesAndErrors)
 
 TEST(GNumberTest, EveryRadixRoundTripsTheBounds)
 {
-  for (int radix = 2; radix <= 16; radix++)
-  {
-    for (int value : {std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 0, -1, 12345})
-    {
+  for (int radix = 2; radix <= 16; radix++) {
+    for (int value : {std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 0, -1, 12345}) {
       GString text = GInteger::ToString(value, static_cast<short>(radix));
       EXPECT_EQ(GInteger::ParseInt(text, static_cast<short>(radix)), value) << Bytes(text) << " radix " << radix;
     }
-    for (long long value : {std::numeric_limits<long long>::max(), std::numeric_limits<long long>::min()})
-    {
+    for (long long value : {std::numeric_limits<long long>::max(), std::numeric_limits<long long>::min()}) {
       GString text = GLong::ToString(value, radix);
       EXPECT_EQ(GLong::ParseLong(text, radix), value) << Bytes(text) << " radix " << radix;
     }
@@ -158,17 +147,13 @@ TEST(GNumberTest, ParseLongCoversTheSigned64BitRange)
       {"x", 10, 0, "x"},
       {"1", 36, 0, "Unsupported radix: 36"},
   };
-  for (const ParseCase& c : cases)
-  {
+  for (const ParseCase& c : cases) {
     long long value = 0;
     std::optional<std::string> error = FormatError([&] { value = GLong::ParseLong(c.text, c.radix); });
-    if (c.error == nullptr)
-    {
+    if (c.error == nullptr) {
       EXPECT_FALSE(error.has_value()) << c.text;
       EXPECT_EQ(value, c.expected) << c.text;
-    }
-    else
-    {
+    } else {
       EXPECT_EQ(error.value_or("(no exception)"), c.error) << c.text;
     }
   }
@@ -196,18 +181,14 @@ TEST(GNumberTest, ParseULongStopsAtThe32BitMaximum)
       {"100000000000000000000", 10, 0, "100000000000000000000"},
       {"1", 17, 0, "Unsupported radix: 17"},
   };
-  for (const ParseCase& c : cases)
-  {
+  for (const ParseCase& c : cases) {
     unsigned long long value = 0;
     std::optional<std::string> error =
         FormatError([&] { value = GULong::ParseULong(c.text, static_cast<short>(c.radix)); });
-    if (c.error == nullptr)
-    {
+    if (c.error == nullptr) {
       EXPECT_FALSE(error.has_value()) << c.text;
       EXPECT_EQ(value, static_cast<unsigned long long>(c.expected)) << c.text;
-    }
-    else
-    {
+    } else {
       EXPECT_EQ(error.value_or("(no exception)"), c.error) << c.text;
     }
   }
@@ -269,14 +250,13 @@ TEST(GNumberTest, BooleanTextsAreSharedConstants)
 
 TEST(GNumberTest, ParseDoubleFollowsStrtodInTheCLocale)
 {
-  struct Row
-  {
+  struct Row {
     const char* text;
     double expected;
   };
   const Row good[] = {
-      {"1.5", 1.5},     {"  1.5", 1.5},  {"\t\n-2e3", -2000.0}, {"+.5", 0.5},      {"5.", 5.0},
-      {"1E2", 100.0},   {"0x1p4", 16.0}, {"-0X.8", -0.5},      {"", 0.0},         {"0", 0.0},
+      {"1.5", 1.5},       {"  1.5", 1.5},  {"\t\n-2e3", -2000.0}, {"+.5", 0.5}, {"5.", 5.0},
+      {"1E2", 100.0},     {"0x1p4", 16.0}, {"-0X.8", -0.5},       {"", 0.0},    {"0", 0.0},
       {"1e-320", 1e-320}, {"1e-999", 0.0}, {"00012", 12.0},
   };
   for (const Row& row : good)
@@ -289,25 +269,24 @@ TEST(GNumberTest, ParseDoubleFollowsStrtodInTheCLocale)
   EXPECT_TRUE(std::isnan(GDouble::ParseDouble("nan")));
   EXPECT_TRUE(std::signbit(GDouble::ParseDouble("-0.0")));
 
-  for (const char* bad : {"1.5x", "1.5 ", " ", "-", "+-1", "--1", "0x", "0xg", "0xinf", "1,5", "1e", ".", "e5",
-                          "abc", "1.5\n"})
+  for (const char* bad :
+       {"1.5x", "1.5 ", " ", "-", "+-1", "--1", "0x", "0xg", "0xinf", "1,5", "1e", ".", "e5", "abc", "1.5\n"})
     EXPECT_EQ(FormatError([&] { GDouble::ParseDouble(bad); }).value_or("(no exception)"), bad) << "'" << bad << "'";
 }
 
 TEST(GNumberTest, ParseBooleanWordsNumbersAndDefault)
 {
-  struct Row
-  {
+  struct Row {
     const char* text;
     bool defaultValue;
     bool expected;
   };
   const Row rows[] = {
-      {"", true, true},      {"", false, false},    {"1", false, true},      {"true", false, true},
-      {"TRUE", false, true}, {"YES", false, true},  {"On", false, true},     {"0", true, false},
-      {"false", true, false}, {"No", true, false},  {"OFF", true, false},    {"2", false, true},
-      {"-1.5", false, true}, {"0.0", true, false},  {"0x0", true, false},    {"maybe", true, true},
-      {"maybe", false, false}, {" yes", false, false}, {"01", false, true}, {"1 ", true, true},
+      {"", true, true},        {"", false, false},     {"1", false, true},   {"true", false, true},
+      {"TRUE", false, true},   {"YES", false, true},   {"On", false, true},  {"0", true, false},
+      {"false", true, false},  {"No", true, false},    {"OFF", true, false}, {"2", false, true},
+      {"-1.5", false, true},   {"0.0", true, false},   {"0x0", true, false}, {"maybe", true, true},
+      {"maybe", false, false}, {" yes", false, false}, {"01", false, true},  {"1 ", true, true},
   };
   for (const Row& row : rows)
     EXPECT_EQ(GBoolean::ParseBoolean(row.text, row.defaultValue), row.expected)

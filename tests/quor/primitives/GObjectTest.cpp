@@ -19,8 +19,7 @@ class GObjectTestOuter
 {
 public:
   class Inner : public GObject
-  {
-  };
+  {};
 };
 
 class GObjectTestFinalizeProbe : public GObject
@@ -40,7 +39,10 @@ std::string Hex(const void* p)
   return text;
 }
 
-void SleepMillis(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void SleepMillis(int ms)
+{
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 // Notifies until the waiter has woken: a notify that comes before the waiter
 // has created the event does nothing, by design.
@@ -191,7 +193,7 @@ TEST(GObject, IdentityHashAndComparison)
   int expected = a.toString().compare(b.toString());
   EXPECT_EQ(ab < 0, expected < 0);
   EXPECT_EQ(ab > 0, expected > 0);
-  EXPECT_EQ(ab < 0, b.compareObj(a) > 0);
+  EXPECT_EQ(ab<0, b.compareObj(a)> 0);
 }
 
 TEST(GObject, FinalizeRunsTheDestructorWithoutFreeing)

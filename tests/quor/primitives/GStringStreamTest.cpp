@@ -48,8 +48,7 @@ TEST(GStringStreamTest, LineAndBlockReadsWorkOnTop)
 // the base class gives, zero bytes and a missing last line end included.
 TEST(GStringStreamTest, LineReadsMatchTheByteWiseRead)
 {
-  const GString texts[] = {GString(""), GString("\n"), GString("a\n\nb"), GString("x\r\ny\r\n"),
-                           GString("no end"), [] {
+  const GString texts[] = {GString(""), GString("\n"), GString("a\n\nb"), GString("x\r\ny\r\n"), GString("no end"), [] {
                              GString s("zero");
                              s.append('\0');
                              s += "\nrest";

@@ -311,7 +311,9 @@ TEST(GStringTest, IndexOf)
   EXPECT_FALSE(abc.contains('d'));
   EXPECT_TRUE(GString("a\tb").containsWhiteSpace());
   EXPECT_TRUE(GString("a\vb").containsWhiteSpace());
-  EXPECT_FALSE(GString("a\xa0" "b").containsWhiteSpace());
+  EXPECT_FALSE(GString("a\xa0"
+                       "b")
+                   .containsWhiteSpace());
 }
 
 TEST(GStringTest, Substring)
@@ -357,8 +359,16 @@ TEST(GStringTest, MixedCase)
     const char* text;
     bool mixed;
   };
-  const Case cases[] = {{"ABC", false}, {"abc", false}, {"123", false}, {"A1B", false},
-                        {"aBc", true},  {"1aB", true},  {"", false},    {"\xe4" "a\xc4", false}};
+  const Case cases[] = {{"ABC", false},
+                        {"abc", false},
+                        {"123", false},
+                        {"A1B", false},
+                        {"aBc", true},
+                        {"1aB", true},
+                        {"", false},
+                        {"\xe4"
+                         "a\xc4",
+                         false}};
   for (const Case& c : cases)
     EXPECT_EQ(GString(c.text).isMixedCase(), c.mixed) << c.text;
 }

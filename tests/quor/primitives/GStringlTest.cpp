@@ -28,24 +28,18 @@ TEST_F(ProgramTest, GStringlWithoutResourcesHoldsTheKeyItself)
 TEST_F(ProgramTest, GStringlResolvesKnownKeysOnly)
 {
   RcScriptDir dir;
-  GString script = dir.write("texts.rc",
-                             "Txt_Known = text(\"Known text\")\n"
-                             "Txt_Count = text(\"Count: %d\")\n"
-                             "Txt_Nested = text(\"%Txt_Known\")\n");
+  GString script = dir.write("texts.rc", "Txt_Known = text(\"Known text\")\n"
+                                         "Txt_Count = text(\"Count: %d\")\n"
+                                         "Txt_Nested = text(\"%Txt_Known\")\n");
   TestCommandLine line(GString("-rcFile %s", GVArgs(script)));
   TestProgram program(false, true, false);
 
-  const struct
-  {
+  const struct {
     const char* text;
     const char* expected;
   } cases[] = {
-      {"%Txt_Known", "Known text"},
-      {"%Txt_Nested", "Known text"},
-      {"%Txt_Unknown", "%Txt_Unknown"},
-      {"%%Txt_Known", "%%Txt_Known"},
-      {"Txt_Known", "Txt_Known"},
-      {"", ""},
+      {"%Txt_Known", "Known text"},   {"%Txt_Nested", "Known text"}, {"%Txt_Unknown", "%Txt_Unknown"},
+      {"%%Txt_Known", "%%Txt_Known"}, {"Txt_Known", "Txt_Known"},    {"", ""},
   };
   for (const auto& c : cases)
     EXPECT_STREQ(GStringl(c.text).cstring(), c.expected) << c.text;

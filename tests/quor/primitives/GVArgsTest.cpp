@@ -34,8 +34,7 @@ void AddValue(GVArgs& args, const Value& value)
   std::visit([&args](auto v) { args.add(v); }, value);
 }
 
-struct Case
-{
+struct Case {
   const char* format;
   Value argument;
   const char* expected;
@@ -43,8 +42,7 @@ struct Case
 
 void ExpectCases(const std::initializer_list<Case>& cases)
 {
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     GVArgs args;
     AddValue(args, c.argument);
     EXPECT_EQ(Bytes(GString(c.format, args)), std::string(c.expected)) << "format '" << c.format << "'";
@@ -278,8 +276,7 @@ TEST(GVArgsTest, UnknownConversionsPrintErrorAndKeepTheArgument)
 
 TEST(GVArgsTest, NumberedReferences)
 {
-  struct Row
-  {
+  struct Row {
     const char* format;
     const char* expected;
   };
@@ -306,8 +303,7 @@ TEST(GVArgsTest, NumberedReferences)
       {"%2%1%s", "baa"},  // references do not move the sequential counter
       {"%s%s%s", "ab[Error: Undefined argument #3]"},
   };
-  for (const Row& row : rows)
-  {
+  for (const Row& row : rows) {
     GVArgs args("a");
     args.add("b");
     EXPECT_EQ(Bytes(GString(row.format, args)), std::string(row.expected)) << "format '" << row.format << "'";
@@ -382,15 +378,11 @@ TEST(GVArgsTest, GetThrowsForIndexesOutsideTheList)
   args.add(2);
   EXPECT_EQ(args.num(), 2);
   EXPECT_EQ(static_cast<GInteger*>(args.get(1))->intValue(), 2);
-  for (int index : {-1, 2, 100})
-  {
-    try
-    {
+  for (int index : {-1, 2, 100}) {
+    try {
       args.get(index);
       ADD_FAILURE() << "index " << index;
-    }
-    catch (const GVArgs::UndefinedArgumentException& e)
-    {
+    } catch (const GVArgs::UndefinedArgumentException& e) {
       EXPECT_EQ(Bytes(e.getMessage()), "[Error: Undefined argument #" + std::to_string(index + 1) + "]");
     }
   }
@@ -412,13 +404,12 @@ TEST(GVArgsTest, EachTypeHasItsBox)
       .add(1UL)
       .add(1LL);
   const std::type_info* expected[] = {
-      &typeid(GString), &typeid(GString), &typeid(GCharacter), &typeid(GBoolean), &typeid(GInteger),
-      &typeid(GUInteger), &typeid(GUShort), &typeid(GULong), &typeid(GFloat), &typeid(GDouble),
-      &typeid(GLong), &typeid(GULong), &typeid(GLong),
+      &typeid(GString),   &typeid(GString), &typeid(GCharacter), &typeid(GBoolean), &typeid(GInteger),
+      &typeid(GUInteger), &typeid(GUShort), &typeid(GULong),     &typeid(GFloat),   &typeid(GDouble),
+      &typeid(GLong),     &typeid(GULong),  &typeid(GLong),
   };
   ASSERT_EQ(args.num(), 13);
-  for (int i = 0; i < args.num(); i++)
-  {
+  for (int i = 0; i < args.num(); i++) {
     const GObject& box = *args.get(i);
     EXPECT_EQ(typeid(box), *expected[i]) << "argument " << i;
   }
@@ -450,16 +441,13 @@ TEST(GVArgsTest, ProcessLocaleDoesNotChangeNumbers)
   const char* candidates[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8", "fr_FR"};
   std::string previous = std::setlocale(LC_ALL, nullptr);
   const char* chosen = nullptr;
-  for (const char* name : candidates)
-  {
-    if (std::setlocale(LC_ALL, name) != nullptr && std::localeconv()->decimal_point[0] == ',')
-    {
+  for (const char* name : candidates) {
+    if (std::setlocale(LC_ALL, name) != nullptr && std::localeconv()->decimal_point[0] == ',') {
       chosen = name;
       break;
     }
   }
-  if (chosen == nullptr)
-  {
+  if (chosen == nullptr) {
     std::setlocale(LC_ALL, previous.c_str());
     GTEST_SKIP() << "no locale with a decimal comma is installed";
   }

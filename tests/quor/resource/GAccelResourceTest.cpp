@@ -7,8 +7,7 @@
 
 namespace {
 
-struct KeyCase
-{
+struct KeyCase {
   const char* key;
   bool control, alt, shift, num, up;
   const char* name;
@@ -52,16 +51,15 @@ TEST(GAccelResourceTest, KeyNamesAndKeyTexts)
 
 TEST(GAccelResourceTest, TableBindsKeysAndFindsCommands)
 {
-  aptr<GResourceTable> table = CompileScript(
-      "Main = acceltable(\n"
-      "  cmdCopyFile(key=VK_F5)\n"
-      "  cmdCopyFile(control, key=vk_insert)\n"
-      "  cmdFind(key=f control shift userdata=\"search\")\n"
-      "  cmdHash(key=\"#\")\n"
-      "  cmdHome(key=VK_HOME)\n"
-      ")\n"
-      "Empty = acceltable()\n"
-      "Other = acceltable(cmdOther(key=VK_F5))\n");
+  aptr<GResourceTable> table = CompileScript("Main = acceltable(\n"
+                                             "  cmdCopyFile(key=VK_F5)\n"
+                                             "  cmdCopyFile(control, key=vk_insert)\n"
+                                             "  cmdFind(key=f control shift userdata=\"search\")\n"
+                                             "  cmdHash(key=\"#\")\n"
+                                             "  cmdHome(key=VK_HOME)\n"
+                                             ")\n"
+                                             "Empty = acceltable()\n"
+                                             "Other = acceltable(cmdOther(key=VK_F5))\n");
   GAccelResource* accel = table->getAccelResource("Main");
   ASSERT_NE(accel, nullptr);
   EXPECT_EQ(accel->getItemCount(), 5);

@@ -8,11 +8,11 @@
 
 TEST(GDialogResourceTest, HeaderAndOneComponent)
 {
-  aptr<GResourceTable> table = CompileScript(
-      "Keys = acceltable() MainMenu = menu() Bar = toolbar()\n"
-      "DlgTest = dialog(text=\"%Txt_Title\", width=40 height=10 layout=border xpos=2 ypos=3\n"
-      "                 acceltable=Keys menu=MainMenu toolbar=Bar icon=ICON_LOGO closebutton resizable)\n"
-      "  (pushbutton(id=DLG_OK text=%Txt_OK constraints=South default))\n");
+  aptr<GResourceTable> table =
+      CompileScript("Keys = acceltable() MainMenu = menu() Bar = toolbar()\n"
+                    "DlgTest = dialog(text=\"%Txt_Title\", width=40 height=10 layout=border xpos=2 ypos=3\n"
+                    "                 acceltable=Keys menu=MainMenu toolbar=Bar icon=ICON_LOGO closebutton resizable)\n"
+                    "  (pushbutton(id=DLG_OK text=%Txt_OK constraints=South default))\n");
   GDialogResource* dlg = table->getDialogResource("DlgTest");
   ASSERT_NE(dlg, nullptr);
   EXPECT_STREQ(dlg->getText().cstring(), "%Txt_Title");
@@ -39,15 +39,16 @@ TEST(GDialogResourceTest, HeaderAndOneComponent)
 
 TEST(GDialogResourceTest, EveryComponentTypeCompiles)
 {
-  const char* types[] = {"combobox", "droplist", "groupbox", "lineplotter", "listbox", "multilineedit",
-                         "progressbar", "pushbutton", "radiobutton", "spinner", "staticicon", "statictext",
-                         "tabbedpanel", "textentry", "togglebutton", "tree"};
+  const char* types[] = {"combobox",    "droplist",   "groupbox",     "lineplotter", "listbox",    "multilineedit",
+                         "progressbar", "pushbutton", "radiobutton",  "spinner",     "staticicon", "statictext",
+                         "tabbedpanel", "textentry",  "togglebutton", "tree"};
   std::string script = "D = dialog(text=All)(";
   int n = 0;
   for (const char* type : types) {
     n++;
-    script += std::string(type) + "(id=C" + std::to_string(n) + " text=\"" + type + "\" xpos=1 ypos=" +
-              std::to_string(n) + " width=(10 + 4) height=1.5 hint=h oily disabled toggleon hidden)\n";
+    script += std::string(type) + "(id=C" + std::to_string(n) + " text=\"" + type +
+              "\" xpos=1 ypos=" + std::to_string(n) +
+              " width=(10 + 4) height=1.5 hint=h oily disabled toggleon hidden)\n";
   }
   script += ")";
   aptr<GResourceTable> table = CompileScript(script.c_str());
@@ -70,12 +71,12 @@ TEST(GDialogResourceTest, EveryComponentTypeCompiles)
 
 TEST(GDialogResourceTest, ComponentAttributes)
 {
-  aptr<GResourceTable> table = CompileScript(
-      "D = dialog()(\n"
-      "  textentry(id=A text=one text=two maxtext=10 MAXTEXT=20 xpos=0 xpos=5 READONLY)\n"
-      "  textentry(id=a, hint=x, hint=y, flag other=\"v\", constraints=North constraints=Center)\n"
-      "  statictext(text=\"no id\") statictext(text=\"no id either\")\n"
-      ")");
+  aptr<GResourceTable> table =
+      CompileScript("D = dialog()(\n"
+                    "  textentry(id=A text=one text=two maxtext=10 MAXTEXT=20 xpos=0 xpos=5 READONLY)\n"
+                    "  textentry(id=a, hint=x, hint=y, flag other=\"v\", constraints=North constraints=Center)\n"
+                    "  statictext(text=\"no id\") statictext(text=\"no id either\")\n"
+                    ")");
   GDialogResource* dlg = table->getDialogResource("D");
   ASSERT_NE(dlg, nullptr);
   const GComponentParams& a = dlg->getComponents().get(0);
@@ -94,8 +95,7 @@ TEST(GDialogResourceTest, ComponentAttributes)
 TEST(GDialogResourceTest, DuplicateComponentIDsAreFoundAfterTheList)
 {
   std::string message;
-  EXPECT_EQ(RcErrorCode("D = dialog()(pushbutton(id=A) pushbutton(id=B) pushbutton(id=B) pushbutton(id=A))",
-                        &message),
+  EXPECT_EQ(RcErrorCode("D = dialog()(pushbutton(id=A) pushbutton(id=B) pushbutton(id=B) pushbutton(id=A))", &message),
             67);
   EXPECT_EQ(RcErrorLine(message), "Control 'A' is defined twice in dialog 'D'!");
   // The check runs after the list: an error inside the list comes first.

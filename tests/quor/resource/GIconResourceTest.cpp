@@ -85,9 +85,9 @@ TEST(GIconResourceTest, EightBitIconPixels)
 
 TEST(GIconResourceTest, OwnPaletteAndSpecialCharactersInPixels)
 {
-  aptr<GResourceTable> table = CompileScript(
-      "I = icon(colorbits=4 palette(0 1 2 3 4 5 6 7 8 9 A B C D E FFFFFF) width=2 height=3\n"
-      "  pixels(F0 -, +1))");
+  aptr<GResourceTable> table =
+      CompileScript("I = icon(colorbits=4 palette(0 1 2 3 4 5 6 7 8 9 A B C D E FFFFFF) width=2 height=3\n"
+                    "  pixels(F0 -, +1))");
   GIconResource* icon = table->getIconResource("I");
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(icon->getPalette().get(15), 0xFFFFFF);

@@ -7,17 +7,17 @@
 
 TEST(GMenuResourceTest, MenuTreeKeepsItsEntriesInOrder)
 {
-  aptr<GResourceTable> table = CompileScript(
-      "MainMenu = menu(\n"
-      "  popup(text=\"%Txt_File\", hint=%Hint_File) (\n"
-      "    item(id=cmdCopyFile text=%Txt_Copy key=VK_F5 icon=IDP_COPY userdata1=\"u\")\n"
-      "    separator()\n"
-      "    item(id=cmdExit, disabled, invisible)\n"
-      "    popup(id=cmdRecent text=Recent) ( popup(text=Deeper) ( item(id=cmdDeep) ) )\n"
-      "  )\n"
-      "  item(id=cmdHelp)\n"
-      ")\n"
-      "Empty = menu()\n");
+  aptr<GResourceTable> table =
+      CompileScript("MainMenu = menu(\n"
+                    "  popup(text=\"%Txt_File\", hint=%Hint_File) (\n"
+                    "    item(id=cmdCopyFile text=%Txt_Copy key=VK_F5 icon=IDP_COPY userdata1=\"u\")\n"
+                    "    separator()\n"
+                    "    item(id=cmdExit, disabled, invisible)\n"
+                    "    popup(id=cmdRecent text=Recent) ( popup(text=Deeper) ( item(id=cmdDeep) ) )\n"
+                    "  )\n"
+                    "  item(id=cmdHelp)\n"
+                    ")\n"
+                    "Empty = menu()\n");
   GMenuResource* menu = table->getMenuResource("MainMenu");
   ASSERT_NE(menu, nullptr);
   ASSERT_EQ(menu->getItemCount(), 2);

@@ -21,14 +21,13 @@ TEST(GRcCompilerTest, EmptyScriptsYieldAnEmptyTable)
 
 TEST(GRcCompilerTest, EveryKindCompilesIntoItsOwnBag)
 {
-  aptr<GResourceTable> table = CompileScript(
-      "Same = text(\"a text\")\n"
-      "Same = icon(width=1 height=1 pixels(FF0000))\n"
-      "Same = menu(item(id=cmdA))\n"
-      "Same = toolbar(item(id=cmdA))\n"
-      "Same = acceltable(cmdA(key=VK_F1))\n"
-      "Same = dialog()()\n"
-      "\"Quoted ID\" = text(\"q\")\n");
+  aptr<GResourceTable> table = CompileScript("Same = text(\"a text\")\n"
+                                             "Same = icon(width=1 height=1 pixels(FF0000))\n"
+                                             "Same = menu(item(id=cmdA))\n"
+                                             "Same = toolbar(item(id=cmdA))\n"
+                                             "Same = acceltable(cmdA(key=VK_F1))\n"
+                                             "Same = dialog()()\n"
+                                             "\"Quoted ID\" = text(\"q\")\n");
   ASSERT_NE(table->getTextResource("Same"), nullptr);
   EXPECT_STREQ(table->getTextResource("Same")->getText().cstring(), "a text");
   EXPECT_NE(table->getIconResource("Same"), nullptr);
@@ -53,10 +52,9 @@ TEST(GRcCompilerTest, ScriptWithIncludesMacrosAndConditionsCompiles)
   RcScriptDir dir;
   dir.write("texts.rc",
             "#ifdef GERMAN\nTxt_Hello = text(\"Hallo\")\n#else\nTxt_Hello = text(APPNAME \", hello\")\n#endif\n");
-  GString main = dir.write("main.rc",
-                           "#define APPNAME \"Tarvo\"\n#define W (20 + 20)\n#include \"texts\"\n"
-                           "DlgMain = dialog(text=%Txt_Hello width=W height=10)\n"
-                           "  (statictext(id=Label text=APPNAME))\n");
+  GString main = dir.write("main.rc", "#define APPNAME \"Tarvo\"\n#define W (20 + 20)\n#include \"texts\"\n"
+                                      "DlgMain = dialog(text=%Txt_Hello width=W height=10)\n"
+                                      "  (statictext(id=Label text=APPNAME))\n");
   GRcTokenizer tokenizer(main, true);
   aptr<GResourceTable> table = GRcCompiler::ParseResources(tokenizer);
   ASSERT_NE(table->getTextResource("Txt_Hello"), nullptr);
@@ -71,8 +69,7 @@ TEST(GRcCompilerTest, ScriptWithIncludesMacrosAndConditionsCompiles)
 // resource kinds raise, each with the case that raises it.
 TEST(GRcCompilerTest, EveryErrorCodeIsRaisedByItsCase)
 {
-  struct Case
-  {
+  struct Case {
     int code;
     const char* script;
   } cases[] = {

@@ -77,14 +77,17 @@ TEST(GRcTokenizerTest, SpecialCharactersSplitWords)
   EXPECT_EQ(Tokens("x-1"), V({"x", "-", "1"}));
   EXPECT_EQ(Tokens("id=5"), V({"id", "=", "5"}));
   EXPECT_EQ(Tokens("a==b!=c<=d>=e&&f||g"), V({"a", "==", "b", "!=", "c", "<=", "d", ">=", "e", "&&", "f", "||", "g"}));
-  EXPECT_EQ(Tokens("a=!b<c>d&e|f*g+h"), V({"a", "=", "!", "b", "<", "c", ">", "d", "&", "e", "|", "f", "*", "g", "+", "h"}));
+  EXPECT_EQ(Tokens("a=!b<c>d&e|f*g+h"),
+            V({"a", "=", "!", "b", "<", "c", ">", "d", "&", "e", "|", "f", "*", "g", "+", "h"}));
   EXPECT_EQ(Tokens("(a,b)"), V({"(", "a", ",", "b", ")"}));
 }
 
 TEST(GRcTokenizerTest, KeysNumbersAndQuotesInsideWordsAreSingleWords)
 {
   EXPECT_EQ(Tokens("%Txt_Copy.Error 0x1F 1.5 ab\"c it's"), V({"%Txt_Copy.Error", "0x1F", "1.5", "ab\"c", "it's"}));
-  EXPECT_EQ(Tokens("\x1a" "a\tb\r\n\vc\f"), V({"a", "b", "c"}));
+  EXPECT_EQ(Tokens("\x1a"
+                   "a\tb\r\n\vc\f"),
+            V({"a", "b", "c"}));
 }
 
 TEST(GRcTokenizerTest, QuotedStringsProcessEscapes)
@@ -112,9 +115,15 @@ TEST(GRcTokenizerTest, BackslashAtLineEndIsAnUnterminatedString)
 TEST(GRcTokenizerTest, EscapedStringsReadBackUnchanged)
 {
   // "\x01" followed by digits is written as an octal escape and the digits.
-  const char* digitsAfterControl = "digits after \x01" "23";
-  const char* samples[] = {"C:\\Dir\\\xC3\xA4nderung.txt", "say \"hi\"", "tab\there", "\x01\x08\x1f\x7f\x80\xff",
-                           "line\r\nbreak", digitsAfterControl, "\xe4"};
+  const char* digitsAfterControl = "digits after \x01"
+                                   "23";
+  const char* samples[] = {"C:\\Dir\\\xC3\xA4nderung.txt",
+                           "say \"hi\"",
+                           "tab\there",
+                           "\x01\x08\x1f\x7f\x80\xff",
+                           "line\r\nbreak",
+                           digitsAfterControl,
+                           "\xe4"};
   for (const char* sample : samples) {
     GString escaped = GString::MakeEscapedString(GString(sample), '"');
     std::vector<std::string> tokens = Tokens(escaped.cstring());
@@ -261,13 +270,12 @@ TEST(GRcTokenizerTest, ErrorInsideExpressionIsNeverSwallowed)
 
 TEST(GRcTokenizerTest, ArgumentReaders)
 {
-  struct Case
-  {
+  struct Case {
     const char* script;
     int value;
     int code;
-  } cases[] = {{"= 12", 12, -1},     {"= 0x10", 16, -1},  {"= (3 * 4)", 12, -1}, {"12", 0, 13},
-               {"= abc", 0, 81},     {"= 99999999999", 0, 81}, {"=", 0, 77},   {"= (1 + ) x", 0, 2}};
+  } cases[] = {{"= 12", 12, -1}, {"= 0x10", 16, -1},       {"= (3 * 4)", 12, -1}, {"12", 0, 13},
+               {"= abc", 0, 81}, {"= 99999999999", 0, 81}, {"=", 0, 77},          {"= (1 + ) x", 0, 2}};
   for (const Case& c : cases) {
     GRcTokenizer tokenizer(GString(c.script), false);
     try {
@@ -379,13 +387,16 @@ TEST(GRcTokenizerTest, ErrorTextNamesFileLineSourceAndIncludeStack)
   GString main = dir.write("main.rc", "first\n#include \"inc\"\n");
   std::string message;
   EXPECT_EQ(FileTokenError(main, &message), 39);
-  std::string expected = "Error:\tUnknown preprocessor directive: bad\nCode:\t39\nPath:\t" + std::string(inc.cstring()) +
+  std::string expected = "Error:\tUnknown preprocessor directive: bad\nCode:\t39\nPath:\t" +
+                         std::string(inc.cstring()) +
                          "\nLinenr:\t2\nSource:\t#bad here\n\n\nStack of nested #INCLUDE...:\n\n" +
                          std::string(inc.cstring()) + "\n" + std::string(main.cstring()) + "\n\n";
   EXPECT_EQ(message, expected);
 
   EXPECT_EQ(TokenError("a\n#bad here\n", &message), 39);
-  EXPECT_EQ(message, "Error:\tUnknown preprocessor directive: bad\nCode:\t39\nPath:\t<stream>\nLinenr:\t2\nSource:\t#bad here\n\n");
+  EXPECT_EQ(
+      message,
+      "Error:\tUnknown preprocessor directive: bad\nCode:\t39\nPath:\t<stream>\nLinenr:\t2\nSource:\t#bad here\n\n");
 }
 
 TEST(GRcTokenizerTest, EndOfStreamAfterTheLastModuleHasNoPosition)
@@ -397,7 +408,8 @@ TEST(GRcTokenizerTest, EndOfStreamAfterTheLastModuleHasNoPosition)
     ADD_FAILURE();
   } catch (GRcException& e) {
     EXPECT_EQ(e.getCode(), 77);
-    EXPECT_STREQ(e.getMessage().cstring(), "Error:\tUnexpected End-Of-Stream!\nCode:\t77\nPath:\t\nLinenr:\t\nSource:\t\n");
+    EXPECT_STREQ(e.getMessage().cstring(),
+                 "Error:\tUnexpected End-Of-Stream!\nCode:\t77\nPath:\t\nLinenr:\t\nSource:\t\n");
   }
   EXPECT_TRUE(tokenizer.nextPreCompiledToken(true).isEmpty());
 }
@@ -407,7 +419,8 @@ TEST(GRcTokenizerTest, ExponentialMacroExpansionEndsWithAnError)
 {
   std::string script;
   for (int i = 0; i < 40; i++)
-    script += "#define M" + std::to_string(i) + " (\"M" + std::to_string(i + 1) + " M" + std::to_string(i + 1) + "\")\n";
+    script +=
+        "#define M" + std::to_string(i) + " (\"M" + std::to_string(i + 1) + " M" + std::to_string(i + 1) + "\")\n";
   script += "M0\n";
   std::string message;
   EXPECT_EQ(TokenError(script.c_str(), &message), 2);

@@ -63,10 +63,9 @@ TEST(GResourceTableTest, PlainTextsAndUnknownKeysComeBackUnchanged)
 
 TEST(GResourceTableTest, ReferencesResolveRecursively)
 {
-  aptr<GResourceTable> table = CompileScript(
-      "App = text(\"Tarvo\")\n"
-      "Title = text(text=%App hint=\"The title\")\n"
-      "Caption = text(text=%Title)\n");
+  aptr<GResourceTable> table = CompileScript("App = text(\"Tarvo\")\n"
+                                             "Title = text(text=%App hint=\"The title\")\n"
+                                             "Caption = text(text=%Title)\n");
   EXPECT_EQ(Load(*table, "%Caption"), "Tarvo");
   EXPECT_EQ(Load(*table, "%Title", LT_PREFER_HINT), "The title");
 }
@@ -141,12 +140,11 @@ TEST(GResourceTableTest, ResolutionLeavesTheTableAsItWas)
 
 TEST(GResourceTableTest, TextBodies)
 {
-  aptr<GResourceTable> table = CompileScript(
-      "Two = text(\"first \" \"second\")\n"
-      "Hinted = text(\"t\", hint=\"long \" \"hint\", alt1=a alt9=\"nine\")\n"
-      "%Shared = text(text=\"shared\" hint=\"h\" alt1=\"1\" alt4=\"4\")\n"
-      "Copier = text(%Shared \"!\")\n"
-      "Ref = text(%Other \" tail\")\n");
+  aptr<GResourceTable> table = CompileScript("Two = text(\"first \" \"second\")\n"
+                                             "Hinted = text(\"t\", hint=\"long \" \"hint\", alt1=a alt9=\"nine\")\n"
+                                             "%Shared = text(text=\"shared\" hint=\"h\" alt1=\"1\" alt4=\"4\")\n"
+                                             "Copier = text(%Shared \"!\")\n"
+                                             "Ref = text(%Other \" tail\")\n");
   GTextResource* two = table->getTextResource("Two");
   ASSERT_NE(two, nullptr);
   EXPECT_STREQ(two->getText().cstring(), "first second");

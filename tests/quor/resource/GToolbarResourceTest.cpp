@@ -5,15 +5,14 @@
 
 TEST(GToolbarResourceTest, ItemsKeepTheirOrderAndSettings)
 {
-  aptr<GResourceTable> table = CompileScript(
-      "IDP_COPY = icon(width=1 height=1 pixels(000000))\n"
-      "Tools = toolbar(\n"
-      "  item(id=cmdCopyFile icon=IDP_COPY),\n"
-      "  separator()\n"
-      "  item(id=cmdMove, text=%Txt_Move hint=%Hint_Move userdata=\"x\")\n"
-      "  separator(id=ignored text=t)\n"
-      ")\n"
-      "Empty = toolbar()\n");
+  aptr<GResourceTable> table = CompileScript("IDP_COPY = icon(width=1 height=1 pixels(000000))\n"
+                                             "Tools = toolbar(\n"
+                                             "  item(id=cmdCopyFile icon=IDP_COPY),\n"
+                                             "  separator()\n"
+                                             "  item(id=cmdMove, text=%Txt_Move hint=%Hint_Move userdata=\"x\")\n"
+                                             "  separator(id=ignored text=t)\n"
+                                             ")\n"
+                                             "Empty = toolbar()\n");
   GToolbarResource* bar = table->getToolbarResource("Tools");
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(bar->getItemCount(), 4);
@@ -34,7 +33,6 @@ TEST(GToolbarResourceTest, ItemsKeepTheirOrderAndSettings)
 TEST(GToolbarResourceTest, ButtonWithHintNeedsItsText)
 {
   EXPECT_EQ(RcErrorCode("I = icon(width=1 height=1 pixels(000000)) T = toolbar(item(id=a icon=I hint=h))"), 69);
-  EXPECT_EQ(RcErrorCode("I = icon(width=1 height=1 pixels(000000)) T = toolbar(item(id=a icon=I hint=h text=t))"),
-            -1);
+  EXPECT_EQ(RcErrorCode("I = icon(width=1 height=1 pixels(000000)) T = toolbar(item(id=a icon=I hint=h text=t))"), -1);
   EXPECT_EQ(RcErrorCode("T = toolbar(separator())"), -1);
 }

@@ -158,8 +158,7 @@ TEST(GSystemTest, ThereIsNoSystemConfiguration)
 }
 
 class GSystemProfileTest : public ProfileFixture
-{
-};
+{};
 
 TEST_F(GSystemProfileTest, RegistryStringReadsTheUserProfile)
 {

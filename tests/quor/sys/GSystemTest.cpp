@@ -6,7 +6,10 @@
 
 namespace {
 
-std::string Str(const GString& s) { return s.cstring(); }
+std::string Str(const GString& s)
+{
+  return s.cstring();
+}
 
 TEST(GSystem, PlatformIsWarp45)
 {
@@ -24,13 +27,19 @@ TEST(GSystem, PlatformIDFollowsTheVersionTable)
     const char* name;
   };
   const Case cases[] = {
-      {20, 0, 1010, "OS/2 2.0"},       {20, 9, 1010, "OS/2 2.0"},
-      {20, 10, 1020, "OS/2 2.1"},      {20, 11, 1030, "OS/2 2.11"},
-      {20, 29, 1030, "OS/2 2.11"},     {20, 30, 1040, "OS/2 Warp 3.0"},
-      {20, 39, 1040, "OS/2 Warp 3.0"}, {20, 40, 1050, "OS/2 Warp 4.0"},
-      {20, 44, 1050, "OS/2 Warp 4.0"}, {20, 45, 1060, "OS/2 Warp 4.5 (Warp 4 FP 13, WSeB, MCP/ACP, eComStation)"},
+      {20, 0, 1010, "OS/2 2.0"},
+      {20, 9, 1010, "OS/2 2.0"},
+      {20, 10, 1020, "OS/2 2.1"},
+      {20, 11, 1030, "OS/2 2.11"},
+      {20, 29, 1030, "OS/2 2.11"},
+      {20, 30, 1040, "OS/2 Warp 3.0"},
+      {20, 39, 1040, "OS/2 Warp 3.0"},
+      {20, 40, 1050, "OS/2 Warp 4.0"},
+      {20, 44, 1050, "OS/2 Warp 4.0"},
+      {20, 45, 1060, "OS/2 Warp 4.5 (Warp 4 FP 13, WSeB, MCP/ACP, eComStation)"},
       {20, 99, 1060, "OS/2 Warp 4.5 (Warp 4 FP 13, WSeB, MCP/ACP, eComStation)"},
-      {0, 0, 1040, "OS/2 Warp 3.0"},   {30, 45, 1040, "OS/2 Warp 3.0"},
+      {0, 0, 1040, "OS/2 Warp 3.0"},
+      {30, 45, 1040, "OS/2 Warp 3.0"},
   };
   for (const Case& c : cases) {
     unsigned short id = GSystem::GetPlatformIDForVersion(c.major, c.minor);

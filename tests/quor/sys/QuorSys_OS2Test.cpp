@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 
-
 namespace {
 
 // Runs the start-up probe in a process of its own, as a user starts a
@@ -54,8 +53,8 @@ protected:
   {
     std::filesystem::path errFile = dir / "stderr.txt";
     std::string settings = ownSettings ? "" : " -iniFile " + Quoted(os2Path("probe.ini"));
-    std::string command = "cd " + Quoted(dir.string()) + " && env TARVO_PROBE_MODE=" + mode + " " + environment +
-                          " " + Quoted(TARVO_STARTUP_PROBE) + settings + " " + args + " >/dev/null 2>" +
+    std::string command = "cd " + Quoted(dir.string()) + " && env TARVO_PROBE_MODE=" + mode + " " + environment + " " +
+                          Quoted(TARVO_STARTUP_PROBE) + settings + " " + args + " >/dev/null 2>" +
                           Quoted(errFile.string());
     int status = std::system(command.c_str());
     // A wait status: the low seven bits hold a signal, the next byte the code.
@@ -74,7 +73,6 @@ protected:
 };
 
 const int ExitMinusOne = 255;
-
 
 }  // namespace
 
@@ -118,8 +116,7 @@ TEST_F(StartupRun, ExceptionFromTheProgramIsShownWithItsText)
 
 TEST_F(StartupRun, TrapInTheMainThreadLogsReportThrowAndUnhandledInOrder)
 {
-  const struct
-  {
+  const struct {
     const char* mode;
     const char* message;
   } cases[] = {{"trap-in-constructor", "System trap in main thread."},
@@ -130,8 +127,7 @@ TEST_F(StartupRun, TrapInTheMainThreadLogsReportThrowAndUnhandledInOrder)
     // owns; under the leak checker that alone would change the exit code.
     run(c.mode, "-logFile " + Quoted(os2Path(log)), "ASAN_OPTIONS=detect_leaks=0");
     EXPECT_EQ(exitCode, ExitMinusOne) << c.mode;
-    EXPECT_NE(err.find(std::string("Error: Unhandled exception: GException: ") + c.message), std::string::npos)
-        << err;
+    EXPECT_NE(err.find(std::string("Error: Unhandled exception: GException: ") + c.message), std::string::npos) << err;
 
     std::string text = Text(dir / log);
     size_t report = text.find("Exception information as follows:");
@@ -148,8 +144,7 @@ TEST_F(StartupRun, TrapBeforeAnyProgramObjectStillEndsWithMinusOne)
 {
   run("trap-in-entry", "");
   EXPECT_EQ(exitCode, ExitMinusOne);
-  EXPECT_NE(err.find("Error: Unhandled exception: GException: System trap in main thread."), std::string::npos)
-      << err;
+  EXPECT_NE(err.find("Error: Unhandled exception: GException: System trap in main thread."), std::string::npos) << err;
 }
 
 TEST_F(StartupRun, LogFileComesFromSwitchThenVariable)
@@ -177,8 +172,7 @@ TEST_F(StartupRun, LogFilterComesFromTheVariableWhenTheSwitchIsLast)
 
 TEST_F(StartupRun, SettingsFileComesFromSwitchThenVariableRelativeToTheCurrentDirectory)
 {
-  const struct
-  {
+  const struct {
     const char* args;
     const char* environment;
     const char* written;

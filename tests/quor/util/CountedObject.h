@@ -15,10 +15,7 @@ public:
   int hash;
   std::vector<int>* journal;
 
-  CountedObject(int value, std::vector<int>* journal, int hash = 0)
-    : value(value), hash(hash), journal(journal)
-  {
-  }
+  CountedObject(int value, std::vector<int>* journal, int hash = 0) : value(value), hash(hash), journal(journal) {}
 
   CountedObject(const CountedObject& src) : GObject(), value(src.value), hash(src.hash), journal(src.journal) {}
   CountedObject& operator=(const CountedObject&) = delete;

@@ -10,8 +10,7 @@
 #include "quor/primitives/GString.h"
 #include "quor/util/GArray.h"
 
-namespace
-{
+namespace {
 
 std::vector<int> valuesOf(const GArray<CountedObject>& array)
 {
@@ -28,8 +27,7 @@ std::vector<int> growthSteps(int initial, int incremental, int steps)
   GArray<CountedObject> array(initial, incremental);
   std::vector<int> capacities{array.getAllocatedSize()};
   int next = 0;
-  for (int step = 0; step < steps; step++)
-  {
+  for (int step = 0; step < steps; step++) {
     while (array.getCount() < array.getAllocatedSize())
       array.add(new CountedObject(next++, nullptr));
     array.add(new CountedObject(next++, nullptr));
@@ -49,30 +47,23 @@ public:
   }
 };
 
-} // namespace
+}  // namespace
 
 TEST(GArrayTest, GrowthFollowsTheIncrementRule)
 {
-  struct Case
-  {
+  struct Case {
     int initial;
     int incremental;
     std::vector<int> capacities;
   };
   const Case cases[] = {
-    {25, -3, {25, 34, 46, 62}},
-    {50, -2, {50, 76}},
-    {5, 10, {5, 15, 25}},
-    {0, -3, {1, 2, 3}},
-    {0, 0, {1, 65, 129}},
-    {0, 10, {1, 11}},
-    {-4, -3, {1, 2}},
+      {25, -3, {25, 34, 46, 62}}, {50, -2, {50, 76}}, {5, 10, {5, 15, 25}}, {0, -3, {1, 2, 3}},
+      {0, 0, {1, 65, 129}},       {0, 10, {1, 11}},   {-4, -3, {1, 2}},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     int steps = static_cast<int>(c.capacities.size()) - 1;
     EXPECT_EQ(growthSteps(c.initial, c.incremental, steps), c.capacities)
-      << "initial " << c.initial << ", increment " << c.incremental;
+        << "initial " << c.initial << ", increment " << c.incremental;
   }
 }
 
@@ -101,13 +92,10 @@ TEST(GArrayTest, NullElementIsRefusedAndChangesNothing)
 {
   GArray<CountedObject> array(4, -3);
   array.add(new CountedObject(1, nullptr));
-  try
-  {
+  try {
     array.add(nullptr);
     FAIL() << "add accepted a null element";
-  }
-  catch (const GIllegalArgumentException& e)
-  {
+  } catch (const GIllegalArgumentException& e) {
     EXPECT_TRUE(e.getMessage() == "Null-objects not supported!");
   }
   EXPECT_THROW(array.insert(nullptr, 0), GIllegalArgumentException);
@@ -122,15 +110,11 @@ TEST(GArrayTest, AccessOutsideTheElementsThrowsWithEmptyMessage)
   EXPECT_THROW(array.get(0), GArrayIndexOutOfBoundsException);
   array.add(new CountedObject(1, nullptr));
   array.add(new CountedObject(2, nullptr));
-  for (int index : {-1, 2, 3, 1000})
-  {
-    try
-    {
+  for (int index : {-1, 2, 3, 1000}) {
+    try {
       array.get(index);
       FAIL() << "get accepted index " << index;
-    }
-    catch (const GArrayIndexOutOfBoundsException& e)
-    {
+    } catch (const GArrayIndexOutOfBoundsException& e) {
       EXPECT_TRUE(e.getMessage().isEmpty());
     }
   }
@@ -157,24 +141,18 @@ TEST(GArrayTest, InsertMovesLaterElementsUpAndRefusesIndexesOutsideTheCount)
 
 TEST(GArrayTest, RemoveCutsTheRangeAtTheEnd)
 {
-  struct Case
-  {
+  struct Case {
     int index;
     int count;
     std::vector<int> remaining;
     std::vector<int> deleted;
   };
   const Case cases[] = {
-    {2, 10, {0, 1}, {4, 3, 2}},
-    {7, 1, {0, 1, 2, 3, 4}, {}},
-    {5, 1, {0, 1, 2, 3, 4}, {}},
-    {1, 0, {0, 1, 2, 3, 4}, {}},
-    {1, -2, {0, 1, 2, 3, 4}, {}},
-    {0, 5, {}, {4, 3, 2, 1, 0}},
-    {1, 2, {0, 3, 4}, {2, 1}},
+      {2, 10, {0, 1}, {4, 3, 2}},  {7, 1, {0, 1, 2, 3, 4}, {}},  {5, 1, {0, 1, 2, 3, 4}, {}},
+      {1, 0, {0, 1, 2, 3, 4}, {}}, {1, -2, {0, 1, 2, 3, 4}, {}}, {0, 5, {}, {4, 3, 2, 1, 0}},
+      {1, 2, {0, 3, 4}, {2, 1}},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     std::vector<int> journal;
     GArray<CountedObject> array(5, -3);
     for (int i = 0; i < 5; i++)
@@ -331,8 +309,7 @@ TEST(GArrayTest, SortOrdersLargeArraysWithDuplicatesAndPresortedRuns)
 {
   std::mt19937 random(12345);
   std::vector<std::vector<int>> inputs;
-  for (int size : {2, 3, 17, 500})
-  {
+  for (int size : {2, 3, 17, 500}) {
     std::vector<int> values;
     for (int i = 0; i < size; i++)
       values.push_back(static_cast<int>(random() % 10));
@@ -346,10 +323,8 @@ TEST(GArrayTest, SortOrdersLargeArraysWithDuplicatesAndPresortedRuns)
   inputs.push_back(std::vector<int>(1000, 4));
 
   CountingComparator comparator;
-  for (const std::vector<int>& input : inputs)
-  {
-    for (bool up : {true, false})
-    {
+  for (const std::vector<int>& input : inputs) {
+    for (bool up : {true, false}) {
       GArray<CountedObject> array(16, -3);
       for (int v : input)
         array.add(new CountedObject(v, nullptr));

@@ -34,18 +34,17 @@ TEST(GCmdLineParametersTest, KeepsEveryArgumentAfterTheProgramPath)
 
 TEST(GCmdLineParametersTest, SplitsACommandTextIntoWords)
 {
-  struct Case
-  {
+  struct Case {
     const char* text;
     std::vector<std::string> words;
   } cases[] = {
-    {"copy \"my file.txt\" dest", {"copy", "my file.txt", "dest"}},
-    {"cd \"C:\\Program Files\\\"", {"cd", "C:\\Program Files\\"}},
-    {"a \"\" b", {"a", "", "b"}},
-    {"  spaced\tout\r\nwords  ", {"spaced", "out", "words"}},
-    {"x+y;z", {"x+y;z"}},
-    {"del C:\\tmp\\*.bak", {"del", "C:\\tmp\\*.bak"}},
-    {"", {}},
+      {"copy \"my file.txt\" dest", {"copy", "my file.txt", "dest"}},
+      {"cd \"C:\\Program Files\\\"", {"cd", "C:\\Program Files\\"}},
+      {"a \"\" b", {"a", "", "b"}},
+      {"  spaced\tout\r\nwords  ", {"spaced", "out", "words"}},
+      {"x+y;z", {"x+y;z"}},
+      {"del C:\\tmp\\*.bak", {"del", "C:\\tmp\\*.bak"}},
+      {"", {}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.words, wordsOf(GCmdLineParameters(GString(c.text)))) << c.text;
@@ -53,27 +52,24 @@ TEST(GCmdLineParametersTest, SplitsACommandTextIntoWords)
 
 TEST(GCmdLineParametersTest, OptionValueIsTheNextWordUnlessItIsAnOption)
 {
-  struct Case
-  {
+  struct Case {
     const char* text;
     const char* option;
     const char* expected;
   } cases[] = {
-    {"a -iniFile b", "-INIFILE", "b"},
-    {"-iniFile -logFile x", "-iniFile", "default"},
-    {"-iniFile -logFile x", "-logFile", "x"},
-    {"a -iniFile", "-iniFile", "default"},
-    {"a b", "-iniFile", "default"},
-    {"-o first -o second", "-o", "first"},
-    {"-o \"\" x", "-o", ""},
-    {"-o \"-quoted\"", "-o", "default"},
-    {"x -o", "x", "default"},
+      {"a -iniFile b", "-INIFILE", "b"},
+      {"-iniFile -logFile x", "-iniFile", "default"},
+      {"-iniFile -logFile x", "-logFile", "x"},
+      {"a -iniFile", "-iniFile", "default"},
+      {"a b", "-iniFile", "default"},
+      {"-o first -o second", "-o", "first"},
+      {"-o \"\" x", "-o", ""},
+      {"-o \"-quoted\"", "-o", "default"},
+      {"x -o", "x", "default"},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     GCmdLineParameters params{GString(c.text)};
-    EXPECT_STREQ(c.expected, params.getOptionValue(c.option, "default").cstring())
-      << c.text << " / " << c.option;
+    EXPECT_STREQ(c.expected, params.getOptionValue(c.option, "default").cstring()) << c.text << " / " << c.option;
   }
 }
 
@@ -88,12 +84,11 @@ TEST(GCmdLineParametersTest, ContainsParameterHonoursTheCaseFlag)
 
 TEST(GCmdLineParametersTest, HelpIsAskedOnlyByAWholeWord)
 {
-  struct Case
-  {
+  struct Case {
     const char* text;
     bool help;
   } cases[] = {
-    {"a /?", true}, {"-? b", true}, {"/?x", false}, {"x/?", false}, {"", false}, {"\"/?\"", true},
+      {"a /?", true}, {"-? b", true}, {"/?x", false}, {"x/?", false}, {"", false}, {"\"/?\"", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.help, GCmdLineParameters(GString(c.text)).isHelpRequested()) << c.text;

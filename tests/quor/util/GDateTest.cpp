@@ -25,8 +25,7 @@ FDATE fdateOf(uint16_t word)
 }
 
 class GDateTest : public ProfileFixture
-{
-};
+{};
 
 }  // namespace
 
@@ -47,12 +46,10 @@ TEST_F(GDateTest, PacksIntoTheFileDateWord)
 
 TEST_F(GDateTest, FileDateRoundTripsOverItsWholeRange)
 {
-  struct Case
-  {
+  struct Case {
     int year, month, day;
   } cases[] = {{1980, 1, 1}, {2107, 12, 31}, {2000, 2, 29}, {1999, 9, 9}};
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     GDate date(c.year, c.month, c.day);
     GDate copy(date.toFDATE());
     EXPECT_TRUE(copy == date) << c.year << "-" << c.month << "-" << c.day;
@@ -75,19 +72,15 @@ TEST_F(GDateTest, SetFromFileDateOverwritesEveryField)
 
 TEST_F(GDateTest, ComparesYearThenMonthThenDay)
 {
-  struct Case
-  {
+  struct Case {
     GDate a, b;
     bool less;
   } cases[] = {
-    {GDate(2004, 12, 24), GDate(2004, 12, 25), true},
-    {GDate(2004, 11, 30), GDate(2004, 12, 1), true},
-    {GDate(2003, 12, 31), GDate(2004, 1, 1), true},
-    {GDate(2004, 1, 1), GDate(2003, 12, 31), false},
-    {GDate(2004, 5, 5), GDate(2004, 5, 5), false},
+      {GDate(2004, 12, 24), GDate(2004, 12, 25), true}, {GDate(2004, 11, 30), GDate(2004, 12, 1), true},
+      {GDate(2003, 12, 31), GDate(2004, 1, 1), true},   {GDate(2004, 1, 1), GDate(2003, 12, 31), false},
+      {GDate(2004, 5, 5), GDate(2004, 5, 5), false},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     EXPECT_EQ(c.less, c.a < c.b);
     EXPECT_EQ(c.less, c.b > c.a);
     EXPECT_EQ(c.a == c.b, !(c.a != c.b));

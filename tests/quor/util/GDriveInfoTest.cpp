@@ -24,7 +24,7 @@ TEST(GDriveInfoTest, BootDriveIsAHardDiskWithSizes)
   EXPECT_LE(info.diskFree, info.diskSize);
   EXPECT_EQ(512u, info.clusterSize) << "every file system but FAT";
 
-  struct statvfs vfs{};
+  struct statvfs vfs {};
   ASSERT_EQ(0, statvfs("/", &vfs));
   const double expected = static_cast<double>(vfs.f_blocks) * static_cast<double>(vfs.f_frsize);
   EXPECT_NEAR(expected, static_cast<double>(info.diskSize), expected * 0.01);
@@ -32,7 +32,7 @@ TEST(GDriveInfoTest, BootDriveIsAHardDiskWithSizes)
 
 TEST(GDriveInfoTest, RamFileSystemIsARamDrive)
 {
-  struct statfs fs{};
+  struct statfs fs {};
   if (statfs("/dev/shm", &fs) != 0 || fs.f_type != 0x01021994)
     GTEST_SKIP() << "no tmpfs at /dev/shm";
   char tmpl[] = "/dev/shm/gdriveinfo-XXXXXX";

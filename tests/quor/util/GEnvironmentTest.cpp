@@ -38,20 +38,19 @@ TEST(GEnvironmentTest, SetExpandsReferencesAsTheCommandLineDoes)
 {
   std::string block = Block({"PATH=C:\\OS2"});
   GEnvironment env(block.data());
-  struct Case
-  {
+  struct Case {
     const char* assignment;
     const char* expected;
   };
   const Case cases[] = {
-    {"X=%PATH%;C:\\BIN", "C:\\OS2;C:\\BIN"},
-    {"X=%path%", "C:\\OS2"},
-    {"X=%%", "%%"},
-    {"X=%UNDEF%B", "%UNDEF%B"},
-    {"X=%NOSUCH%", "%NOSUCH%"},
-    {"X=a%%b", "a%%b"},
-    {"X=50%", "50%"},
-    {"X=%UNDEF%PATH%", "%UNDEFC:\\OS2"},
+      {"X=%PATH%;C:\\BIN", "C:\\OS2;C:\\BIN"},
+      {"X=%path%", "C:\\OS2"},
+      {"X=%%", "%%"},
+      {"X=%UNDEF%B", "%UNDEF%B"},
+      {"X=%NOSUCH%", "%NOSUCH%"},
+      {"X=a%%b", "a%%b"},
+      {"X=50%", "50%"},
+      {"X=%UNDEF%PATH%", "%UNDEFC:\\OS2"},
   };
   for (const Case& c : cases) {
     env.setEnvironmentVar(c.assignment);

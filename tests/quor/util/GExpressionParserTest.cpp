@@ -16,15 +16,13 @@ namespace {
 
 using RValue = GExpressionParser::RValue;
 
-struct ValueCase
-{
+struct ValueCase {
   const char* expression;
   const char* type;
   const char* text;
 };
 
-struct ErrorCase
-{
+struct ErrorCase {
   const char* expression;
   const char* message;
   int column;
@@ -76,8 +74,14 @@ public:
     }
     return inner.getNextAbstractToken();
   }
-  virtual int getCurrentColumnNr() const override { return column; }
-  virtual int getCurrentLineNr() const override { return line; }
+  virtual int getCurrentColumnNr() const override
+  {
+    return column;
+  }
+  virtual int getCurrentLineNr() const override
+  {
+    return line;
+  }
 };
 
 }  // namespace
@@ -308,9 +312,9 @@ TEST(GExpressionParser, OperatorTextsAndUnknownIdentifiers)
   EXPECT_EQ(GExpressionParser::Operator::None, op.getID());
   EXPECT_STREQ("", op.toString().cstring());
   const std::pair<unsigned char, const char*> texts[] = {
-      {0x63, "="},  {0x62, "!"},  {0x61, "~"},  {0x60, "^"},  {0x5F, "*"},  {0x5E, "/"},
-      {0x5D, "&"},  {0x5C, "+"},  {0x5B, "-"},  {0x5A, "|"},  {0x59, "=="}, {0x58, "!="},
-      {0x57, "<="}, {0x56, ">="}, {0x55, "<"},  {0x54, ">"},  {0x53, "&&"}, {0x52, "||"}};
+      {0x63, "="},  {0x62, "!"},  {0x61, "~"}, {0x60, "^"}, {0x5F, "*"},  {0x5E, "/"},
+      {0x5D, "&"},  {0x5C, "+"},  {0x5B, "-"}, {0x5A, "|"}, {0x59, "=="}, {0x58, "!="},
+      {0x57, "<="}, {0x56, ">="}, {0x55, "<"}, {0x54, ">"}, {0x53, "&&"}, {0x52, "||"}};
   for (const auto& [id, text] : texts) {
     op.setOperator(id, true);
     EXPECT_STREQ(text, op.toString().cstring());

@@ -12,8 +12,7 @@
 #include "quor/primitives/GString.h"
 #include "quor/util/GHashtable.h"
 
-namespace
-{
+namespace {
 
 using Table = GHashtable<CountedObject, CountedObject>;
 
@@ -29,34 +28,25 @@ bool holds(const Table& table, int value, int hash)
   return table.containsKey(probe);
 }
 
-} // namespace
+}  // namespace
 
 TEST(GHashtableTest, ConstructorRefusesBadArguments)
 {
-  struct Case
-  {
+  struct Case {
     int capacity;
     float loadFactor;
     const char* message;
   };
   const Case cases[] = {
-    {-1, 0.75f, "initialCapacity < 0"},
-    {-1, 0.0f, "initialCapacity < 0"},
-    {4, 0.0f, "loadFactor <= 0"},
-    {4, -0.5f, "loadFactor <= 0"},
-    {4, std::nanf(""), "loadFactor <= 0"},
-    {4, 1.5f, "loadFactor > 1"},
-    {4, 100.0f, "loadFactor > 1"},
+      {-1, 0.75f, "initialCapacity < 0"}, {-1, 0.0f, "initialCapacity < 0"},     {4, 0.0f, "loadFactor <= 0"},
+      {4, -0.5f, "loadFactor <= 0"},      {4, std::nanf(""), "loadFactor <= 0"}, {4, 1.5f, "loadFactor > 1"},
+      {4, 100.0f, "loadFactor > 1"},
   };
-  for (const Case& c : cases)
-  {
-    try
-    {
+  for (const Case& c : cases) {
+    try {
       Table table(c.capacity, c.loadFactor);
       ADD_FAILURE() << "accepted capacity " << c.capacity << ", load factor " << c.loadFactor;
-    }
-    catch (const GIllegalArgumentException& e)
-    {
+    } catch (const GIllegalArgumentException& e) {
       EXPECT_TRUE(e.getMessage() == c.message) << e.getMessage().cstring();
     }
   }
@@ -99,8 +89,7 @@ TEST(GHashtableTest, LoadFactorOneStillLeavesAFreeSlot)
 {
   // Every key in one probe run: a table without a free slot would loop here.
   Table table(4, 1.0f);
-  for (int i = 0; i < 60; i++)
-  {
+  for (int i = 0; i < 60; i++) {
     table.put(key(i, 42), nullptr);
     ASSERT_LT(table.getCount(), table.getCapacity());
   }
@@ -161,13 +150,10 @@ TEST(GHashtableTest, NullKeyIsRefused)
   Table table(8, 0.75f);
   std::vector<int> journal;
   CountedObject value(1, &journal);
-  try
-  {
+  try {
     table.put(nullptr, &value, true, false);
     FAIL() << "put accepted a null key";
-  }
-  catch (const GIllegalArgumentException& e)
-  {
+  } catch (const GIllegalArgumentException& e) {
     EXPECT_TRUE(e.getMessage() == "key == null");
   }
   EXPECT_EQ(table.getCount(), 0);
@@ -188,15 +174,13 @@ TEST(GHashtableTest, RemovalRepairsProbeRunsAcrossTheWrap)
   // Seven slots: hashes 5 and 6 fill slots 5 and 6 and wrap to slots 0 and 1.
   const int hashes[] = {5, 6, 5, 6};
   std::vector<int> order{0, 1, 2, 3};
-  do
-  {
+  do {
     Table table(7, 0.75f);
     for (int i = 0; i < 4; i++)
       table.put(key(i, hashes[i]), nullptr);
     ASSERT_EQ(table.getCapacity(), 7);
     std::vector<bool> present(4, true);
-    for (int removed : order)
-    {
+    for (int removed : order) {
       CountedObject probe(removed, nullptr, hashes[removed]);
       table.remove(probe);
       present[removed] = false;
@@ -210,15 +194,13 @@ TEST(GHashtableTest, RemovalRepairsProbeRunsAcrossTheWrap)
 TEST(GHashtableTest, KeysOfOneHomeSlotStayFindableInEveryRemovalOrder)
 {
   std::vector<int> order{0, 1, 2};
-  do
-  {
+  do {
     Table table(11, 0.75f);
     for (int i = 0; i < 3; i++)
       table.put(key(i, 3), nullptr);
     table.put(key(9, 4), nullptr);
     std::vector<bool> present(3, true);
-    for (int removed : order)
-    {
+    for (int removed : order) {
       CountedObject probe(removed, nullptr, 3);
       table.remove(probe);
       present[removed] = false;
@@ -237,33 +219,26 @@ TEST(GHashtableTest, AgreesWithAMapUnderHeavyCollisions)
   auto hashFor = [&](int value) { return hashOf[value % 8]; };
   Table table(0, 0.75f);
   std::map<int, int> model;
-  for (int round = 0; round < 4000; round++)
-  {
+  for (int round = 0; round < 4000; round++) {
     int value = static_cast<int>(random() % 48);
-    if (random() % 5 < 3)
-    {
+    if (random() % 5 < 3) {
       int payload = 1000 + round;
       table.put(key(value, hashFor(value), &journal), new CountedObject(payload, &journal), true, true);
       model[value] = payload;
-    }
-    else
-    {
+    } else {
       CountedObject probe(value, nullptr, hashFor(value));
       table.remove(probe);
       model.erase(value);
     }
     ASSERT_EQ(table.getCount(), static_cast<int>(model.size()));
-    if (round % 50 == 0)
-    {
-      for (int v = 0; v < 48; v++)
-      {
+    if (round % 50 == 0) {
+      for (int v = 0; v < 48; v++) {
         CountedObject probe(v, nullptr, hashFor(v));
         auto it = model.find(v);
         CountedObject* found = table.get(probe);
         if (it == model.end())
           ASSERT_EQ(found, nullptr) << v;
-        else
-        {
+        else {
           ASSERT_NE(found, nullptr) << v;
           ASSERT_EQ(found->value, it->second) << v;
         }

@@ -47,8 +47,7 @@ TEST(GIsHereTracker, ClearsTheFlagWhenAnExceptionLeavesTheScope)
   try {
     GIsHereTracker tracker(flag, true);
     throw std::runtime_error("handler failed");
-  } catch (const std::runtime_error&) {
-  }
+  } catch (const std::runtime_error&) {}
   EXPECT_FALSE(flag);
 }
 

@@ -13,8 +13,7 @@
 #include "quor/primitives/GString.h"
 #include "quor/util/GKeyBag.h"
 
-namespace
-{
+namespace {
 
 std::vector<std::string> keysOf(const GKeyBagImpl& bag)
 {
@@ -24,13 +23,12 @@ std::vector<std::string> keysOf(const GKeyBagImpl& bag)
   return keys;
 }
 
-} // namespace
+}  // namespace
 
 TEST(GKeyBagTest, EntriesStaySortedWhateverTheOrderOfPuts)
 {
   std::vector<std::string> order{"a", "b", "c"};
-  do
-  {
+  do {
     GKeyBag<GString> bag(2, -3, false);
     for (const std::string& key : order)
       EXPECT_TRUE(bag.put(key.c_str(), new GString(("value of " + key).c_str())));
@@ -79,15 +77,13 @@ TEST(GKeyBagTest, FindEntryIndexGivesTheInsertionIndexOfAMissingKey)
 
   bag.put("a", new GString());
   bag.put("c", new GString());
-  struct Case
-  {
+  struct Case {
     const char* key;
     int found;
     int insertIndex;
   };
   const Case cases[] = {{"b", -1, 1}, {"0", -1, 0}, {"d", -1, 2}, {"a", 0, 0}, {"c", 1, 1}, {"", -1, 0}};
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     insertIndex = -7;
     EXPECT_EQ(bag.findEntryIndex(c.key, &insertIndex), c.found) << c.key;
     EXPECT_EQ(insertIndex, c.insertIndex) << c.key;
@@ -97,8 +93,7 @@ TEST(GKeyBagTest, FindEntryIndexGivesTheInsertionIndexOfAMissingKey)
 TEST(GKeyBagTest, SearchAgreesWithASortedSetUnderBothCaseRules)
 {
   std::mt19937 random(4711);
-  for (bool ignoreCase : {false, true})
-  {
+  for (bool ignoreCase : {false, true}) {
     GKeyBag<GString> bag(1, -3, ignoreCase);
     std::set<std::string> model;
     auto normal = [&](std::string key) {
@@ -107,11 +102,9 @@ TEST(GKeyBagTest, SearchAgreesWithASortedSetUnderBothCaseRules)
           c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       return key;
     };
-    for (int round = 0; round < 600; round++)
-    {
+    for (int round = 0; round < 600; round++) {
       std::string key;
-      for (int n = static_cast<int>(random() % 3) + 1; n > 0; n--)
-      {
+      for (int n = static_cast<int>(random() % 3) + 1; n > 0; n--) {
         char c = static_cast<char>('a' + random() % 4);
         key += ignoreCase && random() % 2 ? static_cast<char>(std::toupper(c)) : c;
       }
@@ -125,13 +118,10 @@ TEST(GKeyBagTest, SearchAgreesWithASortedSetUnderBothCaseRules)
       ASSERT_EQ(found, present ? expectedInsert : -1) << key;
       ASSERT_EQ(insertIndex, expectedInsert) << key;
 
-      if (random() % 3 == 0)
-      {
+      if (random() % 3 == 0) {
         ASSERT_EQ(bag.remove(key.c_str()), present) << key;
         model.erase(normalKey);
-      }
-      else
-      {
+      } else {
         // A refused object stays with the caller.
         GString* value = new GString(key.c_str());
         bool taken = bag.put(key.c_str(), value);
@@ -199,13 +189,10 @@ TEST(GKeyBagTest, NullObjectsAreRefusedAndChangeNothing)
 {
   GKeyBag<GString> bag(4, -3, false);
   bag.put("k", new GString("v"));
-  try
-  {
+  try {
     bag.put("n", nullptr);
     FAIL() << "put accepted a null object";
-  }
-  catch (const GIllegalArgumentException& e)
-  {
+  } catch (const GIllegalArgumentException& e) {
     EXPECT_TRUE(e.getMessage() == "Null-objects not supported!");
   }
   EXPECT_THROW(bag.update("k", nullptr), GIllegalArgumentException);
@@ -248,8 +235,7 @@ TEST(GKeyBagTest, BadIndexesThrow)
 {
   GKeyBag<GString> bag(4, -3, false);
   bag.put("a", new GString("v"));
-  for (int index : {-1, 1})
-  {
+  for (int index : {-1, 1}) {
     EXPECT_THROW(bag.getKey(index), GArrayIndexOutOfBoundsException) << index;
     EXPECT_THROW(bag.getIndexedItem(index), GArrayIndexOutOfBoundsException) << index;
     EXPECT_THROW(bag.removeAt(index, true), GArrayIndexOutOfBoundsException) << index;

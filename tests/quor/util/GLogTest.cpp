@@ -27,19 +27,7 @@ namespace {
 // The columns of one record, split at the tabs.
 using Record = std::vector<std::string>;
 
-enum Column
-{
-  ColIndex,
-  ColDate,
-  ColTime,
-  ColTID,
-  ColModule,
-  ColLine,
-  ColObject,
-  ColClass,
-  ColMethod,
-  ColMessage
-};
+enum Column { ColIndex, ColDate, ColTime, ColTID, ColModule, ColLine, ColObject, ColClass, ColMethod, ColMessage };
 
 std::vector<std::string> Split(const std::string& text, char separator)
 {
@@ -71,9 +59,8 @@ public:
   bool throws;
 
   TestOption(const GString& name, int* resolved, bool* deleted, bool throws = false)
-    : name(name), resolved(resolved), deleted(deleted), throws(throws)
-  {
-  }
+      : name(name), resolved(resolved), deleted(deleted), throws(throws)
+  {}
   virtual ~TestOption() override { *deleted = true; }
   virtual GString resolveFileName() override
   {
@@ -164,9 +151,21 @@ class GLogTestProgram
 public:
   GLogTestProgram(bool, bool, bool) { GTRACE_(3, "constructor"); }
   ~GLogTestProgram() { GTRACE_(3, "destructor"); }
-  static const char* StaticHelper(const GString&) { GSTATIC_TRACE_(3, "static"); return ""; }
-  const GString* constMethod(int) const { GTRACE_(3, "const"); return nullptr; }
-  bool operator==(const GLogTestProgram&) const { GTRACE_(3, "operator"); return true; }
+  static const char* StaticHelper(const GString&)
+  {
+    GSTATIC_TRACE_(3, "static");
+    return "";
+  }
+  const GString* constMethod(int) const
+  {
+    GTRACE_(3, "const");
+    return nullptr;
+  }
+  bool operator==(const GLogTestProgram&) const
+  {
+    GTRACE_(3, "operator");
+    return true;
+  }
   virtual void virtualMethod() { GTRACE_(3, "virtual"); }
 };
 
@@ -174,26 +173,33 @@ template <class T>
 class GLogTestBox
 {
 public:
-  T get(const T& fallback) const { GTRACE_(3, "template"); return fallback; }
+  T get(const T& fallback) const
+  {
+    GTRACE_(3, "template");
+    return fallback;
+  }
 };
 
 }  // namespace
 
-static void FreeFunction(int, const char*[]) { GSTATIC_TRACE_(3, "free"); }
+static void FreeFunction(int, const char*[])
+{
+  GSTATIC_TRACE_(3, "free");
+}
 
 // Filter -------------------------------------------------------------------
 
-TEST(GLogFilter, IsProdFromProcessStart) { EXPECT_EQ(GLog::PROD, FilterAtStart); }
+TEST(GLogFilter, IsProdFromProcessStart)
+{
+  EXPECT_EQ(GLog::PROD, FilterAtStart);
+}
 
 TEST(GLogFilter, AdmitsLevelsFromTheFilterUpAndNothingAtMax)
 {
   // Rows: filter OFF to MAX; columns: record levels 0 to 3.
   const bool expected[5][4] = {
-      {true, true, true, true},
-      {false, true, true, true},
-      {false, false, true, true},
-      {false, false, false, true},
-      {false, false, false, false},
+      {true, true, true, true},    {false, true, true, true},    {false, false, true, true},
+      {false, false, false, true}, {false, false, false, false},
   };
   for (int filter = 0; filter <= 4; filter++) {
     GLog::SetFilterLevel(filter);
@@ -207,17 +213,15 @@ TEST(GLogFilter, AdmitsLevelsFromTheFilterUpAndNothingAtMax)
 
 TEST(GLogFilter, ParsesTheFirstNameTheTextBeginsWith)
 {
-  const struct
-  {
+  const struct {
     const char* text;
     int level;
   } cases[] = {
-      {"OFF", GLog::LOGGING_OFF}, {"off", GLog::LOGGING_OFF}, {"Offline", GLog::LOGGING_OFF},
-      {"DEBUG", GLog::DEBUG},     {"debugging", GLog::DEBUG}, {"test", GLog::TEST},
-      {"PROD", GLog::PROD},       {"production", GLog::PROD}, {"MAX", GLog::LOGGING_MAX},
-      {"maximum", GLog::LOGGING_MAX},
-      {"", GLog::PROD},           {"xyz", GLog::PROD},        {" off", GLog::PROD},
-      {"of", GLog::PROD},         {nullptr, GLog::PROD},
+      {"OFF", GLog::LOGGING_OFF},     {"off", GLog::LOGGING_OFF}, {"Offline", GLog::LOGGING_OFF},
+      {"DEBUG", GLog::DEBUG},         {"debugging", GLog::DEBUG}, {"test", GLog::TEST},
+      {"PROD", GLog::PROD},           {"production", GLog::PROD}, {"MAX", GLog::LOGGING_MAX},
+      {"maximum", GLog::LOGGING_MAX}, {"", GLog::PROD},           {"xyz", GLog::PROD},
+      {" off", GLog::PROD},           {"of", GLog::PROD},         {nullptr, GLog::PROD},
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.level, GLog::ParseFilterLevel(c.text)) << (c.text ? c.text : "(null)");
@@ -225,14 +229,16 @@ TEST(GLogFilter, ParsesTheFirstNameTheTextBeginsWith)
 
 TEST(GLogModuleName, IsThePathAfterItsLastSeparator)
 {
-  const struct
-  {
+  const struct {
     const char* path;
     const char* module;
   } cases[] = {
-      {"C:\\src\\quor\\GLog.cpp", "GLog.cpp"}, {"/work/src/quor/util/GLog.cpp", "GLog.cpp"},
-      {"src/a\\b/c.cpp", "c.cpp"},            {"GLog.cpp", "GLog.cpp"},
-      {"C:\\dir\\", "C:\\dir\\"},              {"dir/", "dir/"},
+      {"C:\\src\\quor\\GLog.cpp", "GLog.cpp"},
+      {"/work/src/quor/util/GLog.cpp", "GLog.cpp"},
+      {"src/a\\b/c.cpp", "c.cpp"},
+      {"GLog.cpp", "GLog.cpp"},
+      {"C:\\dir\\", "C:\\dir\\"},
+      {"dir/", "dir/"},
       {"", ""},
   };
   for (const auto& c : cases)
@@ -320,8 +326,7 @@ TEST_F(GLogFile, ClassAndMethodColumnsFromCompilerSignatures)
   (void)GLogTestBox<GString>().get("y");
   FreeFunction(0, nullptr);
 
-  const struct
-  {
+  const struct {
     const char* message;
     const char* className;
     const char* method;
@@ -356,8 +361,7 @@ TEST_F(GLogFile, ClassAndMethodColumnsFromCompilerSignatures)
 TEST_F(GLogFile, ClassAndMethodColumnsFromSignatureTexts)
 {
   useLogFile(logPath);
-  const struct
-  {
+  const struct {
     const char* text;
     const char* className;
     const char* method;
@@ -492,8 +496,7 @@ TEST_F(GLogFile, ThrowAtProdWritesOneRecordNamingFileLineAndMessage)
   }
   try {
     gthrow_(GIOException(""));
-  } catch (const GIOException&) {
-  }
+  } catch (const GIOException&) {}
   GIOException noSite("no site");
   noSite.logForGThrow(nullptr, 0);
 
@@ -518,8 +521,7 @@ TEST_F(GLogFile, ThrowAtMaxWritesNothing)
   useLogFile(logPath);
   try {
     gthrow_(GIOException("quiet"));
-  } catch (const GIOException&) {
-  }
+  } catch (const GIOException&) {}
   EXPECT_FALSE(fs::exists(logPath));
   EXPECT_EQ(0, resolved);
 
@@ -538,8 +540,7 @@ TEST_F(GLogFile, IsReadableByTheUserOnly)
   useLogFile(logPath);
   GLog::Log(nullptr, nullptr, __FILE__, __LINE__, "main()", "private");
   ASSERT_TRUE(fs::exists(logPath));
-  EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write,
-            fs::status(logPath).permissions() & fs::perms::all);
+  EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write, fs::status(logPath).permissions() & fs::perms::all);
 }
 
 TEST_F(GLogFile, ReplacesAnExistingFile)

@@ -42,9 +42,8 @@ public:
 
   RecordingLauncher(const GString& prg, const GString& params, bool forceNewSession = false,
                     const GString& dir = GString::Empty)
-    : GProcessLauncher(dir, prg, params, forceNewSession, true, false, false)
-  {
-  }
+      : GProcessLauncher(dir, prg, params, forceNewSession, true, false, false)
+  {}
 
   bool pipes() const { return runsWithPipes; }
   APIRET sysError() const { return systemError; }
@@ -139,8 +138,7 @@ protected:
 
 TEST_F(GProcessLauncherTest, CommandProcessorRunsShellTextAndReportsBothStreamsAndExitCode)
 {
-  RecordingLauncher l(program->getEnvironmentVar("COMSPEC", "CMD.EXE"),
-                      "/C sh -c 'echo out; echo err >&2; exit 3'");
+  RecordingLauncher l(program->getEnvironmentVar("COMSPEC", "CMD.EXE"), "/C sh -c 'echo out; echo err >&2; exit 3'");
   l.runToEnd();
   EXPECT_EQ(GProcessLauncher::ERR_NONE, l.getErrorCode());
   EXPECT_TRUE(l.pipes());

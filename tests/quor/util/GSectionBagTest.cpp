@@ -281,8 +281,7 @@ TEST(GSectionBagDiskTest, WriteThatFailsMidwayLeavesTheOldFileIntact)
     try {
       bag.write(Os2Path(file));
       return 2;
-    } catch (GIOException&) {
-    }
+    } catch (GIOException&) {}
     if (!bag.isDirty())
       return 3;
     if (ReadAll(file) != old)

@@ -8,8 +8,7 @@
 namespace {
 
 class GTimeAmountTest : public ProfileFixture
-{
-};
+{};
 
 }  // namespace
 

@@ -11,8 +11,7 @@
 namespace {
 
 class GTimeStampTest : public ProfileFixture
-{
-};
+{};
 
 GTimeStamp stamp(int y, int mo, int d, int h, int mi, int s = 0, int ms = 0)
 {
@@ -34,21 +33,19 @@ TEST_F(GTimeStampTest, FileDateAndTimeRoundTrip)
 
 TEST_F(GTimeStampTest, DatesDecideBeforeTimes)
 {
-  struct Case
-  {
+  struct Case {
     GTimeStamp a, b;
     bool less;
   } cases[] = {
-    {stamp(2004, 12, 24, 23, 59), stamp(2004, 12, 25, 0, 0), true},
-    {stamp(2004, 12, 25, 0, 0), stamp(2004, 12, 24, 23, 59), false},
-    {stamp(2004, 12, 24, 10, 0), stamp(2004, 12, 24, 11, 0), true},
-    {stamp(2004, 12, 24, 10, 1), stamp(2004, 12, 24, 10, 0), false},
-    {stamp(2004, 12, 24, 10, 0, 1), stamp(2004, 12, 24, 10, 0, 2), true},
-    {stamp(2004, 12, 24, 10, 0, 1, 5), stamp(2004, 12, 24, 10, 0, 1, 6), true},
-    {stamp(2004, 12, 24, 10, 0, 1, 5), stamp(2004, 12, 24, 10, 0, 1, 5), false},
+      {stamp(2004, 12, 24, 23, 59), stamp(2004, 12, 25, 0, 0), true},
+      {stamp(2004, 12, 25, 0, 0), stamp(2004, 12, 24, 23, 59), false},
+      {stamp(2004, 12, 24, 10, 0), stamp(2004, 12, 24, 11, 0), true},
+      {stamp(2004, 12, 24, 10, 1), stamp(2004, 12, 24, 10, 0), false},
+      {stamp(2004, 12, 24, 10, 0, 1), stamp(2004, 12, 24, 10, 0, 2), true},
+      {stamp(2004, 12, 24, 10, 0, 1, 5), stamp(2004, 12, 24, 10, 0, 1, 6), true},
+      {stamp(2004, 12, 24, 10, 0, 1, 5), stamp(2004, 12, 24, 10, 0, 1, 5), false},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     EXPECT_EQ(c.less, c.a < c.b);
     EXPECT_EQ(c.less, c.b > c.a);
   }

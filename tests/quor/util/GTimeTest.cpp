@@ -25,8 +25,7 @@ FTIME ftimeOf(uint16_t word)
 }
 
 class GTimeTest : public ProfileFixture
-{
-};
+{};
 
 }  // namespace
 
@@ -44,8 +43,7 @@ TEST_F(GTimeTest, FileTimeRoundTripsForEvenSeconds)
 {
   for (int h : {0, 9, 23})
     for (int m : {0, 31, 59})
-      for (int s : {0, 2, 58})
-      {
+      for (int s : {0, 2, 58}) {
         GTime time(h, m, s, 0);
         EXPECT_TRUE(GTime(time.toFTIME()) == time) << h << ":" << m << ":" << s;
       }
@@ -80,19 +78,15 @@ TEST_F(GTimeTest, ClockTimeHasMillisecondsInStepsOfTen)
 
 TEST_F(GTimeTest, ComparesHoursMinutesSecondsThenMilliseconds)
 {
-  struct Case
-  {
+  struct Case {
     GTime a, b;
     bool less;
   } cases[] = {
-    {GTime(1, 0, 0, 0), GTime(2, 0, 0, 0), true},
-    {GTime(1, 59, 59, 999), GTime(2, 0, 0, 0), true},
-    {GTime(1, 1, 1, 1), GTime(1, 1, 1, 2), true},
-    {GTime(1, 1, 2, 0), GTime(1, 1, 1, 999), false},
-    {GTime(5, 5, 5, 5), GTime(5, 5, 5, 5), false},
+      {GTime(1, 0, 0, 0), GTime(2, 0, 0, 0), true},  {GTime(1, 59, 59, 999), GTime(2, 0, 0, 0), true},
+      {GTime(1, 1, 1, 1), GTime(1, 1, 1, 2), true},  {GTime(1, 1, 2, 0), GTime(1, 1, 1, 999), false},
+      {GTime(5, 5, 5, 5), GTime(5, 5, 5, 5), false},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     EXPECT_EQ(c.less, c.a < c.b);
     EXPECT_EQ(c.less, c.b > c.a);
   }

@@ -10,8 +10,7 @@
 
 namespace {
 
-struct Tok
-{
+struct Tok {
   std::string text;
   bool quoted = false;
   char quote = '"';
@@ -37,8 +36,7 @@ Tok q(const char* text, char quote = '"')
 std::vector<Tok> readAll(GTokenizer& tokenizer)
 {
   std::vector<Tok> result;
-  for (int guard = 0; guard < 1000; guard++)
-  {
+  for (int guard = 0; guard < 1000; guard++) {
     const GToken& t = tokenizer.getNextToken();
     if (t.isEmpty())
       break;
@@ -88,22 +86,20 @@ TEST(GTokenizerTest, DefaultSeparatorsAreTheTwentyTwoCharacters)
 
 TEST(GTokenizerTest, DefaultSeparatorsSplitWordsAndSkipBlanks)
 {
-  struct Case
-  {
+  struct Case {
     const char* input;
     std::vector<Tok> expected;
   } cases[] = {
-    {"a+b", {w("a"), w("+"), w("b")}},
-    {"  x  ", {w("x")}},
-    {"f(1,2)", {w("f"), w("("), w("1"), w(","), w("2"), w(")")}},
-    {"a\\b", {w("a"), w("\\"), w("b")}},
-    {"one two\tthree\r\nfour", {w("one"), w("two"), w("three"), w("four")}},
-    {"", {}},
-    {"   ", {}},
-    {"<=", {w("<"), w("=")}},
+      {"a+b", {w("a"), w("+"), w("b")}},
+      {"  x  ", {w("x")}},
+      {"f(1,2)", {w("f"), w("("), w("1"), w(","), w("2"), w(")")}},
+      {"a\\b", {w("a"), w("\\"), w("b")}},
+      {"one two\tthree\r\nfour", {w("one"), w("two"), w("three"), w("four")}},
+      {"", {}},
+      {"   ", {}},
+      {"<=", {w("<"), w("=")}},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     GTokenizer tokenizer(c.input, false);
     EXPECT_EQ(c.expected, readAll(tokenizer)) << "input: " << c.input;
   }
@@ -111,22 +107,20 @@ TEST(GTokenizerTest, DefaultSeparatorsSplitWordsAndSkipBlanks)
 
 TEST(GTokenizerTest, TwoCharacterOperatorsMatchOnlyWhenListed)
 {
-  struct Case
-  {
+  struct Case {
     const char* input;
     std::vector<Tok> expected;
   } cases[] = {
-    {"a<=b", {w("a"), w("<="), w("b")}},
-    {"a<b", {w("a"), w("<"), w("b")}},
-    {"a&&", {w("a"), w("&&")}},
-    {"a&", {w("a"), w("&")}},
-    {"a=", {w("a"), w("=")}},
-    {"a==!=b", {w("a"), w("=="), w("!="), w("b")}},
-    {"a=<b", {w("a"), w("="), w("<"), w("b")}},
-    {"x<= y", {w("x"), w("<="), w("y")}},
+      {"a<=b", {w("a"), w("<="), w("b")}},
+      {"a<b", {w("a"), w("<"), w("b")}},
+      {"a&&", {w("a"), w("&&")}},
+      {"a&", {w("a"), w("&")}},
+      {"a=", {w("a"), w("=")}},
+      {"a==!=b", {w("a"), w("=="), w("!="), w("b")}},
+      {"a=<b", {w("a"), w("="), w("<"), w("b")}},
+      {"x<= y", {w("x"), w("<="), w("y")}},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     GTokenizer tokenizer(c.input, "+-*/^%=!()[]<>&|~", false);
     tokenizer.setMultiCharSeparators(expressionOperators());
     EXPECT_EQ(c.expected, readAll(tokenizer)) << "input: " << c.input;
@@ -155,19 +149,15 @@ TEST(GTokenizerTest, MultiCharSeparatorsAreCopied)
 
 TEST(GTokenizerTest, CommandLineModeKeepsQuotedBlanksAndBackslashes)
 {
-  struct Case
-  {
+  struct Case {
     const char* input;
     std::vector<Tok> expected;
   } cases[] = {
-    {"a \"b c\" d", {w("a"), q("b c"), w("d")}},
-    {"\"C:\\dir\\\" x", {q("C:\\dir\\"), w("x")}},
-    {"\"a\\\"b\"", {q("a\\"), w("b"), q("")}},
-    {"x+y", {w("x+y")}},
-    {"a \"\" b", {w("a"), q(""), w("b")}},
+      {"a \"b c\" d", {w("a"), q("b c"), w("d")}}, {"\"C:\\dir\\\" x", {q("C:\\dir\\"), w("x")}},
+      {"\"a\\\"b\"", {q("a\\"), w("b"), q("")}},   {"x+y", {w("x+y")}},
+      {"a \"\" b", {w("a"), q(""), w("b")}},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     GTokenizer tokenizer(c.input, " \t\r\n", GString::Empty, true);
     EXPECT_EQ(c.expected, readAll(tokenizer)) << "input: " << c.input;
   }
@@ -175,21 +165,19 @@ TEST(GTokenizerTest, CommandLineModeKeepsQuotedBlanksAndBackslashes)
 
 TEST(GTokenizerTest, QuotesStartAndEndTokens)
 {
-  struct Case
-  {
+  struct Case {
     const char* input;
     std::vector<Tok> expected;
   } cases[] = {
-    {"\"x\"y", {q("x"), w("y")}},
-    {"ab\"c\"", {w("ab"), q("c")}},
-    {"'say \"hi\"'", {q("say \"hi\"", '\'')}},
-    {"\"it's\"", {q("it's")}},
-    {"\"a+b c\"", {q("a+b c")}},
-    {"\"unterminated", {q("unterminated")}},
-    {"'x'\"y\"", {q("x", '\''), q("y")}},
+      {"\"x\"y", {q("x"), w("y")}},
+      {"ab\"c\"", {w("ab"), q("c")}},
+      {"'say \"hi\"'", {q("say \"hi\"", '\'')}},
+      {"\"it's\"", {q("it's")}},
+      {"\"a+b c\"", {q("a+b c")}},
+      {"\"unterminated", {q("unterminated")}},
+      {"'x'\"y\"", {q("x", '\''), q("y")}},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     GTokenizer tokenizer(c.input, false);
     EXPECT_EQ(c.expected, readAll(tokenizer)) << "input: " << c.input;
   }
@@ -207,29 +195,20 @@ TEST(GTokenizerTest, EmptyQuotedStringIsQuotedButNotEmpty)
 
 TEST(GTokenizerTest, EscapesInsideQuotes)
 {
-  struct Case
-  {
+  struct Case {
     const char* input;
     std::string expected;
   } cases[] = {
-    {"\"\\n\"", "\n"},
-    {"\"\\r\\t\\b\"", "\r\t\b"},
-    {"\"\\\\\"", "\\"},
-    {"\"a\\\"b\"", "a\"b"},
-    {"\"\\101\"", "A"},
-    {"\"\\0x\"", std::string("\0x", 2)},
-    {"\"\\8\"", "8"},
-    {"\"\\q\"", "q"},
-    {"\"\\777\"", "\xFF"},
-    {"\"\\1012\"", "A2"},
-    {"\"\\12\\7\"", "\n\a"},
-    {"\"\\'\"", "'"},
-    {"'\\''", "'"},
-    {"\"\\7\"", "\a"},
-    {"\"ab\\", "ab\\"},
+      {"\"\\n\"", "\n"},       {"\"\\r\\t\\b\"", "\r\t\b"},
+      {"\"\\\\\"", "\\"},      {"\"a\\\"b\"", "a\"b"},
+      {"\"\\101\"", "A"},      {"\"\\0x\"", std::string("\0x", 2)},
+      {"\"\\8\"", "8"},        {"\"\\q\"", "q"},
+      {"\"\\777\"", "\xFF"},   {"\"\\1012\"", "A2"},
+      {"\"\\12\\7\"", "\n\a"}, {"\"\\'\"", "'"},
+      {"'\\''", "'"},          {"\"\\7\"", "\a"},
+      {"\"ab\\", "ab\\"},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     GTokenizer tokenizer(c.input, false);
     const GToken& t = tokenizer.getNextToken();
     EXPECT_EQ(c.expected, std::string(t.getText().cstring(), t.getLength())) << "input: " << c.input;
@@ -281,8 +260,7 @@ TEST(GTokenizerTest, EndOfInputRepeatsTheEmptyToken)
 {
   GTokenizer tokenizer("x", false);
   EXPECT_STREQ("x", tokenizer.getNextToken().getText().cstring());
-  for (int i = 0; i < 3; i++)
-  {
+  for (int i = 0; i < 3; i++) {
     const GToken& t = tokenizer.getNextToken();
     EXPECT_TRUE(t.isEmpty());
     EXPECT_FALSE(t.isQuoted());

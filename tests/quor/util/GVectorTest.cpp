@@ -6,8 +6,7 @@
 #include "quor/exceptions/GArrayIndexOutOfBoundsException.h"
 #include "quor/util/GVector.h"
 
-namespace
-{
+namespace {
 
 std::vector<int> valuesOf(const GVector<int>& vector)
 {
@@ -17,7 +16,7 @@ std::vector<int> valuesOf(const GVector<int>& vector)
   return values;
 }
 
-} // namespace
+}  // namespace
 
 TEST(GVectorTest, InitialSizeOfZeroOrLessGives64)
 {
@@ -28,24 +27,21 @@ TEST(GVectorTest, InitialSizeOfZeroOrLessGives64)
 
 TEST(GVectorTest, GrowthFollowsTheIncrementRule)
 {
-  struct Case
-  {
+  struct Case {
     int initial;
     int incremental;
     std::vector<int> capacities;
   };
   const Case cases[] = {
-    {25, -3, {25, 34, 46, 62}},
-    {50, -2, {50, 76}},
-    {5, 10, {5, 15}},
-    {1, 0, {1, 65}},
+      {25, -3, {25, 34, 46, 62}},
+      {50, -2, {50, 76}},
+      {5, 10, {5, 15}},
+      {1, 0, {1, 65}},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     GVector<int> vector(c.initial, c.incremental);
     std::vector<int> capacities{vector.getAllocatedSize()};
-    for (size_t step = 1; step < c.capacities.size(); step++)
-    {
+    for (size_t step = 1; step < c.capacities.size(); step++) {
       while (vector.getCount() < vector.getAllocatedSize())
         vector.add(vector.getCount());
       vector.add(vector.getCount());
@@ -61,15 +57,11 @@ TEST(GVectorTest, GetOutsideTheValuesThrowsWithEmptyMessage)
 {
   GVector<int> vector(4, -3);
   vector.add(10);
-  for (int index : {-1, 1, 4})
-  {
-    try
-    {
+  for (int index : {-1, 1, 4}) {
+    try {
       vector.get(index);
       FAIL() << "get accepted index " << index;
-    }
-    catch (const GArrayIndexOutOfBoundsException& e)
-    {
+    } catch (const GArrayIndexOutOfBoundsException& e) {
       EXPECT_TRUE(e.getMessage().isEmpty());
     }
   }
@@ -79,21 +71,15 @@ TEST(GVectorTest, GetOutsideTheValuesThrowsWithEmptyMessage)
 
 TEST(GVectorTest, RemoveCutsTheRangeAtTheEnd)
 {
-  struct Case
-  {
+  struct Case {
     int index;
     int count;
     std::vector<int> remaining;
   };
   const Case cases[] = {
-    {2, 10, {0, 1}},
-    {7, 1, {0, 1, 2, 3, 4}},
-    {1, 0, {0, 1, 2, 3, 4}},
-    {1, 2, {0, 3, 4}},
-    {0, 5, {}},
+      {2, 10, {0, 1}}, {7, 1, {0, 1, 2, 3, 4}}, {1, 0, {0, 1, 2, 3, 4}}, {1, 2, {0, 3, 4}}, {0, 5, {}},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     GVector<int> vector(5, -3);
     for (int i = 0; i < 5; i++)
       vector.add(i);

@@ -15,20 +15,19 @@
 class ProfileFixture : public ::testing::Test
 {
 private:
-  struct SavedVariable
-  {
+  struct SavedVariable {
     const char* name;
     std::optional<std::string> value;
   };
-  SavedVariable saved[5] = {{"OS2_USER_PROFILE", {}}, {"LC_ALL", {}}, {"LC_TIME", {}}, {"LC_NUMERIC", {}}, {"LANG", {}}};
+  SavedVariable saved[5] = {
+      {"OS2_USER_PROFILE", {}}, {"LC_ALL", {}}, {"LC_TIME", {}}, {"LC_NUMERIC", {}}, {"LANG", {}}};
 
 protected:
   std::filesystem::path profilePath;
 
   void SetUp() override
   {
-    for (SavedVariable& v : saved)
-    {
+    for (SavedVariable& v : saved) {
       const char* value = std::getenv(v.name);
       if (value != nullptr)
         v.value = value;
@@ -47,8 +46,7 @@ protected:
   {
     std::error_code ignored;
     std::filesystem::remove(profilePath, ignored);
-    for (const SavedVariable& v : saved)
-    {
+    for (const SavedVariable& v : saved) {
       if (v.value)
         setenv(v.name, v.value->c_str(), 1);
       else

@@ -77,7 +77,7 @@ TEST(aptr, AssigningFromANonOwnerTakesNoOwnership)
   aptr<CountedObject> holder;
   holder = owner;  // holder owns, owner only points
   aptr<CountedObject> third;
-  third = owner;   // takes the pointer without ownership
+  third = owner;  // takes the pointer without ownership
   EXPECT_FALSE(third.isOwner());
   EXPECT_TRUE(holder.isOwner());
   EXPECT_TRUE(journal.empty());
@@ -159,7 +159,6 @@ TEST(aptr, NothingLeaksWhenAnExceptionPasses)
   try {
     aptr<CountedObject> p(new CountedObject(1, &journal));
     throw std::runtime_error("passing");
-  } catch (const std::runtime_error&) {
-  }
+  } catch (const std::runtime_error&) {}
   EXPECT_EQ(std::vector<int>({1}), journal);
 }

@@ -11,8 +11,7 @@
 namespace fs = std::filesystem;
 
 class GFileItemTest : public TestDrive
-{
-};
+{};
 
 TEST_F(GFileItemTest, ItemFromPathHoldsTheStoredName)
 {
@@ -109,9 +108,14 @@ TEST(GFileItemPlainTest, ZipAndProgramNamesIgnoreCase)
     const char* fileName;
     int attributes;
     bool program;
-  } programs[] = {{"RUN.CMD", 0, true},          {"run.cmdx", 0, false}, {"a.Exe", 0, true},
-                  {"b.bat", 0, true},            {"c.com", 0, true},     {"tool", FILE_EXEC, true},
-                  {"dir", FILE_EXEC | FILE_DIRECTORY, false}, {"notes", 0, false}};
+  } programs[] = {{"RUN.CMD", 0, true},
+                  {"run.cmdx", 0, false},
+                  {"a.Exe", 0, true},
+                  {"b.bat", 0, true},
+                  {"c.com", 0, true},
+                  {"tool", FILE_EXEC, true},
+                  {"dir", FILE_EXEC | FILE_DIRECTORY, false},
+                  {"notes", 0, false}};
   for (const auto& c : programs) {
     GFileItem item;
     item.path.setFileName(c.fileName);

@@ -22,8 +22,7 @@ std::set<std::string> NamesOf(const GFile::List& list)
 }  // namespace
 
 class GFileListTest : public TestDrive
-{
-};
+{};
 
 TEST_F(GFileListTest, DirectoryWithOnlyDotsIsEmpty)
 {
@@ -70,12 +69,9 @@ TEST_F(GFileListTest, KindAndHiddenFlagsFilter)
     bool files, dirs, hidden;
     std::set<std::string> expected;
   } cases[] = {
-      {true, false, false, {"file.txt"}},
-      {true, false, true, {"file.txt", ".hidden.txt"}},
-      {false, true, false, {"dir"}},
-      {false, true, true, {"dir", ".hiddendir"}},
-      {false, false, true, {}},
-      {true, true, true, {"file.txt", ".hidden.txt", "dir", ".hiddendir"}},
+      {true, false, false, {"file.txt"}}, {true, false, true, {"file.txt", ".hidden.txt"}},
+      {false, true, false, {"dir"}},      {false, true, true, {"dir", ".hiddendir"}},
+      {false, false, true, {}},           {true, true, true, {"file.txt", ".hidden.txt", "dir", ".hiddendir"}},
   };
   for (const Case& c : cases) {
     GFile::List list;

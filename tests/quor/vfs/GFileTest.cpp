@@ -206,8 +206,7 @@ TEST(GFileTest, ShortenedNameIsAnEightDotThreeName)
 // ---- File system fixture ----
 
 class GFileFsTest : public TestDrive
-{
-};
+{};
 
 TEST_F(GFileFsTest, UniqueNameAvoidsExistingFilesAndEnds)
 {
@@ -406,9 +405,9 @@ TEST_F(GFileFsTest, ExistenceTests)
     GString path;
     bool exist, file, dir;
   } cases[] = {
-      {os2("f.txt"), true, true, false},   {os2(".hidden"), true, true, false}, {os2("d"), true, false, true},
-      {os2("d\\"), false, false, true},    {os2("empty"), true, false, true},   {os2("none"), false, false, false},
-      {os2("*.txt"), true, true, false},   {os2("f.txt\\x"), false, false, false},
+      {os2("f.txt"), true, true, false}, {os2(".hidden"), true, true, false},    {os2("d"), true, false, true},
+      {os2("d\\"), false, false, true},  {os2("empty"), true, false, true},      {os2("none"), false, false, false},
+      {os2("*.txt"), true, true, false}, {os2("f.txt\\x"), false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path.cstring());

@@ -27,7 +27,9 @@ public:
   int loadCount = 0;
   bool failLoading = false;
 
-  TestArchive(const GString& path, std::vector<EntrySpec> entries) : GVfsArchiveFile(path), entrySpecs(std::move(entries)) {}
+  TestArchive(const GString& path, std::vector<EntrySpec> entries)
+      : GVfsArchiveFile(path), entrySpecs(std::move(entries))
+  {}
 
   virtual void loadItems(bool* cancel, int* counter) override
   {
@@ -224,7 +226,8 @@ namespace {
 
 TEST_F(GVfsArchiveFileTest, FillListMatchesOneDirectoryOfTheArchive)
 {
-  TestArchive arc(archivePath, {{"docs/a.txt", 1, 1}, {"docs/b.TXT", 2, 1}, {"docs/c.bin", 3, 1}, {"docs/sub/x", 1, 1}});
+  TestArchive arc(archivePath,
+                  {{"docs/a.txt", 1, 1}, {"docs/b.TXT", 2, 1}, {"docs/c.bin", 3, 1}, {"docs/sub/x", 1, 1}});
   GFile::List list;
   arc.fillList(list, "docs/*.txt", true, true, false, false);
   ASSERT_EQ(1, list.getCount());

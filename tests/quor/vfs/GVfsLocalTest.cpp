@@ -16,8 +16,7 @@
 namespace {
 
 class GVfsLocalTest : public VfsTestDrive
-{
-};
+{};
 
 TEST(GVfsWildcardTest, MatchesStarsAndQuestionMarks)
 {
@@ -28,12 +27,26 @@ TEST(GVfsWildcardTest, MatchesStarsAndQuestionMarks)
     bool matches;
   };
   const Case cases[] = {
-      {"a.b.txt", "*.txt", true, true},  {"a.txt.bak", "*.txt", true, false}, {"ab", "ab?", true, true},
-      {"", "*", true, true},             {"", "???", true, true},             {"abx", "*?x", true, true},
-      {"A.TXT", "*.txt", false, true},   {"A.TXT", "*.txt", true, false},     {"abc", "a*c", true, true},
-      {"abcbc", "a*bc", true, true},     {"abcd", "a*c", true, false},        {"readme", "*", true, true},
-      {"abc", "abcd", true, false},      {"abcd", "abc", true, false},        {"x.y", "?.?", true, true},
-      {"aXbXc", "a*X*c", true, true},   {"a.txt.txt", "*.txt", true, true}, {"a.txt.bak", "*.t?t", true, false},    {"abc", "**c", true, true},          {"abc", "", true, false},
+      {"a.b.txt", "*.txt", true, true},
+      {"a.txt.bak", "*.txt", true, false},
+      {"ab", "ab?", true, true},
+      {"", "*", true, true},
+      {"", "???", true, true},
+      {"abx", "*?x", true, true},
+      {"A.TXT", "*.txt", false, true},
+      {"A.TXT", "*.txt", true, false},
+      {"abc", "a*c", true, true},
+      {"abcbc", "a*bc", true, true},
+      {"abcd", "a*c", true, false},
+      {"readme", "*", true, true},
+      {"abc", "abcd", true, false},
+      {"abcd", "abc", true, false},
+      {"x.y", "?.?", true, true},
+      {"aXbXc", "a*X*c", true, true},
+      {"a.txt.txt", "*.txt", true, true},
+      {"a.txt.bak", "*.t?t", true, false},
+      {"abc", "**c", true, true},
+      {"abc", "", true, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.matches, GVfs::WildcardMatch(c.name, c.pattern, c.caseSensitive))
@@ -49,12 +62,18 @@ TEST_F(GVfsLocalTest, WalkPathRewritesDirectoriesLexically)
     bool ok;
   };
   const Case cases[] = {
-      {"C:\\a\\b", "..\\c", "C:\\a\\c", true},   {"C:\\a", "..\\..", "C:\\", false},
-      {"C:\\a", ".\\b\\.", "C:\\a\\b\\", true},  {"C:\\a", "\\x", "C:\\x", true},
-      {"C:\\a", "..", "C:\\", true},             {"C:\\a\\b\\c", "..\\..\\d", "C:\\a\\d", true},
-      {"C:\\a", "b/../c", "C:\\a\\c", true},     {"C:\\a..b", "", "C:\\a..b", true},
-      {"C:\\a\\..x", "", "C:\\a\\..x", true},    {"C:\\a", "E:\\z", "C:\\a\\E:\\z", true},
-      {"rel", "..\\..", "", false},              {"C:\\a\\.", "", "C:\\a\\", true},
+      {"C:\\a\\b", "..\\c", "C:\\a\\c", true},
+      {"C:\\a", "..\\..", "C:\\", false},
+      {"C:\\a", ".\\b\\.", "C:\\a\\b\\", true},
+      {"C:\\a", "\\x", "C:\\x", true},
+      {"C:\\a", "..", "C:\\", true},
+      {"C:\\a\\b\\c", "..\\..\\d", "C:\\a\\d", true},
+      {"C:\\a", "b/../c", "C:\\a\\c", true},
+      {"C:\\a..b", "", "C:\\a..b", true},
+      {"C:\\a\\..x", "", "C:\\a\\..x", true},
+      {"C:\\a", "E:\\z", "C:\\a\\E:\\z", true},
+      {"rel", "..\\..", "", false},
+      {"C:\\a\\.", "", "C:\\a\\", true},
   };
   GVfsLocal local;
   for (const Case& c : cases) {

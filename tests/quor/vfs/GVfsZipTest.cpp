@@ -163,8 +163,7 @@ TEST_F(GVfsZipTest, EndRecordIsFoundBehindTheLongestComment)
 
 TEST_F(GVfsZipTest, FilesThatAreNoArchiveRaiseEndRecordNotFound)
 {
-  const std::vector<std::string> contents = {"", std::string(21, 'P'), std::string(5000, 'x'),
-                                             "PK\x05\x06"};
+  const std::vector<std::string> contents = {"", std::string(21, 'P'), std::string(5000, 'x'), "PK\x05\x06"};
   for (size_t i = 0; i < contents.size(); i++) {
     GString path = writeZip(contents[i], "bad" + std::to_string(i) + ".zip");
     GVfsZip zip(path);
@@ -341,11 +340,20 @@ TEST_F(GVfsZipTest, EntryNamesNeverLeaveTheirDirectory)
     const char* kept;
   };
   const Case cases[] = {
-      {"../evil.txt", "evil.txt"},      {"/abs/x.txt", "abs/x.txt"},     {"C:/win/y.txt", "win/y.txt"},
-      {"C:z.txt", "z.txt"},             {"a/../../b.txt", "a/b.txt"},    {"dir\\sub\\c.txt", "dir/sub/c.txt"},
-      {"./d/./e.txt", "d/e.txt"},       {"x//y.txt", "x/y.txt"},         {"f/g:h.txt", "f/g_h.txt"},
-      {"keep/", "keep/"},               {"docs/a.txt", "docs/a.txt"},    {"..", ""},
-      {"/", ""},                        {"C:", ""},
+      {"../evil.txt", "evil.txt"},
+      {"/abs/x.txt", "abs/x.txt"},
+      {"C:/win/y.txt", "win/y.txt"},
+      {"C:z.txt", "z.txt"},
+      {"a/../../b.txt", "a/b.txt"},
+      {"dir\\sub\\c.txt", "dir/sub/c.txt"},
+      {"./d/./e.txt", "d/e.txt"},
+      {"x//y.txt", "x/y.txt"},
+      {"f/g:h.txt", "f/g_h.txt"},
+      {"keep/", "keep/"},
+      {"docs/a.txt", "docs/a.txt"},
+      {"..", ""},
+      {"/", ""},
+      {"C:", ""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(GString(c.kept), GVfsZip::MakeSafeEntryName(c.stored)) << c.stored;
@@ -472,7 +480,8 @@ TEST_F(GVfsZipTest, ReadsArchivesOfPythonAndInfoZip)
   EXPECT_EQ(2003, stamp.timeWrite.getYear());
   EXPECT_EQ(10, stamp.timeWrite.getSeconds());
 
-  const std::string zipCommand = "cd '" + (root / "src").string() + "' && zip -q -r -z ../info.zip . >/dev/null 2>&1 <<'EOF'\ninfo comment\n.\nEOF";
+  const std::string zipCommand = "cd '" + (root / "src").string() +
+                                 "' && zip -q -r -z ../info.zip . >/dev/null 2>&1 <<'EOF'\ninfo comment\n.\nEOF";
   if (std::system(zipCommand.c_str()) != 0)
     GTEST_SKIP() << "Info-ZIP's zip is not available";
   GVfsZip info("V:\\info.zip");

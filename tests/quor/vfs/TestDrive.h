@@ -26,8 +26,7 @@ protected:
     std::random_device rd;
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     root = std::filesystem::temp_directory_path() /
-           (std::string("tarvo-files-") + info->test_suite_name() + "-" + info->name() + "-" +
-            std::to_string(rd()));
+           (std::string("tarvo-files-") + info->test_suite_name() + "-" + info->name() + "-" + std::to_string(rd()));
     std::filesystem::create_directories(root);
     ASSERT_EQ(LxMapDrive(Letter, root.c_str()), 0u);
     ULONG map = 0;
@@ -42,8 +41,7 @@ protected:
       (void)DosSetDefaultDisk(savedDrive);
     (void)LxMapDrive(Letter, "");
     std::error_code ignored;
-    std::filesystem::permissions(root, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                 ignored);
+    std::filesystem::permissions(root, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(root, ignored);
   }
 

@@ -18,12 +18,12 @@ struct Entry {
   std::string data{};
   uint16_t method = 8;  // 0 stored, 8 deflated, anything else stored as is
   uint16_t flags = 0;
-  uint16_t dosTime = (13 << 11) | (45 << 5) | (30 / 2);  // 13:45:30
+  uint16_t dosTime = (13 << 11) | (45 << 5) | (30 / 2);     // 13:45:30
   uint16_t dosDate = ((2004 - 1980) << 9) | (7 << 5) | 15;  // 2004-07-15
   // Damage and special forms.
-  bool dataDescriptor = false;   // sizes and CRC in a descriptor after the data
-  bool corruptData = false;      // flips a byte in the middle of the stored bytes
-  bool wrongCrc = false;         // records a CRC that does not match
+  bool dataDescriptor = false;      // sizes and CRC in a descriptor after the data
+  bool corruptData = false;         // flips a byte in the middle of the stored bytes
+  bool wrongCrc = false;            // records a CRC that does not match
   long long recordedSizeDelta = 0;  // added to the recorded uncompressed size
 };
 
