@@ -336,9 +336,8 @@ void GVfsZip::loadItems(bool* cancel, int* counter)
   // moves by the same amount.
   long long directoryOffset = recordedDirectoryOffset;
   long long shift = 0;
-  const long long directoryEnd = endRecordOffset - (hasZip64Locator ? Zip64LocatorSize : 0);
-  const long long realStart = directoryEnd - static_cast<long long>(directorySize);
-  if (realStart > directoryOffset) {
+  const long long realStart = endRecordOffset - static_cast<long long>(directorySize);
+  if (!hasZip64Locator && realStart > directoryOffset) {
     unsigned char signature[4];
     const bool recordedHolds = readAt(directoryOffset, signature, 4) == 4 && U32(signature) == CentralHeaderSignature;
     if (!recordedHolds && readAt(realStart, signature, 4) == 4 && U32(signature) == CentralHeaderSignature) {
