@@ -320,11 +320,12 @@ void GVfsZip::loadItems(bool* cancel, int* counter)
   const USHORT totalEntries = U16(endRecord + 10);
   const ULONG directorySize = U32(endRecord + 12);
   const ULONG recordedDirectoryOffset = U32(endRecord + 16);
-  // A field at its largest value defers to the ZIP64 record; the counts
-  // can be real values, so they count only beside a ZIP64 locator.
-  const bool countsDefer = diskNumber == Zip64Marker16 || directoryDisk == Zip64Marker16 ||
-                           entriesOnDisk == Zip64Marker16 || totalEntries == Zip64Marker16;
-  if (directorySize == Zip64Marker32 || recordedDirectoryOffset == Zip64Marker32 || (hasZip64Locator && countsDefer))
+  // A field at its largest value defers to the ZIP64 record. Counts do not
+  // matter, as the directory is read to its last header (an archive of
+  // more than 65535 entries has them there), but a size or an offset there
+  // would be read as a wrong one.
+  const bool disksDefer = diskNumber == Zip64Marker16 || directoryDisk == Zip64Marker16;
+  if (directorySize == Zip64Marker32 || recordedDirectoryOffset == Zip64Marker32 || (hasZip64Locator && disksDefer))
     gthrow_(GIOException(notFoundMessage("ZIP64 archives are not supported. ZIP-file: ")));
   if (diskNumber != 0 || directoryDisk != 0 || entriesOnDisk != totalEntries)
     gthrow_(GIOException(notFoundMessage("The ZIP-file is one part of a multi-part archive, "

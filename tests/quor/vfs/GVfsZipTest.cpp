@@ -579,10 +579,10 @@ TEST_F(GVfsZipTest, Zip64ArchivesAreRefusedAndLocalZip64FieldsAreRead)
     std::string bytes;
   };
   std::vector<Case> cases = {{"member sizes", ReadNative(root / "member.zip")}};
-  std::string counts = end;
-  Patch16(counts, record + 8, 0xFFFF);
-  Patch16(counts, record + 10, 0xFFFF);
-  cases.push_back({"entry counts", counts});
+  std::string disks = end;
+  Patch16(disks, record + 4, 0xFFFF);
+  Patch16(disks, record + 6, 0xFFFF);
+  cases.push_back({"disk numbers", disks});
   std::string offset = end;
   Patch32(offset, record + 16, 0xFFFFFFFF);
   cases.push_back({"directory offset", offset});
@@ -597,10 +597,16 @@ TEST_F(GVfsZipTest, Zip64ArchivesAreRefusedAndLocalZip64FieldsAreRead)
     EXPECT_EQ(0, zip.getItemCount()) << c.label;
     EXPECT_EQ((std::vector<std::string>{".."}), ListNames(zip)) << c.label;
   }
-  // The same archive with the counts it really has is read as it stands.
-  GVfsZip plain(writeZip(end, "end.zip"));
-  EXPECT_EQ((std::vector<std::string>{"..", "a.txt", "b.txt"}), ListNames(plain));
-  EXPECT_EQ("2", extract(plain, "b.txt"));
+  // Counts in the ZIP64 record alone (more than 65535 entries) hide nothing:
+  // the directory is read to its last header.
+  std::string counts = end;
+  Patch16(counts, record + 8, 0xFFFF);
+  Patch16(counts, record + 10, 0xFFFF);
+  for (const std::string& bytes : {end, counts}) {
+    GVfsZip plain(writeZip(bytes, "end.zip"));
+    EXPECT_EQ((std::vector<std::string>{"..", "a.txt", "b.txt"}), ListNames(plain));
+    EXPECT_EQ("2", extract(plain, "b.txt"));
+  }
 }
 
 // Data in front of an archive whose offsets were left as they were: the
