@@ -371,15 +371,30 @@ void GVfsZip::loadItems(bool* cancel, int* counter)
       item.dataLimit = next == records.end() ? std::max(directoryOffset, at) : *next;
       item.sharesRecord = next - records.begin() >= 2 && *(next - 2) == at;
     }
-    std::vector<Pending*> byKey;
+    // The keys hold no zero byte, so unsigned byte order is the bag's;
+    // the directory position breaks ties, which keeps the first of two
+    // equal names in front.
+    struct SortKey {
+      const char* text;
+      size_t length;
+      size_t position;
+    };
+    std::vector<SortKey> byKey;
     byKey.reserve(pending.size());
-    for (Pending& p : pending)
-      byKey.push_back(&p);
-    std::stable_sort(byKey.begin(), byKey.end(),
-                     [](const Pending* a, const Pending* b) { return a->key.compare(b->key) < 0; });
-    for (Pending* p : byKey) {
-      if (items.put(p->key, p->item.get()))
-        (void)p->item.release();
+    for (size_t i = 0; i < pending.size(); i++)
+      byKey.push_back({pending[i].key.cstring(), static_cast<size_t>(pending[i].key.length()), i});
+    std::sort(byKey.begin(), byKey.end(), [](const SortKey& a, const SortKey& b) {
+      const int c = std::memcmp(a.text, b.text, std::min(a.length, b.length));
+      if (c != 0)
+        return c < 0;
+      if (a.length != b.length)
+        return a.length < b.length;
+      return a.position < b.position;
+    });
+    for (const SortKey& k : byKey) {
+      Pending& p = pending[k.position];
+      if (items.put(p.key, p.item.get()))
+        (void)p.item.release();
     }
     pending.clear();
     records.clear();
