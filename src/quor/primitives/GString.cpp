@@ -219,14 +219,18 @@ GString::GString(const GString& src) : GObject(src)
 GString::GString(GString&& src) noexcept : GObject(src)
 {
   // As a copy, an empty source gives a string without buffer.
-  if (src.len > 0) {
-    buffer = src.buffer;
-    len = src.len;
-    capacity = src.capacity;
-    hashCache = src.hashCache;
-    src.buffer = nullptr;
-    src.len = src.capacity = src.hashCache = 0;
-  }
+  if (src.len > 0)
+    takeBuffer(src);
+}
+
+void GString::takeBuffer(GString& src) noexcept
+{
+  buffer = src.buffer;
+  len = src.len;
+  capacity = src.capacity;
+  hashCache = src.hashCache;
+  src.buffer = nullptr;
+  src.len = src.capacity = src.hashCache = 0;
 }
 
 GString::GString(const GString& src, int start, int count)
@@ -653,12 +657,7 @@ GString& GString::operator=(GString&& str) noexcept
     return *this;
   }
   delete[] buffer;
-  buffer = str.buffer;
-  len = str.len;
-  capacity = str.capacity;
-  hashCache = str.hashCache;
-  str.buffer = nullptr;
-  str.len = str.capacity = str.hashCache = 0;
+  takeBuffer(str);
   return *this;
 }
 

@@ -34,6 +34,8 @@ private:
 
   void grow(int n);
   void assign(const char* data, int count);
+  // Takes src's buffer and state; src is left without buffer. Frees nothing.
+  void takeBuffer(GString& src) noexcept;
 
 public:
   GString();

@@ -42,8 +42,12 @@ bool GKeyBagImpl::put(const GString& key, GObject* obj, bool autoDelete)
 {
   if (obj == nullptr)
     gthrow_(GIllegalArgumentException("Null-objects not supported!"));
-  int insertIndex = 0;
-  if (findEntryIndex(key, &insertIndex) >= 0)
+  // Keys put in ascending order (a bag filled from sorted data) go to the
+  // end without a search.
+  const int count = items.getCount();
+  int insertIndex = count;
+  const bool afterLast = count == 0 || key.compare(items.get(count - 1).key, ignoreCase) > 0;
+  if (!afterLast && findEntryIndex(key, &insertIndex) >= 0)
     return false;
 
   // Should the array fail to take the entry, the object must stay with the

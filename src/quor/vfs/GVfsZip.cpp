@@ -186,6 +186,31 @@ std::string DecodeEntryName(std::string_view rawName, USHORT flags, std::string_
   return name;
 }
 
+// A plain ASCII name of non-empty parts other than "." and "..", with no
+// character that names may not hold: the common name, which the full
+// treatment would give back unchanged.
+bool IsKeptAsItIs(const GString& name)
+{
+  const int length = name.length();
+  const char* text = name.cstring();
+  int partStart = 0;
+  for (int i = 0; i <= length; i++) {
+    if (i == length || text[i] == '/') {
+      const int partLength = i - partStart;
+      const bool trailingSlash = i == length && partLength == 0 && length > 0;
+      if ((partLength == 0 && !trailingSlash) || (partLength == 1 && text[partStart] == '.') ||
+          (partLength == 2 && text[partStart] == '.' && text[partStart + 1] == '.'))
+        return false;
+      partStart = i + 1;
+      continue;
+    }
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c >= 0x7F || std::strchr("\\:*?\"<>|", c) != nullptr)
+      return false;
+  }
+  return true;
+}
+
 bool IsAsciiLetter(char c)
 {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -244,6 +269,8 @@ GString GVfsZip::notFoundMessage(const char* text) const
 
 GString GVfsZip::MakeSafeEntryName(const GString& storedName)
 {
+  if (IsKeptAsItIs(storedName))
+    return storedName;
   GString safe(storedName.length() + 1);
   const int len = storedName.length();
   bool first = true;
@@ -359,6 +386,10 @@ void GVfsZip::loadItems(bool* cancel, int* counter)
   std::vector<Pending> pending;
   // The record offsets of every entry read, in directory order.
   std::vector<long long> records;
+  // The count of the end record is a hint only (it may be wrong or capped).
+  const size_t expected = std::min<size_t>(totalEntries, directorySize / CentralHeaderSize);
+  pending.reserve(expected);
+  records.reserve(expected);
   auto storePending = [this, &pending, &records, directoryOffset] {
     // Each entry's data must end where the next record in the file begins.
     const bool ascending = std::is_sorted(records.begin(), records.end());
