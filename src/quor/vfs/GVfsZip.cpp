@@ -520,7 +520,7 @@ void GVfsZip::loadItems(bool* cancel, int* counter)
       }
       std::unique_ptr<ZipItem> item(new ZipItem());
       item->ordinal = ordinal;
-      item->path = GFile(name);
+      item->path = name;
       SetDosTimeStamp(item->timeWrite, date, time);
       item->timeCreate = item->timeWrite;
       item->timeAccess = item->timeWrite;
