@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "os2/cp/paths.h"
@@ -40,7 +41,6 @@ constexpr int ChunkSize = 65536;
 
 // General-purpose flags.
 constexpr USHORT FlagEncrypted = 0x0001;
-constexpr USHORT FlagDataDescriptor = 0x0008;
 constexpr USHORT FlagUtf8Name = 0x0800;
 
 // The extra field that carries a UTF-8 name beside a name in the code page.
@@ -165,23 +165,27 @@ bool UnicodePathName(std::string_view extra, std::string_view rawName, std::stri
 // The entry's name as UTF-8, the code page of this system: the flag's word
 // first, then the Unicode-path field, then a name that is UTF-8 as it
 // stands, and else code page 437, which the old writers used.
-std::string DecodeEntryName(std::string_view rawName, USHORT flags, std::string_view extra)
+GString DecodeEntryName(std::string_view rawName, USHORT flags, std::string_view extra)
 {
+  GString name;
   const bool valid = os2::utf8::IsValid(rawName);
-  if ((flags & FlagUtf8Name) != 0 && valid)
-    return std::string(rawName);
-  std::string name;
-  if (UnicodePathName(extra, rawName, &name))
-    return name;
-  if (valid)
-    return std::string(rawName);
-  name.reserve(rawName.size() * 2);
-  for (char ch : rawName) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x80)
-      name += ch;
-    else
-      os2::utf8::Append(name, Cp437Upper[c - 0x80]);
+  std::string decoded;
+  if ((flags & FlagUtf8Name) != 0 && valid) {
+    name.append(rawName.data(), static_cast<int>(rawName.size()));
+  } else if (UnicodePathName(extra, rawName, &decoded)) {
+    name.append(decoded.data(), static_cast<int>(decoded.size()));
+  } else if (valid) {
+    name.append(rawName.data(), static_cast<int>(rawName.size()));
+  } else {
+    decoded.reserve(rawName.size() * 2);
+    for (char ch : rawName) {
+      const auto c = static_cast<unsigned char>(ch);
+      if (c < 0x80)
+        decoded += ch;
+      else
+        os2::utf8::Append(decoded, Cp437Upper[c - 0x80]);
+    }
+    name.append(decoded.data(), static_cast<int>(decoded.size()));
   }
   return name;
 }
@@ -343,7 +347,6 @@ void GVfsZip::loadItems(bool* cancel, int* counter)
 
   const USHORT diskNumber = U16(endRecord + 4);
   const USHORT directoryDisk = U16(endRecord + 6);
-  const USHORT entriesOnDisk = U16(endRecord + 8);
   const USHORT totalEntries = U16(endRecord + 10);
   const ULONG directorySize = U32(endRecord + 12);
   const ULONG recordedDirectoryOffset = U32(endRecord + 16);
@@ -354,7 +357,7 @@ void GVfsZip::loadItems(bool* cancel, int* counter)
   const bool disksDefer = diskNumber == Zip64Marker16 || directoryDisk == Zip64Marker16;
   if (directorySize == Zip64Marker32 || recordedDirectoryOffset == Zip64Marker32 || (hasZip64Locator && disksDefer))
     gthrow_(GIOException(notFoundMessage("ZIP64 archives are not supported. ZIP-file: ")));
-  if (diskNumber != 0 || directoryDisk != 0 || entriesOnDisk != totalEntries)
+  if (diskNumber != 0 || directoryDisk != 0)
     gthrow_(GIOException(notFoundMessage("The ZIP-file is one part of a multi-part archive, "
                                          "which is not supported: ")));
 
@@ -505,15 +508,13 @@ void GVfsZip::loadItems(bool* cancel, int* counter)
       const std::string_view extra(nameBytes + nameLength, extraRead);
       // The name ends at its first zero byte, as a C string would.
       const std::string_view usedName = rawName.substr(0, std::min(rawName.size(), rawName.find('\0')));
-      const std::string decoded = DecodeEntryName(usedName, flags, extra);
-      GString storedName;
-      storedName.append(decoded.data(), static_cast<int>(decoded.size()));
+      GString storedName = DecodeEntryName(usedName, flags, extra);
       skip(static_cast<long long>(variable) + commentLength);
       if (counter != nullptr)
         (*counter)++;
       records.push_back(static_cast<long long>(localHeaderOffset) + shift);
 
-      GString name = MakeSafeEntryName(storedName);
+      GString name = IsKeptAsItIs(storedName) ? std::move(storedName) : MakeSafeEntryName(storedName);
       if (name.isEmpty()) {
         GTRACE_(GLog::PROD, GString("Skipped the ZIP entry \"%s\": its name leaves no path.", GVArgs(storedName)));
         continue;

@@ -792,7 +792,7 @@ TEST_F(GVfsZipTest, PartOfAMultiPartArchiveIsNamedAsSuch)
   const std::string bytes = ziptest::Build({{.name = "a.txt", .data = "1"}});
   const size_t record = bytes.rfind("PK\x05\x06");
   std::vector<std::string> parts;
-  for (const auto& [field, value] : std::vector<std::pair<size_t, uint16_t>>{{4, 1}, {6, 1}, {8, 0}}) {
+  for (const auto& [field, value] : std::vector<std::pair<size_t, uint16_t>>{{4, 1}, {6, 1}, {4, 2}}) {
     std::string part = bytes;
     Patch16(part, record + field, value);
     parts.push_back(part);
