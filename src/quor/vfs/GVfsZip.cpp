@@ -407,18 +407,29 @@ void GVfsZip::loadItems(bool* cancel, int* counter)
     }
     // The keys hold no zero byte, so unsigned byte order is the bag's;
     // the directory position breaks ties, which keeps the first of two
-    // equal names in front.
+    // equal names in front. The first eight bytes, as one big-endian
+    // number, decide most comparisons without a look at the text.
     struct SortKey {
+      unsigned long long prefix;
       const char* text;
       size_t length;
       size_t position;
     };
     std::vector<SortKey> byKey;
     byKey.reserve(pending.size());
-    for (size_t i = 0; i < pending.size(); i++)
-      byKey.push_back({pending[i].key.cstring(), static_cast<size_t>(pending[i].key.length()), i});
+    for (size_t i = 0; i < pending.size(); i++) {
+      const GString& key = pending[i].key;
+      const size_t length = static_cast<size_t>(key.length());
+      unsigned long long prefix = 0;
+      for (size_t b = 0; b < 8; b++)
+        prefix = (prefix << 8) | (b < length ? static_cast<unsigned char>(key.cstring()[b]) : 0u);
+      byKey.push_back({prefix, key.cstring(), length, i});
+    }
     std::sort(byKey.begin(), byKey.end(), [](const SortKey& a, const SortKey& b) {
-      const int c = std::memcmp(a.text, b.text, std::min(a.length, b.length));
+      if (a.prefix != b.prefix)
+        return a.prefix < b.prefix;
+      const size_t common = std::min(a.length, b.length);
+      const int c = common > 8 ? std::memcmp(a.text + 8, b.text + 8, common - 8) : 0;
       if (c != 0)
         return c < 0;
       if (a.length != b.length)
@@ -427,7 +438,7 @@ void GVfsZip::loadItems(bool* cancel, int* counter)
     });
     for (const SortKey& k : byKey) {
       Pending& p = pending[k.position];
-      if (items.put(p.key, p.item.get()))
+      if (items.put(std::move(p.key), p.item.get()))
         (void)p.item.release();
     }
     pending.clear();
