@@ -479,6 +479,9 @@ void GVfsZip::loadItems(bool* cancel, int* counter)
     }
   };
 
+  // Each item starts as a copy of one blank item: a new one would read the
+  // clock for each of its three time stamps.
+  const ZipItem blank;
   try {
     for (int ordinal = 0; !cancelled(); ordinal++) {
       if (fetch(CentralHeaderSize) < static_cast<size_t>(CentralHeaderSize))
@@ -530,7 +533,7 @@ void GVfsZip::loadItems(bool* cancel, int* counter)
         GTRACE_(GLog::PROD, GString("Skipped the ZIP entry \"%s\": its name leaves no path.", GVArgs(storedName)));
         continue;
       }
-      std::unique_ptr<ZipItem> item(new ZipItem());
+      std::unique_ptr<ZipItem> item(new ZipItem(blank));
       item->ordinal = ordinal;
       item->path = name;
       SetDosTimeStamp(item->timeWrite, date, time);
