@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../pm/PmFixture.h"
+#include "Ink.h"
 
 using namespace pmtest;
 
@@ -44,19 +45,7 @@ protected:
   }
 
   // The columns and rows where a rectangle holds anything but white.
-  RECTL ink(LONG x0, LONG y0, LONG x1, LONG y1)
-  {
-    RECTL r{x1, y1, x0, y0};
-    for (LONG y = y0; y < y1; y++)
-      for (LONG x = x0; x < x1; x++)
-        if (pel(x, y) != 0xFFFFFF) {
-          r.xLeft = std::min(r.xLeft, x);
-          r.xRight = std::max(r.xRight, x + 1);
-          r.yBottom = std::min(r.yBottom, y);
-          r.yTop = std::max(r.yTop, y + 1);
-        }
-    return r;
-  }
+  RECTL ink(LONG x0, LONG y0, LONG x1, LONG y1) { return inkOf(hps, x0, y0, x1, y1); }
 };
 
 TEST_F(GraphicsTest, LinesIncludeBothEndsAndRunInTheDirectionGiven)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../pm/PmFixture.h"
+#include "Ink.h"
 
 using namespace pmtest;
 
@@ -78,20 +79,7 @@ protected:
     return out;
   }
 
-  // The columns and rows where anything but white was drawn.
-  RECTL ink()
-  {
-    RECTL r{Width, Height, 0, 0};
-    for (LONG y = 0; y < Height; y++)
-      for (LONG x = 0; x < Width; x++)
-        if (pel(x, y) != 0xFFFFFF) {
-          r.xLeft = std::min(r.xLeft, x);
-          r.xRight = std::max(r.xRight, x + 1);
-          r.yBottom = std::min(r.yBottom, y);
-          r.yTop = std::max(r.yTop, y + 1);
-        }
-    return r;
-  }
+  RECTL ink() { return inkOf(hps, 0, 0, Width, Height); }
 
   // Whether the ink is framed like a box for a character no font has: its
   // top row and its left column are inked from end to end.
