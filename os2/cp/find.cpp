@@ -14,11 +14,13 @@
 // Contents: pattern matching - search state - filling the buffer - calls.
 
 #include <dirent.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -26,11 +28,13 @@
 #include <string>
 #include <vector>
 
+#include "ascii.h"
 #include "attributes.h"
 #include "errors.h"
 #include "handles.h"
 #include "os2/dosfile.h"
 #include "paths.h"
+#include "utf8.h"
 
 namespace os2 {
 namespace {
@@ -38,84 +42,79 @@ namespace {
 // ---- Pattern matching ----
 
 // Code points of a UTF-8 name; a byte that starts no valid sequence stands
-// for itself, so every name can be matched.
+// for itself as a code of its own, so every name can be matched and two
+// invalid bytes never match each other.
 std::u32string Decode(std::string_view s)
 {
   std::u32string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
-    auto b = static_cast<unsigned char>(s[i]);
-    int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    bool ok = len > 0 && i + len <= s.size();
-    for (int k = 1; ok && k < len; ++k) {
-      auto c = static_cast<unsigned char>(s[i + k]);
-      ok = (c & 0xC0) == 0x80;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (!ok) {
-      out += static_cast<char32_t>(0xDC00 + b);
-      ++i;
-      continue;
-    }
-    out += cp;
-    i += static_cast<size_t>(len);
+    const size_t start = i;
+    const char32_t c = utf8::Next(s, i);
+    out += c != utf8::Invalid ? c : static_cast<char32_t>(0xDC00 + static_cast<unsigned char>(s[start]));
   }
   return out;
 }
 
-char32_t Fold(char32_t c)
+// Matching remembers the positions (pattern, name) known to fail, so each
+// pair is tried once and a pattern of many stars stays quick.
+class Matcher
 {
-  return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
-}
+public:
+  Matcher(const std::u32string& pattern, const std::u32string& name)
+      : p(pattern), n(name), nameHasDot(name.find(U'.') != std::u32string::npos),
+        failed((pattern.size() + 1) * (name.size() + 1), false)
+  {}
 
-bool MatchFrom(const std::u32string& p, size_t pi, const std::u32string& n, size_t ni, bool nameHasDot)
-{
-  while (pi < p.size()) {
-    char32_t c = p[pi];
-    if (c == '*') {
-      while (pi < p.size() && p[pi] == '*')
-        ++pi;
-      if (pi == p.size())
-        return true;
-      for (size_t k = ni; k <= n.size(); ++k)
-        if (MatchFrom(p, pi, n, k, nameHasDot))
-          return true;
+  [[nodiscard]] bool from(size_t pi, size_t ni)
+  {
+    const size_t key = pi * (n.size() + 1) + ni;
+    if (failed[key])
       return false;
+    const bool ok = step(pi, ni);
+    if (!ok)
+      failed[key] = true;
+    return ok;
+  }
+
+private:
+  const std::u32string& p;
+  const std::u32string& n;
+  const bool nameHasDot;
+  std::vector<bool> failed;
+
+  [[nodiscard]] bool step(size_t pi, size_t ni)
+  {
+    if (pi == p.size())
+      return ni == n.size();
+    const char32_t c = p[pi];
+    if (c == '*') {
+      size_t next = pi;
+      while (next < p.size() && p[next] == '*')
+        ++next;
+      if (next == p.size())
+        return true;
+      // The star matches nothing here, or one more character.
+      return from(next, ni) || (ni < n.size() && from(pi, ni + 1));
     }
     if (c == '?') {
-      if (ni < n.size() && MatchFrom(p, pi + 1, n, ni + 1, nameHasDot))
+      if (ni < n.size() && from(pi + 1, ni + 1))
         return true;
-      if (ni == n.size() || n[ni] == '.') {
-        ++pi;
-        continue;
-      }
-      return false;
+      return (ni == n.size() || n[ni] == '.') && from(pi + 1, ni);
     }
     if (c == '.') {
-      if (ni < n.size() && n[ni] == '.') {
-        ++pi;
-        ++ni;
-        continue;
-      }
-      if (ni == n.size() && !nameHasDot) {
-        ++pi;
-        continue;
-      }
-      return false;
+      if (ni < n.size() && n[ni] == '.')
+        return from(pi + 1, ni + 1);
+      return ni == n.size() && !nameHasDot && from(pi + 1, ni);
     }
-    if (ni >= n.size() || Fold(c) != Fold(n[ni]))
-      return false;
-    ++pi;
-    ++ni;
+    return ni < n.size() && AsciiUpper(c) == AsciiUpper(n[ni]) && from(pi + 1, ni + 1);
   }
-  return ni == n.size();
-}
+};
 
 bool Matches(const std::u32string& pattern, std::string_view os2Name)
 {
-  std::u32string n = Decode(os2Name);
-  return MatchFrom(pattern, 0, n, 0, n.find(U'.') != std::u32string::npos);
+  const std::u32string n = Decode(os2Name);
+  return Matcher(pattern, n).from(0, 0);
 }
 
 // Entries with the hidden, system or directory bit come only when the mask
@@ -158,7 +157,10 @@ public:
   ULONG mask = 0;
   ULONG level = FIL_STANDARD;
   bool atRoot = false;
-  bool xattrs = true;
+  // Devices found without user attributes. The answer for an entry holds for
+  // its own file system only, and one read through a link is never taken
+  // as a file system's answer.
+  std::vector<dev_t> withoutXattrs;
   bool literal = false;
   std::vector<char> buffer;
   size_t pos = 0;
@@ -236,13 +238,14 @@ bool Search::examine(const char* name, unsigned char type, Found* out)
     out->facts = DanglingLinkFacts(linkSt, hidden);
   } else {
     int attrByte = -1;
-    if (xattrs) {
+    const dev_t device = makedev(st.stx_dev_major, st.stx_dev_minor);
+    if (std::find(withoutXattrs.begin(), withoutXattrs.end(), device) == withoutXattrs.end()) {
       unsigned char b = 0;
       ssize_t n = getxattr(full.c_str(), AttrXattr, &b, 1);
       if (n == 1)
         attrByte = b & XattrBits;
-      else if (n < 0 && errno == ENOTSUP)
-        xattrs = false;
+      else if (n < 0 && errno == ENOTSUP && !isLink)
+        withoutXattrs.push_back(device);
     }
     out->facts = FactsOf(st, isLink, hidden, attrByte);
   }
@@ -436,6 +439,10 @@ APIRET DosFindFirst(PCSZ fileSpec, PHDIR phdir, ULONG attribute, PVOID buffer, U
     s->dir.reset(open(dir.native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!s->dir.valid())
       return errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : ApiretFromErrno(errno);
+    // A directory that may be read but not searched lists names whose
+    // entries cannot be examined; it is refused, not shown empty.
+    if (faccessat(AT_FDCWD, dir.native.c_str(), X_OK, AT_EACCESS) != 0)
+      return ApiretFromErrno(errno);
   }
   rc = Fill(*s, static_cast<char*>(buffer), cbBuffer, count);
   if (rc != NO_ERROR)

@@ -17,7 +17,12 @@ int GCharacter::compareObj(const GObject& obj) const
 
 GString GCharacter::toString() const
 {
-  return GString(value);
+  return ToString(value);
+}
+
+GString GCharacter::ToString(char c)
+{
+  return GString(c);
 }
 
 char GCharacter::ToUpperCase(char c)

@@ -36,6 +36,8 @@ public:
   static char ToLowerCase(char c);
   static bool IsWhiteSpace(char c);
   static bool IsDigit(char c);
+  // A string of the one character.
+  static GString ToString(char c);
 
 private:
   unsigned char byteValue() const { return static_cast<unsigned char>(value); }
