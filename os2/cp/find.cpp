@@ -30,6 +30,7 @@
 
 #include "ascii.h"
 #include "attributes.h"
+#include "find.h"
 #include "errors.h"
 #include "handles.h"
 #include "os2/dosfile.h"
@@ -345,7 +346,31 @@ void FillEntry(T* e, const Found& f)
   return rc != NO_ERROR ? rc : ERROR_NO_MORE_FILES;
 }
 
-// A search for one name without wildcards: one lookup, no directory read.
+// The name with the case of every ASCII letter turned.
+std::string TurnedCase(std::string_view name)
+{
+  std::string out(name);
+  for (char& c : out)
+    c = IsAsciiLower(c) ? AsciiUpper(c) : AsciiLower(c);
+  return out;
+}
+
+// Whether the file system finds the same entry under the name with its case
+// turned, that is whether it ignores case there.
+bool IgnoresCase(const std::string& native, size_t nameStart, const struct statx& st)
+{
+  std::string turned = native.substr(0, nameStart) + TurnedCase(std::string_view(native).substr(nameStart));
+  if (turned == native)
+    return false;
+  struct statx other {};
+  return statx(AT_FDCWD, turned.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_INO, &other) == 0 &&
+         other.stx_ino == st.stx_ino && other.stx_dev_major == st.stx_dev_major &&
+         other.stx_dev_minor == st.stx_dev_minor;
+}
+
+// A search for one name without wildcards: one lookup, no directory read
+// (but on a file system that ignores case, where the stored spelling is
+// looked up).
 [[nodiscard]] APIRET FindLiteral(Search& s, const ResolvedPath& dir, const std::string& pattern)
 {
   std::string native;
@@ -372,6 +397,18 @@ void FillEntry(T* e, const Found& f)
       return stat(dir.native.c_str(), &dst) == 0 && S_ISDIR(dst.st_mode) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
     return ApiretFromErrno(err);
   }
+  if (pattern != "." && pattern != "..") {
+    const size_t nameStart = native.rfind('/') + 1;
+    if (IgnoresCase(native, nameStart, st)) {
+      std::string stored;
+      if (StoredSpelling(dir.native, native.substr(nameStart), st, &stored)) {
+        native = native.substr(0, nameStart) + stored;
+        name = NameToOs2(stored);
+        if (name.size() > 255)
+          return ERROR_FILENAME_EXCED_RANGE;
+      }
+    }
+  }
   const bool hidden = IsHiddenName(name);
   Found f;
   if (S_ISLNK(st.stx_mode)) {
@@ -392,6 +429,42 @@ void FillEntry(T* e, const Found& f)
 }
 
 }  // namespace
+
+bool StoredSpelling(const std::string& dir, const std::string& asked, const struct statx& st, std::string* stored)
+{
+  UniqueFd fd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid())
+    return false;
+  DIR* d = fdopendir(fd.get());
+  if (d == nullptr)
+    return false;
+  (void)fd.release();
+  // The asked name as stored wins, then an entry of the same identity whose
+  // name differs in ASCII case, then one that differs otherwise (a file
+  // system that folds all of Unicode); hard links share the identity.
+  int best = 0;
+  while (const dirent* e = readdir(d)) {
+    const std::string_view n(e->d_name);
+    if (n == asked) {
+      *stored = asked;
+      best = 3;
+      break;
+    }
+    const int rank = EqualsIgnoringAsciiCase(n, asked) ? 2 : 1;
+    if (rank <= best || (rank == 1 && e->d_ino != st.stx_ino))
+      continue;
+    struct statx other {};
+    if (statx(dirfd(d), e->d_name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_INO, &other) == 0 &&
+        other.stx_ino == st.stx_ino && other.stx_dev_major == st.stx_dev_major &&
+        other.stx_dev_minor == st.stx_dev_minor) {
+      *stored = std::string(n);
+      best = rank;
+    }
+  }
+  (void)closedir(d);
+  return best > 0;
+}
+
 }  // namespace os2
 
 using namespace os2;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../../../os2/cp/find.h"
 #include "TestDrive.h"
 #include "os2.h"
 
@@ -268,6 +269,42 @@ TEST_F(FindTest, DirectoryThatCanBeReadButNotSearchedIsRefused)
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(static_cast<int>(ERROR_ACCESS_DENIED), WEXITSTATUS(status));
   ASSERT_EQ(0, chmod(native("locked").c_str(), 0755));
+}
+
+TEST_F(FindTest, StoredSpellingIsTheDirectorysOwn)
+{
+  // What a one-name search reports on a file system that ignores case: the
+  // entry as stored, found by its identity, the asked name where it is
+  // stored as it stands.
+  WriteFile(native("Stored.TXT"), "");
+  WriteFile(native("other"), "");
+  ASSERT_EQ(0, link(native("Stored.TXT").c_str(), native("Twin.txt").c_str()));
+  struct statx stored {}, other {};
+  ASSERT_EQ(0, statx(AT_FDCWD, native("Stored.TXT").c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO, &stored));
+  ASSERT_EQ(0, statx(AT_FDCWD, native("other").c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO, &other));
+  struct Case {
+    const char* asked;
+    const struct statx* st;
+    const char* expected;
+  } cases[] = {
+      {"STORED.txt", &stored, "Stored.TXT"},
+      {"Stored.TXT", &stored, "Stored.TXT"},
+      {"TWIN.TXT", &stored, "Twin.txt"},
+      {"Twin.txt", &stored, "Twin.txt"},
+      {"OTHER", &other, "other"},
+      {"missing", &other, "other"},
+  };
+  for (const Case& c : cases) {
+    std::string found;
+    ASSERT_TRUE(os2::StoredSpelling(root, c.asked, *c.st, &found)) << c.asked;
+    EXPECT_EQ(c.expected, found) << c.asked;
+  }
+  struct statx gone = other;
+  gone.stx_ino = 0;
+  std::string found;
+  EXPECT_FALSE(os2::StoredSpelling(root, "nothing", gone, &found));
+  // A file system that keeps case answers the name it was asked for.
+  EXPECT_EQ((std::set<std::string>{"Twin.txt"}), Names("T:\\Twin.txt"));
 }
 
 }  // namespace
