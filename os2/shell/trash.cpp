@@ -19,6 +19,7 @@
 #include <ctime>
 #include <string>
 
+#include "../cp/ascii.h"
 #include "../cp/errors.h"
 #include "../cp/handles.h"
 #include "../cp/paths.h"
@@ -132,8 +133,7 @@ std::string PercentEncode(const std::string& s)
   std::string out;
   for (char ch : s) {
     auto c = static_cast<unsigned char>(ch);
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-        strchr("-_.!~*'()/", c) != nullptr) {
+    if (IsAsciiLetter(ch) || (c >= '0' && c <= '9') || strchr("-_.!~*'()/", c) != nullptr) {
       out += ch;
     } else {
       out += '%';
