@@ -24,6 +24,7 @@
 #include "../cp/handles.h"
 #include "../cp/paths.h"
 #include "../cp/rename.h"
+#include "../cp/utf8.h"
 #include "os2/dosfile.h"
 
 namespace os2 {
@@ -150,9 +151,9 @@ std::string ShortenedName(const std::string& name)
   constexpr size_t MaxNameLength = 255 - 10 - 5;
   if (name.size() <= MaxNameLength)
     return name;
-  size_t n = MaxNameLength;
-  while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80)
-    --n;
+  size_t n = 0;
+  while (n < name.size() && n + utf8::Length(name, n) <= MaxNameLength)
+    n += utf8::Length(name, n);
   return name.substr(0, n);
 }
 

@@ -142,4 +142,18 @@ TEST_F(TrashTest, ADrivesCurrentDirectoryStays)
   ASSERT_EQ(NO_ERROR, DosSetCurrentDir("T:\\"));
 }
 
+TEST_F(TrashTest, LongNameIsCutAtACharacterInTheTrash)
+{
+  std::string name = "a";
+  for (int i = 0; i < 84; ++i)
+    name += "\xE2\x82\xAC";  // three bytes each: 253 in all
+  WriteFile(native(name), "long");
+  ASSERT_EQ(NO_ERROR, LxMoveToTrash(("T:\\" + name).c_str()));
+  // Room is left for ".trashinfo" and a number: at most 240 bytes, whole
+  // characters only.
+  const std::string kept = name.substr(0, 1 + 79 * 3);
+  EXPECT_EQ("long", ReadFile(native("data/Trash/files/" + kept)));
+  EXPECT_TRUE(Exists(native("data/Trash/info/" + kept + ".trashinfo")));
+}
+
 }  // namespace
