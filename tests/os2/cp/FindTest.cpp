@@ -279,7 +279,8 @@ TEST_F(FindTest, StoredSpellingIsTheDirectorysOwn)
   WriteFile(native("Stored.TXT"), "");
   WriteFile(native("other"), "");
   ASSERT_EQ(0, link(native("Stored.TXT").c_str(), native("Twin.txt").c_str()));
-  struct statx stored {}, other {};
+  struct statx stored {};
+  struct statx other {};
   ASSERT_EQ(0, statx(AT_FDCWD, native("Stored.TXT").c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO, &stored));
   ASSERT_EQ(0, statx(AT_FDCWD, native("other").c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO, &other));
   struct Case {
