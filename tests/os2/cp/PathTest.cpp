@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../../../os2/cp/paths.h"
 #include "TestDrive.h"
 #include "os2.h"
 
@@ -258,4 +259,33 @@ TEST_F(PathTest, NamesHoldingTheMappingCodesStayTheirOwnFiles)
   // doubled form.
   EXPECT_EQ(ERROR_INVALID_NAME, DosDelete("T:\\a\xEF\x80\x80"
                                           "b"));
+}
+
+TEST(NameMappingTest, EveryLinuxNameHasItsOwnOs2NameAndComesBack)
+{
+  const std::string names[] = {
+      "plain",
+      "a:b",
+      "a\x01z",
+      "a\xEF\x80\xBA"
+      "b",
+      "a\xEF\x80\x80",
+      "\xEF\x80\x80\xEF\x80\x80",
+      "\xEF\x80\x80:",
+      "\xEF\x81\xBC",
+      "\xEF\x80\xC1",
+      "\xEF\x80",
+      "\xFF\xFE",
+      "caf\xC3\xA9",
+      "\xEF\x80\xA0",
+      "\xEF\x81\x80",
+  };
+  std::set<std::string> shown;
+  for (const std::string& n : names) {
+    const std::string os2Name = os2::NameToOs2(n);
+    EXPECT_TRUE(shown.insert(os2Name).second) << "shared OS/2 name for " << n;
+    std::string back;
+    ASSERT_EQ(NO_ERROR, os2::NameToNative(os2Name, &back)) << n;
+    EXPECT_EQ(n, back);
+  }
 }
