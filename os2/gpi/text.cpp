@@ -414,7 +414,7 @@ LONG drawText(PresentationSpace* ps, const Font& f, const std::string& text, LON
   pm::Region touched(
       cairo_rectangle_int_t{bx - 2, by - int(f.ascent) - 1, int(width) + 4, int(f.ascent + f.descent) + 2});
   for (const Shaped::Run& r : s.runs) {
-    if (r.item->analysis.font == f.primary)
+    if (r.item->analysis.font == f.primary || r.item->analysis.font == nullptr)
       continue;
     PangoRectangle ink;
     pango_glyph_string_extents(r.glyphs, r.item->analysis.font, &ink, nullptr);
@@ -443,6 +443,8 @@ LONG drawText(PresentationSpace* ps, const Font& f, const std::string& text, LON
     cairo_show_glyphs(cr, placed.data(), int(placed.size()));
   }
   for (const Shaped::Run& r : s.runs) {
+    if (r.item->analysis.font == nullptr)
+      continue;  // no font at all: nothing to draw, as measured
     cairo_move_to(cr, bx + r.x / double(PANGO_SCALE), by);
     pango_cairo_show_glyph_string(cr, r.item->analysis.font, r.glyphs);
   }
