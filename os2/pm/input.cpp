@@ -421,10 +421,7 @@ void deliverInput(const os2::display::InputEvent& e)
         // The back buffer holds the picture: present it again.
         cairo_rectangle_int_t r{e.x, e.y, e.width, e.height};
         top->buffer->dirty.unite(r);
-        if (top->queue != nullptr && top->queue->sleeping) {
-          top->queue->sleeping = false;
-          top->queue->waiter->wake();
-        }
+        wakeQueue(top->queue);
       }
       break;
     case os2::display::InputEvent::CloseRequest:

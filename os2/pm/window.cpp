@@ -556,15 +556,8 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     // Closing a window that does not handle it ends the message loop.
     std::lock_guard<std::mutex> g(state().lock);
     Window* w = find(hwnd);
-    if (w != nullptr && w->queue != nullptr) {
-      QMSG m{0, WM_QUIT, 0, 0, ULONG(nowMillis()), state().pointer, 0};
-      w->queue->posted.push_back(m);
-      w->queue->postedCount++;
-      if (w->queue->sleeping) {
-        w->queue->sleeping = false;
-        w->queue->waiter->wake();
-      }
-    }
+    if (w != nullptr && w->queue != nullptr)
+      (void)postMessage(w->queue, 0, WM_QUIT, 0, 0);
     return 0;
   }
   case WM_SETWINDOWPARAMS: {
@@ -638,13 +631,8 @@ PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp)
 namespace {
 
 template <typename T>
-bool readWord(HWND hwnd, LONG index, T& out)
+bool readWord(const Window* w, LONG index, T& out)
 {
-  Window* w = find(hwnd);
-  if (w == nullptr) {
-    setError(PMERR_INVALID_HWND);
-    return false;
-  }
   if (index < 0 || size_t(index) + sizeof(T) > w->words.size()) {
     setError(PMERR_PARAMETER_OUT_OF_RANGE);
     return false;
@@ -654,13 +642,8 @@ bool readWord(HWND hwnd, LONG index, T& out)
 }
 
 template <typename T>
-bool writeWord(HWND hwnd, LONG index, T value)
+bool writeWord(Window* w, LONG index, T value)
 {
-  Window* w = find(hwnd);
-  if (w == nullptr) {
-    setError(PMERR_INVALID_HWND);
-    return false;
-  }
   if (index < 0 || size_t(index) + sizeof(T) > w->words.size()) {
     setError(PMERR_PARAMETER_OUT_OF_RANGE);
     return false;
@@ -673,116 +656,107 @@ bool writeWord(HWND hwnd, LONG index, T value)
 
 PVOID WinQueryWindowPtr(HWND hwnd, LONG index)
 {
-  std::lock_guard<std::mutex> g(state().lock);
-  if (index == QWP_PFNWP) {
-    Window* w = find(hwnd);
-    return w != nullptr ? reinterpret_cast<PVOID>(w->proc) : nullptr;
-  }
+  LockedWindow locked(hwnd);
+  Window* w = locked.w;
+  if (w == nullptr)
+    return nullptr;
+  if (index == QWP_PFNWP)
+    return reinterpret_cast<PVOID>(w->proc);
   uintptr_t v = 0;
-  return readWord(hwnd, index, v) ? reinterpret_cast<PVOID>(v) : nullptr;
+  return readWord(w, index, v) ? reinterpret_cast<PVOID>(v) : nullptr;
 }
 
 BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p)
 {
-  std::lock_guard<std::mutex> g(state().lock);
+  LockedWindow locked(hwnd);
+  Window* w = locked.w;
+  if (w == nullptr)
+    return FALSE;
   if (index == QWP_PFNWP) {
-    Window* w = find(hwnd);
-    if (w == nullptr || p == nullptr)
+    if (p == nullptr)
       return FALSE;
     w->proc = reinterpret_cast<PFNWP>(p);
     return TRUE;
   }
-  return writeWord(hwnd, index, reinterpret_cast<uintptr_t>(p)) ? TRUE : FALSE;
+  return writeWord(w, index, reinterpret_cast<uintptr_t>(p)) ? TRUE : FALSE;
 }
 
 ULONG WinQueryWindowULong(HWND hwnd, LONG index)
 {
-  std::lock_guard<std::mutex> g(state().lock);
-  Window* w = find(hwnd);
-  if (w == nullptr) {
-    setError(PMERR_INVALID_HWND);
+  LockedWindow locked(hwnd);
+  Window* w = locked.w;
+  if (w == nullptr)
     return 0;
-  }
   if (index == QWL_STYLE)
     return w->style;
   if (index == QWL_HMQ)
     return w->queue != nullptr ? w->queue->hmq : 0;
   ULONG v = 0;
-  return readWord(hwnd, index, v) ? v : 0;
+  return readWord(w, index, v) ? v : 0;
 }
 
 BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul)
 {
-  std::lock_guard<std::mutex> g(state().lock);
-  Window* w = find(hwnd);
-  if (w == nullptr) {
-    setError(PMERR_INVALID_HWND);
+  LockedWindow locked(hwnd);
+  Window* w = locked.w;
+  if (w == nullptr)
     return FALSE;
-  }
   if (index == QWL_STYLE) {
     w->style = ul;
     return TRUE;
   }
-  return writeWord(hwnd, index, ul) ? TRUE : FALSE;
+  return writeWord(w, index, ul) ? TRUE : FALSE;
 }
 
 USHORT WinQueryWindowUShort(HWND hwnd, LONG index)
 {
-  std::lock_guard<std::mutex> g(state().lock);
-  Window* w = find(hwnd);
-  if (w == nullptr) {
-    setError(PMERR_INVALID_HWND);
+  LockedWindow locked(hwnd);
+  Window* w = locked.w;
+  if (w == nullptr)
     return 0;
-  }
   if (index == QWS_ID)
     return w->id;
   USHORT v = 0;
-  return readWord(hwnd, index, v) ? v : 0;
+  return readWord(w, index, v) ? v : 0;
 }
 
 BOOL WinSetWindowUShort(HWND hwnd, LONG index, USHORT us)
 {
-  std::lock_guard<std::mutex> g(state().lock);
-  Window* w = find(hwnd);
-  if (w == nullptr) {
-    setError(PMERR_INVALID_HWND);
+  LockedWindow locked(hwnd);
+  Window* w = locked.w;
+  if (w == nullptr)
     return FALSE;
-  }
   if (index == QWS_ID) {
     w->id = us;
     return TRUE;
   }
-  return writeWord(hwnd, index, us) ? TRUE : FALSE;
+  return writeWord(w, index, us) ? TRUE : FALSE;
 }
 
 BOOL WinSetWindowBits(HWND hwnd, LONG index, ULONG flData, ULONG flMask)
 {
-  std::lock_guard<std::mutex> g(state().lock);
-  Window* w = find(hwnd);
-  if (w == nullptr) {
-    setError(PMERR_INVALID_HWND);
+  LockedWindow locked(hwnd);
+  Window* w = locked.w;
+  if (w == nullptr)
     return FALSE;
-  }
   if (index == QWL_STYLE) {
     w->style = (w->style & ~flMask) | (flData & flMask);
     return TRUE;
   }
   ULONG v = 0;
-  if (!readWord(hwnd, index, v))
+  if (!readWord(w, index, v))
     return FALSE;
-  return writeWord(hwnd, index, (v & ~flMask) | (flData & flMask)) ? TRUE : FALSE;
+  return writeWord(w, index, (v & ~flMask) | (flData & flMask)) ? TRUE : FALSE;
 }
 
 // --- Relations ----------------------------------------------------------------------
 
 HWND WinQueryWindow(HWND hwnd, LONG cmd)
 {
-  std::lock_guard<std::mutex> g(state().lock);
-  Window* w = find(hwnd);
-  if (w == nullptr) {
-    setError(PMERR_INVALID_HWND);
+  LockedWindow locked(hwnd);
+  Window* w = locked.w;
+  if (w == nullptr)
     return NULLHANDLE;
-  }
   Window* p = find(w->parent);
   auto sibling = [&](int step) -> HWND {
     if (p == nullptr)
@@ -879,12 +853,10 @@ BOOL WinIsChild(HWND hwnd, HWND hwndParent)
 
 HWND WinWindowFromID(HWND hwndParent, ULONG id)
 {
-  std::lock_guard<std::mutex> g(state().lock);
-  Window* p = find(hwndParent);
-  if (p == nullptr) {
-    setError(PMERR_INVALID_HWND);
+  LockedWindow locked(hwndParent);
+  Window* p = locked.w;
+  if (p == nullptr)
     return NULLHANDLE;
-  }
   for (HWND h : p->children) {
     Window* c = find(h);
     if (c != nullptr && c->id == USHORT(id))
