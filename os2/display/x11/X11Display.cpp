@@ -1477,7 +1477,10 @@ void X11Display::dispatchEvents(InputSink& sink)
     // A requestor that went away never deletes its property.
     int64_t now = nowMs();
     std::erase_if(m.increments, [&](const Increment& t) { return now - t.lastActivity > incrementalTimeoutMs; });
-    (void)XFlush(m.dpy);
+    // XFlush reads what has arrived into Xlib's queue, off the connection:
+    // the reply of a program that takes the clipboard in increments often
+    // comes just then, and a thread asleep on the descriptor would miss it.
+    m.finish();
     out.swap(m.batch);
   }
   for (const PendingEvent& p : out)
