@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "input.h"
+#include "os2/lxtest.h"
 #include "pm.h"
 
 namespace os2::pm {

@@ -13,6 +13,7 @@
 
 #include "../display/headless/HeadlessDisplay.h"
 #include "../gpi/ps.h"
+#include "os2/lxtest.h"
 #include "pm.h"
 
 namespace os2::pm {

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "os2/lxtest.h"
 #include "pm.h"
 
 namespace os2::pm {
