@@ -243,6 +243,11 @@ public:
   Window* w;
 };
 
+// The z-order of a parent's children (lock held): behind is HWND_TOP,
+// HWND_BOTTOM or the sibling to go behind.
+void unlinkFromParent(Window* w);
+void linkToParent(Window* w, Window* p, HWND behind);
+
 // Calls the window procedure without the lock; 0 for a window that is gone.
 MRESULT callProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // Sends within the thread or to another one.
