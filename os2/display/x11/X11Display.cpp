@@ -54,6 +54,7 @@ constexpr os2::display::InputEvent::Kind focusOutEvent = os2::display::InputEven
 #include <vector>
 
 #include "../../cp/handles.h"
+#include "../../cp/utf8.h"
 
 namespace os2::display {
 
@@ -75,64 +76,13 @@ int64_t nowMs()
   return int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-void appendUtf8(std::string& out, uint32_t c)
-{
-  if (c < 0x80)
-    out += char(c);
-  else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-}
-
-// Decodes one character at i and steps over it; a malformed sequence counts
-// as one byte and decodes as U+FFFD.
-uint32_t nextUtf8(const std::string& s, size_t& i)
-{
-  unsigned char b = static_cast<unsigned char>(s[i]);
-  int n = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-  if (n == 0) {
-    i++;
-    return b;
-  }
-  if (n < 0 || i + size_t(n) >= s.size()) {
-    i++;
-    return 0xFFFD;
-  }
-  uint32_t c = b & (0x3F >> n);
-  for (int k = 1; k <= n; k++) {
-    unsigned char t = static_cast<unsigned char>(s[i + size_t(k)]);
-    if ((t & 0xC0) != 0x80) {
-      i++;
-      return 0xFFFD;
-    }
-    c = (c << 6) | (t & 0x3F);
-  }
-  static const uint32_t least[] = {0, 0x80, 0x800, 0x10000};
-  if (c < least[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-    i++;
-    return 0xFFFD;
-  }
-  i += size_t(n) + 1;
-  return c;
-}
-
 // Old clients take STRING, which is Latin-1: other characters become '?'.
 std::string utf8ToLatin1(const std::string& s)
 {
   std::string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
-    uint32_t c = nextUtf8(s, i);
+    char32_t c = utf8::NextOrReplacement(s, i);
     out += c < 0x100 ? char(c) : '?';
   }
   return out;
@@ -143,7 +93,7 @@ std::string latin1ToUtf8(const std::string& s)
   std::string out;
   out.reserve(s.size());
   for (char ch : s)
-    appendUtf8(out, static_cast<unsigned char>(ch));
+    utf8::Append(out, static_cast<unsigned char>(ch));
   return out;
 }
 
@@ -563,7 +513,7 @@ struct X11Display::Impl {
   struct {
     Atom wmProtocols, wmDeleteWindow, netWmPing, netWmName, netWmIconName, utf8String, motifHints, netWmPid,
         netWmWindowType, netWmTypeNormal, netWmMoveResize, netSupported, netActiveWindow, clipboard, targets, timestamp,
-        text, incr, transfer;
+        text, incr, transfer, scrollLock;
   } atoms{};
 
   std::map<SurfaceId, std::unique_ptr<Surface>> surfaces;
@@ -645,8 +595,6 @@ struct X11Display::Impl {
     auto it = surfaces.find(id);
     return it != surfaces.end() ? it->second.get() : nullptr;
   }
-
-  Atom atom(const char* name) { return XInternAtom(dpy, name, False); }
 
   Time timeNow() const { return lastTime; }
 
@@ -800,26 +748,33 @@ std::unique_ptr<Display> openX11Display(const char* displayName, bool sharedMemo
     return nullptr;
   }
 
-  auto& a = impl->atoms;
-  a.wmProtocols = impl->atom("WM_PROTOCOLS");
-  a.wmDeleteWindow = impl->atom("WM_DELETE_WINDOW");
-  a.netWmPing = impl->atom("_NET_WM_PING");
-  a.netWmName = impl->atom("_NET_WM_NAME");
-  a.netWmIconName = impl->atom("_NET_WM_ICON_NAME");
-  a.utf8String = impl->atom("UTF8_STRING");
-  a.motifHints = impl->atom("_MOTIF_WM_HINTS");
-  a.netWmPid = impl->atom("_NET_WM_PID");
-  a.netWmWindowType = impl->atom("_NET_WM_WINDOW_TYPE");
-  a.netWmTypeNormal = impl->atom("_NET_WM_WINDOW_TYPE_NORMAL");
-  a.netWmMoveResize = impl->atom("_NET_WM_MOVERESIZE");
-  a.netSupported = impl->atom("_NET_SUPPORTED");
-  a.netActiveWindow = impl->atom("_NET_ACTIVE_WINDOW");
-  a.clipboard = impl->atom("CLIPBOARD");
-  a.targets = impl->atom("TARGETS");
-  a.timestamp = impl->atom("TIMESTAMP");
-  a.text = impl->atom("TEXT");
-  a.incr = impl->atom("INCR");
-  a.transfer = impl->atom("OS2_CLIPBOARD");
+  // One round trip for all the names, in the order of the atoms' fields.
+  static const char* const atomNames[] = {"WM_PROTOCOLS",
+                                          "WM_DELETE_WINDOW",
+                                          "_NET_WM_PING",
+                                          "_NET_WM_NAME",
+                                          "_NET_WM_ICON_NAME",
+                                          "UTF8_STRING",
+                                          "_MOTIF_WM_HINTS",
+                                          "_NET_WM_PID",
+                                          "_NET_WM_WINDOW_TYPE",
+                                          "_NET_WM_WINDOW_TYPE_NORMAL",
+                                          "_NET_WM_MOVERESIZE",
+                                          "_NET_SUPPORTED",
+                                          "_NET_ACTIVE_WINDOW",
+                                          "CLIPBOARD",
+                                          "TARGETS",
+                                          "TIMESTAMP",
+                                          "TEXT",
+                                          "INCR",
+                                          "OS2_CLIPBOARD",
+                                          "Scroll Lock"};
+  static_assert(sizeof atomNames / sizeof atomNames[0] == sizeof impl->atoms / sizeof(Atom));
+  if (XInternAtoms(d, const_cast<char**>(atomNames), int(sizeof atomNames / sizeof atomNames[0]), False,
+                   reinterpret_cast<Atom*>(&impl->atoms)) == 0) {
+    std::fprintf(stderr, "os2 display: the X server does not name its atoms\n");
+    return nullptr;
+  }
 
   XSetWindowAttributes ha{};
   ha.event_mask = PropertyChangeMask;
@@ -842,7 +797,7 @@ std::unique_ptr<Display> openX11Display(const char* displayName, bool sharedMemo
   impl->readModifierMasks();
   int index = -1;
   Bool on = False;
-  if (XkbGetNamedIndicator(d, impl->atom("Scroll Lock"), &index, &on, nullptr, nullptr))
+  if (XkbGetNamedIndicator(d, impl->atoms.scrollLock, &index, &on, nullptr, nullptr))
     impl->scrollLock = on != False;
 
   // The built-in input method gives text in UTF-8 with compose sequences and
@@ -1699,7 +1654,7 @@ void X11Display::Impl::onKey(XKeyEvent& k, bool press)
       if ((status == XLookupChars || status == XLookupBoth) && n > 0) {
         std::string t(text, size_t(n));
         for (size_t i = 0; i < t.size();)
-          chars.push_back(nextUtf8(t, i));
+          chars.push_back(utf8::NextOrReplacement(t, i));
       } else if (status == XLookupKeySym && keysymToCodePoint(sym) != 0)
         chars.push_back(keysymToCodePoint(sym));
     } else {
