@@ -273,12 +273,10 @@ const std::vector<uint8_t>* presParamOf(const Window* w, ULONG id, bool inherit)
 
 ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, ULONG cbBuf, PVOID pbBuf, ULONG fs)
 {
-  std::lock_guard<std::mutex> g(state().lock);
-  const Window* w = find(hwnd);
-  if (w == nullptr) {
-    setError(PMERR_INVALID_HWND);
+  LockedWindow locked(hwnd);
+  const Window* w = locked.w;
+  if (w == nullptr)
     return 0;
-  }
   bool inherit = (fs & QPF_NOINHERIT) == 0;
   // Each level is asked for the first identifier, then the second.
   for (const Window* a = w; a != nullptr && a->hwnd != HWND_DESKTOP && a->hwnd != HWND_OBJECT;

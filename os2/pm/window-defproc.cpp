@@ -101,10 +101,12 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp)
 {
-  std::lock_guard<std::mutex> g(state().lock);
-  Window* w = find(hwnd);
-  if (w == nullptr || w->queue == nullptr || pfnwp == nullptr) {
-    setError(w == nullptr ? PMERR_INVALID_HWND : PMERR_PARAMETER_OUT_OF_RANGE);
+  LockedWindow locked(hwnd);
+  Window* w = locked.w;
+  if (w == nullptr)
+    return nullptr;
+  if (w->queue == nullptr || pfnwp == nullptr) {
+    setError(PMERR_PARAMETER_OUT_OF_RANGE);
     return nullptr;
   }
   PFNWP old = w->proc != nullptr ? w->proc : WinDefWindowProc;
