@@ -3,6 +3,11 @@
 // Focus and activation are the layer's own state, so they behave the same
 // with or without a window manager. The display's events arrive through
 // deliverInput, the one entry for the X11 display and for injected input.
+//
+// Index:
+//   focus, activation, capture, key state, pointer position
+//   input from the display: mouse, crossing, keys, deliverInput
+//   replacing the display; injected input (LxInjectInput)
 #include <cstdlib>
 #include <cstring>
 
