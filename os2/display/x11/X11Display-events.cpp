@@ -30,8 +30,8 @@ void X11Display::dispatchEvents(InputSink& sink)
     int64_t now = nowMs();
     std::erase_if(m.increments, [&](const Increment& t) { return now - t.lastActivity > incrementalTimeoutMs; });
     // XFlush reads what has arrived into Xlib's queue, off the connection:
-    // the reply of a program that takes the clipboard in increments often
-    // comes just then, and a thread asleep on the descriptor would miss it.
+    // a program that takes the clipboard in increments often asks for the
+    // next one just then, and a thread asleep on the descriptor would miss it.
     m.finish();
     out.swap(m.batch);
   }
