@@ -6,6 +6,7 @@
 
 #include "../pm/PmFixture.h"
 #include "Ink.h"
+#include "os2/lxtest.h"
 
 using namespace pmtest;
 
