@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../pm/PmFixture.h"
-#include "Ink.h"
+#include "SpaceFixture.h"
 
 using namespace pmtest;
 
@@ -17,32 +16,16 @@ const std::string Replacement = "\xEF\xBF\xBD";
 const std::string Dal = "\xD8\xAF";
 const std::string Alef = "\xD8\xA7";
 
-class TextTest : public PmTest
+class TextTest : public SpaceTest
 {
 protected:
   static constexpr LONG Width = 400, Height = 80;
-  HWND w = 0;
-  HPS hps = 0;
 
   void SetUp() override
   {
     PmTest::SetUp();
-    w = make("W", HWND_DESKTOP, WS_VISIBLE, 0, 0, Width, Height);
-    const char font[] = "9.WarpSans";
-    ASSERT_TRUE(WinSetPresParam(w, PP_FONTNAMESIZE, sizeof font, (PVOID)font));
-    pump();
-    hps = WinGetPS(w);
-    ASSERT_NE(hps, 0u);
-    ASSERT_TRUE(GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr));
+    open(Width, Height);
     ASSERT_TRUE(GpiSetColor(hps, 0x000000));
-    erase();
-  }
-
-  void TearDown() override
-  {
-    EXPECT_TRUE(WinReleasePS(hps));
-    EXPECT_TRUE(WinDestroyWindow(w));
-    PmTest::TearDown();
   }
 
   void erase()
@@ -62,12 +45,6 @@ protected:
   {
     POINTL at{x, y};
     ASSERT_EQ(GpiCharStringAt(hps, &at, LONG(text.size()), text.data()), GPI_OK);
-  }
-
-  LONG pel(LONG x, LONG y)
-  {
-    POINTL p{x, y};
-    return GpiQueryPel(hps, &p);
   }
 
   std::vector<LONG> pels()
