@@ -289,8 +289,11 @@ TEST(GKeyBagTest, PutOfAMovedKeyTakesItsBufferOnlyWhenStored)
   EXPECT_STREQ(again.cstring(), "alpha");  // NOLINT(bugprone-use-after-move)
   delete rejected;
 
-  for (const char* k : {"b", "b", "c", "a", "d", "d"})
-    bag.put(GString(k), new GString(k));
+  for (const char* k : {"b", "b", "c", "a", "d", "d"}) {
+    GString* value = new GString(k);
+    if (!bag.put(GString(k), value))
+      delete value;
+  }
   EXPECT_EQ(keysOf(bag), (std::vector<std::string>{"a", "alpha", "b", "c", "d"}));
   EXPECT_TRUE(*bag.get("alpha") == "1");
 }
