@@ -382,9 +382,19 @@ void GVfsZip::loadItems(bool* cancel, int* counter)
   // stable sort keeps the first of two equal names in front, and the bag
   // keeps it. Whatever was read before an error is kept, as the reading is
   // not repeated; a ZIP64 member refuses the whole archive.
+  // The items are made only once the keys are sorted, in key order: the
+  // bag is then laid out in memory as it is walked and freed.
   struct Pending {
     GString key;
-    std::unique_ptr<ZipItem> item;
+    int ordinal;
+    USHORT date;
+    USHORT time;
+    USHORT flags;
+    USHORT method;
+    ULONG crc;
+    ULONG compressedSize;
+    ULONG uncompressedSize;
+    long long localHeaderOffset;
   };
   std::vector<Pending> pending;
   // The record offsets of every entry read, in directory order.
@@ -394,17 +404,9 @@ void GVfsZip::loadItems(bool* cancel, int* counter)
   pending.reserve(expected);
   records.reserve(expected);
   auto storePending = [this, &pending, &records, directoryOffset] {
-    // Each entry's data must end where the next record in the file begins.
-    const bool ascending = std::is_sorted(records.begin(), records.end());
-    if (!ascending)
+    // The records in file order, for the limits of the entries' data.
+    if (!std::is_sorted(records.begin(), records.end()))
       std::sort(records.begin(), records.end());
-    for (size_t i = 0; i < pending.size(); i++) {
-      ZipItem& item = *pending[i].item;
-      const long long at = item.localHeaderOffset;
-      auto next = std::upper_bound(records.begin(), records.end(), at);
-      item.dataLimit = next == records.end() ? std::max(directoryOffset, at) : *next;
-      item.sharesRecord = next - records.begin() >= 2 && *(next - 2) == at;
-    }
     // The keys hold no zero byte, so unsigned byte order is the bag's;
     // the directory position breaks ties, which keeps the first of two
     // equal names in front. The first eight bytes, as one big-endian
@@ -436,10 +438,33 @@ void GVfsZip::loadItems(bool* cancel, int* counter)
         return a.length < b.length;
       return a.position < b.position;
     });
+    // Each item starts as a copy of one blank item: a new one would read
+    // the clock for each of its three time stamps.
+    const ZipItem blank;
     for (const SortKey& k : byKey) {
       Pending& p = pending[k.position];
-      if (items.put(std::move(p.key), p.item.get()))
-        (void)p.item.release();
+      std::unique_ptr<ZipItem> item(new ZipItem(blank));
+      item->ordinal = p.ordinal;
+      item->path = p.key;
+      SetDosTimeStamp(item->timeWrite, p.date, p.time);
+      item->timeCreate = item->timeWrite;
+      item->timeAccess = item->timeWrite;
+      item->size = p.uncompressedSize;
+      item->allocatedSize = p.compressedSize;
+      item->localHeaderOffset = p.localHeaderOffset;
+      item->attributes = isSlash(p.key.lastChar()) ? FILE_DIRECTORY : FILE_ARCHIVED;
+      item->crc32 = p.crc;
+      item->compressedSize = p.compressedSize;
+      item->flags = p.flags;
+      item->method = p.method;
+      // Each entry's data must end where the next record in the file
+      // begins.
+      const long long at = p.localHeaderOffset;
+      auto next = std::upper_bound(records.begin(), records.end(), at);
+      item->dataLimit = next == records.end() ? std::max(directoryOffset, at) : *next;
+      item->sharesRecord = next - records.begin() >= 2 && *(next - 2) == at;
+      if (items.put(std::move(p.key), item.get()))
+        (void)item.release();
     }
     pending.clear();
     records.clear();
@@ -479,9 +504,6 @@ void GVfsZip::loadItems(bool* cancel, int* counter)
     }
   };
 
-  // Each item starts as a copy of one blank item: a new one would read the
-  // clock for each of its three time stamps.
-  const ZipItem blank;
   try {
     for (int ordinal = 0; !cancelled(); ordinal++) {
       if (fetch(CentralHeaderSize) < static_cast<size_t>(CentralHeaderSize))
@@ -533,21 +555,8 @@ void GVfsZip::loadItems(bool* cancel, int* counter)
         GTRACE_(GLog::PROD, GString("Skipped the ZIP entry \"%s\": its name leaves no path.", GVArgs(storedName)));
         continue;
       }
-      std::unique_ptr<ZipItem> item(new ZipItem(blank));
-      item->ordinal = ordinal;
-      item->path = name;
-      SetDosTimeStamp(item->timeWrite, date, time);
-      item->timeCreate = item->timeWrite;
-      item->timeAccess = item->timeWrite;
-      item->size = uncompressedSize;
-      item->allocatedSize = compressedSize;
-      item->localHeaderOffset = static_cast<long long>(localHeaderOffset) + shift;
-      item->attributes = isSlash(name.lastChar()) ? FILE_DIRECTORY : FILE_ARCHIVED;
-      item->crc32 = crc;
-      item->compressedSize = compressedSize;
-      item->flags = flags;
-      item->method = method;
-      pending.push_back({std::move(name), std::move(item)});
+      pending.push_back({std::move(name), ordinal, date, time, flags, method, crc, compressedSize, uncompressedSize,
+                         static_cast<long long>(localHeaderOffset) + shift});
     }
   } catch (...) {
     storePending();
