@@ -404,8 +404,12 @@ void GVfsZip::loadItems(bool* cancel, int* counter)
   pending.reserve(expected);
   records.reserve(expected);
   auto storePending = [this, &pending, &records, directoryOffset] {
-    // The records in file order, for the limits of the entries' data.
-    if (!std::is_sorted(records.begin(), records.end()))
+    // The records in file order, for the limits of the entries' data. Most
+    // directories list them so already, and then the next record of an
+    // entry is the one that follows it in the directory.
+    const bool inFileOrder = std::adjacent_find(records.begin(), records.end(),
+                                                [](long long a, long long b) { return a >= b; }) == records.end();
+    if (!inFileOrder)
       std::sort(records.begin(), records.end());
     // The keys hold no zero byte, so unsigned byte order is the bag's;
     // the directory position breaks ties, which keeps the first of two
@@ -460,9 +464,14 @@ void GVfsZip::loadItems(bool* cancel, int* counter)
       // Each entry's data must end where the next record in the file
       // begins.
       const long long at = p.localHeaderOffset;
-      auto next = std::upper_bound(records.begin(), records.end(), at);
-      item->dataLimit = next == records.end() ? std::max(directoryOffset, at) : *next;
-      item->sharesRecord = next - records.begin() >= 2 && *(next - 2) == at;
+      if (inFileOrder) {
+        const size_t following = static_cast<size_t>(p.ordinal) + 1;
+        item->dataLimit = following < records.size() ? records[following] : std::max(directoryOffset, at);
+      } else {
+        auto next = std::upper_bound(records.begin(), records.end(), at);
+        item->dataLimit = next == records.end() ? std::max(directoryOffset, at) : *next;
+        item->sharesRecord = next - records.begin() >= 2 && *(next - 2) == at;
+      }
       if (items.put(std::move(p.key), item.get()))
         (void)item.release();
     }
