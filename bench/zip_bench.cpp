@@ -3,8 +3,9 @@
 // `unzip -l` and `unzip -p` of the same archive. The archive is made by
 // Python's zipfile. Each side does the whole work: unzip is a process that
 // reads the directory, so ours builds the archive object, reads the
-// directory and destroys the object again. The methods run interleaved, a
-// round of each at a time, and the medians are compared.
+// directory and destroys the object again; our extraction also writes its
+// temporary file, where `unzip -p` writes to /dev/null. The methods run
+// interleaved, a round of each at a time, and the medians are compared.
 //
 // Usage: zip_bench [entries] [member-megabytes] [rounds]
 #include <os2.h>
