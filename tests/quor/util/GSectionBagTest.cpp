@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <grp.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <stdlib.h>
@@ -57,6 +58,26 @@ GString Os2Path(const std::string& native)
   if (LxFromNativePath(native.c_str(), buffer, sizeof buffer) != NO_ERROR)
     return GString::Empty;
   return buffer;
+}
+
+// Runs check as it is when the tests run as an ordinary user; under root, in
+// a child that has become the user nobody. The answer is check's.
+int RunAsOrdinaryUser(const std::function<int()>& check)
+{
+  if (geteuid() != 0)
+    return check();
+  pid_t pid = fork();
+  if (pid < 0)
+    return 1;
+  if (pid == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+      _exit(1);
+    _exit(check());
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+    return 1;
+  return WEXITSTATUS(status);
 }
 
 // A fresh directory for the files of one test.
@@ -293,17 +314,27 @@ TEST_F(GSectionBagFileTest, WriteKeepsWhatTheUserSetUp)
   EXPECT_EQ("\r\n[Old]\r\nx=3\r\n", ReadAll(native("copy.ini")));
   EXPECT_FALSE(bag.isDirty());
 
-  // A directory that takes no new file: the file itself is written.
+  // A directory that takes no new file: the file itself is written. Root
+  // may write anywhere, so then the write runs as an ordinary user.
+  ASSERT_EQ(0, chmod(dir.c_str(), 0755));
   ASSERT_EQ(0, mkdir(native("ro").c_str(), 0755));
   WriteAll(native("ro/vorn.ini"), "[Old]\nx=1\n");
+  ASSERT_EQ(0, chmod(native("ro/vorn.ini").c_str(), 0666));
   ASSERT_EQ(0, chmod(native("ro").c_str(), 0555));
-  if (access(native("ro").c_str(), W_OK) != 0) {
-    GSectionBag inRo(path("ro/vorn.ini"), true);
+  const GString roPath = path("ro/vorn.ini");
+  const int rc = RunAsOrdinaryUser([&] {
+    GSectionBag inRo(roPath, true);
     inRo.putString("Old", "x", "2");
-    inRo.write(path("ro/vorn.ini"));
-    EXPECT_EQ("\r\n[Old]\r\nx=2\r\n", ReadAll(native("ro/vorn.ini")));
-    EXPECT_FALSE(inRo.isDirty());
-  }
+    try {
+      inRo.write(roPath);
+    } catch (GIOException&) {
+      return 2;
+    }
+    return inRo.isDirty() ? 3 : 0;
+  });
+  EXPECT_EQ(0, rc);
+  EXPECT_EQ("\r\n[Old]\r\nx=2\r\n", ReadAll(native("ro/vorn.ini")));
+  EXPECT_EQ(1, CountEntries(dir + "/ro"));
   ASSERT_EQ(0, chmod(native("ro").c_str(), 0755));
 }
 
