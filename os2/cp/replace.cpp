@@ -35,12 +35,6 @@ namespace {
 // Chains of links longer than this are loops, as the kernel counts them.
 constexpr int MaxLinkHops = 40;
 
-std::string ParentOf(const std::string& native)
-{
-  size_t slash = native.rfind('/');
-  return slash == 0 || slash == std::string::npos ? std::string("/") : native.substr(0, slash);
-}
-
 std::string BaseOf(const std::string& native)
 {
   size_t slash = native.rfind('/');
@@ -70,7 +64,7 @@ APIRET FollowLinks(std::string path, std::string* out)
     if (static_cast<size_t>(n) >= buffer.size())
       return ERROR_FILENAME_EXCED_RANGE;
     std::string link(buffer.data(), static_cast<size_t>(n));
-    path = link.starts_with('/') ? link : ParentOf(path) + "/" + link;
+    path = link.starts_with('/') ? link : NativeParentOf(path) + "/" + link;
   }
   return ApiretFromErrno(ELOOP);
 }
@@ -188,7 +182,7 @@ APIRET LxReplaceFile(PCSZ tempPath, PCSZ targetPath)
   rc = FollowLinks(target.native, &real);
   if (rc != NO_ERROR)
     return rc;
-  const std::string dir = ParentOf(real);
+  const std::string dir = NativeParentOf(real);
   struct stat old {};
   const bool exists = lstat(real.c_str(), &old) == 0;
   if (!exists && errno != ENOENT)
