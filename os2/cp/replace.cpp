@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "errors.h"
-#include "handles.h"
+#include "fd.h"
 #include "os2/dosfile.h"
 #include "paths.h"
 
@@ -84,15 +84,8 @@ int CopyContents(int from, int to)
     if (n == 0)
       return 0;
     offset += n;
-    for (ssize_t done = 0; done < n;) {
-      ssize_t w = write(to, block + done, static_cast<size_t>(n - done));
-      if (w < 0) {
-        if (errno == EINTR)
-          continue;
-        return errno;
-      }
-      done += w;
-    }
+    if (!WriteAll(to, block, static_cast<size_t>(n)))
+      return errno;
   }
 }
 

@@ -59,7 +59,7 @@ constexpr int MaxNameTries = 1000;
   struct stat st {};
   if (stat(dataHome.c_str(), &st) == 0)
     return S_ISDIR(st.st_mode) && st.st_dev == dev;
-  if (errno != ENOENT || dataHome == "/" || !DataHomeOn(ParentOf(dataHome), dev))
+  if (errno != ENOENT || dataHome == "/" || !DataHomeOn(NativeParentOf(dataHome), dev))
     return false;
   return mkdir(dataHome.c_str(), 0700) == 0 || errno == EEXIST;
 }
