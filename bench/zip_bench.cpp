@@ -108,7 +108,9 @@ int main(int argc, char** argv)
   std::printf("archive: %.1f MB\n", static_cast<double>(fs::file_size(archive)) / (1024.0 * 1024.0));
 
   const std::string archivePath = Os2Path(archive);
-  setenv("TMP", Os2Path(dir / "tmp").c_str(), 1);
+  // The layer takes the Linux environment in OS/2 form when it is first
+  // read, so TMP is set in Linux form.
+  setenv("TMP", (dir / "tmp").c_str(), 1);
   const bool haveUnzip = std::system("command -v unzip >/dev/null 2>&1") == 0;
   if (!haveUnzip)
     std::printf("unzip is not installed: the comparison is skipped\n");
