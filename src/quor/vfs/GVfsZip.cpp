@@ -14,8 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "os2/cp/paths.h"
-#include "os2/cp/utf8.h"
+#include "os2/utf8.h"
 
 #include "quor/exceptions/GFileNotFoundException.h"
 #include "quor/io/GFileOutputStream.h"
@@ -296,8 +295,12 @@ GString GVfsZip::MakeSafeEntryName(const GString& storedName)
     part.replaceAll(':', '_');
     if (!safe.isEmpty())
       safe += '/';
-    const std::string mapped = os2::NameToOs2(std::string_view(part.cstring(), static_cast<size_t>(part.length())));
-    safe.append(mapped.data(), static_cast<int>(mapped.size()));
+    // A mapped character takes three bytes where it took one.
+    std::vector<char> mapped(static_cast<size_t>(part.length()) * 3 + 1);
+    if (LxNameFromNative(part.cstring(), mapped.data(), static_cast<ULONG>(mapped.size())) == NO_ERROR)
+      safe += mapped.data();
+    else
+      safe += part;
   }
   if (!safe.isEmpty() && len > 0 && (storedName.lastChar() == '/' || storedName.lastChar() == '\\'))
     safe += '/';
