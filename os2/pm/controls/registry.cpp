@@ -2,6 +2,8 @@
 // here, so that adding one never changes the core of the layer.
 #include "../pm.h"
 #include "frame.h"
+#include "mle.h"
+#include "notebook.h"
 
 namespace os2::pm {
 
@@ -10,6 +12,8 @@ void registerBuiltInControls()
   // The built-in controls (frame, title bar, menu, buttons, entry field, list
   // box and the rest) add their registerPredefinedClass lines here.
   registerFrameClass();
+  registerMleClass();
+  registerNotebookClass();
 }
 
 }  // namespace os2::pm

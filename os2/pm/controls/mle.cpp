@@ -1,0 +1,896 @@
+// The multi-line entry field (WC_MLE).
+//
+// The text is kept as code points with LF line ends, so that an offset is a
+// character position and every query counts the same way. Display lines are
+// hard lines, broken again at the width when the control wraps words.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../pm.h"
+#include "mle.h"
+#include "os2/utf8.h"
+
+namespace os2::pm {
+
+namespace {
+
+constexpr LONG Margin = 2;
+
+struct Mle {
+  HWND hwnd = 0;
+  std::u32string text;
+  size_t anchor = 0, cursor = 0;
+  LONG limit = -1;
+  bool readOnly = false, wrap = false, ignoreTab = false, limitVScroll = false, border = false;
+  bool changed = false, overwrite = false, focused = false;
+  size_t firstLine = 0;
+  LONG xOffset = 0;
+  LONG goalX = -1;            // the column Up and Down keep to
+  std::vector<size_t> lines;  // start offset of each display line
+  char* ieBuffer = nullptr;
+  ULONG ieSize = 0;
+  ULONG format = MLFIE_CFTEXT;
+  bool undoable = false;
+  std::u32string undoText;
+  size_t undoAnchor = 0, undoCursor = 0;
+  LONG lineHeight = 16;
+  LONG ascent = 12;
+};
+
+Mle* mleOf(HWND hwnd)
+{
+  return static_cast<Mle*>(WinQueryWindowPtr(hwnd, 0));
+}
+
+std::string toUtf8(const std::u32string& s, size_t from, size_t to)
+{
+  std::string out;
+  for (size_t i = from; i < to && i < s.size(); i++)
+    utf8::Append(out, s[i]);
+  return out;
+}
+
+// Text as the control keeps it: every line end (CR LF, CR or LF) becomes one
+// LF, and bytes that are not UTF-8 become U+FFFD.
+std::u32string fromUtf8(std::string_view s)
+{
+  std::u32string out;
+  for (size_t i = 0; i < s.size();) {
+    char32_t c = utf8::NextOrReplacement(s, i);
+    if (c == U'\r') {
+      if (i < s.size() && s[i] == '\n')
+        i++;
+      c = U'\n';
+    }
+    if (c == U'\0')
+      break;
+    out.push_back(c);
+  }
+  return out;
+}
+
+RECTL textRect(const Mle& m)
+{
+  RECTL r{0, 0, 0, 0};
+  (void)WinQueryWindowRect(m.hwnd, &r);
+  LONG inset = (m.border ? 1 : 0) + Margin;
+  r.xLeft += inset;
+  r.yBottom += inset;
+  r.xRight = std::max(r.xLeft, r.xRight - inset);
+  r.yTop = std::max(r.yBottom, r.yTop - inset);
+  return r;
+}
+
+// Widths of texts in the control's font.
+class Measure
+{
+public:
+  explicit Measure(HWND hwnd) : hps(WinGetPS(hwnd)) {}
+  ~Measure()
+  {
+    if (hps != NULLHANDLE)
+      (void)WinReleasePS(hps);
+  }
+  Measure(const Measure&) = delete;
+  Measure& operator=(const Measure&) = delete;
+  LONG width(const std::u32string& s, size_t from, size_t to)
+  {
+    if (hps == NULLHANDLE || to <= from)
+      return 0;
+    std::string t = toUtf8(s, from, to);
+    for (char& c : t)
+      if (c == '\t')
+        c = ' ';
+    POINTL box[TXTBOX_COUNT];
+    if (!GpiQueryTextBox(hps, LONG(t.size()), t.c_str(), TXTBOX_COUNT, box))
+      return 0;
+    return box[TXTBOX_CONCAT].x;
+  }
+  void metrics(Mle& m)
+  {
+    FONTMETRICS fm;
+    if (hps != NULLHANDLE && GpiQueryFontMetrics(hps, sizeof fm, &fm)) {
+      m.lineHeight = std::max<LONG>(1, fm.lMaxBaselineExt);
+      m.ascent = fm.lMaxAscender;
+    }
+  }
+
+private:
+  HPS hps;
+};
+
+size_t lineEnd(const Mle& m, size_t line)
+{
+  size_t end = line + 1 < m.lines.size() ? m.lines[line + 1] : m.text.size();
+  // A hard line's end is before its LF; a wrapped line's keeps its spaces.
+  if (end > m.lines[line] && m.text[end - 1] == U'\n')
+    end--;
+  return end;
+}
+
+size_t lineOf(const Mle& m, size_t offset)
+{
+  auto it = std::upper_bound(m.lines.begin(), m.lines.end(), offset);
+  return size_t(it - m.lines.begin()) - 1;
+}
+
+void layout(Mle& m)
+{
+  Measure meas(m.hwnd);
+  meas.metrics(m);
+  m.lines.assign(1, 0);
+  RECTL r = textRect(m);
+  LONG avail = r.xRight - r.xLeft;
+  size_t start = 0;
+  while (start <= m.text.size()) {
+    size_t hardEnd = m.text.find(U'\n', start);
+    if (hardEnd == std::u32string::npos)
+      hardEnd = m.text.size();
+    size_t from = start;
+    while (m.wrap && avail > 0 && from < hardEnd && meas.width(m.text, from, hardEnd) > avail) {
+      // The longest prefix that fits, then back to the last space in it.
+      size_t lo = from + 1, hi = hardEnd;
+      while (lo < hi) {
+        size_t mid = (lo + hi + 1) / 2;
+        if (meas.width(m.text, from, mid) <= avail)
+          lo = mid;
+        else
+          hi = mid - 1;
+      }
+      size_t cut = lo;
+      for (size_t i = lo; i > from; i--)
+        if (m.text[i - 1] == U' ') {
+          cut = i;
+          break;
+        }
+      while (cut < hardEnd && m.text[cut] == U' ')
+        cut++;
+      if (cut >= hardEnd)
+        break;
+      m.lines.push_back(cut);
+      from = cut;
+    }
+    if (hardEnd >= m.text.size())
+      break;
+    start = hardEnd + 1;
+    m.lines.push_back(start);
+  }
+}
+
+LONG visibleLines(const Mle& m)
+{
+  RECTL r = textRect(m);
+  return std::max<LONG>(1, (r.yTop - r.yBottom) / m.lineHeight);
+}
+
+void clampScroll(Mle& m)
+{
+  size_t last = m.lines.size() - 1;
+  if (m.limitVScroll)
+    last = m.lines.size() > size_t(visibleLines(m)) ? m.lines.size() - size_t(visibleLines(m)) : 0;
+  m.firstLine = std::min(m.firstLine, last);
+  if (m.wrap)
+    m.xOffset = 0;
+}
+
+LONG caretX(Mle& m, size_t offset)
+{
+  Measure meas(m.hwnd);
+  size_t line = lineOf(m, offset);
+  return meas.width(m.text, m.lines[line], offset);
+}
+
+void placeCursor(Mle& m)
+{
+  if (!m.focused)
+    return;
+  RECTL r = textRect(m);
+  size_t line = lineOf(m, m.cursor);
+  LONG x = r.xLeft + caretX(m, m.cursor) - m.xOffset;
+  LONG y = r.yTop - LONG(line - std::min(line, m.firstLine) + 1) * m.lineHeight;
+  bool shown = line >= m.firstLine && line < m.firstLine + size_t(visibleLines(m));
+  (void)WinCreateCursor(m.hwnd, x, y, m.overwrite ? std::max<LONG>(2, m.lineHeight / 2) : 0, m.lineHeight,
+                        CURSOR_SOLID | CURSOR_FLASH, &r);
+  (void)WinShowCursor(m.hwnd, shown);
+}
+
+// Scrolls so that the cursor shows.
+void reveal(Mle& m)
+{
+  size_t line = lineOf(m, m.cursor);
+  size_t rows = size_t(visibleLines(m));
+  if (line < m.firstLine)
+    m.firstLine = line;
+  else if (line >= m.firstLine + rows)
+    m.firstLine = line - rows + 1;
+  if (!m.wrap) {
+    RECTL r = textRect(m);
+    LONG width = r.xRight - r.xLeft;
+    LONG x = caretX(m, m.cursor);
+    if (x < m.xOffset)
+      m.xOffset = std::max<LONG>(0, x - width / 3);
+    else if (x >= m.xOffset + width)
+      m.xOffset = x - width + width / 3;
+  }
+  clampScroll(m);
+}
+
+void refresh(Mle& m)
+{
+  (void)WinInvalidateRect(m.hwnd, nullptr, FALSE);
+  placeCursor(m);
+}
+
+void notify(const Mle& m, USHORT code, MPARAM mp2)
+{
+  HWND owner = WinQueryWindow(m.hwnd, QW_OWNER);
+  if (owner != NULLHANDLE)
+    (void)WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(WinQueryWindowUShort(m.hwnd, QWS_ID), code), mp2);
+}
+
+// The window text follows the control's, so that WinQueryWindowText answers it.
+void syncWindowText(const Mle& m)
+{
+  std::string t = toUtf8(m.text, 0, m.text.size());
+  WNDPARAMS p{};
+  p.fsStatus = WPM_TEXT;
+  p.pszText = t.data();
+  (void)WinDefWindowProc(m.hwnd, WM_SETWINDOWPARAMS, MPFROMP(&p), 0);
+}
+
+size_t selMin(const Mle& m)
+{
+  return std::min(m.anchor, m.cursor);
+}
+size_t selMax(const Mle& m)
+{
+  return std::max(m.anchor, m.cursor);
+}
+
+// Replaces [from, to) with the text; one edit, one MLN_CHANGE. A text that
+// would pass the limit is refused whole, after MLN_OVERFLOW.
+bool replace(Mle& m, size_t from, size_t to, const std::u32string& with)
+{
+  from = std::min(from, m.text.size());
+  to = std::clamp(to, from, m.text.size());
+  if (from == to && with.empty())
+    return true;
+  if (m.limit >= 0 && with.size() > to - from && m.text.size() - (to - from) + with.size() > size_t(m.limit)) {
+    notify(m, MLN_OVERFLOW, MPFROMHWND(m.hwnd));
+    return false;
+  }
+  m.undoable = true;
+  m.undoText = m.text;
+  m.undoAnchor = m.anchor;
+  m.undoCursor = m.cursor;
+  m.text.replace(from, to - from, with);
+  m.anchor = m.cursor = from + with.size();
+  m.changed = true;
+  m.goalX = -1;
+  layout(m);
+  reveal(m);
+  syncWindowText(m);
+  refresh(m);
+  notify(m, MLN_CHANGE, MPFROMHWND(m.hwnd));
+  return true;
+}
+
+void select(Mle& m, size_t anchor, size_t cursor)
+{
+  m.anchor = std::min(anchor, m.text.size());
+  m.cursor = std::min(cursor, m.text.size());
+  reveal(m);
+  refresh(m);
+}
+
+bool isWordChar(char32_t c)
+{
+  return c != U' ' && c != U'\t' && c != U'\n';
+}
+
+size_t wordLeft(const Mle& m, size_t at)
+{
+  while (at > 0 && !isWordChar(m.text[at - 1]))
+    at--;
+  while (at > 0 && isWordChar(m.text[at - 1]))
+    at--;
+  return at;
+}
+
+size_t wordRight(const Mle& m, size_t at)
+{
+  while (at < m.text.size() && isWordChar(m.text[at]))
+    at++;
+  while (at < m.text.size() && !isWordChar(m.text[at]))
+    at++;
+  return at;
+}
+
+// The offset on the line nearest to the column x (pels from the line start).
+size_t offsetAtX(Mle& m, size_t line, LONG x)
+{
+  Measure meas(m.hwnd);
+  size_t from = m.lines[line], end = lineEnd(m, line);
+  size_t best = from;
+  LONG bestDist = std::abs(x);
+  for (size_t i = from + 1; i <= end; i++) {
+    LONG d = std::abs(meas.width(m.text, from, i) - x);
+    if (d < bestDist) {
+      best = i;
+      bestDist = d;
+    }
+  }
+  // A wrapped line's last space belongs to it, but the cursor stays before
+  // the next line's first character.
+  if (best == end && end < m.text.size() && end == (line + 1 < m.lines.size() ? m.lines[line + 1] : 0) && end > from)
+    best = end - 1;
+  return best;
+}
+
+size_t offsetAtPoint(Mle& m, LONG x, LONG y)
+{
+  RECTL r = textRect(m);
+  LONG row = y >= r.yTop ? 0 : (r.yTop - 1 - y) / m.lineHeight;
+  size_t line = std::min(m.firstLine + size_t(std::max<LONG>(0, row)), m.lines.size() - 1);
+  return offsetAtX(m, line, x - r.xLeft + m.xOffset);
+}
+
+bool copySelection(Mle& m)
+{
+  if (m.anchor == m.cursor)
+    return false;
+  std::string t = toUtf8(m.text, selMin(m), selMax(m));
+  HAB hab = WinQueryAnchorBlock(m.hwnd);
+  if (!WinOpenClipbrd(hab))
+    return false;
+  (void)WinEmptyClipbrd(hab);
+  BOOL ok = WinSetClipbrdData(hab, uintptr_t(t.c_str()), CF_TEXT, CFI_POINTER);
+  (void)WinCloseClipbrd(hab);
+  return ok != FALSE;
+}
+
+bool paste(Mle& m)
+{
+  if (m.readOnly)
+    return false;
+  HAB hab = WinQueryAnchorBlock(m.hwnd);
+  if (!WinOpenClipbrd(hab))
+    return false;
+  std::u32string t;
+  bool any = false;
+  if (const char* p = reinterpret_cast<const char*>(WinQueryClipbrdData(hab, CF_TEXT))) {
+    t = fromUtf8(p);
+    any = true;
+  }
+  (void)WinCloseClipbrd(hab);
+  return any && replace(m, selMin(m), selMax(m), t);
+}
+
+// A character in the import and export format.
+void appendFormatted(const Mle& m, std::string& out, char32_t c)
+{
+  if (c == U'\n' && m.format == MLFIE_CFTEXT)
+    out += "\r\n";
+  else
+    utf8::Append(out, c);
+}
+
+MRESULT exportText(Mle& m, PIPT offset, PULONG count)
+{
+  if (offset == nullptr || count == nullptr || m.ieBuffer == nullptr)
+    return 0;
+  size_t at = size_t(std::clamp<LONG>(*offset, 0, LONG(m.text.size())));
+  size_t end = std::min(m.text.size(), at + *count);
+  size_t bytes = 0;
+  size_t i = at;
+  std::string one;
+  for (; i < end; i++) {
+    one.clear();
+    appendFormatted(m, one, m.text[i]);
+    if (bytes + one.size() > m.ieSize)
+      break;
+    std::memcpy(m.ieBuffer + bytes, one.data(), one.size());
+    bytes += one.size();
+  }
+  *count -= ULONG(i - at);
+  *offset = IPT(i);
+  return MRFROMLONG(bytes);
+}
+
+MRESULT importText(Mle& m, PIPT offset, ULONG bytes)
+{
+  if (offset == nullptr || m.ieBuffer == nullptr)
+    return 0;
+  std::string_view raw(m.ieBuffer, std::min(bytes, m.ieSize));
+  // A character cut at the end of the buffer waits for the next import.
+  size_t whole = raw.size();
+  for (size_t back = 1; back <= 3 && back <= raw.size(); back++) {
+    unsigned char b = static_cast<unsigned char>(raw[raw.size() - back]);
+    if ((b & 0xC0) == 0x80)
+      continue;
+    size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    if (need > back)
+      whole = raw.size() - back;
+    break;
+  }
+  std::u32string t = fromUtf8(raw.substr(0, whole));
+  size_t at = *offset < 0 ? m.cursor : std::min(size_t(*offset), m.text.size());
+  if (!replace(m, at, at, t))
+    return 0;
+  *offset = IPT(at + t.size());
+  return MRFROMLONG(whole);
+}
+
+bool handleKey(Mle& m, MPARAM mp1, MPARAM mp2)
+{
+  ULONG flags = SHORT1FROMMP(mp1);
+  if ((flags & KC_KEYUP) != 0)
+    return false;
+  bool shift = (flags & KC_SHIFT) != 0, ctrl = (flags & KC_CTRL) != 0;
+  if ((flags & KC_VIRTUALKEY) != 0) {
+    USHORT vk = SHORT2FROMMP(mp2);
+    size_t line = lineOf(m, m.cursor);
+    auto move = [&](size_t to, bool keepGoal = false) {
+      if (!keepGoal)
+        m.goalX = -1;
+      select(m, shift ? m.anchor : to, to);
+      return true;
+    };
+    auto vertical = [&](LONG delta) {
+      if (m.goalX < 0)
+        m.goalX = caretX(m, m.cursor);
+      LONG target = std::clamp<LONG>(LONG(line) + delta, 0, LONG(m.lines.size()) - 1);
+      return move(offsetAtX(m, size_t(target), m.goalX), true);
+    };
+    switch (vk) {
+    case VK_LEFT:
+      if (!shift && m.anchor != m.cursor)
+        return move(selMin(m));
+      return move(ctrl ? wordLeft(m, m.cursor) : (m.cursor > 0 ? m.cursor - 1 : 0));
+    case VK_RIGHT:
+      if (!shift && m.anchor != m.cursor)
+        return move(selMax(m));
+      return move(ctrl ? wordRight(m, m.cursor) : std::min(m.cursor + 1, m.text.size()));
+    case VK_UP:
+      return vertical(-1);
+    case VK_DOWN:
+      return vertical(1);
+    case VK_PAGEUP:
+      return vertical(-visibleLines(m));
+    case VK_PAGEDOWN:
+      return vertical(visibleLines(m));
+    case VK_HOME:
+      return move(ctrl ? 0 : m.lines[line]);
+    case VK_END:
+      return move(ctrl ? m.text.size() : lineEnd(m, line));
+    case VK_INSERT:
+      if (shift)
+        return paste(m), true;
+      if (ctrl)
+        return copySelection(m), true;
+      m.overwrite = !m.overwrite;
+      placeCursor(m);
+      return true;
+    case VK_DELETE:
+      if (shift) {
+        if (copySelection(m) && !m.readOnly)
+          (void)replace(m, selMin(m), selMax(m), U"");
+        return true;
+      }
+      if (m.readOnly)
+        return true;
+      if (m.anchor != m.cursor)
+        (void)replace(m, selMin(m), selMax(m), U"");
+      else
+        (void)replace(m, m.cursor, m.cursor + 1, U"");
+      return true;
+    case VK_BACKSPACE:
+      if (m.readOnly)
+        return true;
+      if (m.anchor != m.cursor)
+        (void)replace(m, selMin(m), selMax(m), U"");
+      else if (m.cursor > 0)
+        (void)replace(m, m.cursor - 1, m.cursor, U"");
+      return true;
+    case VK_NEWLINE:
+    case VK_ENTER:
+      if (m.readOnly)
+        return false;
+      (void)replace(m, selMin(m), selMax(m), U"\n");
+      return true;
+    case VK_TAB:
+      if (m.ignoreTab || m.readOnly || ctrl)
+        return false;
+      (void)replace(m, selMin(m), selMax(m), U"\t");
+      return true;
+    case VK_BACKTAB:
+      return false;
+    default:
+      break;
+    }
+  }
+  if ((flags & KC_CHAR) != 0 && !ctrl && (flags & KC_ALT) == 0) {
+    char32_t c = SHORT1FROMMP(mp2);
+    if (c < 0x20 || m.readOnly)
+      return c >= 0x20;
+    size_t to = selMax(m);
+    if (m.overwrite && m.anchor == m.cursor && m.cursor < m.text.size() && m.text[m.cursor] != U'\n')
+      to = m.cursor + 1;
+    (void)replace(m, selMin(m), to, std::u32string(1, c));
+    return true;
+  }
+  return false;
+}
+
+void paint(Mle& m)
+{
+  RECTL upd;
+  HPS hps = WinBeginPaint(m.hwnd, NULLHANDLE, &upd);
+  if (hps == NULLHANDLE)
+    return;
+  (void)GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
+  auto color = [&](ULONG pp, LONG sys) {
+    LONG rgb = 0;
+    ULONG found = 0;
+    if (WinQueryPresParam(m.hwnd, pp, 0, &found, sizeof rgb, &rgb, 0) == sizeof rgb)
+      return rgb;
+    return WinQuerySysColor(HWND_DESKTOP, sys, 0);
+  };
+  bool enabled = WinIsWindowEnabled(m.hwnd);
+  LONG back = color(PP_BACKGROUNDCOLOR, SYSCLR_ENTRYFIELD);
+  LONG fore = enabled ? color(PP_FOREGROUNDCOLOR, SYSCLR_WINDOWTEXT)
+                      : WinQuerySysColor(HWND_DESKTOP, SYSCLR_MENUDISABLEDTEXT, 0);
+  LONG hiBack = color(PP_HILITEBACKGROUNDCOLOR, SYSCLR_HILITEBACKGROUND);
+  LONG hiFore = color(PP_HILITEFOREGROUNDCOLOR, SYSCLR_HILITEFOREGROUND);
+  RECTL all;
+  (void)WinQueryWindowRect(m.hwnd, &all);
+  (void)WinFillRect(hps, &all, back);
+  if (m.border)
+    (void)WinDrawBorder(hps, &all, 1, 1, color(PP_BORDERCOLOR, SYSCLR_WINDOWFRAME), back, DB_STANDARD);
+  RECTL r = textRect(m);
+  (void)GpiIntersectClipRectangle(hps, &r);
+  Measure meas(m.hwnd);
+  size_t lo = selMin(m), hi = selMax(m);
+  LONG rows = visibleLines(m) + 1;
+  for (LONG row = 0; row < rows && m.firstLine + size_t(row) < m.lines.size(); row++) {
+    size_t line = m.firstLine + size_t(row);
+    size_t from = m.lines[line], end = lineEnd(m, line);
+    LONG top = r.yTop - row * m.lineHeight;
+    LONG base = top - m.ascent;
+    LONG x0 = r.xLeft - m.xOffset;
+    // Unselected, selected and unselected again.
+    size_t cuts[4] = {from, std::clamp(lo, from, end), std::clamp(hi, from, end), end};
+    for (int part = 0; part < 3; part++) {
+      if (cuts[part + 1] <= cuts[part] && !(part == 1 && hi > end && lo <= end && end < m.text.size()))
+        continue;
+      LONG xa = x0 + meas.width(m.text, from, cuts[part]);
+      LONG xb = x0 + meas.width(m.text, from, cuts[part + 1]);
+      if (part == 1) {
+        // A selected line end shows as a little space after the line.
+        if (hi > end && lo <= end && end < m.text.size())
+          xb += m.lineHeight / 3;
+        RECTL sel{xa, top - m.lineHeight, xb, top};
+        (void)WinFillRect(hps, &sel, hiBack);
+      }
+      std::string t = toUtf8(m.text, cuts[part], cuts[part + 1]);
+      for (char& c : t)
+        if (c == '\t')
+          c = ' ';
+      (void)GpiSetColor(hps, part == 1 ? hiFore : fore);
+      POINTL at{xa, base};
+      if (!t.empty())
+        (void)GpiCharStringAt(hps, &at, LONG(t.size()), t.c_str());
+    }
+  }
+  (void)WinEndPaint(hps);
+}
+
+MRESULT mleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+  Mle* m = mleOf(hwnd);
+  switch (msg) {
+  case WM_CREATE: {
+    auto* n = new Mle();
+    n->hwnd = hwnd;
+    ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
+    n->wrap = (style & MLS_WORDWRAP) != 0;
+    n->readOnly = (style & MLS_READONLY) != 0;
+    n->ignoreTab = (style & MLS_IGNORETAB) != 0;
+    n->limitVScroll = (style & MLS_LIMITVSCROLL) != 0;
+    n->border = (style & MLS_BORDER) != 0;
+    n->overwrite = WinQuerySysValue(HWND_DESKTOP, SV_INSERTMODE) == 0;
+    const CREATESTRUCT* cs = static_cast<const CREATESTRUCT*>(PVOIDFROMMP(mp2));
+    if (cs != nullptr && cs->pszText != nullptr)
+      n->text = fromUtf8(cs->pszText);
+    if (!WinSetWindowPtr(hwnd, 0, n)) {
+      delete n;
+      return MRFROMLONG(TRUE);
+    }
+    layout(*n);
+    syncWindowText(*n);
+    return 0;
+  }
+  case WM_DESTROY:
+    if (m != nullptr) {
+      if (m->focused)
+        (void)WinDestroyCursor(hwnd);
+      (void)WinSetWindowPtr(hwnd, 0, nullptr);
+      delete m;
+    }
+    return 0;
+  default:
+    break;
+  }
+  if (m == nullptr)
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  switch (msg) {
+  case WM_SIZE:
+    layout(*m);
+    clampScroll(*m);
+    refresh(*m);
+    return 0;
+  case WM_PAINT:
+    paint(*m);
+    return 0;
+  case WM_PRESPARAMCHANGED:
+    layout(*m);
+    refresh(*m);
+    return 0;
+  case WM_SETWINDOWPARAMS: {
+    const WNDPARAMS* p = static_cast<const WNDPARAMS*>(PVOIDFROMMP(mp1));
+    if (p == nullptr || (p->fsStatus & WPM_TEXT) == 0)
+      return FALSE;
+    std::string t = p->pszText == nullptr              ? std::string()
+                    : (p->fsStatus & WPM_CCHTEXT) != 0 ? std::string(p->pszText, strnlen(p->pszText, p->cchText))
+                                                       : std::string(p->pszText);
+    (void)replace(*m, 0, m->text.size(), fromUtf8(t));
+    m->anchor = m->cursor = 0;
+    m->firstLine = 0;
+    m->xOffset = 0;
+    refresh(*m);
+    return TRUE;
+  }
+  case WM_SETFOCUS:
+    m->focused = SHORT1FROMMP(mp2) != 0;
+    if (m->focused)
+      placeCursor(*m);
+    else
+      (void)WinDestroyCursor(hwnd);
+    notify(*m, m->focused ? MLN_SETFOCUS : MLN_KILLFOCUS, MPFROMHWND(hwnd));
+    return 0;
+  case WM_BUTTON1DOWN: {
+    (void)WinSetFocus(HWND_DESKTOP, hwnd);
+    size_t at = offsetAtPoint(*m, SHORT(SHORT1FROMMP(mp1)), SHORT(SHORT2FROMMP(mp1)));
+    bool shift = (SHORT2FROMMP(mp2) & KC_SHIFT) != 0;
+    m->goalX = -1;
+    select(*m, shift ? m->anchor : at, at);
+    (void)WinSetCapture(HWND_DESKTOP, hwnd);
+    return MRFROMLONG(TRUE);
+  }
+  case WM_MOUSEMOVE:
+    if (WinQueryCapture(HWND_DESKTOP) == hwnd) {
+      size_t at = offsetAtPoint(*m, SHORT(SHORT1FROMMP(mp1)), SHORT(SHORT2FROMMP(mp1)));
+      if (at != m->cursor)
+        select(*m, m->anchor, at);
+    }
+    (void)WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_TEXT, FALSE));
+    return MRFROMLONG(TRUE);
+  case WM_BUTTON1UP:
+    if (WinQueryCapture(HWND_DESKTOP) == hwnd)
+      (void)WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+    return MRFROMLONG(TRUE);
+  case WM_BUTTON1DBLCLK: {
+    size_t at = offsetAtPoint(*m, SHORT(SHORT1FROMMP(mp1)), SHORT(SHORT2FROMMP(mp1)));
+    size_t a = at, b = at;
+    while (a > 0 && isWordChar(m->text[a - 1]))
+      a--;
+    while (b < m->text.size() && isWordChar(m->text[b]))
+      b++;
+    select(*m, a, b);
+    return MRFROMLONG(TRUE);
+  }
+  case WM_CHAR:
+    if (handleKey(*m, mp1, mp2))
+      return MRFROMLONG(TRUE);
+    {
+      // Keys the control does not use go on to its owner.
+      HWND owner = WinQueryWindow(hwnd, QW_OWNER);
+      return owner != NULLHANDLE ? WinSendMsg(owner, WM_CHAR, mp1, mp2) : 0;
+    }
+  case MLM_SETTEXTLIMIT:
+    m->limit = LONG(LONGFROMMP(mp1));
+    if (m->limit < -1)
+      m->limit = -1;
+    return 0;
+  case MLM_QUERYTEXTLIMIT:
+    return MRFROMLONG(m->limit);
+  case MLM_SETWRAP: {
+    bool old = m->wrap;
+    m->wrap = SHORT1FROMMP(mp1) != 0;
+    layout(*m);
+    reveal(*m);
+    refresh(*m);
+    return MRFROMLONG(old);
+  }
+  case MLM_QUERYWRAP:
+    return MRFROMLONG(m->wrap);
+  case MLM_SETREADONLY: {
+    bool old = m->readOnly;
+    m->readOnly = SHORT1FROMMP(mp1) != 0;
+    return MRFROMLONG(old);
+  }
+  case MLM_QUERYREADONLY:
+    return MRFROMLONG(m->readOnly);
+  case MLM_SETCHANGED: {
+    bool old = m->changed;
+    m->changed = SHORT1FROMMP(mp1) != 0;
+    return MRFROMLONG(old);
+  }
+  case MLM_QUERYCHANGED:
+    return MRFROMLONG(m->changed);
+  case MLM_QUERYLINECOUNT:
+    return MRFROMLONG(m->lines.size());
+  case MLM_CHARFROMLINE: {
+    LONG line = LONG(LONGFROMMP(mp1));
+    if (line < 0)
+      line = LONG(lineOf(*m, m->cursor));
+    return size_t(line) < m->lines.size() ? MRFROMLONG(m->lines[size_t(line)]) : MRFROMLONG(-1);
+  }
+  case MLM_LINEFROMCHAR: {
+    LONG at = LONG(LONGFROMMP(mp1));
+    if (at < 0)
+      return MRFROMLONG(lineOf(*m, m->cursor));
+    return size_t(at) <= m->text.size() ? MRFROMLONG(lineOf(*m, size_t(at))) : MRFROMLONG(-1);
+  }
+  case MLM_QUERYLINELENGTH: {
+    LONG at = LONG(LONGFROMMP(mp1));
+    size_t line = lineOf(*m, at < 0 ? m->cursor : std::min(size_t(at), m->text.size()));
+    return MRFROMLONG(lineEnd(*m, line) - m->lines[line]);
+  }
+  case MLM_QUERYTEXTLENGTH:
+    return MRFROMLONG(m->text.size());
+  case MLM_QUERYFORMATTEXTLENGTH: {
+    size_t at = std::min(size_t(std::max<LONG>(0, LONG(LONGFROMMP(mp1)))), m->text.size());
+    LONG n = LONG(LONGFROMMP(mp2));
+    size_t end = n < 0 ? m->text.size() : std::min(m->text.size(), at + size_t(n));
+    std::string out;
+    for (size_t i = at; i < end; i++)
+      appendFormatted(*m, out, m->text[i]);
+    return MRFROMLONG(out.size());
+  }
+  case MLM_FORMAT: {
+    ULONG f = LONGFROMMP(mp1);
+    if (f > MLFIE_WINFMT)
+      return FALSE;
+    m->format = f;
+    return TRUE;
+  }
+  case MLM_SETIMPORTEXPORT:
+    m->ieBuffer = static_cast<char*>(PVOIDFROMMP(mp1));
+    m->ieSize = LONGFROMMP(mp2);
+    return MRFROMLONG(m->ieBuffer != nullptr);
+  case MLM_IMPORT:
+    return importText(*m, static_cast<PIPT>(PVOIDFROMMP(mp1)), LONGFROMMP(mp2));
+  case MLM_EXPORT:
+    return exportText(*m, static_cast<PIPT>(PVOIDFROMMP(mp1)), static_cast<PULONG>(PVOIDFROMMP(mp2)));
+  case MLM_DELETE: {
+    size_t at = std::min(size_t(std::max<LONG>(0, LONG(LONGFROMMP(mp1)))), m->text.size());
+    size_t n = std::min(size_t(std::max<LONG>(0, LONG(LONGFROMMP(mp2)))), m->text.size() - at);
+    if (m->readOnly || n == 0 || !replace(*m, at, at + n, U""))
+      return 0;
+    return MRFROMLONG(n);
+  }
+  case MLM_INSERT: {
+    const char* p = static_cast<const char*>(PVOIDFROMMP(mp1));
+    if (p == nullptr)
+      return 0;
+    std::u32string t = fromUtf8(p);
+    if (!replace(*m, selMin(*m), selMax(*m), t))
+      return 0;
+    return MRFROMLONG(t.size());
+  }
+  case MLM_SETSEL: {
+    LONG a = LONG(LONGFROMMP(mp1)), c = LONG(LONGFROMMP(mp2));
+    auto clampAt = [&](LONG v) { return v < 0 ? m->text.size() : std::min(size_t(v), m->text.size()); };
+    m->goalX = -1;
+    select(*m, clampAt(a), clampAt(c));
+    return TRUE;
+  }
+  case MLM_QUERYSEL:
+    switch (SHORT1FROMMP(mp1)) {
+    case MLFQS_MINMAXSEL:
+      return MRFROM2SHORT(USHORT(selMin(*m)), USHORT(selMax(*m)));
+    case MLFQS_MINSEL:
+      return MRFROMLONG(selMin(*m));
+    case MLFQS_MAXSEL:
+      return MRFROMLONG(selMax(*m));
+    case MLFQS_ANCHORSEL:
+      return MRFROMLONG(m->anchor);
+    case MLFQS_CURSORSEL:
+      return MRFROMLONG(m->cursor);
+    default:
+      return MRFROMLONG(-1);
+    }
+  case MLM_QUERYUNDO:
+    return MRFROMLONG(m->undoable);
+  case MLM_UNDO: {
+    if (!m->undoable || m->readOnly)
+      return FALSE;
+    // Undo swaps the text with the one before the last edit, so a second undo
+    // redoes it.
+    std::u32string redo = m->text;
+    size_t ra = m->anchor, rc = m->cursor;
+    m->text.swap(m->undoText);
+    m->undoText = std::move(redo);
+    m->anchor = std::min(m->undoAnchor, m->text.size());
+    m->cursor = std::min(m->undoCursor, m->text.size());
+    m->undoAnchor = ra;
+    m->undoCursor = rc;
+    m->changed = true;
+    layout(*m);
+    reveal(*m);
+    syncWindowText(*m);
+    refresh(*m);
+    notify(*m, MLN_CHANGE, MPFROMHWND(hwnd));
+    return TRUE;
+  }
+  case MLM_RESETUNDO:
+    m->undoable = false;
+    m->undoText.clear();
+    return TRUE;
+  case MLM_QUERYFIRSTCHAR:
+    return MRFROMLONG(m->lines[m->firstLine]);
+  case MLM_SETFIRSTCHAR: {
+    size_t at = std::min(size_t(std::max<LONG>(0, LONG(LONGFROMMP(mp1)))), m->text.size());
+    m->firstLine = lineOf(*m, at);
+    clampScroll(*m);
+    refresh(*m);
+    return TRUE;
+  }
+  case MLM_COPY:
+    return MRFROMLONG(copySelection(*m));
+  case MLM_CUT:
+    if (m->readOnly || !copySelection(*m))
+      return FALSE;
+    return MRFROMLONG(replace(*m, selMin(*m), selMax(*m), U""));
+  case MLM_PASTE:
+    return MRFROMLONG(paste(*m));
+  case MLM_CLEAR:
+    if (m->readOnly || m->anchor == m->cursor)
+      return FALSE;
+    return MRFROMLONG(replace(*m, selMin(*m), selMax(*m), U""));
+  default:
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+}  // namespace
+
+void registerMleClass()
+{
+  registerPredefinedClass(uintptr_t(WC_MLE), "", mleProc, 0, 8);
+}
+
+}  // namespace os2::pm
