@@ -802,8 +802,9 @@ BOOL WinDrawBorder(HPS hps, const RECTL* prcl, LONG cx, LONG cy, LONG clrFore, L
 BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, const RECTL* pwrcSrc, const POINTL* pptlDst, LONG clrFore, LONG clrBack,
                    ULONG fl);
 
-// Multi-line entry fields (WC_MLE). Offsets count characters (code points)
-// of the text, whose line ends are single LF characters inside the control.
+// Multi-line entry fields (WC_MLE). Offsets are byte offsets into the UTF-8
+// text, whose line ends are single LF characters inside the control; they
+// always fall between whole characters. The text limit counts characters.
 typedef LONG IPT;
 typedef IPT* PIPT;
 #define MLS_WORDWRAP 0x00000001UL

@@ -1,8 +1,11 @@
 // The multi-line entry field (WC_MLE).
 //
-// The text is kept as code points with LF line ends, so that an offset is a
-// character position and every query counts the same way. Display lines are
-// hard lines, broken again at the width when the control wraps words.
+// The text is kept as code points with LF line ends. The messages speak of
+// byte offsets into its UTF-8 form, as the entry field does, and every one of
+// them falls between whole characters: an offset inside a character means
+// the start of that character. The text limit counts characters. Display
+// lines are hard lines, broken again at the width when the control wraps
+// words.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -69,6 +72,34 @@ std::u32string fromUtf8(std::string_view s)
     out.push_back(c);
   }
   return out;
+}
+
+size_t bytesOf(char32_t c)
+{
+  return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+// The byte offset of a character index, and the index of the character at or
+// before a byte offset (a negative offset is the text's end).
+LONG toBytes(const Mle& m, size_t index)
+{
+  size_t n = 0;
+  for (size_t i = 0; i < index && i < m.text.size(); i++)
+    n += bytesOf(m.text[i]);
+  return LONG(n);
+}
+
+size_t toIndex(const Mle& m, LONG bytes)
+{
+  if (bytes < 0)
+    return m.text.size();
+  size_t n = 0, i = 0;
+  for (; i < m.text.size(); i++) {
+    n += bytesOf(m.text[i]);
+    if (n > size_t(bytes))
+      return i;
+  }
+  return i;
 }
 
 RECTL textRect(const Mle& m)
@@ -401,8 +432,8 @@ MRESULT exportText(Mle& m, PIPT offset, PULONG count)
 {
   if (offset == nullptr || count == nullptr || m.ieBuffer == nullptr)
     return 0;
-  size_t at = size_t(std::clamp<LONG>(*offset, 0, LONG(m.text.size())));
-  size_t end = std::min(m.text.size(), at + *count);
+  size_t at = toIndex(m, std::max<LONG>(0, *offset));
+  size_t end = toIndex(m, toBytes(m, at) + LONG(std::min<ULONG>(*count, 0x7FFFFFFF - ULONG(toBytes(m, at)))));
   size_t bytes = 0;
   size_t i = at;
   std::string one;
@@ -414,8 +445,9 @@ MRESULT exportText(Mle& m, PIPT offset, PULONG count)
     std::memcpy(m.ieBuffer + bytes, one.data(), one.size());
     bytes += one.size();
   }
-  *count -= ULONG(i - at);
-  *offset = IPT(i);
+  ULONG taken = ULONG(toBytes(m, i) - toBytes(m, at));
+  *count -= std::min(*count, taken);
+  *offset = toBytes(m, i);
   return MRFROMLONG(bytes);
 }
 
@@ -436,10 +468,10 @@ MRESULT importText(Mle& m, PIPT offset, ULONG bytes)
     break;
   }
   std::u32string t = fromUtf8(raw.substr(0, whole));
-  size_t at = *offset < 0 ? m.cursor : std::min(size_t(*offset), m.text.size());
+  size_t at = *offset < 0 ? m.cursor : toIndex(m, *offset);
   if (!replace(m, at, at, t))
     return 0;
-  *offset = IPT(at + t.size());
+  *offset = toBytes(m, at + t.size());
   return MRFROMLONG(whole);
 }
 
@@ -756,25 +788,27 @@ MRESULT mleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     LONG line = LONG(LONGFROMMP(mp1));
     if (line < 0)
       line = LONG(lineOf(*m, m->cursor));
-    return size_t(line) < m->lines.size() ? MRFROMLONG(m->lines[size_t(line)]) : MRFROMLONG(-1);
+    return size_t(line) < m->lines.size() ? MRFROMLONG(toBytes(*m, m->lines[size_t(line)])) : MRFROMLONG(-1);
   }
   case MLM_LINEFROMCHAR: {
     LONG at = LONG(LONGFROMMP(mp1));
     if (at < 0)
       return MRFROMLONG(lineOf(*m, m->cursor));
-    return size_t(at) <= m->text.size() ? MRFROMLONG(lineOf(*m, size_t(at))) : MRFROMLONG(-1);
+    return at <= toBytes(*m, m->text.size()) ? MRFROMLONG(lineOf(*m, toIndex(*m, at))) : MRFROMLONG(-1);
   }
   case MLM_QUERYLINELENGTH: {
     LONG at = LONG(LONGFROMMP(mp1));
-    size_t line = lineOf(*m, at < 0 ? m->cursor : std::min(size_t(at), m->text.size()));
-    return MRFROMLONG(lineEnd(*m, line) - m->lines[line]);
+    size_t line = lineOf(*m, at < 0 ? m->cursor : toIndex(*m, at));
+    return MRFROMLONG(toBytes(*m, lineEnd(*m, line)) - toBytes(*m, m->lines[line]));
   }
   case MLM_QUERYTEXTLENGTH:
-    return MRFROMLONG(m->text.size());
+    return MRFROMLONG(toBytes(*m, m->text.size()));
   case MLM_QUERYFORMATTEXTLENGTH: {
-    size_t at = std::min(size_t(std::max<LONG>(0, LONG(LONGFROMMP(mp1)))), m->text.size());
+    LONG from = std::max<LONG>(0, LONG(LONGFROMMP(mp1)));
     LONG n = LONG(LONGFROMMP(mp2));
-    size_t end = n < 0 ? m->text.size() : std::min(m->text.size(), at + size_t(n));
+    size_t at = toIndex(*m, from);
+    size_t end =
+        n < 0 ? m->text.size() : toIndex(*m, toBytes(*m, at) + std::min<LONG>(n, 0x7FFFFFFF - toBytes(*m, at)));
     std::string out;
     for (size_t i = at; i < end; i++)
       appendFormatted(*m, out, m->text[i]);
@@ -796,11 +830,13 @@ MRESULT mleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   case MLM_EXPORT:
     return exportText(*m, static_cast<PIPT>(PVOIDFROMMP(mp1)), static_cast<PULONG>(PVOIDFROMMP(mp2)));
   case MLM_DELETE: {
-    size_t at = std::min(size_t(std::max<LONG>(0, LONG(LONGFROMMP(mp1)))), m->text.size());
-    size_t n = std::min(size_t(std::max<LONG>(0, LONG(LONGFROMMP(mp2)))), m->text.size() - at);
-    if (m->readOnly || n == 0 || !replace(*m, at, at + n, U""))
+    size_t at = toIndex(*m, std::max<LONG>(0, LONG(LONGFROMMP(mp1))));
+    LONG n = std::max<LONG>(0, LONG(LONGFROMMP(mp2)));
+    size_t end = toIndex(*m, toBytes(*m, at) + std::min<LONG>(n, 0x7FFFFFFF - toBytes(*m, at)));
+    LONG bytes = toBytes(*m, end) - toBytes(*m, at);
+    if (m->readOnly || end == at || !replace(*m, at, end, U""))
       return 0;
-    return MRFROMLONG(n);
+    return MRFROMLONG(bytes);
   }
   case MLM_INSERT: {
     const char* p = static_cast<const char*>(PVOIDFROMMP(mp1));
@@ -809,11 +845,14 @@ MRESULT mleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     std::u32string t = fromUtf8(p);
     if (!replace(*m, selMin(*m), selMax(*m), t))
       return 0;
-    return MRFROMLONG(t.size());
+    LONG n = 0;
+    for (char32_t c : t)
+      n += LONG(bytesOf(c));
+    return MRFROMLONG(n);
   }
   case MLM_SETSEL: {
     LONG a = LONG(LONGFROMMP(mp1)), c = LONG(LONGFROMMP(mp2));
-    auto clampAt = [&](LONG v) { return v < 0 ? m->text.size() : std::min(size_t(v), m->text.size()); };
+    auto clampAt = [&](LONG v) { return toIndex(*m, v); };
     m->goalX = -1;
     select(*m, clampAt(a), clampAt(c));
     return TRUE;
@@ -821,15 +860,15 @@ MRESULT mleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   case MLM_QUERYSEL:
     switch (SHORT1FROMMP(mp1)) {
     case MLFQS_MINMAXSEL:
-      return MRFROM2SHORT(USHORT(selMin(*m)), USHORT(selMax(*m)));
+      return MRFROM2SHORT(USHORT(toBytes(*m, selMin(*m))), USHORT(toBytes(*m, selMax(*m))));
     case MLFQS_MINSEL:
-      return MRFROMLONG(selMin(*m));
+      return MRFROMLONG(toBytes(*m, selMin(*m)));
     case MLFQS_MAXSEL:
-      return MRFROMLONG(selMax(*m));
+      return MRFROMLONG(toBytes(*m, selMax(*m)));
     case MLFQS_ANCHORSEL:
-      return MRFROMLONG(m->anchor);
+      return MRFROMLONG(toBytes(*m, m->anchor));
     case MLFQS_CURSORSEL:
-      return MRFROMLONG(m->cursor);
+      return MRFROMLONG(toBytes(*m, m->cursor));
     default:
       return MRFROMLONG(-1);
     }
@@ -861,9 +900,9 @@ MRESULT mleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     m->undoText.clear();
     return TRUE;
   case MLM_QUERYFIRSTCHAR:
-    return MRFROMLONG(m->lines[m->firstLine]);
+    return MRFROMLONG(toBytes(*m, m->lines[m->firstLine]));
   case MLM_SETFIRSTCHAR: {
-    size_t at = std::min(size_t(std::max<LONG>(0, LONG(LONGFROMMP(mp1)))), m->text.size());
+    size_t at = toIndex(*m, std::max<LONG>(0, LONG(LONGFROMMP(mp1))));
     m->firstLine = lineOf(*m, at);
     clampScroll(*m);
     refresh(*m);

@@ -98,28 +98,31 @@ protected:
   }
 };
 
-TEST_F(MleTest, InsertReplacesTheSelectionAndCountsCharacters)
+TEST_F(MleTest, InsertReplacesTheSelectionAtWholeCharacters)
 {
   create(MLS_BORDER);
-  // "héllo wörld": 11 characters in 13 bytes.
-  EXPECT_EQ(send(MLM_INSERT, MPFROMP("h\xC3\xA9llo w\xC3\xB6rld")), 11);
-  EXPECT_EQ(send(MLM_QUERYTEXTLENGTH), 11);
-  EXPECT_EQ(send(MLM_QUERYSEL, MPFROMSHORT(MLFQS_CURSORSEL)), 11);
-  ASSERT_TRUE(send(MLM_SETSEL, MPFROMLONG(5), MPFROMLONG(1)));
-  EXPECT_EQ(send(MLM_QUERYSEL, MPFROMSHORT(MLFQS_MINSEL)), 1);
-  EXPECT_EQ(send(MLM_QUERYSEL, MPFROMSHORT(MLFQS_MAXSEL)), 5);
+  // "héllo wörld": 11 characters in 13 bytes; offsets count bytes.
+  EXPECT_EQ(send(MLM_INSERT, MPFROMP("h\xC3\xA9llo w\xC3\xB6rld")), 13);
+  EXPECT_EQ(send(MLM_QUERYTEXTLENGTH), 13);
+  EXPECT_EQ(send(MLM_QUERYSEL, MPFROMSHORT(MLFQS_CURSORSEL)), 13);
+  // An offset inside a character is the start of that character.
+  ASSERT_TRUE(send(MLM_SETSEL, MPFROMLONG(2), MPFROMLONG(2)));
   EXPECT_EQ(send(MLM_QUERYSEL, MPFROMSHORT(MLFQS_CURSORSEL)), 1);
-  EXPECT_EQ(send(MLM_INSERT, MPFROMP("\xE2\x82\xAC")), 1);  // the euro sign over "éllo"
+  ASSERT_TRUE(send(MLM_SETSEL, MPFROMLONG(6), MPFROMLONG(1)));
+  EXPECT_EQ(send(MLM_QUERYSEL, MPFROMSHORT(MLFQS_MINSEL)), 1);
+  EXPECT_EQ(send(MLM_QUERYSEL, MPFROMSHORT(MLFQS_MAXSEL)), 6);
+  EXPECT_EQ(send(MLM_QUERYSEL, MPFROMSHORT(MLFQS_CURSORSEL)), 1);
+  EXPECT_EQ(send(MLM_INSERT, MPFROMP("\xE2\x82\xAC")), 3);  // the euro sign over "éllo"
   EXPECT_EQ(text(), "h\xE2\x82\xAC w\xC3\xB6rld");
-  EXPECT_EQ(send(MLM_QUERYSEL, MPFROMSHORT(MLFQS_CURSORSEL)), 2);
-  EXPECT_EQ(send(MLM_DELETE, MPFROMLONG(3), MPFROMLONG(100)), 5);
+  EXPECT_EQ(send(MLM_QUERYSEL, MPFROMSHORT(MLFQS_CURSORSEL)), 4);
+  EXPECT_EQ(send(MLM_DELETE, MPFROMLONG(5), MPFROMLONG(100)), 6);
   EXPECT_EQ(text(), "h\xE2\x82\xAC ");
   // Each edit is one change; a selection is none. Bytes that are not UTF-8
   // come in as U+FFFD, one character each.
   EXPECT_EQ(changes(), 3);
   EXPECT_TRUE(WinSetWindowText(mle, "a\xFF"
                                     "b"));
-  EXPECT_EQ(send(MLM_QUERYTEXTLENGTH), 3);
+  EXPECT_EQ(send(MLM_QUERYTEXTLENGTH), 5);
   EXPECT_EQ(text(), "a\xEF\xBF\xBD"
                     "b");
   EXPECT_EQ(changes(), 1);
@@ -128,18 +131,18 @@ TEST_F(MleTest, InsertReplacesTheSelectionAndCountsCharacters)
   EXPECT_FALSE(send(MLM_QUERYCHANGED));
 }
 
-TEST_F(MleTest, LineAndOffsetQueriesCountWholeCharacters)
+TEST_F(MleTest, LineAndOffsetQueriesAgreeOnUtf8Text)
 {
   create(0);
   ASSERT_TRUE(WinSetWindowText(mle, "a\xC3\xB1"
                                     "b\r\n\xE2\x82\xAC"
                                     "x\n\nz"));  // "añb", "€x", "", "z"
-  EXPECT_EQ(send(MLM_QUERYTEXTLENGTH), 9);
+  EXPECT_EQ(send(MLM_QUERYTEXTLENGTH), 12);
   EXPECT_EQ(send(MLM_QUERYLINECOUNT), 4);
   struct Line {
     LONG start, length;
   };
-  const Line lines[] = {{0, 3}, {4, 2}, {7, 0}, {8, 1}};
+  const Line lines[] = {{0, 4}, {5, 4}, {10, 0}, {11, 1}};
   for (LONG i = 0; i < 4; i++) {
     SCOPED_TRACE(i);
     EXPECT_EQ(send(MLM_CHARFROMLINE, MPFROMLONG(i)), lines[i].start);
@@ -149,14 +152,14 @@ TEST_F(MleTest, LineAndOffsetQueriesCountWholeCharacters)
     EXPECT_EQ(send(MLM_LINEFROMCHAR, MPFROMLONG(lines[i].start + lines[i].length)), i);
   }
   EXPECT_EQ(send(MLM_CHARFROMLINE, MPFROMLONG(4)), -1);
-  EXPECT_EQ(send(MLM_LINEFROMCHAR, MPFROMLONG(10)), -1);
+  EXPECT_EQ(send(MLM_LINEFROMCHAR, MPFROMLONG(13)), -1);
   // -1 means the cursor's line.
-  ASSERT_TRUE(send(MLM_SETSEL, MPFROMLONG(5), MPFROMLONG(5)));
+  ASSERT_TRUE(send(MLM_SETSEL, MPFROMLONG(9), MPFROMLONG(9)));
   EXPECT_EQ(send(MLM_LINEFROMCHAR, MPFROMLONG(-1)), 1);
-  EXPECT_EQ(send(MLM_CHARFROMLINE, MPFROMLONG(-1)), 4);
-  EXPECT_EQ(send(MLM_QUERYLINELENGTH, MPFROMLONG(-1)), 2);
-  ASSERT_TRUE(send(MLM_SETFIRSTCHAR, MPFROMLONG(8)));
-  EXPECT_EQ(send(MLM_QUERYFIRSTCHAR), 8);
+  EXPECT_EQ(send(MLM_CHARFROMLINE, MPFROMLONG(-1)), 5);
+  EXPECT_EQ(send(MLM_QUERYLINELENGTH, MPFROMLONG(-1)), 4);
+  ASSERT_TRUE(send(MLM_SETFIRSTCHAR, MPFROMLONG(11)));
+  EXPECT_EQ(send(MLM_QUERYFIRSTCHAR), 11);
 }
 
 TEST_F(MleTest, ImportAndExportMoveTheOffsetAndCount)
@@ -165,11 +168,11 @@ TEST_F(MleTest, ImportAndExportMoveTheOffsetAndCount)
   char buf[64] = {};
   ASSERT_TRUE(send(MLM_SETIMPORTEXPORT, MPFROMP(buf), MPFROMLONG(sizeof buf)));
   // The command line's use: one line in, one line out, not NUL-ended.
-  const std::string line = "cd /t\xC3\xA4mp";  // 8 characters in 9 bytes
+  const std::string line = "cd /t\xC3\xA4mp";
   std::memcpy(buf, line.data(), line.size());
   IPT at = 0;
   EXPECT_EQ(send(MLM_IMPORT, MPFROMP(&at), MPFROMLONG(line.size())), LONG(line.size()));
-  EXPECT_EQ(at, 8);
+  EXPECT_EQ(at, 9);
   EXPECT_EQ(changes(), 1);
   std::memset(buf, '#', sizeof buf);
   IPT from = 0;
@@ -177,19 +180,20 @@ TEST_F(MleTest, ImportAndExportMoveTheOffsetAndCount)
   EXPECT_EQ(send(MLM_EXPORT, MPFROMP(&from), MPFROMP(&count)), LONG(line.size()));
   EXPECT_EQ(std::string(buf, line.size()), line);
   EXPECT_EQ(buf[line.size()], '#');
-  EXPECT_EQ(from, 8);
+  EXPECT_EQ(from, 9);
   EXPECT_EQ(count, 0u);
   // A buffer that ends inside a character takes the characters before it;
   // the next call goes on from there.
   ASSERT_TRUE(send(MLM_SETIMPORTEXPORT, MPFROMP(buf), MPFROMLONG(6)));
   from = 0;
-  count = 8;
+  count = 9;
   EXPECT_EQ(send(MLM_EXPORT, MPFROMP(&from), MPFROMP(&count)), 5);
   EXPECT_EQ(from, 5);
-  EXPECT_EQ(count, 3u);
+  EXPECT_EQ(count, 4u);
   EXPECT_EQ(send(MLM_EXPORT, MPFROMP(&from), MPFROMP(&count)), 4);
   EXPECT_EQ(std::string(buf, 4), "\xC3\xA4mp");
-  EXPECT_EQ(from, 8);
+  EXPECT_EQ(from, 9);
+  EXPECT_EQ(count, 0u);
   // A character cut at the end of an import waits for the next one.
   ASSERT_TRUE(send(MLM_SETIMPORTEXPORT, MPFROMP(buf), MPFROMLONG(sizeof buf)));
   std::memcpy(buf, "x\xE2\x82", 3);
@@ -217,7 +221,7 @@ TEST_F(MleTest, CutCopyAndPasteGoThroughTheClipboard)
   EXPECT_TRUE(send(MLM_COPY));
   EXPECT_EQ(clipboard(), "alpha");
   EXPECT_EQ(changes(), 0);
-  ASSERT_TRUE(send(MLM_SETSEL, MPFROMLONG(6), MPFROMLONG(10)));
+  ASSERT_TRUE(send(MLM_SETSEL, MPFROMLONG(6), MPFROMLONG(11)));
   EXPECT_TRUE(send(MLM_CUT));
   EXPECT_EQ(clipboard(), "b\xC3\xABta");
   EXPECT_EQ(text(), "alpha ");
@@ -225,11 +229,11 @@ TEST_F(MleTest, CutCopyAndPasteGoThroughTheClipboard)
   ASSERT_TRUE(send(MLM_SETSEL, MPFROMLONG(0), MPFROMLONG(0)));
   EXPECT_TRUE(send(MLM_PASTE));
   EXPECT_EQ(text(), "b\xC3\xABtaalpha ");
-  EXPECT_EQ(send(MLM_QUERYSEL, MPFROMSHORT(MLFQS_CURSORSEL)), 4);
+  EXPECT_EQ(send(MLM_QUERYSEL, MPFROMSHORT(MLFQS_CURSORSEL)), 5);
   EXPECT_EQ(changes(), 1);
   // The keys do the same: Shift+Delete cuts, Shift+Insert pastes.
   ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, mle));
-  ASSERT_TRUE(send(MLM_SETSEL, MPFROMLONG(4), MPFROMLONG(9)));
+  ASSERT_TRUE(send(MLM_SETSEL, MPFROMLONG(5), MPFROMLONG(10)));
   key(VK_DELETE, 0, KC_SHIFT);
   EXPECT_EQ(clipboard(), "alpha");
   key(VK_END);
@@ -306,7 +310,7 @@ TEST_F(MleTest, TabGoesToTheOwnerWhenIgnoredAndTheLimitHolds)
   // Too long a text is refused whole, with MLN_OVERFLOW and no change.
   EXPECT_EQ(send(MLM_INSERT, MPFROMP("\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F!")), 0);
   EXPECT_EQ(codes, std::vector<USHORT>{MLN_OVERFLOW});
-  EXPECT_EQ(send(MLM_INSERT, MPFROMP("\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F")), 4);
+  EXPECT_EQ(send(MLM_INSERT, MPFROMP("\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F")), 8);
   ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, mle));
   codes.clear();
   type(U"x");
