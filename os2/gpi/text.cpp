@@ -24,6 +24,7 @@
 
 #include "os2/utf8.h"
 #include "drawing.h"
+#include "families.h"
 
 namespace os2::gpi {
 
@@ -163,14 +164,7 @@ std::shared_ptr<Font> makeFont(const std::string& pmName)
     font->outline = attrs.find(".outline") != std::string::npos;
   }
   font->face = face;
-  std::string base = face;
-  for (bool changed = true; changed;) {
-    changed = false;
-    if (endsWithWord(base, "Bold"))
-      font->bold = changed = true;
-    if (endsWithWord(base, "Italic"))
-      font->italic = changed = true;
-  }
+  std::string base = familyOfFace(face, font->bold, font->italic);
   font->familyName = base;
   bool mono = false;
   std::string family = genericFamily(base, mono);
@@ -251,6 +245,19 @@ std::shared_ptr<Font> makeFont(const std::string& pmName)
 }
 
 }  // namespace
+
+std::string familyOfFace(const std::string& face, bool& bold, bool& italic)
+{
+  std::string base = face;
+  for (bool changed = true; changed;) {
+    changed = false;
+    if (endsWithWord(base, "Bold"))
+      bold = changed = true;
+    if (endsWithWord(base, "Italic"))
+      italic = changed = true;
+  }
+  return base;
+}
 
 // A text shaped in a font: runs of characters, each in the face that has
 // them, in the order they show from left to right.

@@ -919,6 +919,46 @@ typedef struct _PAGESELECTNOTIFY {
   ULONG ulPageIdNew;
 } PAGESELECTNOTIFY, *PPAGESELECTNOTIFY;
 
+// The standard file dialog. Paths are in OS/2 form. The record keeps the
+// system's field order; its pointer fields are pointer-sized here, so cbSize
+// is sizeof(FILEDLG) and not 328.
+#define DID_OK 1
+#define DID_CANCEL 2
+#define FDS_CENTER 0x00000001UL
+#define FDS_HELPBUTTON 0x00000008UL
+#define FDS_OPEN_DIALOG 0x00000100UL
+#define FDS_SAVEAS_DIALOG 0x00000200UL
+#define FDS_ERR_DEALLOCATE_MEMORY 1L
+#define FDS_ERR_INVALID_DIALOG 3L
+#define FDS_ERR_OWNER_AND_PARENT 5L
+#define FDS_SUCCESSFUL 0L
+typedef struct _FILEDLG {
+  ULONG cbSize;
+  ULONG fl;
+  ULONG ulUser;
+  LONG lReturn;
+  LONG lSRC;
+  PSZ pszTitle;
+  PSZ pszOKButton;
+  PFNWP pfnDlgProc;
+  PSZ pszIType;
+  PSZ* papszITypeList;
+  PSZ pszIDrive;
+  PSZ* papszIDriveList;
+  ULONG hMod;
+  CHAR szFullFile[260];
+  PSZ* papszFQFilename;
+  ULONG ulFQFCount;
+  USHORT usDlgId;
+  SHORT x;
+  SHORT y;
+  SHORT sEAType;
+} FILEDLG, *PFILEDLG;
+// Runs the dialog modally over its owner; answers a non-zero handle when it
+// ran (the result is in lReturn: DID_OK or DID_CANCEL) and 0 when it could
+// not be made.
+HWND WinFileDlg(HWND hwndParent, HWND hwndOwner, PFILEDLG pfild);
+
 // The layer's own calls, marked by the prefix Lx. Those that only tests
 // need are in os2/lxtest.h.
 //
