@@ -271,11 +271,24 @@ void GWindow::init(const GString& name, GWindow* parent, GWindow* owner, ULONG w
   isStatic_ = (options & OPT_NOT_STATIC) == 0;
   winEntry = new WinEntry(this);
   resourceTable = parent != nullptr ? parent->getResourceTable() : nullptr;
-  if ((options & OPT_NO_SYSTEM_WINDOW) == 0)
-    createTheWindow(parent, owner, winStyle);
-  setName(name);
-  if (parent != nullptr)
-    parent->addChildWindow(*this);
+  try {
+    if ((options & OPT_NO_SYSTEM_WINDOW) == 0)
+      createTheWindow(parent, owner, winStyle);
+    setName(name);
+    if (parent != nullptr)
+      parent->addChildWindow(*this);
+  } catch (...) {
+    // No destructor runs for a window whose construction fails: its system
+    // window must not outlive it and lead messages to a dead object.
+    if (hwnd != NULLHANDLE)
+      WindowMap().erase(hwnd);
+    releaseSystemWindow();
+    delete timers;
+    timers = nullptr;
+    delete winEntry;
+    winEntry = nullptr;
+    throw;
+  }
 }
 
 void GWindow::createTheWindow(GWindow* parent, GWindow* owner, ULONG winStyle)
@@ -491,7 +504,7 @@ void GWindow::setName(const GString& newName)
     } else {
       do {
         parent->childNameCounter++;
-        n = GString("##%d", GVArgs(parent->childNameCounter));
+        n = GString("##") + parent->childNameCounter;
       } while (parent->childrenByName.containsKey(n));
     }
   }
