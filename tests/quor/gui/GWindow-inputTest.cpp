@@ -5,6 +5,7 @@
 
 #include "quor/exceptions/GIllegalArgumentException.h"
 #include "quor/exceptions/GIllegalStateException.h"
+#include "os2/lxtest.h"
 #include "quor/gui/GCommandMap.h"
 #include "quor/gui/GMenuCommandBag.h"
 #include "quor/gui/GuiFixture.h"
