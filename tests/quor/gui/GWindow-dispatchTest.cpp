@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "os2/lxtest.h"
 #include "quor/GThread.h"
 #include "quor/exceptions/GException.h"
 #include "quor/gui/GGraphics.h"
@@ -372,6 +373,108 @@ TEST_F(GWindowDispatchTest, AWorkerIsReleasedBeforeTheErrorBoxAppears)
   worker.waitUntilTheThreadHasExited();
   EXPECT_TRUE(releasedWhenShown);
   EXPECT_FALSE(worker.failed.load());
+}
+
+// Sends its user message without asking the window to release it.
+class SelfReleasingWorker : public GThread
+{
+public:
+  GWindow& target;
+  std::atomic<bool> released{false};
+  explicit SelfReleasingWorker(GWindow& target) : GThread("SelfReleasing"), target(target) {}
+  virtual void run() override
+  {
+    GUserMessage um("NobodyKnowsMe");
+    try {
+      sendGuiUserMessage(target, um, false);
+    } catch (GException&) {}
+    released = true;
+  }
+};
+
+TEST_F(GWindowDispatchTest, AMessageTheHandlerDoesNotKnowReleasesASelfReleasingSender)
+{
+  GWindow top("", "", nullptr);
+  Receiver receiver(&top);
+  SelfReleasingWorker worker(receiver);
+  worker.start();
+  EXPECT_TRUE(pumpUntil([&] { return worker.released.load(); }));
+  worker.waitUntilTheThreadHasExited();
+  EXPECT_EQ(0, receiver.handled.load());
+}
+
+// Fills its background and paints a bar of rows 2 to 4 from the top.
+class Painter : public GWindow
+{
+public:
+  GRectangle invalid;
+  explicit Painter(GWindow* parent)
+      : GWindow("Painter", "", parent, nullptr, GWindowClass::GENERIC, WS_VISIBLE, GWindow::OPT_FILL_BACKGROUND,
+                GColor::LIGHTRED)
+  {}
+
+protected:
+  virtual bool onPaint(GGraphics& g, const GRectangle& rect) override
+  {
+    invalid = rect;
+    g.fillRectangle(GRectangle(0, 2, 10, 3), GColor::LIGHTBLUE);
+    return true;
+  }
+};
+
+TEST_F(GWindowDispatchTest, PaintingGivesTheInvalidRectangleTopDown)
+{
+  GWindow top("", "", nullptr);
+  ASSERT_TRUE(WinSetWindowPos(top.getHWND(), NULLHANDLE, 0, 0, 40, 40, SWP_SIZE | SWP_SHOW));
+  Painter w(&top);
+  ASSERT_TRUE(WinSetWindowPos(w.getHWND(), NULLHANDLE, 0, 0, 20, 20, SWP_SIZE | SWP_SHOW));
+  pump();
+  EXPECT_EQ(GRectangle(0, 0, 20, 20), w.invalid);
+  // System rows count from the bottom: top-down rows 2 to 4 are 15 to 17.
+  EXPECT_EQ(0xFF0000, LxQueryPresentedPel(w.getHWND(), 5, 18));
+  EXPECT_EQ(0x0000FF, LxQueryPresentedPel(w.getHWND(), 5, 17));
+  EXPECT_EQ(0x0000FF, LxQueryPresentedPel(w.getHWND(), 5, 15));
+  EXPECT_EQ(0xFF0000, LxQueryPresentedPel(w.getHWND(), 5, 14));
+  EXPECT_EQ(0xFF0000, LxQueryPresentedPel(w.getHWND(), 15, 16));
+  // The lower half, system rows 0 to 9, is rows 10 to 19 from the top.
+  RECTL lower = {0, 0, 20, 10};
+  ASSERT_TRUE(WinInvalidateRect(w.getHWND(), &lower, FALSE));
+  pump();
+  EXPECT_EQ(GRectangle(0, 10, 20, 10), w.invalid);
+}
+
+// Says when it was activated.
+class Activated : public GWindow
+{
+public:
+  int activations = 0;
+  Activated() : GWindow("Owner", "", nullptr) {}
+
+protected:
+  virtual bool onActivate() override
+  {
+    activations++;
+    return true;
+  }
+};
+
+TEST_F(GWindowDispatchTest, AModalWindowKeepsTheActivationFromItsOwner)
+{
+  Activated owner;
+  GWindow dialog("Dialog", "", nullptr, &owner);
+  ASSERT_TRUE(WinSetWindowPos(owner.getHWND(), NULLHANDLE, 0, 0, 50, 50, SWP_SIZE | SWP_SHOW));
+  ASSERT_TRUE(WinSetWindowPos(dialog.getHWND(), NULLHANDLE, 0, 0, 30, 30, SWP_SIZE | SWP_SHOW));
+  ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, owner.getHWND()));
+  pump();
+  EXPECT_EQ(1, owner.activations);
+  EXPECT_TRUE(owner.isActive());
+  owner.addOwnedWindow(dialog);
+  ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, dialog.getHWND()));
+  ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, owner.getHWND()));
+  pump();
+  EXPECT_EQ(1, owner.activations);
+  EXPECT_EQ(dialog.getHWND(), WinQueryActiveWindow(HWND_DESKTOP));
+  owner.removeModalDialog(dialog);
 }
 
 }  // namespace

@@ -290,4 +290,37 @@ TEST_F(GWindowTest, DebugTextsNameTheWindow)
   EXPECT_TRUE(tree.endsWith("Layout=<null>\n")) << tree.cstring();
 }
 
+TEST_F(GWindowTest, WindowIDsComeRoundWithoutReachingTheFrameRangeOrASiblingsID)
+{
+  GWindow top("", "", nullptr);
+  GWindow kept("Kept", "", &top);
+  const USHORT keptID = kept.getWindowID();
+  bool cameRound = false;
+  USHORT last = keptID;
+  for (int i = 0; i < 0x8000; i++) {
+    GWindow passing("Passing", "", &top);
+    const USHORT id = passing.getWindowID();
+    ASSERT_GE(id, 1);
+    ASSERT_LT(id, 0x8000);
+    ASSERT_NE(keptID, id);
+    cameRound = cameRound || id < last;
+    last = id;
+  }
+  EXPECT_TRUE(cameRound);
+}
+
+TEST_F(GWindowTest, TheHiddenDummyIsOneInvisibleWindow)
+{
+  GWindow& dummy = GWindow::GetHiddenDummy();
+  EXPECT_EQ(&dummy, &GWindow::GetHiddenDummy());
+  EXPECT_STREQ("{HiddenDummy}", dummy.getName().cstring());
+  EXPECT_FALSE(dummy.isVisible());
+  EXPECT_TRUE(dummy.isNativeYCoordinates());
+  GWindow top("", "", nullptr);
+  GWindow cell("Cell", "", &top);
+  cell.setParentWindow(&dummy);
+  EXPECT_EQ(&dummy, cell.getParentWindow());
+  cell.setParentWindow(nullptr);
+}
+
 }  // namespace
