@@ -509,6 +509,9 @@ void GWindow::setName(const GString& newName)
     }
   }
   name = n;
+  // A trace written while the system window was being made may have
+  // computed the full name before the window had its name.
+  fullName.clear();
 }
 
 const GString& GWindow::getFullName()

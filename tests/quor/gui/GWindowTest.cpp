@@ -156,6 +156,11 @@ TEST_F(GWindowTest, FullNamesJoinTheNamesBelowTheDesktop)
   GWindow named("Main", "", nullptr);
   GWindow panel("Panel", "", &named);
   EXPECT_STREQ("Main.Panel", panel.getFullName().cstring());
+  // Traces of the messages of construction ask for the full name early.
+  GLog::SetFilterLevel(GLog::DEBUG);
+  GWindow traced("", "", &page);
+  GLog::SetFilterLevel(GLog::PROD);
+  EXPECT_STREQ("Page.##1", traced.getFullName().cstring());
 }
 
 TEST_F(GWindowTest, TreeLookupsAndReparentingRefuseWhatCannotBe)
