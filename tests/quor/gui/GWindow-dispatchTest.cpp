@@ -477,4 +477,103 @@ TEST_F(GWindowDispatchTest, AModalWindowKeepsTheActivationFromItsOwner)
   owner.removeModalDialog(dialog);
 }
 
+TEST_F(GWindowDispatchTest, LibraryMessagesForFocusAndRepaint)
+{
+  GWindow top("", "", nullptr);
+  ASSERT_TRUE(WinSetWindowPos(top.getHWND(), NULLHANDLE, 0, 0, 40, 40, SWP_SIZE | SWP_SHOW));
+  GWindow child("Child", "", &top);
+  ASSERT_TRUE(WinSetWindowPos(child.getHWND(), NULLHANDLE, 0, 0, 20, 20, SWP_SIZE | SWP_SHOW));
+  pump();
+  child.postMessage(GWindow::GM_REQUEST_FOCUS);
+  pump();
+  EXPECT_TRUE(child.hasFocus());
+  EXPECT_TRUE(top.containsFocusedWindow());
+  EXPECT_FALSE(top.hasFocus());
+  RECTL r;
+  EXPECT_FALSE(WinQueryUpdateRect(child.getHWND(), &r));
+  EXPECT_EQ(0, child.sendMessage(GWindow::GM_ASYNC_PAINT, 0, 0));
+  EXPECT_TRUE(WinQueryUpdateRect(child.getHWND(), &r));
+}
+
+TEST_F(GWindowDispatchTest, AWindowDeletesTheOwnerItOwnsAfterItsOwnSystemWindow)
+{
+  int deaths = 0;
+  class Counted : public GWindow
+  {
+  public:
+    int& deaths;
+    explicit Counted(int& deaths) : GWindow("Owner", "", nullptr), deaths(deaths) {}
+    virtual ~Counted() override { deaths++; }
+  };
+  HWND ownedHwnd;
+  {
+    GWindow owned("Owned", "", nullptr);
+    owned.setOwnerWindow(new Counted(deaths), true);
+    ownedHwnd = owned.getHWND();
+    EXPECT_NE(NULLHANDLE, WinQueryWindow(ownedHwnd, QW_OWNER));
+  }
+  EXPECT_EQ(1, deaths);
+  EXPECT_FALSE(WinIsWindow(hab, ownedHwnd));
+}
+
+// The system frame part whose table translates the keys no window took.
+class FramePart : public GWindow
+{
+public:
+  int translations = 0;
+  int commands = 0;
+  explicit FramePart(HWND hwnd) : GWindow("Frame", hwnd, GWindow::OPT_NATIVE_Y) {}
+  virtual MRESULT handleWindowMessage(GWindowMessage& msg) override
+  {
+    if (msg.getID() == WM_TRANSLATEACCEL) {
+      // Stands in for the system's table: F9 becomes command 900.
+      QMSG* q = static_cast<QMSG*>(PVOIDFROMMP(msg.getParam1()));
+      translations++;
+      if (SHORT2FROMMP(q->mp2) != VK_F9)
+        return 0;
+      q->msg = WM_COMMAND;
+      q->mp1 = MPFROMSHORT(900);
+      q->mp2 = 0;
+      return 1;
+    }
+    if (msg.getID() == WM_COMMAND && msg.getParam1LoUShort() == 900)
+      commands++;
+    return GWindow::handleWindowMessage(msg);
+  }
+};
+
+class FramedTop : public GWindow
+{
+public:
+  HWND framePart = NULLHANDLE;
+  FramedTop() : GWindow("", "", nullptr) {}
+
+protected:
+  virtual HWND getAcceleratorFramePart() const override { return framePart; }
+};
+
+TEST_F(GWindowDispatchTest, AKeyNoWindowTookIsOfferedToTheFramesTable)
+{
+  FramedTop top;
+  ULONG flags = FCF_TITLEBAR;
+  HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, nullptr, "", 0, 0, 0, nullptr);
+  ASSERT_NE(NULLHANDLE, frame);
+  FramePart part(frame);
+  top.framePart = frame;
+  GWindow leaf("Leaf", "", &top);
+  auto key = [&](USHORT vk) {
+    return WinSendMsg(leaf.getHWND(), WM_CHAR, MPFROMSH2CH(KC_VIRTUALKEY, 1, 0), MPFROM2SHORT(0, vk));
+  };
+  EXPECT_EQ(0, key(VK_F9));
+  EXPECT_EQ(1, part.translations);
+  EXPECT_EQ(1, part.commands);
+  (void)key(VK_F8);
+  EXPECT_EQ(2, part.translations);
+  EXPECT_EQ(1, part.commands);
+  // Without a frame the key is dropped.
+  top.framePart = NULLHANDLE;
+  EXPECT_EQ(0, key(VK_F9));
+  EXPECT_EQ(2, part.translations);
+}
+
 }  // namespace
