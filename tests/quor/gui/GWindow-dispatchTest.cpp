@@ -576,4 +576,22 @@ TEST_F(GWindowDispatchTest, AKeyNoWindowTookIsOfferedToTheFramesTable)
   EXPECT_EQ(2, part.translations);
 }
 
+TEST(GWindowDispatchWithoutProgram, AnExceptionWithNobodyToShowItIsReportedAndTheRunGoesOn)
+{
+  ::setenv("OS2_DISPLAY", "headless", 1);
+  HAB hab = WinInitialize(0);
+  HMQ hmq = WinCreateMsgQueue(hab, 64);
+  ASSERT_NE(NULLHANDLE, hmq);
+  {
+    Thrower w(nullptr);
+    w.body = [] { throw std::runtime_error("nobody listens"); };
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(0, WinSendMsg(w.getHWND(), GWindow::GM_USERMESSAGE, MPFROMP(new GUserMessage("x")), 1));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, err.find("nobody listens")) << err;
+  }
+  EXPECT_TRUE(WinDestroyMsgQueue(hmq));
+  EXPECT_TRUE(WinTerminate(hab));
+}
+
 }  // namespace

@@ -328,4 +328,21 @@ TEST_F(GWindowTest, TheHiddenDummyIsOneInvisibleWindow)
   cell.setParentWindow(nullptr);
 }
 
+TEST_F(GWindowTest, ASystemWindowThatCannotBeMadeFailsTheConstruction)
+{
+  static const GWindowClass unknown(reinterpret_cast<PCSZ>(static_cast<uintptr_t>(0xFFFF0099)));
+  EXPECT_TRUE(unknown.isPredefined());
+  EXPECT_STREQ("", unknown.getName().cstring());
+  GWindow top("", "", nullptr);
+  try {
+    GWindow broken("Broken", "", &top, nullptr, unknown);
+    ADD_FAILURE() << "a window of an unknown class was made";
+  } catch (GIllegalStateException& e) {
+    EXPECT_EQ("Internal error creating the window!", MessageOf(e));
+  }
+  EXPECT_EQ(0, top.getChildWindowCount());
+  GWindow again("Broken", "", &top);
+  EXPECT_EQ(&again, &top.getChildWindow("Broken"));
+}
+
 }  // namespace
