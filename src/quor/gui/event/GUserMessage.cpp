@@ -1,5 +1,9 @@
 #include "quor/gui/event/GUserMessage.h"
 
+#include <string_view>
+
+#include "os2/utf8.h"
+
 #include "quor/primitives/GBoolean.h"
 #include "quor/primitives/GInteger.h"
 #include "quor/primitives/GVArgs.h"
@@ -63,11 +67,16 @@ GString GUserMessage::CutForDisplay(const GString& text)
   const int max = 32;
   if (text.length() <= max)
     return text;
-  // Never cut inside a UTF-8 sequence: step back over continuation bytes.
-  int end = max;
-  while (end > 0 && (static_cast<unsigned char>(text.cstring()[end]) & 0xC0) == 0x80)
-    end--;
-  return text.substring(0, end) + "...";
+  // Never cut inside a character: keep the whole characters that fit.
+  const std::string_view bytes(text.cstring(), static_cast<size_t>(text.length()));
+  size_t end = 0;
+  for (size_t i = 0; i < bytes.size();) {
+    (void)os2::utf8::Next(bytes, i);
+    if (i > static_cast<size_t>(max))
+      break;
+    end = i;
+  }
+  return text.substring(0, static_cast<int>(end)) + "...";
 }
 
 GString GUserMessage::toString() const
