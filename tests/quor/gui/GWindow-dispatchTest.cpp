@@ -576,6 +576,42 @@ TEST_F(GWindowDispatchTest, AKeyNoWindowTookIsOfferedToTheFramesTable)
   EXPECT_EQ(2, part.translations);
 }
 
+// Hears the changes of its colours and font.
+class Restyled : public GWindow
+{
+public:
+  std::vector<std::string> heard;
+  explicit Restyled(GWindow* parent) : GWindow("Restyled", "", parent) {}
+
+protected:
+  virtual bool onBackgroundColorChanged(const GColor& c) override
+  {
+    heard.push_back(std::string("background ") + c.toString().cstring());
+    return true;
+  }
+  virtual bool onForegroundColorChanged(const GColor& c) override
+  {
+    heard.push_back(std::string("foreground ") + c.toString().cstring());
+    return true;
+  }
+  virtual bool onFontNameSizeChanged(const GString& font) override
+  {
+    heard.push_back(std::string("font ") + font.cstring());
+    return GWindow::onFontNameSizeChanged(font);
+  }
+};
+
+TEST_F(GWindowDispatchTest, PresentationParameterChangesReachTheirHandlers)
+{
+  GWindow top("", "", nullptr);
+  Restyled w(&top);
+  w.heard.clear();
+  w.setBackgroundColor(GColor::DARKRED);
+  w.setForegroundColor(GColor(1, 2, 3));
+  w.setFontNameSize("12.Helv");
+  EXPECT_EQ((std::vector<std::string>{"background DarkRed", "foreground 0x010203", "font 12.Helv"}), w.heard);
+}
+
 TEST(GWindowDispatchWithoutProgram, AnExceptionWithNobodyToShowItIsReportedAndTheRunGoesOn)
 {
   ::setenv("OS2_DISPLAY", "headless", 1);
