@@ -248,7 +248,7 @@ void GCImpl::Collect(bool wait)
       return;
     APIRET rc = DosSleep(25);
     if (rc != NO_ERROR)
-      GSTATIC_TRACE_(2, GString("DosSleep() returned %d.", GVArgs(static_cast<int>(rc))));
+      GSTATIC_TRACE_(GLog::TEST, GString("DosSleep() returned %d.", GVArgs(static_cast<int>(rc))));
   }
   BusyScope scope(gc, gc.busy);
   gc.collect();

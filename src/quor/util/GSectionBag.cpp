@@ -142,14 +142,14 @@ void GSectionBag::writeToStream(GOutputStream& os) const
       os.print("\n");
     }
   }
-  if (changed && GLog::Filter(3))
+  if (changed && GLog::Filter(GLog::PROD))
     GLog::Log(&typeid(*this), this, __FILE__, __LINE__, "GSectionBag::writeToStream(GOutputStream &)",
               "Line ends in settings names or values were written as blanks.");
 }
 
 void GSectionBag::write(const GString& path)
 {
-  GTRACE_(1, path);
+  GTRACE_(GLog::DEBUG, path);
   GFile target(path);
   GString dir = target.getDrive() + target.getDirectory();
   if (dir.isEmpty())
@@ -174,7 +174,7 @@ void GSectionBag::write(const GString& path)
     }
     APIRET rc = GFile::MoveFile(temp, path, true);
     if (rc != NO_ERROR) {
-      if (!backup.isEmpty() && GFile::MoveFile(backup, path, true) != NO_ERROR && GLog::Filter(3))
+      if (!backup.isEmpty() && GFile::MoveFile(backup, path, true) != NO_ERROR && GLog::Filter(GLog::PROD))
         GLog::Log(&typeid(*this), this, __FILE__, __LINE__, "GSectionBag::write(const GString &)",
                   GString("The previous settings are in %s.", GVArgs(backup)));
       gthrow_(GIOException(GString("Could not write %s: %s", GVArgs(path).add(GSystem::GetApiRetString(rc))),
