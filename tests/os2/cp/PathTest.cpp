@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "TestDrive.h"
+#include "support/DriveFixture.h"
 #include "os2.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "../../../os2/display/display.h"
 #include "../../../os2/display/x11/X11Display.h"
-#include "XvfbServer.h"
+#include "support/XvfbServer.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../../../os2/pm/pointer.h"
-#include "PmFixture.h"
+#include "support/PmFixture.h"
 
 using namespace pmtest;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PmFixture.h"
+#include "support/PmFixture.h"
 
 using namespace pmtest;
 using Seq = std::vector<std::string>;

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "../cp/TestDrive.h"
+#include "support/DriveFixture.h"
 #include "os2.h"
 
 namespace {

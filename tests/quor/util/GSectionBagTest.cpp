@@ -20,6 +20,7 @@
 #include "quor/exceptions/GNumberFormatException.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/util/GSectionBag.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -65,9 +66,8 @@ protected:
 
   void SetUp() override
   {
-    char tmpl[] = "/tmp/gsectionbag-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(tmpl));
-    dir = tmpl;
+    dir = support::MakeTempDir("sectionbag");
+    ASSERT_FALSE(dir.empty());
   }
 
   void TearDown() override
@@ -250,9 +250,10 @@ int RunOnFullDisk(const std::function<int(const std::string&)>& check)
   if (pid == 0) {
     if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
       _exit(77);
-    char tmpl[] = "/tmp/gsectionbag-full-XXXXXX";
-    if (mkdtemp(tmpl) == nullptr)
+    std::string dir = support::MakeTempDir("sectionbag-full");
+    if (dir.empty())
       _exit(77);
+    char* tmpl = dir.data();
     if (mount("none", tmpl, "tmpfs", 0, "size=64k") != 0) {
       (void)rmdir(tmpl);
       _exit(77);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "VfsListing.h"
-#include "VfsTestDrive.h"
+#include "support/LibraryDrives.h"
 #include "ZipBuilder.h"
 #include "quor/exceptions/GFileNotFoundException.h"
 
