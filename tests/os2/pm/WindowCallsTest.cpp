@@ -1,5 +1,5 @@
-// Calls on a window's family, capture, words and painting, on the queue's
-// last message, and the system colours.
+// Calls on a window's family, capture, words, presentation parameters and
+// painting, on the queue's last message, and the system colours.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -150,6 +150,27 @@ TEST_F(WindowCallsTest, WindowULongsHoldStyleAndWordsWithinTheirBounds)
   EXPECT_EQ(style & ~WS_VISIBLE, WinQueryWindowULong(c, QWL_STYLE));
 
   EXPECT_FALSE(WinSetWindowULong(0x7FFF0, 0, 1));
+  EXPECT_EQ(ERRORID(PMERR_INVALID_HWND), lastError());
+}
+
+TEST_F(WindowCallsTest, RemovedPresParamsAreInheritedAgainAndAnnounced)
+{
+  const char parentFont[] = "10.Courier";
+  const char ownFont[] = "12.Helv";
+  ASSERT_TRUE(WinSetPresParam(top, PP_FONTNAMESIZE, sizeof parentFont, (PVOID)parentFont));
+  ASSERT_TRUE(WinSetPresParam(c, PP_FONTNAMESIZE, sizeof ownFont, (PVOID)ownFont));
+  clear();
+  ASSERT_TRUE(WinRemovePresParam(c, PP_FONTNAMESIZE));
+  EXPECT_TRUE(has(taken(), "C:PRESPARAMCHANGED"));
+  char buf[32] = {};
+  ULONG id = 0;
+  EXPECT_EQ(sizeof parentFont, WinQueryPresParam(c, PP_FONTNAMESIZE, 0, &id, sizeof buf, buf, 0));
+  EXPECT_STREQ(parentFont, buf);
+  EXPECT_EQ(0u, WinQueryPresParam(c, PP_FONTNAMESIZE, 0, &id, sizeof buf, buf, QPF_NOINHERIT));
+  // Nothing left to remove, and no window to remove it from.
+  EXPECT_FALSE(WinRemovePresParam(c, PP_FONTNAMESIZE));
+  EXPECT_TRUE(taken().empty());
+  EXPECT_FALSE(WinRemovePresParam(0x7FFF0, PP_FONTNAMESIZE));
   EXPECT_EQ(ERRORID(PMERR_INVALID_HWND), lastError());
 }
 
