@@ -1,6 +1,14 @@
 // Fonts from PM font names, text drawing, text boxes, font metrics and
 // WinDrawText.
 //
+// Index:
+//   1. Font families from PM font names
+//   2. Making fonts
+//   3. Shaping, measuring and drawing text
+//   4. The fonts of a presentation space
+//   5. Character strings, text boxes, font metrics and the code page
+//   6. WinDrawText
+//
 // A PM font name ("9.WarpSans", "8.Helv", "10.System VIO.Bold") maps to a
 // fontconfig family at its point size and 96 dots per inch. Measuring and
 // drawing use the same glyphs of the same scaled font, so a text box is

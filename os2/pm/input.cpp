@@ -1,5 +1,11 @@
 // Focus, activation, capture, and the input that the display delivers.
 //
+// Index:
+//   1. Focus and activation
+//   2. Capture, key state and pointer position
+//   3. Input from the display: mouse, crossing and keys
+//   4. Replacing the display, and injected input
+//
 // Focus and activation are the layer's own state, so they behave the same
 // with or without a window manager. The display's events arrive through
 // deliverInput, the one entry for the X11 display and for injected input.

@@ -1,3 +1,14 @@
+// GCImpl: the garbage collector behind the library's collected objects.
+//
+// Index:
+//   1. The trace stack
+//   2. Null cells, headers and lookups
+//   3. Start-up and the collector thread
+//   4. Collecting: mark, trace, finalize, sweep
+//   5. Counts and shut-down
+//   6. Allocating and abandoning objects
+//   7. The collector thread's loop
+
 #include "quor/gc/GCImpl.h"
 
 #include <cxxabi.h>

@@ -1,3 +1,11 @@
+// GLog: the filter, module names and the log file.
+//
+// Index:
+//   1. Record columns, the test option and the file fixture
+//   2. Classes whose signatures the log takes apart
+//   3. Filter and module names
+//   4. The file: opening, records, columns, filters, failures, throws, rights,
+//      links and threads
 #include <gtest/gtest.h>
 
 #include <cstdint>
