@@ -20,6 +20,7 @@
 #include "quor/exceptions/GNumberFormatException.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/util/GSectionBag.h"
+#include "support/OwnMount.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -70,11 +71,7 @@ protected:
     ASSERT_FALSE(dir.empty());
   }
 
-  void TearDown() override
-  {
-    std::string cmd = "rm -rf '" + dir + "'";
-    ASSERT_EQ(0, system(cmd.c_str()));
-  }
+  void TearDown() override { support::RemoveTree(dir); }
 
   std::string native(const char* name) const { return dir + "/" + name; }
   GString path(const char* name) const { return Os2Path(native(name)); }
@@ -244,29 +241,7 @@ TEST_F(GSectionBagFileTest, FailedWriteKeepsTheOldFileAndTheDirtyFlag)
 // that a write runs out of room midway. 0 passed, 77 could not mount.
 int RunOnFullDisk(const std::function<int(const std::string&)>& check)
 {
-  pid_t pid = fork();
-  if (pid < 0)
-    return 77;
-  if (pid == 0) {
-    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-      _exit(77);
-    std::string dir = support::MakeTempDir("sectionbag-full");
-    if (dir.empty())
-      _exit(77);
-    char* tmpl = dir.data();
-    if (mount("none", tmpl, "tmpfs", 0, "size=64k") != 0) {
-      (void)rmdir(tmpl);
-      _exit(77);
-    }
-    int rc = check(tmpl);
-    (void)umount(tmpl);
-    (void)rmdir(tmpl);
-    _exit(rc);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-    return 1;
-  return WEXITSTATUS(status);
+  return support::RunOnOwnMount("tmpfs", check, "size=64k");
 }
 
 TEST(GSectionBagDiskTest, WriteThatFailsMidwayLeavesTheOldFileIntact)
