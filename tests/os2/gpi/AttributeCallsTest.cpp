@@ -1,33 +1,19 @@
 // Line type, background colour and code page of a presentation space.
 #include <gtest/gtest.h>
 
-#include "support/PmFixture.h"
+#include "support/SpaceFixture.h"
 
 using namespace pmtest;
 
 namespace {
 
-class AttributeCallsTest : public PmTest
+class AttributeCallsTest : public SpaceTest
 {
 protected:
-  HWND w = 0;
-  HPS hps = 0;
-
   void SetUp() override
   {
     PmTest::SetUp();
-    w = make("W", HWND_DESKTOP, WS_VISIBLE, 0, 0, 120, 40);
-    pump();
-    hps = WinGetPS(w);
-    ASSERT_NE(hps, 0u);
-    ASSERT_TRUE(GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr));
-  }
-
-  void TearDown() override
-  {
-    EXPECT_TRUE(WinReleasePS(hps));
-    EXPECT_TRUE(WinDestroyWindow(w));
-    PmTest::TearDown();
+    open(120, 40);
   }
 
   // How many pels of a 100-pel horizontal line the line type inks.
@@ -41,11 +27,9 @@ protected:
     EXPECT_TRUE(GpiMove(hps, &a));
     EXPECT_EQ(GPI_OK, GpiLine(hps, &b));
     int n = 0;
-    for (LONG x = 10; x <= 109; x++) {
-      POINTL p{x, y};
-      if (GpiQueryPel(hps, &p) != 0xFFFFFF)
+    for (LONG x = 10; x <= 109; x++)
+      if (pel(x, y) != 0xFFFFFF)
         n++;
-    }
     return n;
   }
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "os2/lxtest.h"
 #include "support/PmFixture.h"
 
 using namespace pmtest;
