@@ -1,6 +1,6 @@
 // Drives mapped to fresh directories for the library's file tests: T: for
-// one test, and V: with TMP pointing at its folder tmp, so that every
-// temporary file an extraction makes can be counted.
+// one test, and V: with a program object whose TMP points at its folder tmp,
+// so that every temporary file an extraction makes can be counted.
 #ifndef TESTS_SUPPORT_LIBRARYDRIVES_H
 #define TESTS_SUPPORT_LIBRARYDRIVES_H
 
@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 
 #include "os2.h"
+#include "quor/TestProgram.h"
 #include "quor/primitives/GString.h"
 #include "quor/vfs/GFile.h"
 #include "support/TempDir.h"
@@ -82,12 +84,12 @@ protected:
   }
 };
 
-// Drive V: for the virtual-file-system tests, with TMP at V:\tmp.
+// Drive V: for the virtual-file-system tests, with the program's TMP at
+// V:\tmp.
 class VfsTestDrive : public ::testing::Test
 {
 private:
-  std::optional<std::string> savedTmp;
-  std::optional<std::string> savedTemp;
+  std::unique_ptr<TestProgram> program;
   GString savedDir;
 
 protected:
@@ -100,12 +102,11 @@ protected:
     root = dir;
     std::filesystem::create_directories(root / "tmp");
     ASSERT_EQ(NO_ERROR, LxMapDrive('V', root.c_str()));
-    if (const char* v = std::getenv("TMP"))
-      savedTmp = v;
-    if (const char* v = std::getenv("TEMP"))
-      savedTemp = v;
-    setenv("TMP", "V:\\tmp", 1);
-    unsetenv("TEMP");
+    // The log goes to a test file before the program object could name one.
+    (void)TestLogFile::Open();
+    program = std::make_unique<TestProgram>();
+    program->setEnvironmentVar("TMP=V:\\tmp");
+    program->setEnvironmentVar("TEMP=");
     savedDir = GFile::GetCurrentDir(0);
   }
 
@@ -116,12 +117,8 @@ protected:
     EXPECT_EQ(NO_ERROR, GFile::SetCurrentDir("V:\\"));
     EXPECT_EQ(NO_ERROR, GFile::SetCurrentDir(savedDir));
     EXPECT_EQ(NO_ERROR, LxMapDrive('V', nullptr));
-    if (savedTmp)
-      setenv("TMP", savedTmp->c_str(), 1);
-    else
-      unsetenv("TMP");
-    if (savedTemp)
-      setenv("TEMP", savedTemp->c_str(), 1);
+    program.reset();
+    GLog::SetFilterLevel(GLog::PROD);
     support::RemoveTree(root);
   }
 
