@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "../PmFixture.h"
+#include "support/PmFixture.h"
 #include "os2/lxtest.h"
 
 using namespace pmtest;
