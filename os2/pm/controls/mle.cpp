@@ -19,6 +19,9 @@ namespace os2::pm {
 
 namespace {
 
+// The control keeps its state behind QWL_USER, which stays the program's.
+constexpr LONG StateWord = 8;
+
 constexpr LONG Margin = 2;
 
 struct Mle {
@@ -44,7 +47,7 @@ struct Mle {
 
 Mle* mleOf(HWND hwnd)
 {
-  return static_cast<Mle*>(WinQueryWindowPtr(hwnd, 0));
+  return static_cast<Mle*>(WinQueryWindowPtr(hwnd, StateWord));
 }
 
 std::string toUtf8(const std::u32string& s, size_t from, size_t to)
@@ -656,7 +659,7 @@ MRESULT mleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     const CREATESTRUCT* cs = static_cast<const CREATESTRUCT*>(PVOIDFROMMP(mp2));
     if (cs != nullptr && cs->pszText != nullptr)
       n->text = fromUtf8(cs->pszText);
-    if (!WinSetWindowPtr(hwnd, 0, n)) {
+    if (!WinSetWindowPtr(hwnd, StateWord, n)) {
       delete n;
       return MRFROMLONG(TRUE);
     }
@@ -668,7 +671,7 @@ MRESULT mleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     if (m != nullptr) {
       if (m->focused)
         (void)WinDestroyCursor(hwnd);
-      (void)WinSetWindowPtr(hwnd, 0, nullptr);
+      (void)WinSetWindowPtr(hwnd, StateWord, nullptr);
       delete m;
     }
     return 0;
@@ -929,7 +932,7 @@ MRESULT mleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 void registerMleClass()
 {
-  registerPredefinedClass(uintptr_t(WC_MLE), "", mleProc, 0, 8);
+  registerPredefinedClass(uintptr_t(WC_MLE), "", mleProc, 0, 2 * StateWord);
 }
 
 }  // namespace os2::pm

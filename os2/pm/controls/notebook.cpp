@@ -14,6 +14,9 @@ namespace os2::pm {
 
 namespace {
 
+// The control keeps its state behind QWL_USER, which stays the program's.
+constexpr LONG StateWord = 8;
+
 struct Page {
   ULONG id = 0;
   USHORT attr = 0;
@@ -35,7 +38,7 @@ struct Notebook {
 
 Notebook* bookOf(HWND hwnd)
 {
-  return static_cast<Notebook*>(WinQueryWindowPtr(hwnd, 0));
+  return static_cast<Notebook*>(WinQueryWindowPtr(hwnd, StateWord));
 }
 
 Page* pageOf(Notebook& b, ULONG id)
@@ -433,14 +436,14 @@ MRESULT notebookProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     auto* n = new Notebook();
     n->hwnd = hwnd;
     n->bottomTabs = (WinQueryWindowULong(hwnd, QWL_STYLE) & BKS_MAJORTABBOTTOM) != 0;
-    if (!WinSetWindowPtr(hwnd, 0, n)) {
+    if (!WinSetWindowPtr(hwnd, StateWord, n)) {
       delete n;
       return MRFROMLONG(TRUE);
     }
     return 0;
   }
   if (msg == WM_DESTROY) {
-    (void)WinSetWindowPtr(hwnd, 0, nullptr);
+    (void)WinSetWindowPtr(hwnd, StateWord, nullptr);
     delete b;
     return 0;
   }
@@ -553,7 +556,7 @@ MRESULT notebookProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 void registerNotebookClass()
 {
-  registerPredefinedClass(uintptr_t(WC_NOTEBOOK), "", notebookProc, CS_CLIPCHILDREN, 8);
+  registerPredefinedClass(uintptr_t(WC_NOTEBOOK), "", notebookProc, CS_CLIPCHILDREN, 2 * StateWord);
 }
 
 }  // namespace os2::pm

@@ -101,6 +101,9 @@ protected:
 TEST_F(MleTest, InsertReplacesTheSelectionAtWholeCharacters)
 {
   create(MLS_BORDER);
+  // The program's window word stays its own.
+  int mine = 0;
+  ASSERT_TRUE(WinSetWindowPtr(mle, QWL_USER, &mine));
   // "héllo wörld": 11 characters in 13 bytes; offsets count bytes.
   EXPECT_EQ(send(MLM_INSERT, MPFROMP("h\xC3\xA9llo w\xC3\xB6rld")), 13);
   EXPECT_EQ(send(MLM_QUERYTEXTLENGTH), 13);
@@ -129,6 +132,7 @@ TEST_F(MleTest, InsertReplacesTheSelectionAtWholeCharacters)
   EXPECT_TRUE(send(MLM_QUERYCHANGED));
   EXPECT_TRUE(send(MLM_SETCHANGED, MPFROMSHORT(FALSE)));
   EXPECT_FALSE(send(MLM_QUERYCHANGED));
+  EXPECT_EQ(WinQueryWindowPtr(mle, QWL_USER), &mine);
 }
 
 TEST_F(MleTest, LineAndOffsetQueriesAgreeOnUtf8Text)
