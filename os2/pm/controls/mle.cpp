@@ -367,15 +367,19 @@ size_t offsetAtX(Mle& m, size_t line, LONG x)
 {
   Measure meas(m.hwnd);
   size_t from = m.lines[line], end = lineEnd(m, line);
-  size_t best = from;
-  LONG bestDist = std::abs(x);
-  for (size_t i = from + 1; i <= end; i++) {
-    LONG d = std::abs(meas.width(m.text, from, i) - x);
-    if (d < bestDist) {
-      best = i;
-      bestDist = d;
-    }
+  // Widths grow with the prefix: the first boundary at or past x, or the
+  // one before it, whichever is nearer.
+  size_t lo = from, hi = end;
+  while (lo < hi) {
+    size_t mid = (lo + hi) / 2;
+    if (meas.width(m.text, from, mid) < x)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
+  size_t best = lo;
+  if (lo > from && std::abs(meas.width(m.text, from, lo - 1) - x) <= std::abs(meas.width(m.text, from, lo) - x))
+    best = lo - 1;
   // A wrapped line's last space belongs to it, but the cursor stays before
   // the next line's first character.
   if (best == end && end < m.text.size() && end == (line + 1 < m.lines.size() ? m.lines[line + 1] : 0) && end > from)
