@@ -119,6 +119,12 @@ public:
     Move
   };
   [[nodiscard]] virtual bool beginMoveResize(SurfaceId, MoveResize, int /*button*/) { return false; }
+  // The keyboard goes to the surface wherever the display's focus is, while
+  // a menu is up.
+  virtual void grabKeyboard(SurfaceId, bool) {}
+  // The icon the window manager shows for a frame: pels 0xAARRGGBB, rows
+  // top-down.
+  virtual void setIcon(SurfaceId, int /*width*/, int /*height*/, const uint32_t* /*argb*/) {}
   // The display's own sound for WinAlarm (WA_WARNING, WA_NOTE, WA_ERROR).
   virtual void bell(int /*kind*/) {}
   // The display's double-click time in milliseconds, 0 when it has none; and

@@ -24,6 +24,13 @@ HWND topOf(HWND h)
   return t != nullptr ? t->hwnd : NULLHANDLE;
 }
 
+bool isFrameWindow(HWND h)
+{
+  std::lock_guard<std::mutex> g(state().lock);
+  Window* w = find(h);
+  return w != nullptr && w->cls != nullptr && (w->cls->style & CS_FRAME) != 0;
+}
+
 bool alive(HWND h)
 {
   std::lock_guard<std::mutex> g(state().lock);
@@ -248,7 +255,13 @@ void deliverMouse(const os2::display::InputEvent& e, Window* top, ULONG time, bo
   for (Window* a = target; a != nullptr && a->hwnd != HWND_DESKTOP; a = find(a->parent))
     if ((a->style & WS_DISABLED) != 0 && s.capture == 0)
       return;
+  // A capture in another top-level window hears the point in its own
+  // coordinates, through the screen.
   POINTL o = originInTop(target);
+  if (Window* targetTop = topLevelOf(target); targetTop != nullptr && targetTop != top) {
+    o.x += targetTop->x - top->x;
+    o.y += targetTop->y - top->y;
+  }
   LONG wx = x - o.x, wy = y - o.y;
   MPARAM mp1 = MPFROM2SHORT(SHORT(wx), SHORT(wy));
   MPARAM mp2 = MPFROM2SHORT(0, keyModifiers(s));
@@ -371,7 +384,9 @@ void deliverKey(const os2::display::InputEvent& e, ULONG time)
     flags |= KC_SCANCODE;
   if (e.codePoint != 0 && (flags & (KC_CTRL | KC_ALT)) == 0)
     flags |= KC_CHAR;
-  Window* target = find(s.focus);
+  Window* target = find(s.keyGrab);
+  if (target == nullptr)
+    target = find(s.focus);
   if (target == nullptr)
     target = find(s.active);
   if (target == nullptr)
@@ -465,7 +480,11 @@ void deliverInput(const os2::display::InputEvent& e)
   // carries them out between messages.
   if (activateTop != 0)
     (void)WinSetActiveWindow(HWND_DESKTOP, activateTop);
-  if (closeTop != 0)
+  // A frame's close goes through its system command, which a disabled Close
+  // item refuses.
+  if (closeTop != 0 && isFrameWindow(closeTop))
+    (void)WinPostMsg(closeTop, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+  else if (closeTop != 0)
     (void)WinPostMsg(closeTop, WM_CLOSE, 0, 0);
   // The layer's own positioning, so the window hears the move and size.
   if (configure.hwnd != 0)

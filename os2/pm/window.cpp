@@ -954,6 +954,13 @@ HWND WinQueryObjectWindow(HWND)
 
 namespace {
 
+bool isFrameClass(HWND hwnd)
+{
+  std::lock_guard<std::mutex> g(state().lock);
+  Window* w = find(hwnd);
+  return w != nullptr && w->cls != nullptr && (w->cls->style & CS_FRAME) != 0;
+}
+
 void placeSurface(Window* w)
 {
   State& s = state();
@@ -976,6 +983,11 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
       return FALSE;
     }
   }
+  // A frame hears of a change of state first, and may refuse it.
+  if ((fl & (SWP_MINIMIZE | SWP_MAXIMIZE | SWP_RESTORE)) != 0 && isFrameClass(hwnd) &&
+      WinSendMsg(hwnd, WM_MINMAXFRAME, MPFROMP(&swp), 0) != 0)
+    swp.fl &= ~(SWP_MINIMIZE | SWP_MAXIMIZE | SWP_RESTORE);
+  fl = swp.fl;
   // The window may adjust a move or size before it happens.
   if ((fl & (SWP_MOVE | SWP_SIZE)) != 0 && (fl & SWP_NOADJUST) == 0)
     (void)WinSendMsg(hwnd, WM_ADJUSTWINDOWPOS, MPFROMP(&swp), 0);

@@ -517,6 +517,8 @@ struct Surface {
   bool mapped = false;
   bool shown = false;       // asked to be mapped
   bool focusOnMap = false;  // activated before the server mapped it
+  bool grabOnMap = false;   // the pointer's grab, asked for before the server mapped it
+  bool keysOnMap = false;   // the keyboard's grab, likewise
   Display::SurfaceKind kind = Display::FrameSurface;
   Mirror mirror;
 };
@@ -563,7 +565,7 @@ struct X11Display::Impl {
   struct {
     Atom wmProtocols, wmDeleteWindow, netWmPing, netWmName, netWmIconName, utf8String, motifHints, netWmPid,
         netWmWindowType, netWmTypeNormal, netWmMoveResize, netSupported, netActiveWindow, clipboard, targets, timestamp,
-        text, incr, transfer;
+        text, incr, transfer, netWmIcon;
   } atoms{};
 
   std::map<SurfaceId, std::unique_ptr<Surface>> surfaces;
@@ -820,6 +822,7 @@ std::unique_ptr<Display> openX11Display(const char* displayName, bool sharedMemo
   a.text = impl->atom("TEXT");
   a.incr = impl->atom("INCR");
   a.transfer = impl->atom("OS2_CLIPBOARD");
+  a.netWmIcon = impl->atom("_NET_WM_ICON");
 
   XSetWindowAttributes ha{};
   ha.event_mask = PropertyChangeMask;
@@ -1163,12 +1166,56 @@ void X11Display::grabPointer(SurfaceId id, bool grab)
   std::lock_guard<std::mutex> g(m.lock);
   Surface* s = m.find(id);
   if (!grab)
+    for (auto& [sid, other] : m.surfaces)
+      other->grabOnMap = false;
+  if (!grab)
     (void)XUngrabPointer(m.dpy, m.timeNow());
+  else if (s != nullptr && !s->mapped)
+    s->grabOnMap = true;
   else if (s != nullptr && s->mapped)
     // Events come to the capturing surface, in its coordinates, wherever the
     // pointer is (owner events off).
     (void)XGrabPointer(m.dpy, s->window, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
                        GrabModeAsync, None, None, m.timeNow());
+  m.finish();
+}
+
+void X11Display::grabKeyboard(SurfaceId id, bool grab)
+{
+  Impl& m = *impl;
+  std::lock_guard<std::mutex> g(m.lock);
+  Surface* s = m.find(id);
+  if (!grab)
+    for (auto& [sid, other] : m.surfaces)
+      other->keysOnMap = false;
+  if (!grab)
+    (void)XUngrabKeyboard(m.dpy, m.timeNow());
+  else if (s != nullptr && !s->mapped)
+    s->keysOnMap = true;
+  else if (s != nullptr && s->mapped)
+    (void)XGrabKeyboard(m.dpy, s->window, False, GrabModeAsync, GrabModeAsync, m.timeNow());
+  m.finish();
+}
+
+void X11Display::setIcon(SurfaceId id, int width, int height, const uint32_t* argb)
+{
+  Impl& m = *impl;
+  std::lock_guard<std::mutex> g(m.lock);
+  Surface* s = m.find(id);
+  if (s == nullptr || argb == nullptr || width <= 0 || height <= 0 || width > 1024 || height > 1024) {
+    m.finish();
+    return;
+  }
+  // The property holds width, height and the pels, each as a CARDINAL, which
+  // Xlib passes as a long.
+  std::vector<long> data;
+  data.reserve(2 + size_t(width) * size_t(height));
+  data.push_back(width);
+  data.push_back(height);
+  for (size_t i = 0; i < size_t(width) * size_t(height); i++)
+    data.push_back(long(argb[i]));
+  (void)XChangeProperty(m.dpy, s->window, m.atoms.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
   m.finish();
 }
 
@@ -1582,6 +1629,13 @@ void X11Display::Impl::handle(XEvent& ev)
     it->second->mapped = ev.type == MapNotify;
     if (it->second->mapped && it->second->focusOnMap)
       requestFocus(*it->second);
+    if (it->second->mapped && it->second->grabOnMap)
+      (void)XGrabPointer(dpy, it->second->window, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                         GrabModeAsync, GrabModeAsync, None, None, timeNow());
+    if (it->second->mapped && it->second->keysOnMap)
+      (void)XGrabKeyboard(dpy, it->second->window, False, GrabModeAsync, GrabModeAsync, timeNow());
+    if (it->second->mapped)
+      it->second->grabOnMap = it->second->keysOnMap = false;
     return;
   }
   case ClientMessage: {

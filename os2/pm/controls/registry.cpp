@@ -2,6 +2,7 @@
 // here, so that adding one never changes the core of the layer.
 #include "../pm.h"
 #include "frame.h"
+#include "menu.h"
 
 namespace os2::pm {
 
@@ -10,6 +11,7 @@ void registerBuiltInControls()
   // The built-in controls (frame, title bar, menu, buttons, entry field, list
   // box and the rest) add their registerPredefinedClass lines here.
   registerFrameClass();
+  registerMenuClass();
 }
 
 }  // namespace os2::pm
