@@ -305,7 +305,9 @@ void deliverMouse(const os2::display::InputEvent& e, Window* top, ULONG time, bo
     else
       lastPress = PressState{target->hwnd, b, time, top->hwnd, x, y};
     click = ClickState{target->hwnd, b, false, false, isDouble, top->hwnd, x, y};
-    activate = s.active != top->hwnd;
+    // While a window holds the capture (a menu, a drag) a press moves no
+    // activation.
+    activate = s.active != top->hwnd && s.capture == 0;
     break;
   }
   case os2::display::InputEvent::ButtonUp: {

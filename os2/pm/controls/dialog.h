@@ -14,6 +14,9 @@ constexpr LONG DialogCharHeight = 16;
 
 LONG dialogUnitsToPels(LONG units, bool horizontal);
 
+// The message box's own text and push-button classes.
+void registerMessageBoxClasses();
+
 }  // namespace os2::pm
 
 #endif

@@ -467,7 +467,7 @@ MRESULT frameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     int edge = edgeAt(hwnd, SHORT(SHORT1FROMMP(mp1)), SHORT(SHORT2FROMMP(mp1)));
     (void)WinSetActiveWindow(HWND_DESKTOP, hwnd);
     if (edge >= 0)
-      frameBeginTrack(hwnd, hwnd, edge);
+      frameBeginTrack(hwnd, hwnd, edge, mp1);
     return MRFROMLONG(TRUE);
   }
   case WM_MOUSEMOVE:
@@ -611,7 +611,7 @@ MRESULT titleBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     HWND frame = WinQueryWindow(hwnd, QW_PARENT);
     (void)WinSetActiveWindow(HWND_DESKTOP, frame);
     if (stateOf(frame) == 0)
-      frameBeginTrack(hwnd, frame, display::Display::Move);
+      frameBeginTrack(hwnd, frame, display::Display::Move, mp1);
     return MRFROMLONG(TRUE);
   }
   case WM_BUTTON1DBLCLK: {
@@ -728,7 +728,7 @@ MRESULT minMaxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 }  // namespace
 
-void frameBeginTrack(HWND hwnd, HWND hwndFrame, int how)
+void frameBeginTrack(HWND hwnd, HWND hwndFrame, int how, MPARAM pressedAt)
 {
   HWND top = hwndFrame;
   bool handedOver = false;
@@ -742,8 +742,11 @@ void frameBeginTrack(HWND hwnd, HWND hwndFrame, int how)
   if (handedOver)
     return;
   track = Track{};
-  if (!WinQueryWindowPos(hwndFrame, &track.from) || !WinQueryPointerPos(HWND_DESKTOP, &track.start))
+  if (!WinQueryWindowPos(hwndFrame, &track.from))
     return;
+  // Where the press was, not where the pointer has gone since.
+  track.start = POINTL{SHORT(SHORT1FROMMP(pressedAt)), SHORT(SHORT2FROMMP(pressedAt))};
+  (void)WinMapWindowPoints(hwnd, HWND_DESKTOP, &track.start, 1);
   track.hwnd = hwnd;
   track.frame = hwndFrame;
   track.how = how;

@@ -18,8 +18,9 @@ RECTL frameClientRect(HWND hwndFrame);
 // Starts moving or sizing the frame of hwnd by the mouse, as the title bar and
 // the sizing border do: the window manager's when there is one, else the
 // layer's own with the pointer captured by hwnd, which then passes its mouse
-// messages to frameTrackMouse until the button goes up.
-void frameBeginTrack(HWND hwnd, HWND hwndFrame, int how);
+// messages to frameTrackMouse until the button goes up. pressedAt is the
+// press message's point.
+void frameBeginTrack(HWND hwnd, HWND hwndFrame, int how, MPARAM pressedAt);
 bool frameTrackMouse(HWND hwnd, ULONG msg);
 
 void registerFrameClass();

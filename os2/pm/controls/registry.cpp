@@ -1,6 +1,7 @@
 // The predefined window classes. Each built-in control registers its class
 // here, so that adding one never changes the core of the layer.
 #include "../pm.h"
+#include "dialog.h"
 #include "frame.h"
 #include "menu.h"
 
@@ -12,6 +13,7 @@ void registerBuiltInControls()
   // box and the rest) add their registerPredefinedClass lines here.
   registerFrameClass();
   registerMenuClass();
+  registerMessageBoxClasses();
 }
 
 }  // namespace os2::pm
