@@ -1215,7 +1215,7 @@ MRESULT menuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
       modeMouse(hwnd, msg, mp1);
       return MRFROMLONG(TRUE);
     }
-    if (msg == WM_BUTTON1DOWN && !isVertical(hwnd)) {
+    if ((msg == WM_BUTTON1DOWN || msg == WM_BUTTON1DBLCLK) && !isVertical(hwnd)) {
       // A press on a bar or the title button begins the menu mode.
       ensureLayout(hwnd);
       beginMode(hwnd, false, false);

@@ -12,6 +12,7 @@
 
 namespace {
 
+using controlstest::clientHeard;
 using controlstest::ControlsTest;
 
 struct AtCreate {
@@ -256,7 +257,7 @@ TEST_F(ControlsTest, SystemMenuCloseReachesTheClientUnlessDisabled)
 
   // Disabled, it is greyed, and neither it nor Alt+F4 nor the window
   // manager's close reach the client.
-  controlstest::clientHeard.clear();
+  clientHeard.clear();
   ASSERT_TRUE(WinSendMsg(sys, MM_SETITEMATTR, MPFROM2SHORT(SC_CLOSE, TRUE), MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED)));
   EXPECT_EQ(attrOf(sys, SC_CLOSE, MIA_DISABLED), MIA_DISABLED);
   clickAt(frame, inTop(sys, 5, 5));
