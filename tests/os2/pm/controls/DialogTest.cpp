@@ -20,12 +20,12 @@ std::vector<uint8_t> frameTemplate()
   std::vector<uint8_t> t(49, 0);
   auto put16 = [&](size_t at, USHORT v) { std::memcpy(&t[at], &v, 2); };
   auto put32 = [&](size_t at, ULONG v) { std::memcpy(&t[at], &v, 4); };
-  put16(0, 49);      // cbTemplate
-  put16(4, 850);     // codepage
-  put16(6, 14);      // offadlgti
-  put16(8, 1);       // fsTemplateStatus
-  put16(10, 0xFFFF);  // iItemFocus
-  put16(14 + 6, 1);   // offClassName: WC_FRAME
+  put16(0, 49);        // cbTemplate
+  put16(4, 850);       // codepage
+  put16(6, 14);        // offadlgti
+  put16(8, 1);         // fsTemplateStatus
+  put16(10, 0xFFFF);   // iItemFocus
+  put16(14 + 6, 1);    // offClassName: WC_FRAME
   put16(14 + 10, 44);  // offText
   put32(14 + 12, WS_CLIPSIBLINGS | WS_SAVEBITS | FS_DLGBORDER);
   put16(14 + 16, 5);

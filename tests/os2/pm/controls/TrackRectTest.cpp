@@ -49,8 +49,8 @@ TEST_F(ControlsTest, TrackRectMovesTheSplitEdgeByKeysAndMouse)
 {
   makeFrame(controlstest::MainFrameFlags, 100, 100, 400, 400);
   ASSERT_TRUE(WinRegisterClass(hab, "Feeding", FeedingProc, 0, 8));
-  HWND split = WinCreateWindow(client, "Feeding", "", WS_VISIBLE, 10, 10, 200, 300, client, HWND_TOP, 5, nullptr,
-                               nullptr);
+  HWND split =
+      WinCreateWindow(client, "Feeding", "", WS_VISIBLE, 10, 10, 200, 300, client, HWND_TOP, 5, nullptr, nullptr);
   ASSERT_NE(split, 0u);
   POINTL at = inTop(split, 50, 100);
   auto keyIn = [&](ULONG vk, ULONG flags = 0) { return LXINPUT{LXIN_KEY, frame, 0, 0, 0, FALSE, flags, vk, 0, 0, 0}; };

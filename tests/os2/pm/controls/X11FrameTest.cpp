@@ -1,0 +1,328 @@
+// Frames, pop-up menus and message boxes on a real X server without a window
+// manager: the title and icon on the X window, dragging the title bar, a
+// pop-up as an override-redirect window that a click outside closes, and a
+// message box answered from the keyboard and by a click.
+//
+// The layer keeps one display for the whole process, so each scenario runs
+// in a process of its own: the test starts this program again, filtered to
+// the scenario, with the variable below set.
+#include <gtest/gtest.h>
+
+#include "os2.h"
+
+#include "../../display/XvfbServer.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr const char* scenarioVariable = "OS2_X11_FRAME_SCENARIO";
+
+// Runs the named test again in a child process on a fresh Xvfb.
+void runAsChild(const char* test)
+{
+  xvfb::XvfbServer server;
+  if (!server.start())
+    GTEST_SKIP() << "no X server can be started here (Xvfb)";
+  if (!xvfb::onPath("xdotool"))
+    GTEST_SKIP() << "xdotool is not installed";
+  ::setenv(scenarioVariable, "1", 1);
+  ::setenv("OS2_DISPLAY", "x11", 1);
+  char self[4096];
+  ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  self[n] = '\0';
+  xvfb::Child scenario;
+  EXPECT_TRUE(scenario.start({self, std::string("--gtest_filter=X11FrameTest.") + test}, false, true));
+  ::unsetenv(scenarioVariable);
+  ::unsetenv("OS2_DISPLAY");
+  int rc = -1;
+  for (int i = 0; i < 6000 && !scenario.finished(rc); i++)
+    usleep(10000);
+  EXPECT_EQ(rc, 0) << scenario.output;
+}
+
+bool inScenario()
+{
+  return std::getenv(scenarioVariable) != nullptr;
+}
+
+MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+  if (msg == WM_PAINT) {
+    RECTL r;
+    HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &r);
+    if (hps != NULLHANDLE) {
+      (void)GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
+      (void)WinQueryWindowRect(hwnd, &r);
+      (void)WinFillRect(hps, &r, 0xFFFFFF);
+      (void)WinEndPaint(hps);
+    }
+    return 0;
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+void pumpMessages(HAB hab, int ms)
+{
+  for (int i = 0; i < ms / 10; i++) {
+    QMSG q;
+    while (WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE))
+      (void)WinDispatchMsg(hab, &q);
+    usleep(10000);
+  }
+}
+
+template <class Pred>
+bool pumpUntil(HAB hab, Pred done, int ms = 5000)
+{
+  for (int i = 0; i < ms / 10; i++) {
+    pumpMessages(hab, 10);
+    if (done())
+      return true;
+  }
+  return false;
+}
+
+::Window windowNamed(::Display* d, ::Window parent, const char* title)
+{
+  ::Window root, up, *kids = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(d, parent, &root, &up, &kids, &n))
+    return 0;
+  ::Window found = 0;
+  for (unsigned i = 0; i < n && found == 0; i++) {
+    char* name = nullptr;
+    if (XFetchName(d, kids[i], &name) && name != nullptr) {
+      if (std::strcmp(name, title) == 0)
+        found = kids[i];
+      XFree(name);
+    }
+  }
+  if (kids != nullptr)
+    XFree(kids);
+  return found;
+}
+
+std::string property(::Display* d, ::Window w, const char* name, Atom& type, int& format, unsigned long& items)
+{
+  Atom prop = XInternAtom(d, name, False);
+  unsigned char* data = nullptr;
+  unsigned long after = 0;
+  std::string out;
+  if (XGetWindowProperty(d, w, prop, 0, 1 << 20, False, AnyPropertyType, &type, &format, &items, &after, &data) ==
+          Success &&
+      data != nullptr) {
+    size_t unit = format == 32 ? sizeof(long) : size_t(format / 8);
+    out.assign(reinterpret_cast<const char*>(data), items * unit);
+    XFree(data);
+  }
+  return out;
+}
+
+// The screen point, top-down as X has it, of a point of a window.
+POINTL onScreen(HWND hwnd, LONG x, LONG y)
+{
+  POINTL p{x, y};
+  (void)WinMapWindowPoints(hwnd, HWND_DESKTOP, &p, 1);
+  return POINTL{p.x, WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1 - p.y};
+}
+
+struct Session {
+  HAB hab = 0;
+  HMQ hmq = 0;
+  ::Display* peer = nullptr;
+  bool start()
+  {
+    hab = WinInitialize(0);
+    hmq = WinCreateMsgQueue(hab, 0);
+    peer = XOpenDisplay(nullptr);
+    return hab != 0 && hmq != 0 && peer != nullptr && std::strcmp(LxQueryDisplayName(), "x11") == 0 &&
+           WinRegisterClass(hab, "X11Client", ClientProc, 0, 8);
+  }
+  ~Session()
+  {
+    if (peer != nullptr)
+      XCloseDisplay(peer);
+    if (hmq != 0)
+      (void)WinDestroyMsgQueue(hmq);
+    if (hab != 0)
+      (void)WinTerminate(hab);
+  }
+  HWND frame(const char* title, HWND* client)
+  {
+    ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINBUTTON | FCF_MAXBUTTON | FCF_TASKLIST | FCF_ICON;
+    HWND f = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "X11Client", title, 0, 0, 1, client);
+    if (f != 0)
+      (void)WinSetWindowPos(f, HWND_TOP, 100, 200, 400, 300, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE);
+    return f;
+  }
+};
+
+TEST(X11FrameTest, FrameShowsItsTitleAndIconAndItsTitleBarDragsIt)
+{
+  if (!inScenario()) {
+    runAsChild("FrameShowsItsTitleAndIconAndItsTitleBarDragsIt");
+    return;
+  }
+  Session s;
+  ASSERT_TRUE(s.start());
+  HWND client = 0;
+  HWND frame = s.frame("Tarvo Frame", &client);
+  ASSERT_NE(frame, 0u);
+  ::Window w = 0;
+  ASSERT_TRUE(
+      pumpUntil(s.hab, [&] { return (w = windowNamed(s.peer, DefaultRootWindow(s.peer), "Tarvo Frame")) != 0; }));
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0;
+  EXPECT_EQ(property(s.peer, w, "_NET_WM_NAME", type, format, items), "Tarvo Frame");
+  std::string icon = property(s.peer, w, "_NET_WM_ICON", type, format, items);
+  ASSERT_GE(items, 2u);
+  const long* cells = reinterpret_cast<const long*>(icon.data());
+  EXPECT_EQ(cells[0], 32);
+  EXPECT_EQ(cells[1], 32);
+  EXPECT_EQ(items, 2u + 32u * 32u);
+
+  // Press on the title bar, drag 40 right and 30 down, release.
+  HWND title = WinWindowFromID(frame, FID_TITLEBAR);
+  POINTL p = onScreen(title, 60, 10);
+  ASSERT_TRUE(pumpUntil(s.hab, [&] {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(s.peer, w, &a) && a.map_state == IsViewable;
+  }));
+  ASSERT_EQ(xvfb::run({"xdotool", "mousemove", std::to_string(p.x), std::to_string(p.y), "mousedown", "1"}), 0);
+  ASSERT_TRUE(pumpUntil(s.hab, [&] { return WinQueryCapture(HWND_DESKTOP) == title; }));
+  ASSERT_EQ(xvfb::run({"xdotool", "mousemove", std::to_string(p.x + 40), std::to_string(p.y + 30)}), 0);
+  ASSERT_TRUE(pumpUntil(s.hab, [&] {
+    SWP f{};
+    (void)WinQueryWindowPos(frame, &f);
+    return f.x == 140 && f.y == 170;
+  }));
+  ASSERT_EQ(xvfb::run({"xdotool", "mouseup", "1"}), 0);
+  ASSERT_TRUE(pumpUntil(s.hab, [&] { return WinQueryCapture(HWND_DESKTOP) == 0; }));
+  int wx = 0, wy = 0;
+  ::Window child;
+  ASSERT_TRUE(pumpUntil(s.hab, [&] {
+    XSync(s.peer, False);
+    return XTranslateCoordinates(s.peer, w, DefaultRootWindow(s.peer), 0, 0, &wx, &wy, &child) && wx == 140;
+  }));
+  EXPECT_EQ(wy, WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 170 - 300);
+  EXPECT_TRUE(WinDestroyWindow(frame));
+}
+
+TEST(X11FrameTest, PopupIsOverrideRedirectAndAClickOutsideClosesIt)
+{
+  if (!inScenario()) {
+    runAsChild("PopupIsOverrideRedirectAndAClickOutsideClosesIt");
+    return;
+  }
+  Session s;
+  ASSERT_TRUE(s.start());
+  HWND client = 0;
+  HWND frame = s.frame("Popup Owner", &client);
+  ASSERT_NE(frame, 0u);
+  ASSERT_TRUE(pumpUntil(s.hab, [&] { return windowNamed(s.peer, DefaultRootWindow(s.peer), "Popup Owner") != 0; }));
+  HWND menu = WinCreateMenu(client, nullptr);
+  ASSERT_NE(menu, 0u);
+  ASSERT_TRUE(WinSetWindowText(menu, "Popup Menu"));
+  for (USHORT id : {1, 2}) {
+    MENUITEM mi{MIT_END, MIS_TEXT, 0, id, 0, 0};
+    (void)WinSendMsg(menu, MM_INSERTITEM, MPFROMP(&mi), MPFROMP(id == 1 ? "~Copy" : "~Paste"));
+  }
+  ASSERT_TRUE(
+      WinPopupMenu(client, client, menu, 30, 200, 0, PU_HCONSTRAIN | PU_VCONSTRAIN | PU_MOUSEBUTTON1 | PU_KEYBOARD));
+  ::Window pw = 0;
+  ASSERT_TRUE(pumpUntil(s.hab, [&] {
+    pw = windowNamed(s.peer, DefaultRootWindow(s.peer), "Popup Menu");
+    XWindowAttributes a{};
+    return pw != 0 && XGetWindowAttributes(s.peer, pw, &a) && a.map_state == IsViewable;
+  }));
+  XWindowAttributes a{};
+  ASSERT_TRUE(XGetWindowAttributes(s.peer, pw, &a));
+  EXPECT_TRUE(a.override_redirect);
+
+  // A click on the client, outside the menu.
+  POINTL out = onScreen(client, 300, 20);
+  ASSERT_EQ(xvfb::run({"xdotool", "mousemove", std::to_string(out.x), std::to_string(out.y), "click", "1"}), 0);
+  ASSERT_TRUE(pumpUntil(s.hab, [&] { return !WinIsWindowVisible(menu); }));
+  ASSERT_TRUE(pumpUntil(s.hab, [&] {
+    XWindowAttributes b{};
+    return XGetWindowAttributes(s.peer, pw, &b) && b.map_state != IsViewable;
+  }));
+  EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), 0u);
+  EXPECT_TRUE(WinDestroyWindow(menu));
+  EXPECT_TRUE(WinDestroyWindow(frame));
+}
+
+// The user's side of a message box: waits for it, checks its buttons, then
+// answers by a key or by a click on Yes.
+void answerBox(const char* title, bool byClick, std::atomic<int>& buttons)
+{
+  ::Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr)
+    return;
+  ::Window w = 0;
+  for (int i = 0; i < 500 && w == 0; i++) {
+    w = windowNamed(d, DefaultRootWindow(d), title);
+    if (w == 0)
+      usleep(10000);
+  }
+  for (int i = 0; i < 300; i++) {
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable)
+      break;
+    usleep(10000);
+  }
+  usleep(100000);
+  HWND box = WinQueryActiveWindow(HWND_DESKTOP);
+  HWND yes = WinWindowFromID(box, MBID_YES), no = WinWindowFromID(box, MBID_NO);
+  buttons = (yes != 0 ? 1 : 0) + (no != 0 ? 1 : 0) + (WinWindowFromID(box, MBID_OK) != 0 ? 10 : 0);
+  if (byClick && yes != 0) {
+    SWP b{};
+    (void)WinQueryWindowPos(yes, &b);
+    POINTL p = onScreen(yes, b.cx / 2, b.cy / 2);
+    (void)xvfb::run({"xdotool", "mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"});
+  } else {
+    (void)xvfb::run({"xdotool", "key", "y"});
+  }
+  XCloseDisplay(d);
+}
+
+TEST(X11FrameTest, MessageBoxIsADialogAnsweredByKeyOrClick)
+{
+  if (!inScenario()) {
+    runAsChild("MessageBoxIsADialogAnsweredByKeyOrClick");
+    return;
+  }
+  Session s;
+  ASSERT_TRUE(s.start());
+  HWND client = 0;
+  HWND frame = s.frame("Box Owner", &client);
+  ASSERT_NE(frame, 0u);
+  ASSERT_TRUE(pumpUntil(s.hab, [&] { return windowNamed(s.peer, DefaultRootWindow(s.peer), "Box Owner") != 0; }));
+  for (bool byClick : {false, true}) {
+    SCOPED_TRACE(byClick ? "a click on Yes" : "the key Y");
+    std::string title = byClick ? "Question by click" : "Question by key";
+    std::atomic<int> buttons{0};
+    std::thread user(answerBox, title.c_str(), byClick, std::ref(buttons));
+    ULONG answer = WinMessageBox(HWND_DESKTOP, frame, "Delete the file?", title.c_str(), 0,
+                                 MB_YESNO | MB_ICONQUESTION | MB_MOVEABLE);
+    user.join();
+    EXPECT_EQ(answer, ULONG(MBID_YES));
+    EXPECT_EQ(buttons.load(), 2);
+    // The box is gone and its owner takes input again.
+    EXPECT_TRUE(WinIsWindowEnabled(frame));
+    EXPECT_EQ(windowNamed(s.peer, DefaultRootWindow(s.peer), title.c_str()), 0u);
+  }
+  EXPECT_TRUE(WinDestroyWindow(frame));
+}
+
+}  // namespace
