@@ -18,6 +18,7 @@
 #include "errors.h"
 #include "os2/dosfile.h"
 #include "paths.h"
+#include "rename.h"
 
 namespace os2 {
 namespace {
@@ -58,9 +59,12 @@ APIRET DosMove(PCSZ oldName, PCSZ newName)
     return errno == ENOENT || errno == ENOTDIR ? MissingCode(from.native) : ApiretFromErrno(errno);
   if (from.atDriveRoot || to.atDriveRoot)
     return ERROR_ACCESS_DENIED;
-  if (renameat2(AT_FDCWD, from.native.c_str(), AT_FDCWD, to.native.c_str(), RENAME_NOREPLACE) == 0)
+  // As with DosDeleteDir, a drive's current directory stays where it is.
+  if (S_ISDIR(src.st_mode) && IsCurrentDirOfSomeDrive(from.native))
+    return ERROR_CURRENT_DIRECTORY;
+  int err = RenameNoReplace(from.native.c_str(), to.native.c_str());
+  if (err == 0)
     return NO_ERROR;
-  int err = errno;
   if (err == EEXIST) {
     // On a file system that ignores case, renaming NAME to name finds the
     // entry itself as the target; that rename replaces nothing.
@@ -71,22 +75,6 @@ APIRET DosMove(PCSZ oldName, PCSZ newName)
       if (rename(from.native.c_str(), to.native.c_str()) == 0)
         return NO_ERROR;
       return ApiretFromErrno(errno);
-    }
-    return ERROR_ACCESS_DENIED;
-  }
-  if (err == EINVAL) {
-    // The file system cannot rename without replacing (some network and
-    // FUSE file systems): a hard link refuses an existing target atomically.
-    struct stat dst {};
-    if (lstat(to.native.c_str(), &dst) == 0)
-      return ERROR_ACCESS_DENIED;
-    if (!S_ISDIR(src.st_mode) && link(from.native.c_str(), to.native.c_str()) == 0) {
-      if (unlink(from.native.c_str()) != 0) {
-        int e = errno;
-        (void)unlink(to.native.c_str());
-        return ApiretFromErrno(e);
-      }
-      return NO_ERROR;
     }
     return ERROR_ACCESS_DENIED;
   }

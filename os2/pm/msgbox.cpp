@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../cp/ascii.h"
+#include "../cp/fd.h"
 #include "controls/dialog.h"
 #include "controls/look.h"
 #include "os2/win.h"
@@ -38,20 +39,6 @@ namespace {
   default:
     return MBID_ERROR;
   }
-}
-
-[[nodiscard]] bool WriteAll(int fd, const std::string& text)
-{
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 // --- The box's own controls ------------------------------------------------------------
@@ -456,7 +443,7 @@ ULONG WinMessageBox(HWND, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG i
   line += ": ";
   line += pszText != nullptr ? pszText : "";
   line += '\n';
-  if (!os2::pm::WriteAll(STDERR_FILENO, line))
+  if (!os2::WriteAll(STDERR_FILENO, line))
     return MBID_ERROR;
   return answer;
 }

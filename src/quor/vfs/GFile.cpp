@@ -15,6 +15,7 @@
 #include "quor/exceptions/GIllegalArgumentException.h"
 #include "quor/io/GRandomAccessFile.h"
 #include "quor/primitives/GAtomicCounter.h"
+#include "quor/primitives/GCharacter.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/sys/GSystem.h"
 #include "quor/util/GLog.h"
@@ -66,16 +67,6 @@ GArray<GString>& CurDirs()
     return a;
   }();
   return *dirs;
-}
-
-char UpperAscii(char c)
-{
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool IsAsciiLetter(char c)
-{
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 bool IsFilterBlank(char c)
@@ -187,7 +178,7 @@ GFile::GFile(const GString& dir, const GString& fileName)
   FILE_TRACE_("GFile::GFile(const GString &, const GString &)",
               GString("dir=%s, fileName=%s", GVArgs(Quoted(dir)).add(Quoted(fileName))));
   directory = dir;
-  if (dir.length() >= 2 && IsAsciiLetter(dir.charAt(0)) && dir.charAt(1) == ':') {
+  if (dir.length() >= 2 && GCharacter::IsLetter(dir.charAt(0)) && dir.charAt(1) == ':') {
     drive = dir.substring(0, 2);
     directory = dir.substring(2);
   }
@@ -256,9 +247,9 @@ GString GFile::getFullPath() const
 int GFile::getDriveNum() const
 {
   FILE_TRACE_("GFile::getDriveNum()", GString("drive=%s", GVArgs(Quoted(drive))));
-  if (drive.isEmpty() || !IsAsciiLetter(drive.charAt(0)))
+  if (drive.isEmpty() || !GCharacter::IsLetter(drive.charAt(0)))
     return 0;
-  return UpperAscii(drive.charAt(0)) - 'A' + 1;
+  return GCharacter::ToUpperCase(drive.charAt(0)) - 'A' + 1;
 }
 
 bool GFile::isThisDir() const
@@ -428,11 +419,11 @@ bool GFile::IsFileNameInFilter(const GString& fileName, const GString& filter)
         return true;
       // One forward pass: the star takes everything up to the first match of
       // the next filter character, with no later retry.
-      const char next = UpperAscii(*f);
-      while (*n != '\0' && UpperAscii(*n) != next)
+      const char next = GCharacter::ToUpperCase(*f);
+      while (*n != '\0' && GCharacter::ToUpperCase(*n) != next)
         n++;
     } else {
-      if (UpperAscii(*f) != UpperAscii(*n))
+      if (GCharacter::ToUpperCase(*f) != GCharacter::ToUpperCase(*n))
         return false;
       f++;
       n++;
@@ -695,7 +686,7 @@ bool GFile::ExistFile(const GString& path)
 bool GFile::ExistDirectory(const GString& path)
 {
   FILE_STRACE_("GFile::ExistDirectory(const GString &)", GString("path=%s", GVArgs(Quoted(path))));
-  if (path.length() == 3 && IsAsciiLetter(path.charAt(0)) && path.charAt(1) == ':' && IsSlash(path.charAt(2)))
+  if (path.length() == 3 && GCharacter::IsLetter(path.charAt(0)) && path.charAt(1) == ':' && IsSlash(path.charAt(2)))
     return true;
   GFile all(path, "*.*");
   return FindOne(all.getFullPath(), nullptr, nullptr);

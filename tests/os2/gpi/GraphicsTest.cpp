@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../pm/PmFixture.h"
+#include "os2/lxtest.h"
 
 using namespace pmtest;
 

@@ -9,6 +9,7 @@
 
 #include "../PmFixture.h"
 #include "os2.h"
+#include "os2/lxtest.h"
 
 namespace controlstest {
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "os2.h"
+#include "os2/lxtest.h"
 
 #include "../../display/XvfbServer.h"
 
@@ -307,7 +308,12 @@ TEST(X11FrameTest, MessageBoxIsADialogAnsweredByKeyOrClick)
   HWND client = 0;
   HWND frame = s.frame("Box Owner", &client);
   ASSERT_NE(frame, 0u);
-  ASSERT_TRUE(pumpUntil(s.hab, [&] { return windowNamed(s.peer, DefaultRootWindow(s.peer), "Box Owner") != 0; }));
+  ASSERT_TRUE(pumpUntil(s.hab, [&] {
+    ::Window w = windowNamed(s.peer, DefaultRootWindow(s.peer), "Box Owner");
+    XWindowAttributes a{};
+    return w != 0 && XGetWindowAttributes(s.peer, w, &a) && a.map_state == IsViewable;
+  }));
+  pumpMessages(s.hab, 100);
   for (bool byClick : {false, true}) {
     SCOPED_TRACE(byClick ? "a click on Yes" : "the key Y");
     std::string title = byClick ? "Question by click" : "Question by key";
