@@ -97,13 +97,11 @@ void click(HWND button)
 
 void paintButton(HWND hwnd)
 {
-  RECTL upd;
-  HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &upd);
-  if (hps == NULLHANDLE)
+  look::Paint paint(hwnd);
+  if (!paint)
     return;
-  look::rgbMode(hps);
-  RECTL r;
-  (void)WinQueryWindowRect(hwnd, &r);
+  HPS hps = paint.hps;
+  const RECTL& r = paint.rect;
   bool pressed = WinQueryWindowULong(hwnd, ButtonState) != 0;
   bool focused = WinQueryFocus(HWND_DESKTOP) == hwnd;
   bool isDefault = (WinQueryWindowULong(hwnd, QWL_STYLE) & DefaultButtonStyle) != 0;
@@ -131,7 +129,6 @@ void paintButton(HWND hwnd)
     look::line(hps, f.xLeft, f.yTop - 1, f.xLeft, f.yBottom, look::sys(SYSCLR_BUTTONDEFAULT));
     (void)GpiSetLineType(hps, LINETYPE_SOLID);
   }
-  (void)WinEndPaint(hps);
 }
 
 bool inside(HWND hwnd, MPARAM mp1)
@@ -248,13 +245,11 @@ void drawIcon(HPS hps, ULONG kind, LONG x, LONG y)
 
 void paintText(HWND hwnd)
 {
-  RECTL upd;
-  HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &upd);
-  if (hps == NULLHANDLE)
+  look::Paint paint(hwnd);
+  if (!paint)
     return;
-  look::rgbMode(hps);
-  RECTL r;
-  (void)WinQueryWindowRect(hwnd, &r);
+  HPS hps = paint.hps;
+  const RECTL& r = paint.rect;
   look::fill(hps, r, look::sys(SYSCLR_DIALOGBACKGROUND));
   ULONG icon = WinQueryWindowULong(hwnd, QWL_STYLE) & IconMask;
   LONG left = 0;
@@ -271,7 +266,6 @@ void paintText(HWND hwnd)
     look::text(hps, line, lr, look::sys(SYSCLR_WINDOWTEXT), DT_LEFT | DT_TOP, false);
     y -= h;
   }
-  (void)WinEndPaint(hps);
 }
 
 MRESULT textProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)

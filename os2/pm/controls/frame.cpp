@@ -305,13 +305,12 @@ LONG pointerFor(int edge)
 
 void paintFrame(HWND frame)
 {
-  RECTL upd;
-  HPS hps = WinBeginPaint(frame, NULLHANDLE, &upd);
-  if (hps == NULLHANDLE)
+  look::Paint paint(frame);
+  if (!paint)
     return;
-  look::rgbMode(hps);
-  RECTL r;
-  (void)WinQueryWindowRect(frame, &r);
+  HPS hps = paint.hps;
+  const RECTL& upd = paint.update;
+  const RECTL& r = paint.rect;
   look::fill(hps, upd, look::sys(SYSCLR_DIALOGBACKGROUND));
   POINTL b = borderOf(frame);
   if (b.x > 0 || b.y > 0) {
@@ -332,7 +331,6 @@ void paintFrame(HWND frame)
       look::line(hps, 0, r.yTop - 1, r.xRight - 1, r.yTop - 1, look::sys(SYSCLR_BUTTONLIGHT));
     }
   }
-  (void)WinEndPaint(hps);
 }
 
 // Gives the focus to the frame's client, or to a dialog's first control that
@@ -557,13 +555,11 @@ LONG presColor(HWND hwnd, ULONG id, LONG fallback)
 
 void paintTitleBar(HWND hwnd)
 {
-  RECTL upd;
-  HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &upd);
-  if (hps == NULLHANDLE)
+  look::Paint paint(hwnd);
+  if (!paint)
     return;
-  look::rgbMode(hps);
-  RECTL r;
-  (void)WinQueryWindowRect(hwnd, &r);
+  HPS hps = paint.hps;
+  const RECTL& r = paint.rect;
   bool on = WinQueryWindowULong(hwnd, TitleHilite) != 0;
   LONG back = on ? presColor(hwnd, PP_ACTIVECOLOR, look::sys(SYSCLR_ACTIVETITLE))
                  : presColor(hwnd, PP_INACTIVECOLOR, look::sys(SYSCLR_INACTIVETITLE));
@@ -575,7 +571,6 @@ void paintTitleBar(HWND hwnd)
   RECTL t{r.xLeft + 4, r.yBottom + 1, r.xRight - 4, r.yTop - 1};
   if (n > 0)
     look::text(hps, std::string(text, size_t(n)), t, fore, DT_CENTER | DT_VCENTER, false);
-  (void)WinEndPaint(hps);
 }
 
 MRESULT titleBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
@@ -648,13 +643,11 @@ std::vector<USHORT> buttonsOf(HWND hwnd)
 
 void paintMinMax(HWND hwnd)
 {
-  RECTL upd;
-  HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &upd);
-  if (hps == NULLHANDLE)
+  look::Paint paint(hwnd);
+  if (!paint)
     return;
-  look::rgbMode(hps);
-  RECTL r;
-  (void)WinQueryWindowRect(hwnd, &r);
+  HPS hps = paint.hps;
+  const RECTL& r = paint.rect;
   LONG w = sv(SV_CXMINMAXBUTTON);
   USHORT pressed = USHORT(WinQueryWindowULong(hwnd, MinMaxPressed));
   std::vector<USHORT> buttons = buttonsOf(hwnd);
@@ -679,7 +672,6 @@ void paintMinMax(HWND hwnd)
       break;
     }
   }
-  (void)WinEndPaint(hps);
 }
 
 USHORT buttonAt(HWND hwnd, MPARAM mp1)

@@ -22,6 +22,32 @@ inline void rgbMode(HPS hps)
   (void)GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
 }
 
+// A paint of a window in RGB mode, with its update and whole rectangles;
+// the paint ends when it goes.
+class Paint
+{
+public:
+  explicit Paint(HWND hwnd) : hps(WinBeginPaint(hwnd, NULLHANDLE, &update))
+  {
+    if (hps != NULLHANDLE) {
+      rgbMode(hps);
+      (void)WinQueryWindowRect(hwnd, &rect);
+    }
+  }
+  ~Paint()
+  {
+    if (hps != NULLHANDLE)
+      (void)WinEndPaint(hps);
+  }
+  Paint(const Paint&) = delete;
+  Paint& operator=(const Paint&) = delete;
+  explicit operator bool() const { return hps != NULLHANDLE; }
+
+  RECTL update{0, 0, 0, 0};
+  HPS hps;
+  RECTL rect{0, 0, 0, 0};
+};
+
 inline void fill(HPS hps, const RECTL& r, LONG rgb)
 {
   if (r.xRight > r.xLeft && r.yTop > r.yBottom)

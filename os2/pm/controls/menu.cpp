@@ -433,14 +433,13 @@ void drawItem(HWND hwnd, HPS hps, const Item& it, USHORT attrOld, bool full)
 
 void paintMenu(HWND hwnd)
 {
-  RECTL upd;
-  HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &upd);
-  if (hps == NULLHANDLE)
+  look::Paint paint(hwnd);
+  if (!paint)
     return;
   ensureLayout(hwnd);
-  look::rgbMode(hps);
-  RECTL r;
-  (void)WinQueryWindowRect(hwnd, &r);
+  HPS hps = paint.hps;
+  const RECTL& upd = paint.update;
+  const RECTL& r = paint.rect;
   look::fill(hps, upd, look::sys(SYSCLR_MENU));
   if (isVertical(hwnd)) {
     look::line(hps, 0, 0, 0, r.yTop - 1, look::sys(SYSCLR_BUTTONLIGHT));
@@ -455,7 +454,6 @@ void paintMenu(HWND hwnd)
       if (WinIntersectRect(0, &x, &it.rect, &upd))
         drawItem(hwnd, hps, it, it.attr, true);
     }
-  (void)WinEndPaint(hps);
 }
 
 // Redraws one item after its highlight changed: owner-drawn items through

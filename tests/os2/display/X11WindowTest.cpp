@@ -9,6 +9,7 @@
 
 #include "os2.h"
 
+#include "X11Scenario.h"
 #include "XvfbServer.h"
 
 #include <X11/Xatom.h>
@@ -54,25 +55,12 @@ MRESULT SmokeProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-void pumpMessages(HAB hab, int ms)
-{
-  for (int i = 0; i < ms / 10; i++) {
-    QMSG q;
-    while (WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE))
-      (void)WinDispatchMsg(hab, &q);
-    usleep(10000);
-  }
-}
+using x11test::pumpMessages;
 
 template <class Pred>
 bool pumpUntil(HAB hab, Pred done, int ms = 3000)
 {
-  for (int i = 0; i < ms / 10; i++) {
-    pumpMessages(hab, 10);
-    if (done())
-      return true;
-  }
-  return false;
+  return x11test::pumpUntil(hab, done, ms);
 }
 
 const Seen* find(ULONG msg, HWND hwnd)
@@ -83,27 +71,7 @@ const Seen* find(ULONG msg, HWND hwnd)
   return nullptr;
 }
 
-Window windowNamed(::Display* d, Window parent, const char* title)
-{
-  Window root, up, *kids = nullptr;
-  unsigned n = 0;
-  if (!XQueryTree(d, parent, &root, &up, &kids, &n))
-    return 0;
-  Window found = 0;
-  for (unsigned i = 0; i < n && found == 0; i++) {
-    char* name = nullptr;
-    if (XFetchName(d, kids[i], &name) && name != nullptr) {
-      if (std::strcmp(name, title) == 0)
-        found = kids[i];
-      XFree(name);
-    }
-    if (found == 0)
-      found = windowNamed(d, kids[i], title);
-  }
-  if (kids != nullptr)
-    XFree(kids);
-  return found;
-}
+using x11test::windowNamed;
 
 uint32_t pixelAt(::Display* d, Window w, int x, int y)
 {

@@ -11,6 +11,7 @@
 #include "os2.h"
 #include "os2/lxtest.h"
 
+#include "../../display/X11Scenario.h"
 #include "../../display/XvfbServer.h"
 
 #include <X11/Xatom.h>
@@ -26,33 +27,14 @@ namespace {
 
 constexpr const char* scenarioVariable = "OS2_X11_FRAME_SCENARIO";
 
-// Runs the named test again in a child process on a fresh Xvfb.
 void runAsChild(const char* test)
 {
-  xvfb::XvfbServer server;
-  if (!server.start())
-    GTEST_SKIP() << "no X server can be started here (Xvfb)";
-  if (!xvfb::onPath("xdotool"))
-    GTEST_SKIP() << "xdotool is not installed";
-  ::setenv(scenarioVariable, "1", 1);
-  ::setenv("OS2_DISPLAY", "x11", 1);
-  char self[4096];
-  ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(n, 0);
-  self[n] = '\0';
-  xvfb::Child scenario;
-  EXPECT_TRUE(scenario.start({self, std::string("--gtest_filter=X11FrameTest.") + test}, false, true));
-  ::unsetenv(scenarioVariable);
-  ::unsetenv("OS2_DISPLAY");
-  int rc = -1;
-  for (int i = 0; i < 6000 && !scenario.finished(rc); i++)
-    usleep(10000);
-  EXPECT_EQ(rc, 0) << scenario.output;
+  x11test::runScenario(scenarioVariable, std::string("X11FrameTest.") + test, {"xdotool"}, 60);
 }
 
 bool inScenario()
 {
-  return std::getenv(scenarioVariable) != nullptr;
+  return x11test::inScenario(scenarioVariable);
 }
 
 MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
@@ -71,45 +53,13 @@ MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-void pumpMessages(HAB hab, int ms)
-{
-  for (int i = 0; i < ms / 10; i++) {
-    QMSG q;
-    while (WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE))
-      (void)WinDispatchMsg(hab, &q);
-    usleep(10000);
-  }
-}
+using x11test::pumpMessages;
+using x11test::windowNamed;
 
 template <class Pred>
 bool pumpUntil(HAB hab, Pred done, int ms = 5000)
 {
-  for (int i = 0; i < ms / 10; i++) {
-    pumpMessages(hab, 10);
-    if (done())
-      return true;
-  }
-  return false;
-}
-
-::Window windowNamed(::Display* d, ::Window parent, const char* title)
-{
-  ::Window root, up, *kids = nullptr;
-  unsigned n = 0;
-  if (!XQueryTree(d, parent, &root, &up, &kids, &n))
-    return 0;
-  ::Window found = 0;
-  for (unsigned i = 0; i < n && found == 0; i++) {
-    char* name = nullptr;
-    if (XFetchName(d, kids[i], &name) && name != nullptr) {
-      if (std::strcmp(name, title) == 0)
-        found = kids[i];
-      XFree(name);
-    }
-  }
-  if (kids != nullptr)
-    XFree(kids);
-  return found;
+  return x11test::pumpUntil(hab, done, ms);
 }
 
 std::string property(::Display* d, ::Window w, const char* name, Atom& type, int& format, unsigned long& items)
