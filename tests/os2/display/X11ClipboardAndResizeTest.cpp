@@ -198,27 +198,7 @@ MRESULT ResizeProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-Window windowNamed(::Display* d, Window parent, const char* title)
-{
-  Window root, up, *kids = nullptr;
-  unsigned n = 0;
-  if (!XQueryTree(d, parent, &root, &up, &kids, &n))
-    return 0;
-  Window found = 0;
-  for (unsigned i = 0; i < n && found == 0; i++) {
-    char* name = nullptr;
-    if (XFetchName(d, kids[i], &name) && name != nullptr) {
-      if (std::strcmp(name, title) == 0)
-        found = kids[i];
-      XFree(name);
-    }
-    if (found == 0)
-      found = windowNamed(d, kids[i], title);
-  }
-  if (kids != nullptr)
-    XFree(kids);
-  return found;
-}
+using x11test::windowNamed;
 
 uint32_t pixelAt(::Display* d, Window w, int x, int y)
 {
