@@ -420,3 +420,117 @@ TEST_F(ControlsTest, FrameWithMenuBarAndOpenPullDownLooksLikePM)
 }
 
 }  // namespace
+
+namespace {
+
+using controlstest::ControlsTest;
+
+// A pop-up level the program subclasses: it paints the whole level itself
+// from the item rectangles and turns its own letters into MM_SELECTITEM.
+PFNWP levelDefault = nullptr;
+int levelPaints = 0;
+constexpr LONG LevelColor = 0x3050A0;
+
+MRESULT SubclassedLevel(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+  if (msg == WM_PAINT) {
+    levelPaints++;
+    RECTL upd;
+    HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &upd);
+    (void)GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
+    RECTL all;
+    (void)WinQueryWindowRect(hwnd, &all);
+    (void)WinFillRect(hps, &all, 0xFFFFFF);
+    for (USHORT id : {1, 2}) {
+      RECTL r;
+      if (WinSendMsg(hwnd, MM_QUERYITEMRECT, MPFROM2SHORT(id, FALSE), MPFROMP(&r)))
+        (void)WinFillRect(hps, &r, LevelColor);
+    }
+    (void)WinEndPaint(hps);
+    return 0;
+  }
+  if (msg == WM_CHAR && (SHORT1FROMMP(mp1) & KC_KEYUP) == 0 && SHORT1FROMMP(mp2) == 'b') {
+    (void)WinSendMsg(hwnd, MM_SELECTITEM, MPFROM2SHORT(2, FALSE), MPFROM2SHORT(0, TRUE));
+    return MRFROMLONG(TRUE);
+  }
+  return levelDefault(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(ControlsTest, SubclassedLevelPaintsItselfAndSelectsByItsOwnLetters)
+{
+  makeFrame();
+  HWND popup = WinCreateMenu(client, nullptr);
+  insert(popup, 1, MIS_OWNERDRAW, nullptr, 0, 0, 0x11);
+  insert(popup, 2, MIS_OWNERDRAW, nullptr, 0, 0, 0x12);
+  levelDefault = WinSubclassWindow(popup, SubclassedLevel);
+  ASSERT_NE(levelDefault, nullptr);
+  levelPaints = 0;
+  ASSERT_TRUE(WinPopupMenu(client, client, popup, 20, 100, 0, PU_KEYBOARD | PU_MOUSEBUTTON1));
+  pump();
+  EXPECT_GE(levelPaints, 1);
+  RECTL r = itemRect(popup, 2);
+  EXPECT_EQ(LxQueryPresentedPel(popup, (r.xLeft + r.xRight) / 2, (r.yBottom + r.yTop) / 2), LevelColor);
+  // The level's own letter reaches it first and chooses item 2.
+  tap(popup, 0, 0, 'b');
+  EXPECT_FALSE(WinIsWindowVisible(popup));
+  EXPECT_EQ(count(WM_COMMAND), 1);
+  EXPECT_EQ(SHORT1FROMMP(last(WM_COMMAND)->mp1), 2);
+  EXPECT_TRUE(WinDestroyWindow(popup));
+}
+
+TEST_F(ControlsTest, SelectItemOpensSubmenusAndChoosesItems)
+{
+  makeFrame();
+  HWND bar = makeMenuBar();
+  HWND file = subMenuOf(bar, 10), edit = subMenuOf(bar, 20);
+  // A cascade under Edit.
+  HWND more = WinCreateMenu(frame, nullptr);
+  insert(more, 301, MIS_TEXT, "~Deeper");
+  insert(edit, 203, MIS_TEXT | MIS_SUBMENU, "~More", 0, more);
+
+  // Open: a submenu opens, the bar is in menu mode.
+  ASSERT_TRUE(WinSendMsg(bar, MM_SELECTITEM, MPFROM2SHORT(10, FALSE), MPFROM2SHORT(0, FALSE)));
+  pump();
+  EXPECT_TRUE(WinIsWindowVisible(file));
+  EXPECT_EQ(count(WM_INITMENU), 2);  // the bar, then File
+  // Right to Edit, End to More, Right into the cascade, Enter.
+  tap(file, VK_RIGHT);
+  EXPECT_FALSE(WinIsWindowVisible(file));
+  EXPECT_TRUE(WinIsWindowVisible(edit));
+  tap(edit, VK_END);
+  tap(edit, VK_RIGHT);
+  EXPECT_TRUE(WinIsWindowVisible(more));
+  // Left closes only the cascade.
+  tap(more, VK_LEFT);
+  EXPECT_FALSE(WinIsWindowVisible(more));
+  EXPECT_TRUE(WinIsWindowVisible(edit));
+  tap(edit, VK_RIGHT);
+  tap(more, VK_NEWLINE);
+  EXPECT_EQ(count(WM_COMMAND), 1);
+  EXPECT_EQ(SHORT1FROMMP(last(WM_COMMAND)->mp1), 301);
+  EXPECT_FALSE(WinIsWindowVisible(edit));
+
+  // Dismiss and run, found through the submenus.
+  clientHeard.clear();
+  ASSERT_TRUE(WinSendMsg(bar, MM_SELECTITEM, MPFROM2SHORT(201, TRUE), MPFROM2SHORT(0, TRUE)));
+  pump();
+  EXPECT_EQ(count(WM_COMMAND), 1);
+  EXPECT_EQ(SHORT1FROMMP(last(WM_COMMAND)->mp1), 201);
+  // A disabled item is not run.
+  ASSERT_FALSE(WinSendMsg(bar, MM_SELECTITEM, MPFROM2SHORT(102, TRUE), MPFROM2SHORT(0, TRUE)));
+  pump();
+  EXPECT_EQ(count(WM_COMMAND), 1);
+
+  // Alt+Space opens the system menu; its Minimize item minimizes.
+  clientHeard.clear();
+  tap(frame, VK_SPACE, KC_ALT, ' ');
+  HWND pull = subMenuOf(WinWindowFromID(frame, FID_SYSMENU), SC_SYSMENU);
+  ASSERT_TRUE(WinIsWindowVisible(pull));
+  tap(pull, 0, 0, 'n');
+  SWP s{};
+  ASSERT_TRUE(WinQueryWindowPos(frame, &s));
+  EXPECT_NE(s.fl & SWP_MINIMIZE, 0u);
+  EXPECT_EQ(count(WM_COMMAND), 0);
+}
+
+}  // namespace
