@@ -209,6 +209,12 @@ APIRET ResolvePattern(const char* os2Path, ResolvedPath* dir, std::string* patte
   return Resolve(os2Path, dir, pattern, true);
 }
 
+std::string NativeParentOf(const std::string& native)
+{
+  size_t slash = native.rfind('/');
+  return slash == 0 || slash == std::string::npos ? std::string("/") : native.substr(0, slash);
+}
+
 std::string NormaliseNative(std::string_view native)
 {
   std::vector<std::string_view> comps, stack;
