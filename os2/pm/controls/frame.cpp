@@ -407,6 +407,11 @@ MRESULT frameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     (void)WinSetWindowUShort(hwnd, QWS_FLAGS, USHORT(on ? (flags | FF_ACTIVE) : (flags & ~FF_ACTIVE)));
     if (HWND title = WinWindowFromID(hwnd, FID_TITLEBAR); title != NULLHANDLE)
       (void)WinSendMsg(title, TBM_SETHILITE, MPFROMSHORT(on ? TRUE : FALSE), 0);
+    // A frame that loses the activation leaves its menus.
+    if (!on)
+      for (USHORT id : {FID_MENU, FID_SYSMENU})
+        if (HWND menu = WinWindowFromID(hwnd, id); menu != NULLHANDLE)
+          (void)WinSendMsg(menu, MM_ENDMENUMODE, MPFROMSHORT(TRUE), 0);
     (void)WinInvalidateRect(hwnd, nullptr, FALSE);
     return 0;
   }

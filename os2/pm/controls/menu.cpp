@@ -478,10 +478,6 @@ void redrawItem(HWND hwnd, int index, USHORT attrOld)
 
 // --- Menu mode -----------------------------------------------------------------------
 
-struct Level {
-  HWND hwnd = 0;
-};
-
 struct Mode {
   bool active = false;
   std::vector<HWND> levels;  // the first is the menu that began the mode
@@ -1234,11 +1230,6 @@ LONG menuBarHeight(HWND hwndMenu, LONG width)
   if (m == nullptr)
     return 0;
   return layoutBar(hwndMenu, *m, width, false);
-}
-
-bool menuModeActive()
-{
-  return mode.active;
 }
 
 HWND createSystemMenu(HWND hwndFrame)

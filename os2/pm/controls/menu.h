@@ -8,7 +8,8 @@ namespace os2::pm {
 
 // Asks a menu bar whether one of its items has the mnemonic mp1 (a
 // character); with mp2 TRUE it also opens that item. Answers TRUE on a match.
-constexpr ULONG MenuMnemonicMsg = 0x01A0;
+// The number lies below WM_USER where no PM message or control uses it.
+constexpr ULONG MenuMnemonicMsg = 0x0FE0;
 
 // The height a menu bar needs when it is laid out in the given width.
 LONG menuBarHeight(HWND hwndMenu, LONG width);
@@ -16,9 +17,6 @@ LONG menuBarHeight(HWND hwndMenu, LONG width);
 // The system menu of a frame: a title button whose pull-down holds the
 // SC_* commands.
 HWND createSystemMenu(HWND hwndFrame);
-
-// Whether a menu mode is running; the frame's keys then belong to it.
-bool menuModeActive();
 
 void registerMenuClass();
 
