@@ -58,7 +58,7 @@ bool hasTopRow(HWND frame)
 // (under HWND_OBJECT) is gone from the layout.
 HWND menuBarOf(HWND frame)
 {
-  return WinWindowFromID(frame, FID_MENU);
+  return frameMenuBar(frame);
 }
 
 LONG minMaxWidth(HWND frame)

@@ -46,6 +46,9 @@ struct Menu {
   std::vector<Item> items;
   bool laidOut = false;
   LONG laidOutWidth = -1;
+  // A submenu of another menu, or a pop-up: never a bar, whatever its ID
+  // and parent (a program may give every menu window the ID FID_MENU).
+  bool pullDown = false;
 };
 
 Menu* dataOf(HWND hwnd)
@@ -71,11 +74,13 @@ bool isTitleButton(HWND hwnd)
 }
 
 // A bar lays its items out in rows: a menu of that style, or a frame's
-// FID_MENU.
+// FID_MENU that is no pull-down.
 bool isBar(HWND hwnd)
 {
   if ((styleOf(hwnd) & MS_ACTIONBAR) != 0)
     return true;
+  if (Menu* m = dataOf(hwnd); m == nullptr || m->pullDown)
+    return false;
   return WinQueryWindowUShort(hwnd, QWS_ID) == FID_MENU && isFrame(WinQueryWindow(hwnd, QW_PARENT));
 }
 
@@ -937,6 +942,8 @@ MRESULT insertItem(HWND hwnd, const MENUITEM* mi, MPARAM mp2)
   it.attr = USHORT(mi->afAttribute & ~MIA_HILITED);
   it.sub = mi->hwndSubMenu;
   it.handle = mi->hItem;
+  if (Menu* sm = it.sub != NULLHANDLE ? dataOf(it.sub) : nullptr)
+    sm->pullDown = true;
   if ((it.style & MIS_TEXT) != 0 && mp2 != 0)
     it.text = static_cast<const char*>(PVOIDFROMMP(mp2));
   if ((it.style & MIS_OWNERDRAW) != 0 && mp2 != 0 && it.handle == 0)
@@ -1026,6 +1033,8 @@ MRESULT menuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     it.attr = USHORT((mi->afAttribute & ~MIA_HILITED) | (it.attr & MIA_HILITED));
     it.sub = mi->hwndSubMenu;
     it.handle = mi->hItem;
+    if (Menu* sm = it.sub != NULLHANDLE ? dataOf(it.sub) : nullptr)
+      sm->pullDown = true;
     changed(f.hwnd);
     return MRFROMLONG(TRUE);
   }
@@ -1224,6 +1233,14 @@ MRESULT menuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 }  // namespace
 
+HWND frameMenuBar(HWND hwndFrame)
+{
+  for (HWND c = WinQueryWindow(hwndFrame, QW_TOP); c != NULLHANDLE; c = WinQueryWindow(c, QW_NEXT))
+    if (WinQueryWindowUShort(c, QWS_ID) == FID_MENU && isBar(c))
+      return c;
+  return NULLHANDLE;
+}
+
 LONG menuBarHeight(HWND hwndMenu, LONG width)
 {
   Menu* m = dataOf(hwndMenu);
@@ -1297,6 +1314,7 @@ BOOL WinPopupMenu(HWND hwndParent, HWND hwndOwner, HWND hwndMenu, LONG x, LONG y
   }
   if (mode.active)
     endMode();
+  m->pullDown = true;
   if (hwndOwner != NULLHANDLE)
     (void)WinSetOwner(hwndMenu, hwndOwner);
   POINTL p{x, y};

@@ -11,6 +11,10 @@ namespace os2::pm {
 // The number lies below WM_USER where no PM message or control uses it.
 constexpr ULONG MenuMnemonicMsg = 0x0FE0;
 
+// The frame's menu bar: its child FID_MENU that is a menu and no pull-down
+// or pop-up (those may carry the same ID); NULLHANDLE when it has none.
+HWND frameMenuBar(HWND hwndFrame);
+
 // The height a menu bar needs when it is laid out in the given width.
 LONG menuBarHeight(HWND hwndMenu, LONG width);
 

@@ -123,9 +123,11 @@ protected:
   {
     HWND bar = WinCreateMenu(frame, nullptr);
     EXPECT_NE(bar, 0u);
-    (void)WinSetWindowUShort(bar, QWS_ID, FID_MENU);
+    // As the program does, every menu window carries the ID FID_MENU.
     HWND file = WinCreateMenu(frame, nullptr);
     HWND edit = WinCreateMenu(frame, nullptr);
+    (void)WinSetWindowUShort(file, QWS_ID, FID_MENU);
+    (void)WinSetWindowUShort(edit, QWS_ID, FID_MENU);
     insert(file, 101, MIS_TEXT, "~Open");
     insert(file, 102, MIS_TEXT, "~Save", MIA_DISABLED);
     insert(file, 103, MIS_SEPARATOR, nullptr);
@@ -135,6 +137,7 @@ protected:
     insert(bar, 10, MIS_TEXT | MIS_SUBMENU, "~File", 0, file);
     insert(bar, 20, MIS_TEXT | MIS_SUBMENU, "~Edit", 0, edit);
     insert(bar, 30, MIS_TEXT | MIS_HELP, "~Help");
+    (void)WinSetWindowUShort(bar, QWS_ID, FID_MENU);
     EXPECT_TRUE(WinSetParent(bar, frame, FALSE));
     EXPECT_TRUE(WinSetOwner(bar, frame));
     (void)WinSendMsg(frame, WM_UPDATEFRAME, MPFROMLONG(FCF_MENU), 0);
