@@ -568,7 +568,8 @@ void paintTitleBar(HWND hwnd)
   bool on = WinQueryWindowULong(hwnd, TitleHilite) != 0;
   LONG back = on ? presColor(hwnd, PP_ACTIVECOLOR, look::sys(SYSCLR_ACTIVETITLE))
                  : presColor(hwnd, PP_INACTIVECOLOR, look::sys(SYSCLR_INACTIVETITLE));
-  LONG fore = look::sys(on ? SYSCLR_ACTIVETITLETEXT : SYSCLR_INACTIVETITLETEXT);
+  // A text colour set on the title bar holds in both states.
+  LONG fore = presColor(hwnd, PP_FOREGROUNDCOLOR, look::sys(on ? SYSCLR_ACTIVETITLETEXT : SYSCLR_INACTIVETITLETEXT));
   look::fill(hps, r, back);
   look::bevel(hps, r, true, 1);
   char text[512];

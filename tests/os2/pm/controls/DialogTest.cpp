@@ -219,4 +219,41 @@ TEST_F(ControlsTest, DisabledOwnerTakesNoInputWhileADialogRuns)
   EXPECT_TRUE(WinDestroyWindow(dlg));
 }
 
+TEST_F(ControlsTest, DialogItemTextGoesToTheItem)
+{
+  std::vector<uint8_t> t = frameTemplate();
+  HWND dlg = WinCreateDlg(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, reinterpret_cast<PDLGTEMPLATE>(t.data()), nullptr);
+  ASSERT_NE(dlg, 0u);
+  HWND item = WinCreateWindow(dlg, "TestClient", "", WS_VISIBLE, 10, 10, 50, 20, dlg, HWND_TOP, 42, nullptr, nullptr);
+  ASSERT_NE(item, 0u);
+  ASSERT_TRUE(WinSetDlgItemText(dlg, 42, "Name"));
+  char text[16];
+  EXPECT_EQ(WinQueryDlgItemText(dlg, 42, sizeof text, text), 4u);
+  EXPECT_STREQ(text, "Name");
+  EXPECT_EQ(WinQueryDlgItemText(dlg, 43, sizeof text, text), 0u);
+  EXPECT_STREQ(text, "");
+  EXPECT_FALSE(WinSetDlgItemText(dlg, 43, "x"));
+  EXPECT_TRUE(WinDestroyWindow(dlg));
+}
+
+TEST_F(ControlsTest, MessageBoxWithoutADisplayWritesAndAnswersAtOnce)
+{
+  struct {
+    ULONG style;
+    ULONG answer;
+  } cases[] = {
+      {MB_OK | MB_INFORMATION, MBID_OK}, {MB_YESNO | MB_ICONQUESTION, MBID_NO},
+      {MB_OKCANCEL, MBID_CANCEL},        {MB_ABORTRETRYIGNORE | MB_ERROR, MBID_ABORT},
+      {MB_YESNOCANCEL, MBID_CANCEL},     {0x000F, MBID_ERROR},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style);
+    testing::internal::CaptureStderr();
+    ULONG answer = WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "The text", "Caption", 0, c.style);
+    std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(written, c.answer == MBID_ERROR ? "" : "Caption: The text\n");
+  }
+}
+
 }  // namespace

@@ -333,3 +333,40 @@ TEST_F(ControlsTest, TitleBarAndBorderMoveAndSizeTheFrameWithoutAWindowManager)
 }
 
 }  // namespace
+
+namespace {
+
+using controlstest::ControlsTest;
+
+TEST_F(ControlsTest, TitleBarTakesItsColoursAndTextFromPresentationParameters)
+{
+  makeFrame();
+  HWND title = WinWindowFromID(frame, FID_TITLEBAR);
+  LONG active = 0x008040, inactive = 0x604020, text = 0xFFFF00;
+  ASSERT_TRUE(WinSetPresParam(title, PP_ACTIVECOLOR, sizeof active, &active));
+  ASSERT_TRUE(WinSetPresParam(title, PP_INACTIVECOLOR, sizeof inactive, &inactive));
+  ASSERT_TRUE(WinSetPresParam(title, PP_FOREGROUNDCOLOR, sizeof text, &text));
+  // The program sets the title on the title bar itself; the display's title
+  // follows.
+  ASSERT_TRUE(WinSetWindowText(title, "WWWWWWWW"));
+  pump();
+  RECTL r;
+  ASSERT_TRUE(WinQueryWindowRect(title, &r));
+  auto count = [&](LONG color) {
+    int n = 0;
+    for (LONG x = 0; x < r.xRight; x++)
+      for (LONG y = 0; y < r.yTop; y++) {
+        POINTL p = inTop(title, x, y);
+        n += LxQueryPresentedPel(frame, p.x, p.y) == color ? 1 : 0;
+      }
+    return n;
+  };
+  EXPECT_GT(count(active), r.xRight * r.yTop / 2);
+  EXPECT_GT(count(text), 20);
+  (void)WinSendMsg(title, TBM_SETHILITE, MPFROMSHORT(FALSE), 0);
+  pump();
+  EXPECT_GT(count(inactive), r.xRight * r.yTop / 2);
+  EXPECT_EQ(count(active), 0);
+}
+
+}  // namespace
