@@ -527,14 +527,19 @@ void setSelection(HWND hwnd, int index)
     USHORT before = o.attr;
     o.attr &= ~MIA_HILITED;
     redrawItem(hwnd, old, before);
+    m = dataOf(hwnd);
+    if (m == nullptr)
+      return;
   }
   if (index >= 0 && size_t(index) < m->items.size()) {
     Item& n = m->items[size_t(index)];
-    USHORT before = n.attr;
+    USHORT before = n.attr, id = n.id;
     n.attr |= MIA_HILITED;
+    // The owner draws here, and may change the menu: only the ID is used
+    // after it.
     redrawItem(hwnd, index, before);
     if (mode.active)
-      sendNotify(WM_MENUSELECT, MPFROM2SHORT(n.id, FALSE), MPFROMHWND(hwnd));
+      sendNotify(WM_MENUSELECT, MPFROM2SHORT(id, FALSE), MPFROMHWND(hwnd));
   }
 }
 
@@ -799,7 +804,8 @@ void modeMouse(HWND hwnd, ULONG msg, MPARAM mp1)
     if (!isVertical(lh) && hit.index >= 0) {
       if (mode.toggleOff)
         endMode();
-      else if (Menu* m = dataOf(lh); m != nullptr && m->items[size_t(hit.index)].sub == NULLHANDLE)
+      else if (Menu* m = dataOf(lh);
+               m != nullptr && size_t(hit.index) < m->items.size() && m->items[size_t(hit.index)].sub == NULLHANDLE)
         choose(size_t(hit.level), hit.index, true);
       return;
     }
@@ -814,7 +820,7 @@ void modeMouse(HWND hwnd, ULONG msg, MPARAM mp1)
     return;
   mode.armed = mode.armed || selectedOf(lh) != hit.index;
   Menu* m = dataOf(lh);
-  bool hasSub = m != nullptr && m->items[size_t(hit.index)].sub != NULLHANDLE;
+  bool hasSub = m != nullptr && size_t(hit.index) < m->items.size() && m->items[size_t(hit.index)].sub != NULLHANDLE;
   if (!isVertical(lh)) {
     // Along the bar the pull-downs follow the pointer once one is open.
     if (mode.levels.size() > size_t(hit.level) + 1 || mode.dragging)

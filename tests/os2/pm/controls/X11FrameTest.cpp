@@ -22,6 +22,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -278,6 +279,73 @@ TEST(X11FrameTest, MessageBoxIsADialogAnsweredByKeyOrClick)
     EXPECT_TRUE(WinIsWindowEnabled(frame));
     EXPECT_EQ(windowNamed(s.peer, DefaultRootWindow(s.peer), title.c_str()), 0u);
   }
+  EXPECT_TRUE(WinDestroyWindow(frame));
+}
+
+std::vector<ULONG> commands;
+
+// A client that takes no key itself: its keys go to the frame for the
+// system keys, as the program's windows do, and its commands are counted.
+MRESULT KeyClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+  if (msg == WM_COMMAND) {
+    commands.push_back(SHORT1FROMMP(mp1));
+    return 0;
+  }
+  if (msg == WM_CHAR) {
+    HWND frame = WinQueryWindow(hwnd, QW_PARENT);
+    QMSG q{frame, msg, mp1, mp2, WinQueryMsgTime(0), POINTL{0, 0}, 0};
+    if (WinSendMsg(frame, WM_TRANSLATEACCEL, MPFROMP(&q), 0) != 0)
+      (void)WinSendMsg(q.hwnd, q.msg, q.mp1, q.mp2);
+    return 0;
+  }
+  return ClientProc(hwnd, msg, mp1, mp2);
+}
+
+TEST(X11FrameTest, MenuBarAnswersAltF10AndMnemonicsFromTheKeyboard)
+{
+  if (!inScenario()) {
+    runAsChild("MenuBarAnswersAltF10AndMnemonicsFromTheKeyboard");
+    return;
+  }
+  Session s;
+  ASSERT_TRUE(s.start());
+  ASSERT_TRUE(WinRegisterClass(s.hab, "X11KeyClient", KeyClientProc, 0, 8));
+  ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINBUTTON | FCF_MAXBUTTON;
+  HWND client = 0;
+  HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "X11KeyClient", "Keys", 0, 0, 1, &client);
+  ASSERT_NE(frame, 0u);
+  HWND bar = WinCreateMenu(frame, nullptr), file = WinCreateMenu(frame, nullptr);
+  MENUITEM open{MIT_END, MIS_TEXT, 0, 101, 0, 0};
+  (void)WinSendMsg(file, MM_INSERTITEM, MPFROMP(&open), MPFROMP("~Open"));
+  MENUITEM top{MIT_END, MIS_TEXT | MIS_SUBMENU, 0, 10, file, 0};
+  (void)WinSendMsg(bar, MM_INSERTITEM, MPFROMP(&top), MPFROMP("~File"));
+  (void)WinSetWindowUShort(bar, QWS_ID, FID_MENU);
+  (void)WinSendMsg(frame, WM_UPDATEFRAME, MPFROMLONG(FCF_MENU), 0);
+  (void)WinSetWindowPos(frame, HWND_TOP, 100, 200, 400, 300, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE);
+  ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, client));
+  ASSERT_TRUE(pumpUntil(s.hab, [&] {
+    ::Window w = windowNamed(s.peer, DefaultRootWindow(s.peer), "Keys");
+    XWindowAttributes a{};
+    return w != 0 && XGetWindowAttributes(s.peer, w, &a) && a.map_state == IsViewable;
+  }));
+  pumpMessages(s.hab, 100);
+  auto selected = [&] { return SHORT(SHORT1FROMMR(WinSendMsg(bar, MM_QUERYSELITEMID, 0, 0))); };
+  for (const char* enter : {"alt", "F10"}) {
+    SCOPED_TRACE(enter);
+    ASSERT_EQ(xvfb::run({"xdotool", "key", enter}), 0);
+    ASSERT_TRUE(pumpUntil(s.hab, [&] { return selected() == 10; }));
+    ASSERT_EQ(xvfb::run({"xdotool", "key", "Escape"}), 0);
+    ASSERT_TRUE(pumpUntil(s.hab, [&] { return selected() == MIT_NONE; }));
+  }
+  // Alt+F opens File, O chooses Open: one command.
+  ASSERT_EQ(xvfb::run({"xdotool", "key", "alt+f"}), 0);
+  ASSERT_TRUE(pumpUntil(s.hab, [&] { return WinIsWindowVisible(file) != FALSE; }));
+  ASSERT_EQ(xvfb::run({"xdotool", "key", "o"}), 0);
+  ASSERT_TRUE(pumpUntil(s.hab, [&] { return !commands.empty(); }));
+  pumpMessages(s.hab, 100);
+  EXPECT_EQ(commands, std::vector<ULONG>{101});
+  EXPECT_FALSE(WinIsWindowVisible(file));
   EXPECT_TRUE(WinDestroyWindow(frame));
 }
 
