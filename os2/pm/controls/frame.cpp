@@ -350,7 +350,13 @@ void passFocusOn(HWND frame)
       }
     }
   }
-  if (target != NULLHANDLE)
+  bool going;
+  {
+    std::lock_guard<std::mutex> g(state().lock);
+    Window* w = find(target);
+    going = w == nullptr || w->destroying;
+  }
+  if (!going)
     (void)WinSetFocus(HWND_DESKTOP, target);
 }
 
@@ -375,8 +381,14 @@ MRESULT frameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     if ((fcf & FCF_MINMAX) != 0 && WinCreateWindow(hwnd, WC_LXMINMAX, nullptr, WS_VISIBLE, 0, 0, 0, 0, hwnd, HWND_TOP,
                                                    FID_MINMAX, nullptr, nullptr) == NULLHANDLE)
       return MRFROMLONG(TRUE);
-    if ((fcf & FCF_ICON) != 0)
-      applyIcon(hwnd, WinLoadPointer(HWND_DESKTOP, 0, cs != nullptr ? cs->id : 0));
+    if ((fcf & FCF_ICON) != 0) {
+      // No resource icon is no failure of the frame: the caller's error
+      // state stays as it was.
+      ERRORID before = thread().lastError;
+      HPOINTER icon = WinLoadPointer(HWND_DESKTOP, 0, cs != nullptr ? cs->id : 0);
+      thread().lastError = before;
+      applyIcon(hwnd, icon);
+    }
     return 0;
   }
   case WM_SIZE:

@@ -51,8 +51,16 @@ struct Menu {
   bool pullDown = false;
 };
 
+// The record of a menu window; null for any other window, whose words are
+// not ours to read.
 Menu* dataOf(HWND hwnd)
 {
+  {
+    std::lock_guard<std::mutex> g(state().lock);
+    Window* w = find(hwnd);
+    if (w == nullptr || w->cls == nullptr || w->cls->atom != uintptr_t(WC_MENU))
+      return nullptr;
+  }
   return static_cast<Menu*>(WinQueryWindowPtr(hwnd, MenuDataWord));
 }
 

@@ -51,8 +51,12 @@ TEST_F(ControlsTest, FrameMakesItsControlsThenTheClientAndKeepsThemInPlace)
   atCreate = AtCreate{};
   ASSERT_TRUE(WinRegisterClass(hab, "Watching", WatchingClient, 0, 8));
   ULONG flags = controlstest::MainFrameFlags;
+  (void)WinGetLastError(hab);
   frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Watching", "Main", 0, 0, 1, &client);
   ASSERT_NE(frame, 0u);
+  // Making the frame leaves no error behind, not even of the icon that
+  // could not be read.
+  EXPECT_EQ(WinGetLastError(hab), 0u);
   EXPECT_EQ(atCreate.parent, frame);
   EXPECT_TRUE(atCreate.sawTitle);
   EXPECT_TRUE(atCreate.sawSysMenu);

@@ -145,8 +145,11 @@ TEST_F(ControlsTest, KeysChooseAnItemWithOneCommand)
   for (const auto& w : ways) {
     SCOPED_TRACE(w.how);
     clientHeard.clear();
+    (void)WinGetLastError(hab);
     for (const auto& k : w.keys)
       tap(frame, k[0], k[1], k[2]);
+    // The menu's own calls leave no error for the program to find.
+    EXPECT_EQ(WinGetLastError(hab), 0u);
     EXPECT_EQ(count(WM_COMMAND), 1);
     const controlstest::Heard* c = last(WM_COMMAND);
     ASSERT_NE(c, nullptr);
