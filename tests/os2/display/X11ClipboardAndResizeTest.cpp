@@ -27,34 +27,17 @@ constexpr const char* scenarioVariable = "OS2_X11_CLIPBOARD_SCENARIO";
 
 void runScenario(const char* filter, const std::vector<const char*>& tools)
 {
-  x11test::runScenario(scenarioVariable, filter, tools, 90);
+  xvfb::runScenario(scenarioVariable, filter, tools);
 }
 
 bool inScenario()
 {
-  return x11test::inScenario(scenarioVariable);
+  return xvfb::inScenario(scenarioVariable);
 }
 
-using x11test::pumpMessages;
-
-// The limits are generous: under the sanitizers and a full parallel suite,
-// xclip alone can take seconds to read 700 KB and take the selection.
-template <class Pred>
-bool pumpUntil(HAB hab, Pred done, int ms = 20000)
-{
-  return x11test::pumpUntil(hab, done, ms);
-}
-
-// Runs an X program to its end while the program's messages are pumped;
-// its exit status, -1 when it did not end in time.
-int runPumping(HAB hab, xvfb::Child& c)
-{
-  int rc = -1;
-  if (!pumpUntil(
-          hab, [&] { return c.finished(rc); }, 30000))
-    return -1;
-  return rc;
-}
+using xvfb::pumpMessages;
+using xvfb::pumpUntil;
+using xvfb::runPumping;
 
 // The same while the program sleeps in WinGetMsg: a window-less timer lets
 // it look at the child now and then, but only the X connection's descriptor
@@ -198,7 +181,27 @@ MRESULT ResizeProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-using x11test::windowNamed;
+Window windowNamed(::Display* d, Window parent, const char* title)
+{
+  Window root, up, *kids = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(d, parent, &root, &up, &kids, &n))
+    return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < n && found == 0; i++) {
+    char* name = nullptr;
+    if (XFetchName(d, kids[i], &name) && name != nullptr) {
+      if (std::strcmp(name, title) == 0)
+        found = kids[i];
+      XFree(name);
+    }
+    if (found == 0)
+      found = windowNamed(d, kids[i], title);
+  }
+  if (kids != nullptr)
+    XFree(kids);
+  return found;
+}
 
 uint32_t pixelAt(::Display* d, Window w, int x, int y)
 {

@@ -55,13 +55,8 @@ MRESULT SmokeProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-using x11test::pumpMessages;
-
-template <class Pred>
-bool pumpUntil(HAB hab, Pred done, int ms = 3000)
-{
-  return x11test::pumpUntil(hab, done, ms);
-}
+using xvfb::pumpMessages;
+using xvfb::pumpUntil;
 
 const Seen* find(ULONG msg, HWND hwnd)
 {
@@ -71,7 +66,27 @@ const Seen* find(ULONG msg, HWND hwnd)
   return nullptr;
 }
 
-using x11test::windowNamed;
+Window windowNamed(::Display* d, Window parent, const char* title)
+{
+  Window root, up, *kids = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(d, parent, &root, &up, &kids, &n))
+    return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < n && found == 0; i++) {
+    char* name = nullptr;
+    if (XFetchName(d, kids[i], &name) && name != nullptr) {
+      if (std::strcmp(name, title) == 0)
+        found = kids[i];
+      XFree(name);
+    }
+    if (found == 0)
+      found = windowNamed(d, kids[i], title);
+  }
+  if (kids != nullptr)
+    XFree(kids);
+  return found;
+}
 
 uint32_t pixelAt(::Display* d, Window w, int x, int y)
 {
@@ -85,10 +100,8 @@ uint32_t pixelAt(::Display* d, Window w, int x, int y)
 
 TEST(X11WindowTest, KeysClicksPaintAndCloseReachTheProgram)
 {
-  if (!x11test::inScenario(scenarioVariable)) {
-    x11test::runScenario(scenarioVariable, "X11WindowTest.KeysClicksPaintAndCloseReachTheProgram", {"xdotool"}, 30);
-    return;
-  }
+  if (!xvfb::inScenario(scenarioVariable))
+    return xvfb::runScenario(scenarioVariable, "X11WindowTest.KeysClicksPaintAndCloseReachTheProgram", {"xdotool"});
 
   HAB hab = WinInitialize(0);
   ASSERT_NE(hab, 0u);

@@ -30,12 +30,12 @@ constexpr const char* scenarioVariable = "OS2_X11_FRAME_SCENARIO";
 
 void runAsChild(const char* test)
 {
-  x11test::runScenario(scenarioVariable, std::string("X11FrameTest.") + test, {"xdotool"}, 60);
+  xvfb::runScenario(scenarioVariable, (std::string("X11FrameTest.") + test).c_str(), {"xdotool"});
 }
 
 bool inScenario()
 {
-  return x11test::inScenario(scenarioVariable);
+  return xvfb::inScenario(scenarioVariable);
 }
 
 MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
@@ -54,13 +54,32 @@ MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-using x11test::pumpMessages;
-using x11test::windowNamed;
+using xvfb::pumpMessages;
 
 template <class Pred>
 bool pumpUntil(HAB hab, Pred done, int ms = 5000)
 {
-  return x11test::pumpUntil(hab, done, ms);
+  return xvfb::pumpUntil(hab, done, ms);
+}
+
+// The top-level X window of that name, 0 when there is none.
+::Window windowNamed(::Display* d, ::Window root, const char* title)
+{
+  ::Window parent, *kids = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(d, root, &root, &parent, &kids, &n))
+    return 0;
+  ::Window found = 0;
+  for (unsigned i = 0; i < n && found == 0; i++) {
+    char* name = nullptr;
+    if (XFetchName(d, kids[i], &name) && name != nullptr) {
+      found = std::strcmp(name, title) == 0 ? kids[i] : 0;
+      XFree(name);
+    }
+  }
+  if (kids != nullptr)
+    XFree(kids);
+  return found;
 }
 
 std::string property(::Display* d, ::Window w, const char* name, Atom& type, int& format, unsigned long& items)
