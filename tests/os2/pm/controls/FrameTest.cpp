@@ -374,3 +374,53 @@ TEST_F(ControlsTest, TitleBarTakesItsColoursAndTextFromPresentationParameters)
 }
 
 }  // namespace
+
+namespace {
+
+using controlstest::ControlsTest;
+
+std::vector<LXINPUT> toFeed;
+constexpr ULONG FeedKeys = WM_USER + 9;
+
+MRESULT KeyFeeder(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+  if (msg == FeedKeys) {
+    for (const LXINPUT& in : toFeed)
+      EXPECT_TRUE(LxInjectInput(&in));
+    return 0;
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(ControlsTest, MoveAndSizeFromTheSystemMenuGoByTheArrows)
+{
+  makeFrame();
+  ASSERT_TRUE(WinRegisterClass(hab, "KeyFeeder", KeyFeeder, 0, 8));
+  HWND feeder = WinCreateWindow(client, "KeyFeeder", "", 0, 0, 0, 1, 1, client, HWND_TOP, 9, nullptr, nullptr);
+  ASSERT_NE(feeder, 0u);
+  auto k = [&](ULONG vk) { return LXINPUT{LXIN_KEY, frame, 0, 0, 0, FALSE, 0, vk, 0, 0, 0}; };
+  struct {
+    USHORT command;
+    std::vector<LXINPUT> keys;
+    LONG x, y, cx, cy;
+  } cases[] = {
+      // Each step is 8 pels.
+      {SC_MOVE, {k(VK_RIGHT), k(VK_RIGHT), k(VK_UP), k(VK_NEWLINE)}, 116, 108, 400, 300},
+      {SC_MOVE, {k(VK_LEFT), k(VK_ESC)}, 116, 108, 400, 300},
+      // The lower-right corner: right grows the width, down the height.
+      {SC_SIZE, {k(VK_RIGHT), k(VK_DOWN), k(VK_DOWN), k(VK_NEWLINE)}, 116, 92, 408, 316},
+  };
+  for (const auto& c : cases) {
+    toFeed = c.keys;
+    ASSERT_TRUE(WinPostMsg(feeder, FeedKeys, 0, 0));
+    (void)WinSendMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(c.command), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+    SWP f{};
+    ASSERT_TRUE(WinQueryWindowPos(frame, &f));
+    EXPECT_EQ(f.x, c.x);
+    EXPECT_EQ(f.y, c.y);
+    EXPECT_EQ(f.cx, c.cx);
+    EXPECT_EQ(f.cy, c.cy);
+  }
+}
+
+}  // namespace
