@@ -418,6 +418,8 @@ void deliverInput(const os2::display::InputEvent& e)
   HWND activateTop = 0;
   HWND closeTop = 0;
   SWP configure{};
+  HWND stateTop = 0;
+  ULONG stateChange = 0;
   {
     std::lock_guard<std::mutex> g(s.lock);
     ULONG time = e.time != 0 ? e.time : ULONG(nowMillis());
@@ -467,6 +469,17 @@ void deliverInput(const os2::display::InputEvent& e)
       if (top != nullptr)
         deliverCrossing(e, top);
       break;
+    case os2::display::InputEvent::Minimized:
+    case os2::display::InputEvent::Restored:
+      // The window manager's minimize and restore become the window's own.
+      if (top != nullptr && (top->cls->style & CS_FRAME) != 0) {
+        bool minimize = e.kind == os2::display::InputEvent::Minimized;
+        if (minimize != ((top->state & SWP_MINIMIZE) != 0)) {
+          stateTop = top->hwnd;
+          stateChange = minimize ? SWP_MINIMIZE : SWP_RESTORE;
+        }
+      }
+      break;
     case os2::display::InputEvent::Configure:
       // The surface's top-left corner, top-down, becomes the window's
       // lower-left one; a size the window refuses goes back to the display.
@@ -502,6 +515,8 @@ void deliverInput(const os2::display::InputEvent& e)
   if (configure.hwnd != 0)
     (void)WinSetWindowPos(configure.hwnd, NULLHANDLE, configure.x, configure.y, configure.cx, configure.cy,
                           configure.fl);
+  if (stateTop != 0)
+    (void)WinSetWindowPos(stateTop, NULLHANDLE, 0, 0, 0, 0, stateChange);
 }
 
 std::unique_ptr<display::Display> replaceDisplay(std::unique_ptr<display::Display> next)

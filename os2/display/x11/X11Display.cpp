@@ -104,7 +104,8 @@ bool X11Display::createSurface(SurfaceId id, int x, int y, int width, int height
   a.colormap = m.colormap;
   a.bit_gravity = NorthWestGravity;
   a.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                 EnterWindowMask | LeaveWindowMask | ExposureMask | StructureNotifyMask | FocusChangeMask;
+                 EnterWindowMask | LeaveWindowMask | ExposureMask | StructureNotifyMask | FocusChangeMask |
+                 PropertyChangeMask;
   lastXError = 0;
   s->window = XCreateWindow(m.dpy, m.root, x, y, unsigned(width), unsigned(height), 0, 24, InputOutput, m.visual,
                             CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask, &a);
@@ -365,6 +366,25 @@ void X11Display::setIcon(SurfaceId id, int width, int height, const uint32_t* ar
     data.push_back(long(argb[i]));
   (void)XChangeProperty(m.dpy, s->window, m.atoms.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
+  m.finish();
+}
+
+void X11Display::minimizeSurface(SurfaceId id, bool minimized)
+{
+  Impl& m = *impl;
+  std::lock_guard<std::mutex> g(m.lock);
+  Surface* s = m.find(id);
+  if (s == nullptr || s->kind != FrameSurface || s->iconic == minimized) {
+    m.finish();
+    return;
+  }
+  s->iconic = minimized;
+  // The window manager iconifies on request and shows the window again when
+  // it is mapped; without one nothing changes on the screen.
+  if (minimized)
+    (void)XIconifyWindow(m.dpy, s->window, m.screen);
+  else if (s->shown)
+    (void)XMapRaised(m.dpy, s->window);
   m.finish();
 }
 

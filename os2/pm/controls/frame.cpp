@@ -176,6 +176,22 @@ void applyIcon(HWND frame, HPOINTER hptr)
   s.display->setIcon(frame, 32, 32, own.data());
 }
 
+// A top-level frame minimized or restored is iconified or shown again by the
+// display's window manager; a restored one paints afresh.
+void minimizeOnDisplay(HWND frame, bool minimized)
+{
+  {
+    State& s = state();
+    std::lock_guard<std::mutex> g(s.lock);
+    Window* w = find(frame);
+    if (w == nullptr || !isTopLevel(w) || !w->buffer || !w->buffer->onDisplay || !s.display)
+      return;
+    s.display->minimizeSurface(frame, minimized);
+  }
+  if (!minimized)
+    (void)WinInvalidateRect(frame, nullptr, TRUE);
+}
+
 bool closeDisabled(HWND frame)
 {
   HWND sys = WinWindowFromID(frame, FID_SYSMENU);
@@ -404,6 +420,13 @@ MRESULT frameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   case WM_WINDOWPOSCHANGED: {
     MRESULT r = WinDefWindowProc(hwnd, msg, mp1, mp2);
     keepRestoreWords(hwnd);
+    if (const SWP* swp = static_cast<const SWP*>(PVOIDFROMMP(mp1)); swp != nullptr) {
+      // The state before is in the old position's flags; the new one is the
+      // window's, whatever this change asked for.
+      bool now = stateOf(hwnd) == SWP_MINIMIZE, before = (swp[1].fl & SWP_MINIMIZE) != 0;
+      if (now != before)
+        minimizeOnDisplay(hwnd, now);
+    }
     return r;
   }
   case WM_MINMAXFRAME:

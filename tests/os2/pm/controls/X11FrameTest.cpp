@@ -368,4 +368,65 @@ TEST(X11FrameTest, MenuBarAnswersAltF10AndMnemonicsFromTheKeyboard)
   EXPECT_TRUE(WinDestroyWindow(frame));
 }
 
+TEST(X11FrameTest, MinimizeGoesToTheWindowManagerAndComesBackFromIt)
+{
+  if (!inScenario()) {
+    runAsChild("MinimizeGoesToTheWindowManagerAndComesBackFromIt");
+    return;
+  }
+  Session s;
+  ASSERT_TRUE(s.start());
+  HWND client = 0;
+  HWND frame = s.frame("Iconic", &client);
+  ASSERT_NE(frame, 0u);
+  ::Window w = 0;
+  ASSERT_TRUE(pumpUntil(s.hab, [&] {
+    w = windowNamed(s.peer, DefaultRootWindow(s.peer), "Iconic");
+    XWindowAttributes a{};
+    return w != 0 && XGetWindowAttributes(s.peer, w, &a) && a.map_state == IsViewable;
+  }));
+  // The peer plays the window manager from here on.
+  ::Window root = DefaultRootWindow(s.peer);
+  XSelectInput(s.peer, root, SubstructureRedirectMask | SubstructureNotifyMask);
+  XSync(s.peer, False);
+  Atom changeState = XInternAtom(s.peer, "WM_CHANGE_STATE", False);
+  Atom wmState = XInternAtom(s.peer, "WM_STATE", False);
+  auto minimized = [&] {
+    SWP f{};
+    (void)WinQueryWindowPos(frame, &f);
+    return (f.fl & SWP_MINIMIZE) != 0;
+  };
+  auto setState = [&](long state) {
+    long data[2] = {state, 0};
+    XChangeProperty(s.peer, w, wmState, wmState, 32, PropModeReplace, reinterpret_cast<unsigned char*>(data), 2);
+    XSync(s.peer, False);
+  };
+
+  // The program minimizes: the window manager is asked to iconify.
+  (void)WinSendMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_MINIMIZE), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+  EXPECT_TRUE(minimized());
+  bool asked = false;
+  ASSERT_TRUE(pumpUntil(s.hab, [&] {
+    XEvent e;
+    while (XCheckTypedEvent(s.peer, ClientMessage, &e))
+      asked = asked || (e.xclient.message_type == changeState && e.xclient.window == w && e.xclient.data.l[0] == 3);
+    return asked;
+  }));
+  setState(3);
+  pumpMessages(s.hab, 100);
+  EXPECT_TRUE(minimized());
+  // The user restores it through the window manager, then the window
+  // manager minimizes it by itself.
+  setState(1);
+  ASSERT_TRUE(pumpUntil(s.hab, [&] { return !minimized(); }));
+  SWP f{};
+  ASSERT_TRUE(WinQueryWindowPos(frame, &f));
+  EXPECT_EQ(f.cx, 400);
+  setState(3);
+  ASSERT_TRUE(pumpUntil(s.hab, [&] { return minimized(); }));
+  XSelectInput(s.peer, root, 0);
+  XSync(s.peer, False);
+  EXPECT_TRUE(WinDestroyWindow(frame));
+}
+
 }  // namespace
