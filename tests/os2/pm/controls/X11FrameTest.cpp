@@ -11,8 +11,8 @@
 #include "os2.h"
 #include "os2/lxtest.h"
 
-#include "../../display/X11Scenario.h"
-#include "../../display/XvfbServer.h"
+#include "support/X11Scenario.h"
+#include "support/XvfbServer.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
