@@ -85,6 +85,22 @@ inline MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   }
 }
 
+// A window that hands the user's input to the display when it is told to,
+// so that input arrives while a loop of the layer's own (tracking, a dialog)
+// runs.
+inline std::vector<LXINPUT> toFeed;
+constexpr ULONG FeedInput = WM_USER + 5;
+
+inline MRESULT FeedingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+  if (msg == FeedInput) {
+    for (const LXINPUT& in : toFeed)
+      EXPECT_TRUE(LxInjectInput(&in));
+    return 0;
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
 class ControlsTest : public pmtest::PmTest
 {
 protected:
@@ -96,6 +112,8 @@ protected:
     clientHeard.clear();
     clientColor = 0xFFFFFF;
     ASSERT_TRUE(WinRegisterClass(hab, "TestClient", ClientProc, 0, 8));
+    ASSERT_TRUE(WinRegisterClass(hab, "Feeding", FeedingProc, 0, 8));
+    toFeed.clear();
   }
 
   void TearDown() override

@@ -379,24 +379,13 @@ namespace {
 
 using controlstest::ControlsTest;
 
-std::vector<LXINPUT> toFeed;
-constexpr ULONG FeedKeys = WM_USER + 9;
-
-MRESULT KeyFeeder(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
-{
-  if (msg == FeedKeys) {
-    for (const LXINPUT& in : toFeed)
-      EXPECT_TRUE(LxInjectInput(&in));
-    return 0;
-  }
-  return WinDefWindowProc(hwnd, msg, mp1, mp2);
-}
+using controlstest::FeedInput;
+using controlstest::toFeed;
 
 TEST_F(ControlsTest, MoveAndSizeFromTheSystemMenuGoByTheArrows)
 {
   makeFrame();
-  ASSERT_TRUE(WinRegisterClass(hab, "KeyFeeder", KeyFeeder, 0, 8));
-  HWND feeder = WinCreateWindow(client, "KeyFeeder", "", 0, 0, 0, 1, 1, client, HWND_TOP, 9, nullptr, nullptr);
+  HWND feeder = WinCreateWindow(client, "Feeding", "", 0, 0, 0, 1, 1, client, HWND_TOP, 9, nullptr, nullptr);
   ASSERT_NE(feeder, 0u);
   auto k = [&](ULONG vk) { return LXINPUT{LXIN_KEY, frame, 0, 0, 0, FALSE, 0, vk, 0, 0, 0}; };
   struct {
@@ -412,7 +401,7 @@ TEST_F(ControlsTest, MoveAndSizeFromTheSystemMenuGoByTheArrows)
   };
   for (const auto& c : cases) {
     toFeed = c.keys;
-    ASSERT_TRUE(WinPostMsg(feeder, FeedKeys, 0, 0));
+    ASSERT_TRUE(WinPostMsg(feeder, FeedInput, 0, 0));
     (void)WinSendMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(c.command), MPFROM2SHORT(CMDSRC_MENU, FALSE));
     SWP f{};
     ASSERT_TRUE(WinQueryWindowPos(frame, &f));

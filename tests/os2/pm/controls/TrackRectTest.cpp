@@ -13,19 +13,8 @@ namespace {
 
 using controlstest::ControlsTest;
 
-std::vector<LXINPUT> pending;
-constexpr ULONG Feed = WM_USER + 5;
-
-// Hands the user's input to the display once the tracking loop runs.
-MRESULT FeedingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
-{
-  if (msg == Feed) {
-    for (const LXINPUT& in : pending)
-      EXPECT_TRUE(LxInjectInput(&in));
-    return 0;
-  }
-  return WinDefWindowProc(hwnd, msg, mp1, mp2);
-}
+using controlstest::FeedInput;
+using controlstest::toFeed;
 
 // The record a horizontal split of a 200 x 300 window fills, with its edge
 // at curPos and limits minPos and maxPos (b = 4, d = 8, h = 2).
@@ -48,7 +37,6 @@ TRACKINFO splitRecord(LONG curPos, LONG minPos, LONG maxPos)
 TEST_F(ControlsTest, TrackRectMovesTheSplitEdgeByKeysAndMouse)
 {
   makeFrame(controlstest::MainFrameFlags, 100, 100, 400, 400);
-  ASSERT_TRUE(WinRegisterClass(hab, "Feeding", FeedingProc, 0, 8));
   HWND split =
       WinCreateWindow(client, "Feeding", "", WS_VISIBLE, 10, 10, 200, 300, client, HWND_TOP, 5, nullptr, nullptr);
   ASSERT_NE(split, 0u);
@@ -80,8 +68,8 @@ TEST_F(ControlsTest, TrackRectMovesTheSplitEdgeByKeysAndMouse)
     LXINPUT start{LXIN_MOTION, frame, at.x, at.y, 0, FALSE, 0, 0, 0, 0, 0};
     ASSERT_TRUE(LxInjectInput(&start));
     pump();
-    pending = c.input;
-    ASSERT_TRUE(WinPostMsg(split, Feed, 0, 0));
+    toFeed = c.input;
+    ASSERT_TRUE(WinPostMsg(split, FeedInput, 0, 0));
     TRACKINFO ti = splitRecord(100, 20, 250);
     TRACKINFO before = ti;
     EXPECT_EQ(WinTrackRect(split, NULLHANDLE, &ti), c.result);
