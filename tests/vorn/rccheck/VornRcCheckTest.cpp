@@ -6,9 +6,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
+
+#include "support/TempDir.h"
 
 namespace {
 
@@ -41,30 +41,20 @@ RunResult RunCheck(const std::string& arguments)
   return result;
 }
 
+// A private directory of scripts, removed with the test.
 class ScriptDir
 {
-public:
-  std::filesystem::path dir;
+private:
+  support::TempDir temp{"rccheck"};
 
-  ScriptDir()
-  {
-    std::random_device random;
-    dir = std::filesystem::temp_directory_path() /
-          ("tarvo-rccheck-" + std::to_string(random()) + "-" + std::to_string(random()));
-    std::filesystem::create_directories(dir);
-  }
-  ~ScriptDir()
-  {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-  }
-  ScriptDir(const ScriptDir&) = delete;
-  ScriptDir& operator=(const ScriptDir&) = delete;
+public:
+  std::filesystem::path dir{temp.path()};
 
   std::string write(const std::string& name, const std::string& text) const
   {
-    std::ofstream(dir / name, std::ios::binary) << text;
-    return (dir / name).string();
+    std::string path = (dir / name).string();
+    EXPECT_TRUE(support::WriteFile(path, text)) << path;
+    return path;
   }
 };
 

@@ -5,15 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "VornRcSupport.h"
+#include "support/TempDir.h"
 #include "quor/exceptions/GRcException.h"
 
 namespace {
@@ -260,11 +259,8 @@ TEST(SourceKeysTest, EveryResourceTheSourcesNameIsInTheScript)
     std::string extension = entry.path().extension().string();
     if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h"))
       continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
     files++;
-    for (const Use& use : ScanSource(text.str()))
+    for (const Use& use : ScanSource(support::ReadFile(entry.path().string())))
       uses.emplace(use, std::filesystem::relative(entry.path(), src).string());
   }
   ASSERT_GT(files, 100);
