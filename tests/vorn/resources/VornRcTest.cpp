@@ -12,6 +12,7 @@
 #include "VornRcSupport.h"
 #include "quor/exceptions/GRcException.h"
 #include "quor/primitives/GInteger.h"
+#include "quor/primitives/GVArgs.h"
 #include "quor/resource/GAccelItem.h"
 #include "quor/resource/GAccelResource.h"
 #include "quor/resource/GComponentParams.h"
@@ -552,4 +553,54 @@ TEST_F(VornRcTest, IconsHaveTheSizesTheirPlacesExpect)
   ASSERT_EQ(logo->getPixels().getCount(), one->getPixels().getCount());
   for (int i = 0; i < logo->getPixels().getCount(); i++)
     ASSERT_EQ(logo->getPixels().get(i), one->getPixels().get(i)) << "pixel " << i;
+}
+
+// The options dialog: a tabbed panel of the nine groups, each a tabbed panel
+// whose tabs carry the page IDs that the option commands open.
+TEST_F(VornRcTest, OptionsDialogHoldsEveryGroupAndPage)
+{
+  std::map<std::string, std::vector<std::string>> groups = {
+      {"DlgOptPageStartup", {"LStartup", "RStartup"}},
+      {"DlgOptPageFilter", {"LFilter", "RFilter"}},
+      {"DlgOptPageSort", {"LSort", "RSort"}},
+      {"DlgOptPageView", {"ViewCmn", "LView", "RView", "ViewStyle"}},
+      {"DlgOptPageVarious", {"Confirm", "SaveOpt", "FileCopy", "FileDel", "Various"}},
+      {"DlgOptPageFonts", {"FontCmn", "LFont", "RFont"}},
+      {"DlgOptPagePrograms",
+       {"ProgEdit", "ProgView", "ProgFFind", "ProgFDiff", "ProgCClean", "ProgUndel", "ProgEAEdit"}},
+      {"DlgOptPageConsole", {"Cmd", "Env", "Aliases", "SSA", "ConVarious"}},
+      {"DlgOptPageVfs", {"VfsVarious", "VfsZip"}},
+  };
+  // The tabs of the tabbed panel "101" of a dialog: page ID to resource.
+  auto tabsOf = [](const char* dialogID) {
+    std::map<std::string, std::string> tabs;
+    const GDialogResource* dialog = table->getDialogResource(dialogID);
+    if (dialog == nullptr)
+      return tabs;
+    const GArray<GComponentParams>& components = dialog->getComponents();
+    for (int i = 0; i < components.getCount(); i++) {
+      const GComponentParams& component = components.get(i);
+      if (component.getTypeName() != "tabbedpanel" || component.getIDString() != "101")
+        continue;
+      for (int n = 1;; n++) {
+        GString resource = component.params.getString(GString("TAB%d", GVArgs(n)));
+        if (resource.isEmpty())
+          break;
+        GString id = component.params.getString(GString("ID%d", GVArgs(n)));
+        tabs[(id.isEmpty() ? resource : id).cstring()] = resource.cstring();
+      }
+    }
+    return tabs;
+  };
+  std::map<std::string, std::string> groupTabs = tabsOf("DlgOptions");
+  EXPECT_EQ(groupTabs.size(), groups.size());
+  for (const auto& [groupID, pageIDs] : groups) {
+    ASSERT_EQ(groupTabs.count(groupID), 1u) << "DlgOptions has no tab " << groupID;
+    std::map<std::string, std::string> pageTabs = tabsOf(groupTabs[groupID].c_str());
+    EXPECT_EQ(pageTabs.size(), pageIDs.size()) << groupID;
+    for (const std::string& pageID : pageIDs) {
+      ASSERT_EQ(pageTabs.count(pageID), 1u) << groupID << " has no page " << pageID;
+      EXPECT_NE(table->getDialogResource(pageTabs[pageID].c_str()), nullptr) << pageID;
+    }
+  }
 }
