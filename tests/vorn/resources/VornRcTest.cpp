@@ -358,6 +358,20 @@ TEST_F(VornRcTest, DialogsHoldTheComponentsTheirHandlersUse)
       {"DlgDirProgressBase", {"200", "102", "DLG_CANCEL"}},
       {"DlgCalcDirSize", {"102", "115", "114", "123", "107", "106", "109", "121", "200", "DLG_CANCEL"}},
       {"DlgTextViewerFileLoadProgress", {"LINE_COUNT", "DLG_CANCEL"}},
+      {"DlgCompareDirs",
+       {"103", "101", "120", "121", "122", "123", "124", "125", "105", "106", "107", "108", "111", "113", "DLG_OK",
+        "DLG_CANCEL"}},
+      {"DlgFNameCase",
+       {"103", "101", "120", "121", "110", "111", "112", "113", "115", "116", "117", "118", "105", "DLG_OK",
+        "DLG_CANCEL"}},
+      {"DlgFileTime",
+       {"103", "101", "120", "121", "110", "106", "104", "112", "114", "116", "118", "DLG_OK", "DLG_CANCEL"}},
+      {"DlgFileAttributes", {"103", "101", "120", "121", "104", "105", "106", "107", "DLG_OK", "DLG_CANCEL"}},
+      {"DlgFileFilterProperties",
+       {"102", "103", "104", "105", "106", "107", "109", "110", "111", "113", "DLG_OK", "DLG_CANCEL"}},
+      {"DlgEAEditor", {"FNAME", "LIST", "VALUE", "ADD", "EDIT", "DELETE", "DLG_OK", "DLG_CANCEL"}},
+      {"DlgEAEditorEdAdd", {"NAME", "VALUE", "DLG_OK", "DLG_CANCEL"}},
+      {"DlgConfirmFileDelete", {"201", "105", "DLG_YES", "DLG_YESTOALL", "DLG_NO", "DLG_CANCEL"}},
   };
   for (const auto& [dialogID, componentIDs] : expected) {
     const GDialogResource* dialog = table->getDialogResource(dialogID.c_str());
