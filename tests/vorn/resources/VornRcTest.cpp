@@ -618,3 +618,21 @@ TEST_F(VornRcTest, OptionsDialogHoldsEveryGroupAndPage)
     }
   }
 }
+
+// Every internal command of the command line has a one-line help for the
+// "?" listing and a longer one for "COMMAND /?".
+TEST_F(VornRcTest, EveryInternalCommandHasBothHelps)
+{
+  const char* names[] = {"ALIAS",  "CALC",  "CD",    "CHDIR", "CLS",      "CLEAR", "ECHO", "EXIT",   "FINDDUP", "H",
+                         "HIST",   "HELP",  "INFO",  "POPD",  "PUSHD",    "R",     "REP",  "SET",    "TAG",     "UNTAG",
+                         "VER",    "WHICH", "CALL",  "CHCP",  "COPY",     "DATE",  "DEL",  "DETACH", "DIR",     "ERASE",
+                         "FOR",    "GOTO",  "IF",    "MD",    "MKDIR",    "MOVE",  "PATH", "PAUSE",  "REM",     "REN",
+                         "RENAME", "RD",    "RMDIR", "RUN",   "SETLOCAL", "START", "TIME", "TYPE",   "VOL"};
+  for (const char* name : names) {
+    const GTextResource* help = table->getTextResource(GString("TxtInternalCommandHelp_") + name);
+    ASSERT_NE(help, nullptr) << name;
+    EXPECT_FALSE(help->getText().isEmpty()) << name;
+    EXPECT_FALSE(help->getAlt(1).isEmpty()) << name;
+  }
+  EXPECT_NE(table->getTextResource("TxtInternalCommandHelp_X"), nullptr);
+}
