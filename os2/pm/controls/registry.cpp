@@ -1,6 +1,7 @@
 // The predefined window classes. Each built-in control registers its class
 // here, so that adding one never changes the core of the layer.
 #include "../pm.h"
+#include "button.h"
 #include "frame.h"
 
 namespace os2::pm {
@@ -10,6 +11,7 @@ void registerBuiltInControls()
   // The built-in controls (frame, title bar, menu, buttons, entry field, list
   // box and the rest) add their registerPredefinedClass lines here.
   registerFrameClass();
+  registerButtonClass();
 }
 
 }  // namespace os2::pm
