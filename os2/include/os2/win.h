@@ -1046,6 +1046,16 @@ typedef struct _OWNERITEM {
 #define SBM_QUERYPOS 0x01A2
 #define SBM_QUERYRANGE 0x01A3
 #define SBM_SETTHUMBSIZE 0x01A6
+// Creation data of a scroll bar.
+typedef struct _SBCDATA {
+  USHORT cb;
+  USHORT sHilite;
+  SHORT posFirst;
+  SHORT posLast;
+  SHORT posThumb;
+  SHORT cVisible;
+  SHORT cTotal;
+} SBCDATA, *PSBCDATA;
 
 // Spin buttons (WC_SPINBUTTON).
 #define SPBS_ALLCHARACTERS 0x00000000L

@@ -3,6 +3,7 @@
 #include "../pm.h"
 #include "button.h"
 #include "frame.h"
+#include "scrollbar.h"
 
 namespace os2::pm {
 
@@ -12,6 +13,7 @@ void registerBuiltInControls()
   // box and the rest) add their registerPredefinedClass lines here.
   registerFrameClass();
   registerButtonClass();
+  registerScrollBarClass();
 }
 
 }  // namespace os2::pm
