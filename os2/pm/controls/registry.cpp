@@ -2,6 +2,7 @@
 // here, so that adding one never changes the core of the layer.
 #include "../pm.h"
 #include "button.h"
+#include "entryfield.h"
 #include "frame.h"
 #include "scrollbar.h"
 
@@ -14,6 +15,7 @@ void registerBuiltInControls()
   registerFrameClass();
   registerButtonClass();
   registerScrollBarClass();
+  registerEntryFieldClass();
 }
 
 }  // namespace os2::pm
