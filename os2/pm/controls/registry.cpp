@@ -4,6 +4,7 @@
 #include "button.h"
 #include "entryfield.h"
 #include "frame.h"
+#include "listbox.h"
 #include "scrollbar.h"
 
 namespace os2::pm {
@@ -16,6 +17,7 @@ void registerBuiltInControls()
   registerButtonClass();
   registerScrollBarClass();
   registerEntryFieldClass();
+  registerListBoxClass();
 }
 
 }  // namespace os2::pm

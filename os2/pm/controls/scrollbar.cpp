@@ -389,6 +389,12 @@ MRESULT scrollBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
   case WM_CHAR:
     return onChar(hwnd, *s, mp1, mp2);
+  case WM_VSCROLL:
+  case WM_HSCROLL:
+    // The wheel turned over the bar: the owner hears it from the bar.
+    if (WinIsWindowEnabled(hwnd))
+      tell(hwnd, SHORT2FROMMP(mp2), s->pos);
+    return 0;
   case WM_ENABLE:
     (void)WinInvalidateRect(hwnd, nullptr, FALSE);
     return 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../../../os2/cp/utf8.h"
+#include "../../../../os2/display/display.h"
 #include "../PmFixture.h"
 
 namespace controltest {
@@ -29,8 +30,9 @@ inline MRESULT OwnerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     return 0;
   case WM_CONTROL: {
     std::string r = "CONTROL " + std::to_string(SHORT1FROMMP(mp1)) + " " + std::to_string(SHORT2FROMMP(mp1));
-    if (SHORT2FROMMP(mp1) == BN_PAINT) {
-      // Only user buttons send BN_PAINT here.
+    HWND from = WinWindowFromID(hwnd, SHORT1FROMMP(mp1));
+    bool button = from != NULLHANDLE && (LONGFROMMR(WinSendMsg(from, WM_QUERYDLGCODE, 0, 0)) & DLGC_BUTTON) != 0;
+    if (button && SHORT2FROMMP(mp1) == BN_PAINT) {
       const USERBUTTON* ub = static_cast<const USERBUTTON*>(PVOIDFROMMP(mp2));
       r += " state " + std::to_string(ub->fsState & 0xFFFF) + " old " + std::to_string(ub->fsStateOld & 0xFFFF);
       if (paintUserButtons) {
@@ -130,6 +132,23 @@ protected:
     clock += dbl ? 50 : 1000;
     LXINPUT in{kind, top, p.x, p.y, 1, BOOL(dbl ? TRUE : FALSE), 0, 0, 0, 0, clock};
     ASSERT_TRUE(LxInjectInput(&in));
+    pump();
+  }
+
+  // The wheel turned by notches over a point of the window, away from the
+  // user when positive.
+  void wheel(HWND hwnd, LONG x, LONG y, int notches)
+  {
+    POINTL p = inTop(hwnd, x, y);
+    RECTL r;
+    (void)WinQueryWindowRect(top, &r);
+    os2::display::InputEvent e;
+    e.kind = os2::display::InputEvent::Wheel;
+    e.surface = top;
+    e.x = p.x;
+    e.y = r.yTop - 1 - p.y;
+    e.wheel = notches;
+    ASSERT_TRUE(os2::display::injectHeadless(e));
     pump();
   }
 
