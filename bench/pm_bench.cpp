@@ -1,5 +1,7 @@
 // Message and painting rates of the window layer: 1,000,000 messages posted
-// from one thread to another's window, and 10,000 text lines painted.
+// from one thread to another's window, and 10,000 text lines painted (each
+// line a different text, as in a panel, so none is laid out twice in a row;
+// once in Latin script, once in names of several scripts).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -67,17 +69,28 @@ int main()
   (void)WinSetPresParam(w, PP_FONTNAMESIZE, sizeof font, (PVOID)font);
   HPS hps = WinGetPS(w);
   (void)GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
-  start = std::chrono::steady_clock::now();
-  for (int i = 0; i < Lines; i++) {
-    RECTL r{0, 580 - (i % 40) * 14, 800, 594 - (i % 40) * 14};
-    (void)WinDrawText(hps, -1, "README.TXT      12,345  2024-05-17  13:45  The quick brown fox", &r, 0x000000, 0xFFFFFF,
-                      DT_ERASERECT | DT_VCENTER);
+  // Latin lines, then lines of Japanese, Arabic, Hebrew, Devanagari and Greek
+  // names.
+  const char* const scripts[] = {
+      "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.TXT", "\xD9\x85\xD9\x84\xD9\x81 \xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A.TXT",
+      "\xD7\xA7\xD7\x95\xD7\x91\xD7\xA5.TXT", "\xE0\xA4\xB9\xE0\xA4\xBF\xE0\xA4\x82\xE0\xA4\xA6\xE0\xA5\x80.TXT",
+      "\xCE\xB1\xCF\x81\xCF\x87\xCE\xB5\xCE\xAF\xCE\xBF.TXT"};
+  for (int pass = 0; pass < 2; pass++) {
+    start = std::chrono::steady_clock::now();
+    char line[160];
+    for (int i = 0; i < Lines; i++) {
+      RECTL r{0, 580 - (i % 40) * 14, 800, 594 - (i % 40) * 14};
+      const char* name = pass == 0 ? "README.TXT" : scripts[i % 5];
+      (void)std::snprintf(line, sizeof line, "%s  %6d  2024-05-17  13:45  The quick brown fox", name, i);
+      (void)WinDrawText(hps, -1, line, &r, 0x000000, 0xFFFFFF, DT_ERASERECT | DT_VCENTER);
+    }
+    double painting = seconds(std::chrono::steady_clock::now() - start);
+    std::printf("painted %d text lines (%s) in %.3f s: %.0f lines/s\n", Lines, pass == 0 ? "Latin" : "five scripts",
+                painting, Lines / painting);
   }
   (void)WinReleasePS(hps);
   while (WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE))
     (void)WinDispatchMsg(hab, &q);
-  double painting = seconds(std::chrono::steady_clock::now() - start);
-  std::printf("painted %d text lines in %.3f s: %.0f lines/s\n", Lines, painting, Lines / painting);
   (void)WinDestroyWindow(w);
   (void)WinDestroyWindow(target);
   (void)WinDestroyMsgQueue(hmq);

@@ -8,9 +8,35 @@
 
 namespace os2 {
 
+inline bool IsAsciiLower(char c)
+{
+  return c >= 'a' && c <= 'z';
+}
+
+inline bool IsAsciiUpper(char c)
+{
+  return c >= 'A' && c <= 'Z';
+}
+
+inline bool IsAsciiLetter(char c)
+{
+  return IsAsciiLower(c) || IsAsciiUpper(c);
+}
+
 inline char AsciiUpper(char c)
 {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  return IsAsciiLower(c) ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+inline char AsciiLower(char c)
+{
+  return IsAsciiUpper(c) ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The same for a code point, which leaves everything but ASCII as it is.
+inline char32_t AsciiUpper(char32_t c)
+{
+  return (c >= U'a' && c <= U'z') ? c - U'a' + U'A' : c;
 }
 
 inline bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)

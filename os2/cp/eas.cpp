@@ -72,6 +72,15 @@ int Remove(const EaTarget& t, const std::string& name)
   return t.fd >= 0 ? fremovexattr(t.fd, name.c_str()) : lremovexattr(t.path, name.c_str());
 }
 
+// The name of the layer's own attribute (the file attributes live there),
+// and names with a zero byte, which would reach another attribute than the
+// one named.
+bool IsReservedName(const std::string& name)
+{
+  return name.find('\0') != std::string::npos ||
+         EqualsIgnoringAsciiCase(name, std::string_view(AttrXattr).substr(UserPrefixLen));
+}
+
 // The OS/2 names of the file's attributes, in the file system's order.
 [[nodiscard]] APIRET UserNames(const EaTarget& t, std::vector<std::string>* names)
 {
@@ -92,10 +101,10 @@ int Remove(const EaTarget& t, const std::string& name)
     for (size_t i = 0; i < static_cast<size_t>(size);) {
       std::string n(buf.data() + i);
       i += n.size() + 1;
-      if (n.compare(0, UserPrefixLen, UserPrefix) != 0 || n == AttrXattr)
+      if (n.compare(0, UserPrefixLen, UserPrefix) != 0)
         continue;
       std::string os2Name = n.substr(UserPrefixLen);
-      if (!os2Name.empty() && os2Name.size() <= 255)
+      if (!os2Name.empty() && os2Name.size() <= 255 && !IsReservedName(os2Name))
         names->push_back(std::move(os2Name));
     }
     return NO_ERROR;
@@ -134,11 +143,6 @@ const std::string* Match(const std::vector<std::string>& names, const std::strin
     if (EqualsIgnoringAsciiCase(n, name))
       return &n;
   return nullptr;
-}
-
-bool IsReservedName(const std::string& name)
-{
-  return EqualsIgnoringAsciiCase(name, std::string(AttrXattr + UserPrefixLen));
 }
 
 [[nodiscard]] APIRET SetOne(const EaTarget& t, const std::string& name, const char* value, size_t size)
@@ -248,6 +252,10 @@ APIRET QueryEas(EaTarget target, PEAOP2 eaop)
     if (inOff + GeaHeaderSize + g->cbName > inTotal)
       return ERROR_EA_LIST_INCONSISTENT;
     std::string asked(g->szName, g->cbName);
+    if (asked.find('\0') != std::string::npos) {
+      eaop->oError = static_cast<ULONG>(inOff);
+      return ERROR_INVALID_EA_NAME;
+    }
     const std::string* match = IsReservedName(asked) ? nullptr : Match(names, asked);
     value.clear();
     if (match != nullptr) {

@@ -13,6 +13,7 @@
 
 #include <cstring>
 
+#include "ascii.h"
 #include "os2/dosenv.h"
 #include "os2/dosfile.h"
 #include "paths.h"
@@ -31,11 +32,6 @@ enum class Kind { Other, PathList, Path };
   if (name == "HOME" || name == "TMP" || name == "TEMP" || name == "COMSPEC")
     return Kind::Path;
   return Kind::Other;
-}
-
-[[nodiscard]] char AsciiLower(char c)
-{
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 [[nodiscard]] bool EqualsIgnoreCase(std::string_view a, std::string_view b)

@@ -28,6 +28,7 @@
 #include <new>
 
 #include "altstack.h"
+#include "fd.h"
 #include "os2/dossem.h"
 #include "os2/dosexcept.h"
 
@@ -373,29 +374,11 @@ struct Mapping {
   return true;
 }
 
-// A descriptor with one owner.
-class Fd
-{
-public:
-  explicit Fd(int fd) : fd(fd) {}
-  ~Fd()
-  {
-    if (fd >= 0)
-      (void)close(fd);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd; }
-
-private:
-  int fd;
-};
-
 // Finds the mapping that holds the address, or the first one above it.
 // False when the table cannot be read.
 [[nodiscard]] bool FindMapping(uintptr_t address, Mapping& found, bool& inside)
 {
-  Fd fd(open("/proc/self/maps", O_RDONLY | O_CLOEXEC));
+  UniqueFd fd(open("/proc/self/maps", O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0)
     return false;
   inside = false;

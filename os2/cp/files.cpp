@@ -18,21 +18,16 @@
 #include "errors.h"
 #include "os2/dosfile.h"
 #include "paths.h"
+#include "rename.h"
 
 namespace os2 {
 namespace {
-
-std::string ParentOf(const std::string& native)
-{
-  size_t slash = native.rfind('/');
-  return slash == 0 || slash == std::string::npos ? std::string("/") : native.substr(0, slash);
-}
 
 // ERROR_PATH_NOT_FOUND when the directory of a missing entry is missing too.
 APIRET MissingCode(const std::string& native)
 {
   struct stat st {};
-  if (stat(ParentOf(native).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+  if (stat(NativeParentOf(native).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     return ERROR_PATH_NOT_FOUND;
   return ERROR_FILE_NOT_FOUND;
 }
@@ -58,35 +53,22 @@ APIRET DosMove(PCSZ oldName, PCSZ newName)
     return errno == ENOENT || errno == ENOTDIR ? MissingCode(from.native) : ApiretFromErrno(errno);
   if (from.atDriveRoot || to.atDriveRoot)
     return ERROR_ACCESS_DENIED;
-  if (renameat2(AT_FDCWD, from.native.c_str(), AT_FDCWD, to.native.c_str(), RENAME_NOREPLACE) == 0)
+  // As with DosDeleteDir, a drive's current directory stays where it is.
+  if (S_ISDIR(src.st_mode) && IsCurrentDirOfSomeDrive(from.native))
+    return ERROR_CURRENT_DIRECTORY;
+  int err = RenameNoReplace(from.native.c_str(), to.native.c_str());
+  if (err == 0)
     return NO_ERROR;
-  int err = errno;
   if (err == EEXIST) {
     // On a file system that ignores case, renaming NAME to name finds the
     // entry itself as the target; that rename replaces nothing.
     struct stat dst {};
     if (lstat(to.native.c_str(), &dst) == 0 && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino &&
-        ParentOf(from.native) == ParentOf(to.native) && EqualsIgnoringAsciiCase(from.native, to.native) &&
+        NativeParentOf(from.native) == NativeParentOf(to.native) && EqualsIgnoringAsciiCase(from.native, to.native) &&
         from.native != to.native) {
       if (rename(from.native.c_str(), to.native.c_str()) == 0)
         return NO_ERROR;
       return ApiretFromErrno(errno);
-    }
-    return ERROR_ACCESS_DENIED;
-  }
-  if (err == EINVAL) {
-    // The file system cannot rename without replacing (some network and
-    // FUSE file systems): a hard link refuses an existing target atomically.
-    struct stat dst {};
-    if (lstat(to.native.c_str(), &dst) == 0)
-      return ERROR_ACCESS_DENIED;
-    if (!S_ISDIR(src.st_mode) && link(from.native.c_str(), to.native.c_str()) == 0) {
-      if (unlink(from.native.c_str()) != 0) {
-        int e = errno;
-        (void)unlink(to.native.c_str());
-        return ApiretFromErrno(e);
-      }
-      return NO_ERROR;
     }
     return ERROR_ACCESS_DENIED;
   }

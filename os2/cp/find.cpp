@@ -14,11 +14,13 @@
 // Contents: pattern matching - search state - filling the buffer - calls.
 
 #include <dirent.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -26,11 +28,14 @@
 #include <string>
 #include <vector>
 
+#include "ascii.h"
 #include "attributes.h"
+#include "find.h"
 #include "errors.h"
 #include "handles.h"
 #include "os2/dosfile.h"
 #include "paths.h"
+#include "utf8.h"
 
 namespace os2 {
 namespace {
@@ -38,84 +43,79 @@ namespace {
 // ---- Pattern matching ----
 
 // Code points of a UTF-8 name; a byte that starts no valid sequence stands
-// for itself, so every name can be matched.
+// for itself as a code of its own, so every name can be matched and two
+// invalid bytes never match each other.
 std::u32string Decode(std::string_view s)
 {
   std::u32string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
-    auto b = static_cast<unsigned char>(s[i]);
-    int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    bool ok = len > 0 && i + len <= s.size();
-    for (int k = 1; ok && k < len; ++k) {
-      auto c = static_cast<unsigned char>(s[i + k]);
-      ok = (c & 0xC0) == 0x80;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (!ok) {
-      out += static_cast<char32_t>(0xDC00 + b);
-      ++i;
-      continue;
-    }
-    out += cp;
-    i += static_cast<size_t>(len);
+    const size_t start = i;
+    const char32_t c = utf8::Next(s, i);
+    out += c != utf8::Invalid ? c : static_cast<char32_t>(0xDC00 + static_cast<unsigned char>(s[start]));
   }
   return out;
 }
 
-char32_t Fold(char32_t c)
+// Matching remembers the positions (pattern, name) known to fail, so each
+// pair is tried once and a pattern of many stars stays quick.
+class Matcher
 {
-  return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
-}
+public:
+  Matcher(const std::u32string& pattern, const std::u32string& name)
+      : p(pattern), n(name), nameHasDot(name.find(U'.') != std::u32string::npos),
+        failed((pattern.size() + 1) * (name.size() + 1), false)
+  {}
 
-bool MatchFrom(const std::u32string& p, size_t pi, const std::u32string& n, size_t ni, bool nameHasDot)
-{
-  while (pi < p.size()) {
-    char32_t c = p[pi];
-    if (c == '*') {
-      while (pi < p.size() && p[pi] == '*')
-        ++pi;
-      if (pi == p.size())
-        return true;
-      for (size_t k = ni; k <= n.size(); ++k)
-        if (MatchFrom(p, pi, n, k, nameHasDot))
-          return true;
+  [[nodiscard]] bool from(size_t pi, size_t ni)
+  {
+    const size_t key = pi * (n.size() + 1) + ni;
+    if (failed[key])
       return false;
+    const bool ok = step(pi, ni);
+    if (!ok)
+      failed[key] = true;
+    return ok;
+  }
+
+private:
+  const std::u32string& p;
+  const std::u32string& n;
+  const bool nameHasDot;
+  std::vector<bool> failed;
+
+  [[nodiscard]] bool step(size_t pi, size_t ni)
+  {
+    if (pi == p.size())
+      return ni == n.size();
+    const char32_t c = p[pi];
+    if (c == '*') {
+      size_t next = pi;
+      while (next < p.size() && p[next] == '*')
+        ++next;
+      if (next == p.size())
+        return true;
+      // The star matches nothing here, or one more character.
+      return from(next, ni) || (ni < n.size() && from(pi, ni + 1));
     }
     if (c == '?') {
-      if (ni < n.size() && MatchFrom(p, pi + 1, n, ni + 1, nameHasDot))
+      if (ni < n.size() && from(pi + 1, ni + 1))
         return true;
-      if (ni == n.size() || n[ni] == '.') {
-        ++pi;
-        continue;
-      }
-      return false;
+      return (ni == n.size() || n[ni] == '.') && from(pi + 1, ni);
     }
     if (c == '.') {
-      if (ni < n.size() && n[ni] == '.') {
-        ++pi;
-        ++ni;
-        continue;
-      }
-      if (ni == n.size() && !nameHasDot) {
-        ++pi;
-        continue;
-      }
-      return false;
+      if (ni < n.size() && n[ni] == '.')
+        return from(pi + 1, ni + 1);
+      return ni == n.size() && !nameHasDot && from(pi + 1, ni);
     }
-    if (ni >= n.size() || Fold(c) != Fold(n[ni]))
-      return false;
-    ++pi;
-    ++ni;
+    return ni < n.size() && AsciiUpper(c) == AsciiUpper(n[ni]) && from(pi + 1, ni + 1);
   }
-  return ni == n.size();
-}
+};
 
 bool Matches(const std::u32string& pattern, std::string_view os2Name)
 {
-  std::u32string n = Decode(os2Name);
-  return MatchFrom(pattern, 0, n, 0, n.find(U'.') != std::u32string::npos);
+  const std::u32string n = Decode(os2Name);
+  return Matcher(pattern, n).from(0, 0);
 }
 
 // Entries with the hidden, system or directory bit come only when the mask
@@ -158,7 +158,10 @@ public:
   ULONG mask = 0;
   ULONG level = FIL_STANDARD;
   bool atRoot = false;
-  bool xattrs = true;
+  // Devices found without user attributes. The answer for an entry holds for
+  // its own file system only, and one read through a link is never taken
+  // as a file system's answer.
+  std::vector<dev_t> withoutXattrs;
   bool literal = false;
   std::vector<char> buffer;
   size_t pos = 0;
@@ -236,13 +239,14 @@ bool Search::examine(const char* name, unsigned char type, Found* out)
     out->facts = DanglingLinkFacts(linkSt, hidden);
   } else {
     int attrByte = -1;
-    if (xattrs) {
+    const dev_t device = makedev(st.stx_dev_major, st.stx_dev_minor);
+    if (std::find(withoutXattrs.begin(), withoutXattrs.end(), device) == withoutXattrs.end()) {
       unsigned char b = 0;
       ssize_t n = getxattr(full.c_str(), AttrXattr, &b, 1);
       if (n == 1)
         attrByte = b & XattrBits;
-      else if (n < 0 && errno == ENOTSUP)
-        xattrs = false;
+      else if (n < 0 && errno == ENOTSUP && !isLink)
+        withoutXattrs.push_back(device);
     }
     out->facts = FactsOf(st, isLink, hidden, attrByte);
   }
@@ -342,7 +346,31 @@ void FillEntry(T* e, const Found& f)
   return rc != NO_ERROR ? rc : ERROR_NO_MORE_FILES;
 }
 
-// A search for one name without wildcards: one lookup, no directory read.
+// The name with the case of every ASCII letter turned.
+std::string TurnedCase(std::string_view name)
+{
+  std::string out(name);
+  for (char& c : out)
+    c = IsAsciiLower(c) ? AsciiUpper(c) : AsciiLower(c);
+  return out;
+}
+
+// Whether the file system finds the same entry under the name with its case
+// turned, that is whether it ignores case there.
+bool IgnoresCase(const std::string& native, size_t nameStart, const struct statx& st)
+{
+  std::string turned = native.substr(0, nameStart) + TurnedCase(std::string_view(native).substr(nameStart));
+  if (turned == native)
+    return false;
+  struct statx other {};
+  return statx(AT_FDCWD, turned.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_INO, &other) == 0 &&
+         other.stx_ino == st.stx_ino && other.stx_dev_major == st.stx_dev_major &&
+         other.stx_dev_minor == st.stx_dev_minor;
+}
+
+// A search for one name without wildcards: one lookup, no directory read
+// (but on a file system that ignores case, where the stored spelling is
+// looked up).
 [[nodiscard]] APIRET FindLiteral(Search& s, const ResolvedPath& dir, const std::string& pattern)
 {
   std::string native;
@@ -369,6 +397,18 @@ void FillEntry(T* e, const Found& f)
       return stat(dir.native.c_str(), &dst) == 0 && S_ISDIR(dst.st_mode) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
     return ApiretFromErrno(err);
   }
+  if (pattern != "." && pattern != "..") {
+    const size_t nameStart = native.rfind('/') + 1;
+    if (IgnoresCase(native, nameStart, st)) {
+      std::string stored;
+      if (StoredSpelling(dir.native, native.substr(nameStart), st, &stored)) {
+        native = native.substr(0, nameStart) + stored;
+        name = NameToOs2(stored);
+        if (name.size() > 255)
+          return ERROR_FILENAME_EXCED_RANGE;
+      }
+    }
+  }
   const bool hidden = IsHiddenName(name);
   Found f;
   if (S_ISLNK(st.stx_mode)) {
@@ -389,6 +429,42 @@ void FillEntry(T* e, const Found& f)
 }
 
 }  // namespace
+
+bool StoredSpelling(const std::string& dir, const std::string& asked, const struct statx& st, std::string* stored)
+{
+  UniqueFd fd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid())
+    return false;
+  DIR* d = fdopendir(fd.get());
+  if (d == nullptr)
+    return false;
+  (void)fd.release();
+  // The asked name as stored wins, then an entry of the same identity whose
+  // name differs in ASCII case, then one that differs otherwise (a file
+  // system that folds all of Unicode); hard links share the identity.
+  int best = 0;
+  while (const dirent* e = readdir(d)) {
+    const std::string_view n(e->d_name);
+    if (n == asked) {
+      *stored = asked;
+      best = 3;
+      break;
+    }
+    const int rank = EqualsIgnoringAsciiCase(n, asked) ? 2 : 1;
+    if (rank <= best || (rank == 1 && e->d_ino != st.stx_ino))
+      continue;
+    struct statx other {};
+    if (statx(dirfd(d), e->d_name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_INO, &other) == 0 &&
+        other.stx_ino == st.stx_ino && other.stx_dev_major == st.stx_dev_major &&
+        other.stx_dev_minor == st.stx_dev_minor) {
+      *stored = std::string(n);
+      best = rank;
+    }
+  }
+  (void)closedir(d);
+  return best > 0;
+}
+
 }  // namespace os2
 
 using namespace os2;
@@ -436,6 +512,10 @@ APIRET DosFindFirst(PCSZ fileSpec, PHDIR phdir, ULONG attribute, PVOID buffer, U
     s->dir.reset(open(dir.native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!s->dir.valid())
       return errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : ApiretFromErrno(errno);
+    // A directory that may be read but not searched lists names whose
+    // entries cannot be examined; it is refused, not shown empty.
+    if (faccessat(AT_FDCWD, dir.native.c_str(), X_OK, AT_EACCESS) != 0)
+      return ApiretFromErrno(errno);
   }
   rc = Fill(*s, static_cast<char*>(buffer), cbBuffer, count);
   if (rc != NO_ERROR)

@@ -179,6 +179,23 @@ HandleTable& Handles()
   return NO_ERROR;
 }
 
+// A write past the file-size limit (RLIMIT_FSIZE) raises SIGXFSZ, which
+// ends the process; ignored, the write answers EFBIG, which the caller gets
+// as an error code. A handler the program set stays.
+void IgnoreFileSizeSignal()
+{
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct sigaction old {};
+    if (sigaction(SIGXFSZ, nullptr, &old) == 0 && old.sa_handler == SIG_DFL && (old.sa_flags & SA_SIGINFO) == 0) {
+      struct sigaction ignore {};
+      ignore.sa_handler = SIG_IGN;
+      sigemptyset(&ignore.sa_mask);
+      (void)sigaction(SIGXFSZ, &ignore, nullptr);
+    }
+  });
+}
+
 // ---- Opening ----
 
 // The devices OS/2 programs open by name.
@@ -236,6 +253,8 @@ APIRET OpenImpl(PCSZ fileName, PHFILE phf, PULONG action, LONGLONG cbFile, ULONG
       (openMode & OPEN_FLAGS_DASD) != 0 || (openMode & ~static_cast<ULONG>(0xFFFF | OPEN_FLAGS_LX_PRIVATE)) != 0)
     return ERROR_INVALID_PARAMETER;
 
+  if (access != OPEN_ACCESS_READONLY)
+    IgnoreFileSizeSignal();
   int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   flags |= access == OPEN_ACCESS_READONLY ? O_RDONLY : access == OPEN_ACCESS_WRITEONLY ? O_WRONLY : O_RDWR;
   if (isPrivate)
@@ -303,6 +322,10 @@ APIRET OpenImpl(PCSZ fileName, PHFILE phf, PULONG action, LONGLONG cbFile, ULONG
   if (fstat(fd.get(), &st) != 0)
     return ApiretFromErrno(errno);
   if (S_ISDIR(st.st_mode))
+    return ERROR_ACCESS_DENIED;
+  // A read-only file opens for reading only, as on OS/2, also for root,
+  // whom Linux would let write it.
+  if (!created && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0 && access != OPEN_ACCESS_READONLY)
     return ERROR_ACCESS_DENIED;
   // O_NONBLOCK only kept a FIFO without a writer from blocking the open.
   int fl = fcntl(fd.get(), F_GETFL);
@@ -512,6 +535,7 @@ APIRET DosWrite(HFILE hf, const VOID* buffer, ULONG cbWrite, PULONG cbActual)
     return ERROR_INVALID_HANDLE;
   if (!Writes(f->access))
     return ERROR_ACCESS_DENIED;
+  IgnoreFileSizeSignal();
   const auto* p = static_cast<const char*>(buffer);
   ULONG done = 0;
   while (done < cbWrite) {
@@ -567,6 +591,7 @@ APIRET DosSetFileSizeL(HFILE hf, LONGLONG size)
     return ERROR_INVALID_HANDLE;
   if (!Writes(f->access))
     return ERROR_ACCESS_DENIED;
+  IgnoreFileSizeSignal();
   if (ftruncate(f->fd.get(), static_cast<off_t>(size)) != 0)
     return ApiretFromErrno(errno);
   return NO_ERROR;

@@ -6,7 +6,9 @@
 // root. A Linux name holding a character that OS/2 forbids in names (control
 // characters, \ : * ? " < > |) shows that character as the private-use code
 // point U+F000 plus the character, which the way back turns into the byte
-// again, so every file stays reachable.
+// again, so every file stays reachable. A Linux name that holds such a code
+// point itself, or U+F000, shows it after a U+F000, so that no two Linux
+// names share an OS/2 name and each OS/2 name leads back to its own file.
 
 #include <limits.h>
 #include <unistd.h>
@@ -15,9 +17,11 @@
 #include <cstring>
 #include <vector>
 
+#include "ascii.h"
 #include "errors.h"
 #include "os2/dosfile.h"
 #include "paths.h"
+#include "utf8.h"
 
 namespace os2 {
 namespace {
@@ -30,14 +34,19 @@ bool IsForbiddenInName(unsigned char c)
          c == '\\' || c == '|';
 }
 
-bool IsAsciiLetter(char c)
+constexpr char32_t MappedBase = 0xF000;
+
+// The code point a forbidden character is shown as.
+char32_t Mapped(unsigned char c)
 {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  return MappedBase + c;
 }
 
-char Upper(char c)
+// Code points that stand for something else in OS/2 form: the mapped
+// characters and the escape U+F000 itself.
+bool IsMappingCode(char32_t c)
 {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  return c == MappedBase || (c > MappedBase && c < MappedBase + 0x80 && IsForbiddenInName(c - MappedBase));
 }
 
 // strict: a forbidden character that was not mapped is refused. Paths handed
@@ -47,23 +56,28 @@ APIRET NameToNativeImpl(std::string_view os2Name, std::string* native, bool stri
 {
   native->clear();
   native->reserve(os2Name.size());
-  for (size_t i = 0; i < os2Name.size(); ++i) {
-    auto b0 = static_cast<unsigned char>(os2Name[i]);
-    if (b0 == 0xEF && i + 2 < os2Name.size()) {
-      auto b1 = static_cast<unsigned char>(os2Name[i + 1]);
-      auto b2 = static_cast<unsigned char>(os2Name[i + 2]);
-      if ((b1 == 0x80 || b1 == 0x81) && (b2 & 0xC0) == 0x80) {
-        auto c = static_cast<unsigned char>(((b1 & 0x3F) << 6) | (b2 & 0x3F));
-        if (IsForbiddenInName(c)) {
-          *native += static_cast<char>(c);
-          i += 2;
-          continue;
-        }
+  for (size_t i = 0; i < os2Name.size();) {
+    const size_t start = i;
+    const char32_t c = utf8::Next(os2Name, i);
+    if (c == MappedBase) {
+      // U+F000 before a mapping code stands for that code point as it is.
+      size_t end = i;
+      if (i < os2Name.size() && IsMappingCode(utf8::Next(os2Name, end))) {
+        native->append(os2Name.substr(i, end - i));
+        i = end;
+        continue;
       }
-    }
-    if (strict && IsForbiddenInName(b0))
+      // Alone it has no Linux form of its own: the name it would give is
+      // already the form of "U+F000 U+F000".
+      if (strict)
+        return ERROR_INVALID_NAME;
+    } else if (IsMappingCode(c)) {
+      *native += static_cast<char>(c - MappedBase);
+      continue;
+    } else if (strict && c < 0x80 && IsForbiddenInName(static_cast<unsigned char>(c))) {
       return ERROR_INVALID_NAME;
-    *native += static_cast<char>(b0);
+    }
+    native->append(os2Name.substr(start, i - start));
   }
   return NO_ERROR;
 }
@@ -91,7 +105,7 @@ APIRET Resolve(const char* os2Path, ResolvedPath* out, std::string* pattern, boo
     return ERROR_PATH_NOT_FOUND;
   char drive;
   if (s.size() >= 2 && IsAsciiLetter(s[0]) && s[1] == ':') {
-    drive = Upper(s[0]);
+    drive = AsciiUpper(s[0]);
     s.remove_prefix(2);
   } else {
     // \\server\share names need a network redirector, which is not here.
@@ -166,16 +180,16 @@ std::string NameToOs2(std::string_view native)
 {
   std::string out;
   out.reserve(native.size());
-  for (char ch : native) {
-    auto c = static_cast<unsigned char>(ch);
-    if (IsForbiddenInName(c)) {
-      unsigned cp = 0xF000u + c;
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += ch;
+  for (size_t i = 0; i < native.size();) {
+    const size_t start = i;
+    const char32_t c = utf8::Next(native, i);
+    if (c != utf8::Invalid && c < 0x80 && IsForbiddenInName(static_cast<unsigned char>(c))) {
+      utf8::Append(out, Mapped(static_cast<unsigned char>(c)));
+      continue;
     }
+    if (IsMappingCode(c))
+      utf8::Append(out, MappedBase);
+    out.append(native.substr(start, i - start));
   }
   return out;
 }
@@ -193,6 +207,12 @@ APIRET ResolvePath(const char* os2Path, ResolvedPath* out)
 APIRET ResolvePattern(const char* os2Path, ResolvedPath* dir, std::string* pattern)
 {
   return Resolve(os2Path, dir, pattern, true);
+}
+
+std::string NativeParentOf(const std::string& native)
+{
+  size_t slash = native.rfind('/');
+  return slash == 0 || slash == std::string::npos ? std::string("/") : native.substr(0, slash);
 }
 
 std::string NormaliseNative(std::string_view native)

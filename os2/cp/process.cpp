@@ -14,6 +14,7 @@
 #include "process.h"
 
 #include <elf.h>
+#include <limits.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -91,7 +92,9 @@ namespace {
 
 [[nodiscard]] std::string QuoteArgument(std::string_view arg)
 {
-  if (!arg.empty() && arg.find_first_of(" \t\"") == std::string_view::npos)
+  // Line ends and the other white space are quoted too: callers trim a
+  // parameter text, which would take them off an argument at either end.
+  if (!arg.empty() && arg.find_first_of(" \t\r\n\v\f\"") == std::string_view::npos)
     return std::string(arg);
   std::string out = "\"";
   size_t backslashes = 0;
@@ -196,6 +199,74 @@ namespace {
          a.st_ino == b.st_ino;
 }
 
+[[nodiscard]] bool ReadAt(int fd, void* buf, size_t n, off_t off)
+{
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = pread(fd, static_cast<char*>(buf) + done, n - done, off + static_cast<off_t>(done));
+    if (r < 0 && errno == EINTR)
+      continue;
+    if (r <= 0)
+      return false;
+    done += static_cast<size_t>(r);
+  }
+  return true;
+}
+
+// ELFCLASS64 or ELFCLASS32 for an ELF file of this machine's byte order,
+// ELFCLASSNONE for anything else.
+[[nodiscard]] int ElfClassOf(int fd)
+{
+  unsigned char ident[EI_NIDENT] = {};
+  if (!ReadAt(fd, ident, sizeof ident, 0) || std::memcmp(ident, ELFMAG, SELFMAG) != 0)
+    return ELFCLASSNONE;
+  if (ident[EI_DATA] != (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB))
+    return ELFCLASSNONE;
+  return ident[EI_CLASS] == ELFCLASS64 || ident[EI_CLASS] == ELFCLASS32 ? ident[EI_CLASS] : ELFCLASSNONE;
+}
+
+// The program headers of an ELF file.
+template <class Ehdr, class Phdr>
+[[nodiscard]] bool ProgramHeaders(int fd, std::vector<Phdr>* ph)
+{
+  Ehdr eh{};
+  if (!ReadAt(fd, &eh, sizeof eh, 0) || eh.e_phentsize != sizeof(Phdr) || eh.e_phnum == 0 || eh.e_phnum > 512)
+    return false;
+  ph->resize(eh.e_phnum);
+  return ReadAt(fd, ph->data(), ph->size() * sizeof(Phdr), static_cast<off_t>(eh.e_phoff));
+}
+
+// The loader an ELF program names (PT_INTERP), empty for none.
+template <class Ehdr, class Phdr>
+[[nodiscard]] std::string ElfLoaderOf(int fd)
+{
+  std::vector<Phdr> ph;
+  if (!ProgramHeaders<Ehdr>(fd, &ph))
+    return std::string();
+  for (const Phdr& p : ph) {
+    if (p.p_type != PT_INTERP || p.p_filesz == 0 || p.p_filesz > PATH_MAX)
+      continue;
+    std::string path(static_cast<size_t>(p.p_filesz), '\0');
+    if (!ReadAt(fd, path.data(), path.size(), static_cast<off_t>(p.p_offset)))
+      return std::string();
+    return path.substr(0, path.find('\0'));
+  }
+  return std::string();
+}
+
+[[nodiscard]] std::string ElfLoaderOf(const std::string& native)
+{
+  UniqueFd fd(open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!fd.valid())
+    return std::string();
+  const int elfClass = ElfClassOf(fd.get());
+  if (elfClass == ELFCLASS64)
+    return ElfLoaderOf<Elf64_Ehdr, Elf64_Phdr>(fd.get());
+  if (elfClass == ELFCLASS32)
+    return ElfLoaderOf<Elf32_Ehdr, Elf32_Phdr>(fd.get());
+  return std::string();
+}
+
 // The interpreter a program needs: its "#!" line's or its ELF loader.
 [[nodiscard]] std::string InterpreterOf(const std::string& native)
 {
@@ -212,7 +283,7 @@ namespace {
     line = line.substr(b);
     return line.substr(0, line.find_first_of(" \t\r"));
   }
-  return std::string();
+  return ElfLoaderOf(native);
 }
 
 void WriteFailName(PCHAR failName, LONG cbFailName, const std::string& name)
@@ -631,29 +702,12 @@ namespace {
   return starts("libQt") && (name.find("Gui") != std::string::npos || name.find("Widgets") != std::string::npos);
 }
 
-[[nodiscard]] bool ReadAt(int fd, void* buf, size_t n, off_t off)
-{
-  size_t done = 0;
-  while (done < n) {
-    ssize_t r = pread(fd, static_cast<char*>(buf) + done, n - done, off + static_cast<off_t>(done));
-    if (r < 0 && errno == EINTR)
-      continue;
-    if (r <= 0)
-      return false;
-    done += static_cast<size_t>(r);
-  }
-  return true;
-}
-
 // Whether an ELF file names a windowing library among the libraries it needs.
 template <class Ehdr, class Phdr, class Dyn>
 [[nodiscard]] bool LinksWindowing(int fd)
 {
-  Ehdr eh{};
-  if (!ReadAt(fd, &eh, sizeof eh, 0) || eh.e_phentsize != sizeof(Phdr) || eh.e_phnum == 0 || eh.e_phnum > 512)
-    return false;
-  std::vector<Phdr> ph(eh.e_phnum);
-  if (!ReadAt(fd, ph.data(), ph.size() * sizeof(Phdr), static_cast<off_t>(eh.e_phoff)))
+  std::vector<Phdr> ph;
+  if (!ProgramHeaders<Ehdr>(fd, &ph))
     return false;
   const Phdr* dynamic = nullptr;
   for (const Phdr& p : ph)
@@ -719,15 +773,12 @@ APIRET DosQueryAppType(PCSZ programName, PULONG flags)
   // On this platform the execute permission, not the name, makes a program.
   if (!S_ISREG(st.st_mode) || (st.st_mode & 0111) == 0)
     return ERROR_INVALID_EXE_SIGNATURE;
-  unsigned char ident[EI_NIDENT] = {};
   bool windowing = false;
-  if (ReadAt(fd.get(), ident, sizeof ident, 0) && std::memcmp(ident, ELFMAG, SELFMAG) == 0) {
-    const bool nativeOrder = ident[EI_DATA] == (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB);
-    if (nativeOrder && ident[EI_CLASS] == ELFCLASS64)
-      windowing = LinksWindowing<Elf64_Ehdr, Elf64_Phdr, Elf64_Dyn>(fd.get());
-    else if (nativeOrder && ident[EI_CLASS] == ELFCLASS32)
-      windowing = LinksWindowing<Elf32_Ehdr, Elf32_Phdr, Elf32_Dyn>(fd.get());
-  }
+  const int elfClass = ElfClassOf(fd.get());
+  if (elfClass == ELFCLASS64)
+    windowing = LinksWindowing<Elf64_Ehdr, Elf64_Phdr, Elf64_Dyn>(fd.get());
+  else if (elfClass == ELFCLASS32)
+    windowing = LinksWindowing<Elf32_Ehdr, Elf32_Phdr, Elf32_Dyn>(fd.get());
   *flags = windowing ? FAPPTYP_WINDOWAPI : FAPPTYP_WINDOWCOMPAT;
   return NO_ERROR;
 }

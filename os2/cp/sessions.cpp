@@ -49,20 +49,6 @@ std::atomic<ULONG> nextSessionId{1};
 // its arguments are the script's own arguments, never part of its text.
 constexpr const char* HoldScript = "\"$0\" \"$@\"; printf '\\n[Press Enter to close this window.]'; read _";
 
-void WriteAll(int fd, const void* data, size_t n)
-{
-  const char* p = static_cast<const char*>(data);
-  while (n > 0) {
-    ssize_t w = write(fd, p, n);
-    if (w < 0 && errno == EINTR)
-      continue;
-    if (w <= 0)
-      return;
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
-}
-
 // Starts the program detached: a child makes a new kernel session, starts
 // the program from there and ends at once. Only async-signal-safe calls run
 // between fork and exec. The pipe reports the program's process ID, and an
@@ -102,12 +88,12 @@ void WriteAll(int fd, const void* data, size_t n)
         err = errno;
       }
       pid_t self = getpid();
-      WriteAll(reportWrite.get(), &self, sizeof self);
-      WriteAll(reportWrite.get(), &err, sizeof err);
+      (void)WriteAll(reportWrite.get(), &self, sizeof self);
+      (void)WriteAll(reportWrite.get(), &err, sizeof err);
       _exit(127);
     }
     if (program > 0)
-      WriteAll(reportWrite.get(), &program, sizeof program);
+      (void)WriteAll(reportWrite.get(), &program, sizeof program);
     _exit(program > 0 ? 0 : 1);
   }
   reportWrite.reset();

@@ -10,6 +10,13 @@ namespace os2::gpi {
 // The font a window has when neither it nor an ancestor names one.
 constexpr const char* DefaultFontName = "9.WarpSans";
 
+// Pango's types, so that only the text module includes its headers.
+typedef struct _PangoFontDescription PangoFontDescription;
+typedef struct _PangoAttrList PangoAttrList;
+typedef struct _PangoFont PangoFont;
+
+struct Shaped;
+
 struct Font {
   std::string face;        // as asked for, reported as szFacename
   std::string familyName;  // the face without style words, reported as szFamilyname
@@ -17,14 +24,19 @@ struct Font {
   int points = 0;
   double pixels = 0;  // at 96 dots per inch
   bool bold = false, italic = false, underscore = false, strikeout = false, outline = false, mono = false;
-  cairo_scaled_font_t* scaled = nullptr;
+  PangoFontDescription* description = nullptr;
+  PangoAttrList* attributes = nullptr;    // the description, for itemizing
+  PangoFont* primary = nullptr;           // the face the family names
+  cairo_scaled_font_t* scaled = nullptr;  // its scaled font, for the metrics
   LONG ascent = 0, descent = 0;
   FONTMETRICS metrics{};
-  ~Font()
-  {
-    if (scaled != nullptr)
-      cairo_scaled_font_destroy(scaled);
-  }
+  // The last text shaped in the font, kept so that measuring a text and then
+  // drawing it shapes it once; used under the text lock only.
+  mutable std::unique_ptr<Shaped> shaped;
+  Font() = default;
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+  ~Font();
 };
 
 // The back buffer a presentation space draws into, with the lock held.

@@ -2,22 +2,63 @@
 // WinDrawText.
 //
 // A PM font name ("9.WarpSans", "8.Helv", "10.System VIO.Bold") maps to a
-// fontconfig family at its point size and 96 dots per inch. Measuring and
-// drawing use the same glyphs of the same scaled font, so a text box is
-// exactly as wide as the text drawn.
+// fontconfig family at its point size and 96 dots per inch. Text is itemized
+// and shaped by Pango: characters the family lacks come from the installed
+// fonts fontconfig ranks next, every script is shaped, and runs are ordered
+// as they read. Text of alphabets that neither join, reorder nor stack marks
+// is mapped to the family's glyphs directly when it has them all (without
+// kerning): shaping it would cost a third of the panels' painting rate.
+// Measuring and drawing use the same glyphs, so a text box is exactly as
+// wide as the text drawn.
 #include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
 
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <string_view>
+#include <vector>
 
+#include "../cp/utf8.h"
 #include "drawing.h"
 
 namespace os2::gpi {
 
 namespace {
+
+// Pango's objects may not be used by two threads at once: one lock guards
+// the font map, its context and the shaped texts.
+std::mutex& textLock()
+{
+  static auto* m = new std::mutex();
+  return *m;
+}
+
+// One font map and one context for the process, with the lock held. (Pango's
+// default font map is one per thread.)
+PangoContext* context()
+{
+  static PangoContext* c = [] {
+    PangoFontMap* map = pango_cairo_font_map_new();
+    pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map), 96);
+    PangoContext* made = pango_font_map_create_context(map);
+    g_object_unref(map);  // the context holds it
+    pango_cairo_context_set_resolution(made, 96);
+    cairo_font_options_t* opt = cairo_font_options_create();
+    // Whole-pel advances keep measured and drawn widths equal.
+    cairo_font_options_set_hint_metrics(opt, CAIRO_HINT_METRICS_ON);
+    cairo_font_options_set_hint_style(opt, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_antialias(opt, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(made, opt);
+    cairo_font_options_destroy(opt);
+    pango_context_set_round_glyph_positions(made, TRUE);
+    return made;
+  }();
+  return c;
+}
 
 std::string lower(std::string s)
 {
@@ -137,21 +178,24 @@ std::shared_ptr<Font> makeFont(const std::string& pmName)
   font->mono = mono;
   font->pixels = font->points * 96.0 / 72.0;
 
-  cairo_font_face_t* ff = cairo_toy_font_face_create(font->resolved.c_str(),
-                                                     font->italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                                                     font->bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_matrix_t fm, ctm;
-  cairo_matrix_init_scale(&fm, font->pixels, font->pixels);
-  cairo_matrix_init_identity(&ctm);
-  cairo_font_options_t* opt = cairo_font_options_create();
-  // Whole-pel advances keep measured and drawn widths equal.
-  cairo_font_options_set_hint_metrics(opt, CAIRO_HINT_METRICS_ON);
-  cairo_font_options_set_hint_style(opt, CAIRO_HINT_STYLE_SLIGHT);
-  cairo_font_options_set_antialias(opt, CAIRO_ANTIALIAS_GRAY);
-  font->scaled = cairo_scaled_font_create(ff, &fm, &ctm, opt);
-  cairo_font_options_destroy(opt);
-  cairo_font_face_destroy(ff);
-  if (cairo_scaled_font_status(font->scaled) != CAIRO_STATUS_SUCCESS)
+  font->description = pango_font_description_new();
+  pango_font_description_set_family(font->description, font->resolved.c_str());
+  pango_font_description_set_absolute_size(font->description, font->pixels * PANGO_SCALE);
+  pango_font_description_set_weight(font->description, font->bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(font->description, font->italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  {
+    // The metrics are the primary face's, as Pango loads it for shaping.
+    std::lock_guard<std::mutex> g(textLock());
+    font->primary = pango_font_map_load_font(pango_context_get_font_map(context()), context(), font->description);
+    if (font->primary == nullptr)
+      return nullptr;
+    cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font->primary));
+    if (scaled != nullptr)
+      font->scaled = cairo_scaled_font_reference(scaled);
+    font->attributes = pango_attr_list_new();
+    pango_attr_list_insert(font->attributes, pango_attr_font_desc_new(font->description));
+  }
+  if (font->scaled == nullptr || cairo_scaled_font_status(font->scaled) != CAIRO_STATUS_SUCCESS)
     return nullptr;
 
   cairo_font_extents_t fe;
@@ -206,66 +250,151 @@ std::shared_ptr<Font> makeFont(const std::string& pmName)
   return font;
 }
 
-// Bytes that are not UTF-8 show as U+FFFD rather than stopping the text.
-std::string validUtf8(const char* s, size_t n)
-{
-  std::string out;
-  out.reserve(n);
-  size_t i = 0;
-  while (i < n) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    bool ok = len > 0 && i + len <= n && c != 0;
-    for (size_t k = 1; ok && k < len; k++)
-      ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
-    if (ok && len == 2 && c < 0xC2)
-      ok = false;
-    if (ok) {
-      out.append(s + i, len);
-      i += len;
-    } else {
-      out.append("\xEF\xBF\xBD");
-      i++;
-    }
-  }
-  return out;
-}
+}  // namespace
 
-struct Glyphs {
-  cairo_glyph_t* glyphs = nullptr;
-  int count = 0;
-  LONG width = 0;
-  Glyphs() = default;
-  Glyphs(const Glyphs&) = delete;
-  Glyphs& operator=(const Glyphs&) = delete;
-  ~Glyphs()
+// A text shaped in a font: runs of characters, each in the face that has
+// them, in the order they show from left to right.
+struct Shaped {
+  struct Run {
+    PangoItem* item;
+    PangoGlyphString* glyphs;
+    int x;  // where the run starts, in Pango units from the left end
+  };
+  std::string text;
+  bool valid = false;
+  GList* items = nullptr;  // logical order; owns the items
+  std::vector<Run> runs;   // visual order
+  // Or, for text that needs no shaping, one glyph of the primary face per
+  // character, from the left end of the baseline.
+  std::vector<cairo_glyph_t> direct;
+  int width = 0;  // in Pango units
+
+  Shaped() = default;
+  Shaped(const Shaped&) = delete;
+  Shaped& operator=(const Shaped&) = delete;
+  ~Shaped() { clear(); }
+  void clear()
   {
-    if (glyphs != nullptr)
-      cairo_glyph_free(glyphs);
+    for (Run& r : runs)
+      pango_glyph_string_free(r.glyphs);
+    runs.clear();
+    direct.clear();
+    g_list_free_full(items, reinterpret_cast<GDestroyNotify>(pango_item_free));
+    items = nullptr;
+    width = 0;
+    valid = false;
   }
 };
 
-// Glyphs of the text with the baseline's left end at (x, y) in device space.
-void shape(const Font& f, const std::string& text, double x, double y, Glyphs& g)
+namespace {
+
+// Whether every character is of a script that neither joins, reorders nor
+// stacks marks (Latin, Greek, Cyrillic, Armenian, without combining marks):
+// such text shows as one glyph per character, and needs no shaper.
+bool needsNoShaping(std::string_view text)
 {
-  if (text.empty())
-    return;
-  if (cairo_scaled_font_text_to_glyphs(f.scaled, x, y, text.data(), int(text.size()), &g.glyphs, &g.count, nullptr,
-                                       nullptr, nullptr) != CAIRO_STATUS_SUCCESS) {
-    g.glyphs = nullptr;
-    g.count = 0;
-    return;
+  for (size_t i = 0; i < text.size();) {
+    char32_t c = utf8::Next(text, i);
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xAD || (c >= 0x300 && c <= 0x36F) || (c >= 0x483 && c <= 0x489) ||
+        c >= 0x590)
+      return false;
   }
-  cairo_text_extents_t e;
-  cairo_scaled_font_glyph_extents(f.scaled, g.glyphs, g.count, &e);
-  g.width = LONG(std::lround(e.x_advance));
+  return true;
+}
+
+// The glyphs of such text in the primary face, when it has them all.
+bool mapDirectly(const Font& f, Shaped& s)
+{
+  cairo_glyph_t* glyphs = nullptr;
+  int count = 0;
+  if (cairo_scaled_font_text_to_glyphs(f.scaled, 0, 0, s.text.data(), int(s.text.size()), &glyphs, &count, nullptr,
+                                       nullptr, nullptr) != CAIRO_STATUS_SUCCESS)
+    return false;
+  bool all = true;
+  for (int i = 0; i < count && all; i++)
+    all = glyphs[i].index != 0;  // glyph 0 is the face's "missing" box
+  if (all) {
+    cairo_text_extents_t e;
+    cairo_scaled_font_glyph_extents(f.scaled, glyphs, count, &e);
+    s.direct.assign(glyphs, glyphs + count);
+    s.width = int(std::lround(e.x_advance)) * PANGO_SCALE;
+  }
+  cairo_glyph_free(glyphs);
+  return all;
+}
+
+// The text shaped in the font, with the text lock held. Characters the
+// font lacks come from the faces fontconfig ranks next; the paragraph runs
+// in the direction of its first strong character.
+const Shaped& shapedOf(const Font& f, const std::string& text)
+{
+  if (!f.shaped)
+    f.shaped = std::make_unique<Shaped>();
+  Shaped& s = *f.shaped;
+  if (s.valid && s.text == text)
+    return s;
+  s.clear();
+  s.text = text;
+  s.valid = true;
+  if (text.empty() || (needsNoShaping(text) && mapDirectly(f, s)))
+    return s;
+  const int n = int(text.size());
+  s.items = pango_itemize_with_base_dir(context(), PANGO_DIRECTION_WEAK_LTR, text.data(), 0, n, f.attributes, nullptr);
+  std::vector<std::pair<PangoItem*, PangoGlyphString*>> logical;
+  for (GList* l = s.items; l != nullptr; l = l->next) {
+    auto* item = static_cast<PangoItem*>(l->data);
+    PangoGlyphString* glyphs = pango_glyph_string_new();
+    pango_shape_with_flags(text.data() + item->offset, item->length, text.data(), n, &item->analysis, glyphs,
+                           PANGO_SHAPE_ROUND_POSITIONS);
+    logical.emplace_back(item, glyphs);
+  }
+  // The reordered list holds the same items.
+  GList* visual = pango_reorder_items(s.items);
+  for (GList* l = visual; l != nullptr; l = l->next) {
+    auto* item = static_cast<PangoItem*>(l->data);
+    for (auto& [it, glyphs] : logical)
+      if (it == item) {
+        s.runs.push_back(Shaped::Run{item, glyphs, s.width});
+        s.width += pango_glyph_string_get_width(glyphs);
+      }
+  }
+  g_list_free(visual);
+  return s;
 }
 
 LONG textWidth(const Font& f, const std::string& text)
 {
-  Glyphs g;
-  shape(f, text, 0, 0, g);
-  return g.width;
+  std::lock_guard<std::mutex> g(textLock());
+  return LONG(PANGO_PIXELS(shapedOf(f, text).width));
+}
+
+// The columns of the character at a byte index of the text, from the line's
+// left end: where it lies once shaped and ordered, not the width before it.
+void columnsOf(const Font& f, const std::string& text, size_t index, LONG& from, LONG& to)
+{
+  std::lock_guard<std::mutex> g(textLock());
+  from = to = 0;
+  const Shaped& s = shapedOf(f, text);
+  if (!s.direct.empty()) {
+    size_t k = utf8::Count(std::string_view(text).substr(0, index));
+    if (k < s.direct.size()) {
+      from = LONG(std::lround(s.direct[k].x));
+      to = k + 1 < s.direct.size() ? LONG(std::lround(s.direct[k + 1].x)) : LONG(PANGO_PIXELS(s.width));
+    }
+    return;
+  }
+  for (const Shaped::Run& r : s.runs) {
+    PangoItem* item = r.item;
+    if (int(index) < item->offset || int(index) >= item->offset + item->length)
+      continue;
+    int lead = 0, trail = 0;
+    const char* at = text.data() + item->offset;
+    pango_glyph_string_index_to_x(r.glyphs, at, item->length, &item->analysis, int(index) - item->offset, FALSE, &lead);
+    pango_glyph_string_index_to_x(r.glyphs, at, item->length, &item->analysis, int(index) - item->offset, TRUE, &trail);
+    from = LONG(PANGO_PIXELS(r.x + std::min(lead, trail)));
+    to = LONG(PANGO_PIXELS(r.x + std::max(lead, trail)));
+    return;
+  }
 }
 
 // Draws text with its baseline's left end at (x, y) of the window; the clip
@@ -273,17 +402,30 @@ LONG textWidth(const Font& f, const std::string& text)
 LONG drawText(PresentationSpace* ps, const Font& f, const std::string& text, LONG x, LONG y, uint32_t color,
               const pm::Region& clip, bool underscore, bool strikeout)
 {
+  std::lock_guard<std::mutex> g(textLock());
+  const Shaped& s = shapedOf(f, text);
+  LONG width = LONG(PANGO_PIXELS(s.width));
   Target t;
   if (!targetOf(ps, t))
-    return textWidth(f, text);
-  double bx = t.origin.x + x, by = t.height - (t.origin.y + y);
-  Glyphs g;
-  shape(f, text, bx, by, g);
+    return width;
+  int bx = int(t.origin.x + x), by = int(t.height - (t.origin.y + y));
+  // The pels drawn: the font's line, and the ink, which a face that stands in
+  // for missing characters may take beyond it.
   pm::Region touched(
-      cairo_rectangle_int_t{int(bx) - 2, int(by) - f.ascent - 1, int(g.width) + 4, f.ascent + f.descent + 2});
+      cairo_rectangle_int_t{bx - 2, by - int(f.ascent) - 1, int(width) + 4, int(f.ascent + f.descent) + 2});
+  for (const Shaped::Run& r : s.runs) {
+    if (r.item->analysis.font == f.primary || r.item->analysis.font == nullptr)
+      continue;
+    PangoRectangle ink;
+    pango_glyph_string_extents(r.glyphs, r.item->analysis.font, &ink, nullptr);
+    pango_extents_to_pixels(&ink, nullptr);
+    if (ink.width > 0 && ink.height > 0)
+      touched.unite(
+          cairo_rectangle_int_t{bx + PANGO_PIXELS(r.x) + ink.x - 1, by + ink.y - 1, ink.width + 2, ink.height + 2});
+  }
   touched.intersect(clip);
   if (touched.empty())
-    return g.width;
+    return width;
   cairo_t* cr = cairo_create(t.surface);
   for (int i = 0; i < clip.count(); i++) {
     cairo_rectangle_int_t r = clip.rect(i);
@@ -291,9 +433,21 @@ LONG drawText(PresentationSpace* ps, const Font& f, const std::string& text, LON
   }
   cairo_clip(cr);
   cairo_set_source_rgb(cr, ((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, (color & 0xFF) / 255.0);
-  cairo_set_scaled_font(cr, f.scaled);
-  if (g.count > 0)
-    cairo_show_glyphs(cr, g.glyphs, g.count);
+  if (!s.direct.empty()) {
+    std::vector<cairo_glyph_t> placed(s.direct);
+    for (cairo_glyph_t& glyph : placed) {
+      glyph.x += bx;
+      glyph.y += by;
+    }
+    cairo_set_scaled_font(cr, f.scaled);
+    cairo_show_glyphs(cr, placed.data(), int(placed.size()));
+  }
+  for (const Shaped::Run& r : s.runs) {
+    if (r.item->analysis.font == nullptr)
+      continue;  // no font at all: nothing to draw, as measured
+    cairo_move_to(cr, bx + r.x / double(PANGO_SCALE), by);
+    pango_cairo_show_glyph_string(cr, r.item->analysis.font, r.glyphs);
+  }
   cairo_destroy(cr);
   cairo_surface_mark_dirty(t.surface);
   t.finish(touched);
@@ -302,17 +456,14 @@ LONG drawText(PresentationSpace* ps, const Font& f, const std::string& text, LON
     if (targetOf(ps, u)) {
       LONG size = f.metrics.lUnderscoreSize;
       if (underscore)
-        fillDevice(
-            u, clip,
-            cairo_rectangle_int_t{int(bx), int(by) + int(f.metrics.lUnderscorePosition), int(g.width), int(size)},
-            FM_OVERPAINT, color);
+        fillDevice(u, clip, cairo_rectangle_int_t{bx, by + int(f.metrics.lUnderscorePosition), int(width), int(size)},
+                   FM_OVERPAINT, color);
       if (strikeout)
-        fillDevice(u, clip,
-                   cairo_rectangle_int_t{int(bx), int(by) - int(f.metrics.lStrikeoutPosition), int(g.width), int(size)},
+        fillDevice(u, clip, cairo_rectangle_int_t{bx, by - int(f.metrics.lStrikeoutPosition), int(width), int(size)},
                    FM_OVERPAINT, color);
     }
   }
-  return g.width;
+  return width;
 }
 
 const Font& fontOf(PresentationSpace* ps)
@@ -324,19 +475,39 @@ const Font& fontOf(PresentationSpace* ps)
 
 }  // namespace
 
+Font::~Font()
+{
+  shaped.reset();
+  if (attributes != nullptr)
+    pango_attr_list_unref(attributes);
+  if (primary != nullptr)
+    g_object_unref(primary);
+  if (description != nullptr)
+    pango_font_description_free(description);
+  if (scaled != nullptr)
+    cairo_scaled_font_destroy(scaled);
+}
+
 std::shared_ptr<const Font> fontFor(const std::string& pmName)
 {
   static std::mutex lock;
   static auto* cache = new std::map<std::string, std::shared_ptr<const Font>>();
+  {
+    std::lock_guard<std::mutex> g(lock);
+    auto it = cache->find(pmName);
+    if (it != cache->end())
+      return it->second;
+    std::shared_ptr<const Font> f = makeFont(pmName);
+    if (f || pmName == DefaultFontName) {
+      (*cache)[pmName] = f;
+      return f;
+    }
+  }
+  // A name that makes no font draws in the default one; it is looked up with
+  // the cache unlocked.
+  std::shared_ptr<const Font> f = fontFor(DefaultFontName);
   std::lock_guard<std::mutex> g(lock);
-  auto it = cache->find(pmName);
-  if (it != cache->end())
-    return it->second;
-  std::shared_ptr<const Font> f = makeFont(pmName);
-  if (!f)
-    f = pmName != DefaultFontName ? fontFor(DefaultFontName) : nullptr;
-  (*cache)[pmName] = f;
-  return f;
+  return (*cache)[pmName] = f;
 }
 
 }  // namespace os2::gpi
@@ -346,11 +517,53 @@ using namespace os2::gpi;
 
 namespace {
 
+// Text as Pango gets it: every byte that is not UTF-8 shows as U+FFFD, and
+// so does a NUL, which would end the text there.
+std::string showable(std::string_view raw)
+{
+  std::string s = utf8::Sanitize(raw);
+  if (s.find('\0') == std::string::npos)
+    return s;
+  std::string out;
+  out.reserve(s.size() + 8);
+  for (char c : s)
+    if (c == '\0')
+      utf8::Append(out, utf8::Replacement);
+    else
+      out.push_back(c);
+  return out;
+}
+
 std::string textOf(LONG n, PCSZ s)
 {
   if (s == nullptr || n <= 0)
     return std::string();
-  return validUtf8(s, size_t(n));
+  return showable(std::string_view(s, size_t(n)));
+}
+
+// A line of WinDrawText as shown: "~x" underlines x, "~~" is a tilde.
+struct Shown {
+  std::string text;
+  long mnemonic = -1;  // byte index of the underlined character in text
+};
+
+Shown shownOf(std::string_view raw, bool mnemonics)
+{
+  Shown out;
+  size_t from = 0;
+  // A tilde is ASCII, so it ends any sequence before it: the runs between
+  // tildes sanitize alone as they would in the whole text.
+  for (size_t i = 0; mnemonics && i + 1 < raw.size(); i++) {
+    if (raw[i] != '~')
+      continue;
+    out.text += showable(raw.substr(from, i - from));
+    if (raw[i + 1] != '~' && out.mnemonic < 0)
+      out.mnemonic = long(out.text.size());
+    from = i + 1;
+    i++;
+  }
+  out.text += showable(raw.substr(from));
+  return out;
 }
 
 LONG charString(PresentationSpace* ps, const std::string& text)
@@ -441,39 +654,28 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore
   size_t end = 0;
   while (end < n && lpchText[end] != '\r' && lpchText[end] != '\n' && lpchText[end] != '\0')
     end++;
-  std::string raw(lpchText, end);
-  // "~x" underlines x; "~~" is a tilde.
-  std::string text;
-  long mnemonic = -1;
-  for (size_t i = 0; i < raw.size(); i++) {
-    if ((flCmd & DT_MNEMONIC) != 0 && raw[i] == '~' && i + 1 < raw.size()) {
-      if (raw[i + 1] != '~' && mnemonic < 0)
-        mnemonic = long(text.size());
-      i++;
-    }
-    text.push_back(raw[i]);
-  }
+  std::string_view raw(lpchText, end);
+  bool mnemonics = (flCmd & DT_MNEMONIC) != 0;
+  Shown shown = shownOf(raw, mnemonics);
   size_t consumed = end;
   LONG rectWidth = prcl->xRight - prcl->xLeft;
-  std::string shown = validUtf8(text.data(), text.size());
-  LONG width = textWidth(f, shown);
+  LONG width = textWidth(f, shown.text);
   if ((flCmd & DT_WORDBREAK) != 0 && width > rectWidth) {
-    // As many whole words as fit.
+    // As many whole words as fit; the count answered is in the caller's bytes.
     size_t cut = 0;
-    for (size_t i = 0; i <= text.size(); i++) {
-      if (i == text.size() || text[i] == ' ') {
-        if (textWidth(f, validUtf8(text.data(), i)) > rectWidth)
+    for (size_t i = 0; i <= raw.size(); i++) {
+      if (i == raw.size() || raw[i] == ' ') {
+        if (textWidth(f, shownOf(raw.substr(0, i), mnemonics).text) > rectWidth)
           break;
         cut = i;
       }
     }
     size_t next = cut;
-    while (next < text.size() && text[next] == ' ')
+    while (next < raw.size() && raw[next] == ' ')
       next++;
-    consumed = std::min(end, next + (mnemonic >= 0 && size_t(mnemonic) < next ? 1 : 0));
-    text.resize(cut);
-    shown = validUtf8(text.data(), text.size());
-    width = textWidth(f, shown);
+    consumed = next;
+    shown = shownOf(raw.substr(0, cut), mnemonics);
+    width = textWidth(f, shown.text);
   }
   LONG x = prcl->xLeft;
   if (flCmd & DT_CENTER)
@@ -512,30 +714,27 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore
   }
   bool underscore = (flCmd & DT_UNDERSCORE) != 0 || f.underscore;
   bool strikeout = (flCmd & DT_STRIKEOUT) != 0 || f.strikeout;
-  (void)drawText(ps, f, shown, x, baseline, uint32_t(fg), clip, underscore, strikeout);
-  if (mnemonic >= 0 && size_t(mnemonic) < text.size()) {
-    // Underline the mnemonic character, whole UTF-8 sequence included.
-    size_t len = 1;
-    while (size_t(mnemonic) + len < text.size() && (static_cast<unsigned char>(text[mnemonic + len]) & 0xC0) == 0x80)
-      len++;
-    LONG from = textWidth(f, validUtf8(text.data(), size_t(mnemonic)));
-    LONG to = textWidth(f, validUtf8(text.data(), size_t(mnemonic) + len));
+  (void)drawText(ps, f, shown.text, x, baseline, uint32_t(fg), clip, underscore, strikeout);
+  if (shown.mnemonic >= 0 && size_t(shown.mnemonic) < shown.text.size()) {
+    // The underline lies under the character where shaping put it.
+    LONG from = 0, to = 0;
+    columnsOf(f, shown.text, size_t(shown.mnemonic), from, to);
     Target t;
-    if (targetOf(ps, t)) {
-      pm::Region u;
+    if (targetOf(ps, t) && to > from)
       fillDevice(t, clip,
                  cairo_rectangle_int_t{int(t.origin.x + x + from),
                                        int(t.height - (t.origin.y + baseline) + f.metrics.lUnderscorePosition),
                                        int(to - from), int(f.metrics.lUnderscoreSize)},
                  FM_OVERPAINT, uint32_t(fg));
-    }
   }
   return LONG(consumed);
 }
 
-// cairo and fontconfig keep caches of fonts and of their configuration for
-// the life of the process; the leak checker is told they are not leaks.
+// cairo, fontconfig, Pango, HarfBuzz and GLib's type system keep caches of
+// fonts, shapers and types for the life of the process; the leak checker is
+// told they are not leaks.
 extern "C" __attribute__((weak)) const char* __lsan_default_suppressions()
 {
-  return "leak:libfontconfig.so\nleak:libcairo.so\n";
+  return "leak:libfontconfig.so\nleak:libcairo.so\nleak:libpango\nleak:libharfbuzz.so\nleak:libglib-2.0.so\n"
+         "leak:libgobject-2.0.so\n";
 }

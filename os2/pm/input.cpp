@@ -3,10 +3,16 @@
 // Focus and activation are the layer's own state, so they behave the same
 // with or without a window manager. The display's events arrive through
 // deliverInput, the one entry for the X11 display and for injected input.
+//
+// Index:
+//   focus, activation, capture, key state, pointer position
+//   input from the display: mouse, crossing, keys, deliverInput
+//   replacing the display; injected input (LxInjectInput)
 #include <cstdlib>
 #include <cstring>
 
 #include "input.h"
+#include "os2/lxtest.h"
 #include "pm.h"
 
 namespace os2::pm {
@@ -424,10 +430,7 @@ void deliverInput(const os2::display::InputEvent& e)
         // The back buffer holds the picture: present it again.
         cairo_rectangle_int_t r{e.x, e.y, e.width, e.height};
         top->buffer->dirty.unite(r);
-        if (top->queue != nullptr && top->queue->sleeping) {
-          top->queue->sleeping = false;
-          top->queue->waiter->wake();
-        }
+        wakeQueue(top->queue);
       }
       break;
     case os2::display::InputEvent::CloseRequest:

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "../cp/fd.h"
 #include "os2/win.h"
 
 namespace os2::pm {
@@ -34,20 +35,6 @@ namespace {
   }
 }
 
-[[nodiscard]] bool WriteAll(int fd, const std::string& text)
-{
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 }  // namespace os2::pm
 
@@ -60,7 +47,7 @@ ULONG WinMessageBox(HWND, HWND, PCSZ pszText, PCSZ pszCaption, ULONG, ULONG flSt
   line += ": ";
   line += pszText != nullptr ? pszText : "";
   line += '\n';
-  if (!os2::pm::WriteAll(STDERR_FILENO, line))
+  if (!os2::WriteAll(STDERR_FILENO, line))
     return MBID_ERROR;
   return answer;
 }

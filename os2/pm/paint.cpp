@@ -13,6 +13,7 @@
 
 #include "../display/headless/HeadlessDisplay.h"
 #include "../gpi/ps.h"
+#include "os2/lxtest.h"
 #include "pm.h"
 
 namespace os2::pm {
@@ -21,19 +22,6 @@ display::Display* displayOf()
 {
   return state().display.get();
 }
-
-namespace {
-
-void wakeForPaint(Window* w)
-{
-  Queue* q = w->queue;
-  if (q != nullptr && q->sleeping) {
-    q->sleeping = false;
-    q->waiter->wake();
-  }
-}
-
-}  // namespace
 
 void invalidate(Window* w, const cairo_rectangle_int_t* device, bool includeChildren)
 {
@@ -44,7 +32,7 @@ void invalidate(Window* w, const cairo_rectangle_int_t* device, bool includeChil
     r.intersect(*device);
   if (!r.empty()) {
     w->invalid.unite(r);
-    wakeForPaint(w);
+    wakeQueue(w->queue);
   }
   // Without WS_CLIPCHILDREN the parent paints over its children, so they
   // must paint again after it.
@@ -240,12 +228,10 @@ BOOL WinValidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren)
 
 BOOL WinQueryUpdateRect(HWND hwnd, PRECTL prcl)
 {
-  std::lock_guard<std::mutex> g(state().lock);
-  Window* w = find(hwnd);
-  if (w == nullptr) {
-    setError(PMERR_INVALID_HWND);
+  LockedWindow locked(hwnd);
+  Window* w = locked.w;
+  if (w == nullptr)
     return FALSE;
-  }
   if (w->invalid.empty()) {
     if (prcl != nullptr)
       *prcl = RECTL{0, 0, 0, 0};
@@ -424,11 +410,7 @@ LONG WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScroll, const
   uncovered.subtract(dest);
   if ((fs & SW_INVALIDATERGN) != 0 && !uncovered.empty()) {
     w->invalid.unite(uncovered);
-    Queue* q = w->queue;
-    if (q != nullptr && q->sleeping) {
-      q->sleeping = false;
-      q->waiter->wake();
-    }
+    wakeQueue(w->queue);
   }
   if (prclUpdate != nullptr)
     *prclUpdate = uncovered.empty() ? RECTL{0, 0, 0, 0} : fromDevice(w, uncovered.extents());

@@ -206,6 +206,14 @@ ThreadState& thread();
 void setError(ULONG code, ULONG severity = SEVERITY_ERROR);
 uint64_t nowMillis();
 
+// Wakes the queue's thread if it sleeps in WinGetMsg (lock held). A sender
+// waits on the same descriptor while it is not asleep there, so a sent
+// message wakes it always.
+enum class Wake { IfSleeping, Always };
+void wakeQueue(Queue* q, Wake when = Wake::IfSleeping);
+// Posts a message as WinPostMsg does, bounded by the queue's size (lock held).
+[[nodiscard]] bool postMessage(Queue* q, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
 // Lookups; the lock must be held. Desktop and object windows are included.
 Window* find(HWND hwnd);
 Window* topLevelOf(Window* w);
@@ -220,6 +228,25 @@ RECTL fromDevice(const Window* w, const cairo_rectangle_int_t& r);
 // The part of the back buffer the window may draw on.
 Region visibleRegion(const Window* w, bool clipChildren);
 bool isVisible(const Window* w);
+
+// Holds the layer's lock and looks the window up, reporting a bad handle as PM
+// does; the Win calls on a window start with one.
+class LockedWindow
+{
+public:
+  explicit LockedWindow(HWND hwnd) : g(state().lock), w(find(hwnd))
+  {
+    if (w == nullptr)
+      setError(PMERR_INVALID_HWND);
+  }
+  std::lock_guard<std::mutex> g;
+  Window* w;
+};
+
+// The z-order of a parent's children (lock held): behind is HWND_TOP,
+// HWND_BOTTOM or the sibling to go behind.
+void unlinkFromParent(Window* w);
+void linkToParent(Window* w, Window* p, HWND behind);
 
 // Calls the window procedure without the lock; 0 for a window that is gone.
 MRESULT callProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

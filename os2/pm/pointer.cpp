@@ -79,11 +79,7 @@ void refreshCursor()
   if (top == nullptr || !top->buffer)
     return;
   markDirty(top, Region(toDevice(w, RECTL{cursor.x, cursor.y, cursor.x + cursor.cx, cursor.y + cursor.cy})));
-  Queue* q = top->queue;
-  if (q != nullptr && q->sleeping) {
-    q->sleeping = false;
-    q->waiter->wake();
-  }
+  wakeQueue(top->queue);
 }
 
 LONG sysValue(LONG i)

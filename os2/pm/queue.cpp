@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "os2/lxtest.h"
 #include "pm.h"
 
 namespace os2::pm {
@@ -52,6 +53,14 @@ void Waiter::wake() const
   // EAGAIN means the counter is already far above zero: the thread wakes anyway.
   if (::write(fd.get(), &one, sizeof one) < 0 && errno != EAGAIN)
     std::fprintf(stderr, "os2 pm: cannot wake a thread: %s\n", std::strerror(errno));
+}
+
+void wakeQueue(Queue* q, Wake when)
+{
+  if (q == nullptr || (when == Wake::IfSleeping && !q->sleeping))
+    return;
+  q->sleeping = false;
+  q->waiter->wake();
 }
 
 void Waiter::drain() const
@@ -129,8 +138,8 @@ std::vector<QMSG> purgeWindow(HWND hwnd)
     (void)hmq;
     for (auto it = q->posted.begin(); it != q->posted.end();) {
       if (it->hwnd == hwnd) {
-        if (it->reserved == 0 && q->postedCount > 0)
-          q->postedCount--;
+        if (it->reserved == 0 && q->postedCount > 0 && --q->postedCount == 0)
+          q->reportedFull = false;
         discarded.push_back(*it);
         it = q->posted.erase(it);
       } else
@@ -222,8 +231,7 @@ MRESULT send(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     m->mp2 = mp2;
     m->sender = me;
     w->queue->sent.push_back(m);
-    w->queue->sleeping = false;
-    w->queue->waiter->wake();
+    wakeQueue(w->queue, Wake::Always);
   }
   // While waiting, this thread keeps answering messages sent to it, so two
   // threads that send to each other both complete.
@@ -383,32 +391,26 @@ ERRORID WinGetLastError(HAB)
 
 // --- Posting -----------------------------------------------------------------
 
-namespace {
+namespace os2::pm {
 
-BOOL postTo(Queue* q, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+bool postMessage(Queue* q, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
   State& s = state();
   if (q->postedCount >= q->capacity) {
-    // Every refused post answers FALSE; the log says so once per full spell.
+    // Every refused post answers FALSE; the log says so once a spell, from
+    // the post that finds the queue full to the moment it drains.
     if (!q->reportedFull)
       std::fprintf(stderr, "os2 pm: queue %u is full; message 0x%X to window 0x%X and others are not posted\n",
                    unsigned(q->hmq), unsigned(msg), unsigned(hwnd));
     q->reportedFull = true;
-    return FALSE;
+    return false;
   }
   QMSG m{hwnd, msg, mp1, mp2, ULONG(nowMillis()), s.pointer, 0};
   q->posted.push_back(m);
   q->postedCount++;
-  if (q->sleeping) {
-    q->sleeping = false;
-    q->waiter->wake();
-  }
-  return TRUE;
+  wakeQueue(q);
+  return true;
 }
-
-}  // namespace
-
-namespace os2::pm {
 
 // Input is queued in order with posted messages but never counts against the
 // bound, so a full queue cannot lose key strokes.
@@ -417,10 +419,7 @@ void postInput(Queue* q, const QMSG& m)
   QMSG copy = m;
   copy.reserved = 1;
   q->posted.push_back(copy);
-  if (q->sleeping) {
-    q->sleeping = false;
-    q->waiter->wake();
-  }
+  wakeQueue(q);
 }
 
 }  // namespace os2::pm
@@ -435,14 +434,14 @@ BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
       setError(PMERR_NO_MSG_QUEUE);
       return FALSE;
     }
-    return postTo(q, 0, msg, mp1, mp2);
+    return postMessage(q, 0, msg, mp1, mp2);
   }
   Window* w = find(hwnd);
   if (w == nullptr || w->queue == nullptr || w->destroying) {
     setError(PMERR_INVALID_HWND);
     return FALSE;
   }
-  return postTo(w->queue, hwnd, msg, mp1, mp2);
+  return postMessage(w->queue, hwnd, msg, mp1, mp2);
 }
 
 BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2)
@@ -454,7 +453,7 @@ BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2)
     setError(PMERR_INVALID_HMQ);
     return FALSE;
   }
-  return postTo(it->second, 0, msg, mp1, mp2);
+  return postMessage(it->second, 0, msg, mp1, mp2);
 }
 
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
@@ -490,7 +489,8 @@ Take nextMessage(Queue* q, PQMSG out, HWND hwndFilter, ULONG first, ULONG last, 
       if (it->reserved == 0 && q->postedCount > 0)
         q->postedCount--;
       q->posted.erase(it);
-      q->reportedFull = false;
+      if (q->postedCount == 0)
+        q->reportedFull = false;
     }
     q->lastTime = out->time;
     q->lastPos = out->ptl;
@@ -684,10 +684,7 @@ ULONG WinStartTimer(HAB, HWND hwnd, ULONG idTimer, ULONG dtTimeout)
     }
   }
   q->timers.push_back(Timer{hwnd, idTimer, dtTimeout, deadline});
-  if (q->sleeping) {
-    q->sleeping = false;
-    q->waiter->wake();
-  }
+  wakeQueue(q);
   return hwnd != NULLHANDLE ? TRUE : idTimer;
 }
 

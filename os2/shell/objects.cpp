@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "../cp/fd.h"
 #include "../cp/paths.h"
 #include "os2/dosfile.h"
 #include "os2/wps.h"
@@ -342,24 +343,11 @@ HOBJECT WinCreateObject(PCSZ className, PCSZ title, PCSZ setupString, PCSZ locat
 
   std::string file = folder + "/" + os2::EntryFileName(name);
   int openFlags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (flags == CO_FAILIFEXISTS ? O_EXCL : O_TRUNC);
-  int fd = open(file.c_str(), openFlags, 0755);
-  if (fd < 0)
+  os2::UniqueFd fd(open(file.c_str(), openFlags, 0755));
+  if (!fd.valid())
     return 0;
-  const char* p = text.data();
-  size_t left = text.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (close(fd) != 0)
+  bool ok = os2::WriteAll(fd.get(), text);
+  if (fd.close() != 0)
     ok = false;
   if (!ok) {
     (void)unlink(file.c_str());

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../cp/fd.h"
 #include "os2/prf.h"
 
 namespace os2 {
@@ -59,23 +60,6 @@ std::string userProfilePath()
 
 // ---- Reading it --------------------------------------------------------------
 
-class FileDescriptor
-{
-public:
-  explicit FileDescriptor(int fd) : fd(fd) {}
-  ~FileDescriptor()
-  {
-    if (fd >= 0)
-      (void)close(fd);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd; }
-
-private:
-  int fd;
-};
-
 // A profile is a few hundred bytes; anything this large is not one of ours.
 constexpr off_t MaxProfileSize = 1024 * 1024;
 
@@ -84,7 +68,7 @@ constexpr off_t MaxProfileSize = 1024 * 1024;
 {
   if (path.empty())
     return std::nullopt;
-  FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0)
     return std::nullopt;
   struct stat info {};

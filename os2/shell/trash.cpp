@@ -19,9 +19,12 @@
 #include <ctime>
 #include <string>
 
+#include "../cp/ascii.h"
 #include "../cp/errors.h"
 #include "../cp/handles.h"
 #include "../cp/paths.h"
+#include "../cp/rename.h"
+#include "../cp/utf8.h"
 #include "os2/dosfile.h"
 
 namespace os2 {
@@ -29,18 +32,12 @@ namespace {
 
 constexpr int MaxNameTries = 1000;
 
-std::string ParentOf(const std::string& native)
-{
-  size_t slash = native.rfind('/');
-  return slash == 0 || slash == std::string::npos ? std::string("/") : native.substr(0, slash);
-}
-
 [[nodiscard]] bool MakeDirs(const std::string& path, mode_t mode)
 {
   struct stat st {};
   if (lstat(path.c_str(), &st) == 0)
     return S_ISDIR(st.st_mode);
-  if (path == "/" || !MakeDirs(ParentOf(path), mode))
+  if (path == "/" || !MakeDirs(NativeParentOf(path), mode))
     return false;
   return mkdir(path.c_str(), mode) == 0 || errno == EEXIST;
 }
@@ -54,12 +51,25 @@ std::string ParentOf(const std::string& native)
   return MakeDirs(dir + "/files", 0700) && MakeDirs(dir + "/info", 0700);
 }
 
+// The user's data directory, made (private, as the base directory rules
+// ask) where it is missing; false when it is not on the entry's file system.
+// Links in it are the user's choice and are followed.
+[[nodiscard]] bool DataHomeOn(const std::string& dataHome, dev_t dev)
+{
+  struct stat st {};
+  if (stat(dataHome.c_str(), &st) == 0)
+    return S_ISDIR(st.st_mode) && st.st_dev == dev;
+  if (errno != ENOENT || dataHome == "/" || !DataHomeOn(NativeParentOf(dataHome), dev))
+    return false;
+  return mkdir(dataHome.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
 // The highest directory above the entry on the same file system.
 std::string TopDirOf(const std::string& physicalParent, dev_t dev)
 {
   std::string top = physicalParent;
   while (top != "/") {
-    std::string up = ParentOf(top);
+    std::string up = NativeParentOf(top);
     struct stat st {};
     if (stat(up.c_str(), &st) != 0 || st.st_dev != dev)
       break;
@@ -81,11 +91,10 @@ std::string TopDirOf(const std::string& physicalParent, dev_t dev)
     dataHome = std::string(home) + "/.local/share";
   if (!dataHome.empty()) {
     std::string homeTrash = dataHome + "/Trash";
-    // The home trash is made where it is missing, on the file system of the
-    // data directory.
-    struct stat st {};
-    if (stat(dataHome.c_str(), &st) == 0 && st.st_dev == dev) {
-      if (MakeDirs(homeTrash, 0700) && UsableTrash(homeTrash, dev)) {
+    // The home trash, and the data directory above it, are made where they
+    // are missing, on the file system of the data directory.
+    if (DataHomeOn(dataHome, dev)) {
+      if ((mkdir(homeTrash.c_str(), 0700) == 0 || errno == EEXIST) && UsableTrash(homeTrash, dev)) {
         *trash = homeTrash;
         topDir->clear();
         return true;
@@ -119,8 +128,7 @@ std::string PercentEncode(const std::string& s)
   std::string out;
   for (char ch : s) {
     auto c = static_cast<unsigned char>(ch);
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-        strchr("-_.!~*'()/", c) != nullptr) {
+    if (IsAsciiLetter(ch) || (c >= '0' && c <= '9') || strchr("-_.!~*'()/", c) != nullptr) {
       out += ch;
     } else {
       out += '%';
@@ -137,24 +145,10 @@ std::string ShortenedName(const std::string& name)
   constexpr size_t MaxNameLength = 255 - 10 - 5;
   if (name.size() <= MaxNameLength)
     return name;
-  size_t n = MaxNameLength;
-  while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80)
-    --n;
+  size_t n = 0;
+  while (n < name.size() && n + utf8::Length(name, n) <= MaxNameLength)
+    n += utf8::Length(name, n);
   return name.substr(0, n);
-}
-
-[[nodiscard]] bool WriteAll(int fd, const std::string& s)
-{
-  size_t done = 0;
-  while (done < s.size()) {
-    ssize_t n = write(fd, s.data() + done, s.size() - done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -175,11 +169,14 @@ APIRET LxMoveToTrash(PCSZ path)
     if (errno != ENOENT && errno != ENOTDIR)
       return ApiretFromErrno(errno);
     struct stat dst {};
-    return stat(ParentOf(p.native).c_str(), &dst) == 0 ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+    return stat(NativeParentOf(p.native).c_str(), &dst) == 0 ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
   }
+  // As with DosDeleteDir, a drive's current directory stays where it is.
+  if (S_ISDIR(st.st_mode) && IsCurrentDirOfSomeDrive(p.native))
+    return ERROR_CURRENT_DIRECTORY;
   const std::string base = p.native.substr(p.native.rfind('/') + 1);
   char parent[PATH_MAX];
-  if (realpath(ParentOf(p.native).c_str(), parent) == nullptr)
+  if (realpath(NativeParentOf(p.native).c_str(), parent) == nullptr)
     return ApiretFromErrno(errno);
   const std::string physical = (std::string(parent) == "/" ? std::string() : std::string(parent)) + "/" + base;
 
@@ -222,8 +219,7 @@ APIRET LxMoveToTrash(PCSZ path)
       (void)unlink(infoPath.c_str());
       return ApiretFromErrno(err != 0 ? err : EIO);
     }
-    if (renameat2(AT_FDCWD, p.native.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
-      int err = errno;
+    if (int err = RenameNoReplace(p.native.c_str(), target.c_str()); err != 0) {
       (void)unlink(infoPath.c_str());
       if (err == EEXIST)
         continue;

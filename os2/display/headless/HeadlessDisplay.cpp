@@ -15,11 +15,7 @@ HeadlessDisplay::HeadlessDisplay(int screenWidth, int screenHeight)
     : width(screenWidth), height(screenHeight), eventFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {}
 
-HeadlessDisplay::~HeadlessDisplay()
-{
-  if (eventFd >= 0)
-    (void)::close(eventFd);
-}
+HeadlessDisplay::~HeadlessDisplay() = default;
 
 bool HeadlessDisplay::createSurface(SurfaceId id, int x, int y, int w, int h)
 {
@@ -130,7 +126,7 @@ void HeadlessDisplay::dispatchEvents(InputSink& sink)
   {
     std::lock_guard<std::mutex> g(lock);
     uint64_t value;
-    while (::read(eventFd, &value, sizeof value) == sizeof value)
+    while (::read(eventFd.get(), &value, sizeof value) == sizeof value)
       ;
     events.swap(pending);
   }
@@ -144,7 +140,7 @@ void HeadlessDisplay::inject(const InputEvent& event)
   std::lock_guard<std::mutex> g(lock);
   pending.push_back(event);
   uint64_t one = 1;
-  if (::write(eventFd, &one, sizeof one) < 0 && errno != EAGAIN)
+  if (::write(eventFd.get(), &one, sizeof one) < 0 && errno != EAGAIN)
     pending.pop_back();
 }
 

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "../../cp/fd.h"
 #include "../display.h"
 
 namespace os2::display {
@@ -28,7 +29,7 @@ public:
   HeadlessDisplay(const HeadlessDisplay&) = delete;
   HeadlessDisplay& operator=(const HeadlessDisplay&) = delete;
 
-  bool isOpen() const { return eventFd >= 0; }
+  bool isOpen() const { return eventFd.valid(); }
 
   const char* name() const override { return "headless"; }
   int screenWidth() const override { return width; }
@@ -46,7 +47,7 @@ public:
                int cy) override;
   void setClipboardText(const std::string& text) override;
   bool clipboardText(std::string& text) override;
-  int fileDescriptor() const override { return eventFd; }
+  int fileDescriptor() const override { return eventFd.get(); }
   void dispatchEvents(InputSink& sink) override;
 
   // The test's side. Any thread may inject.
@@ -60,7 +61,7 @@ public:
 
 private:
   int width, height;
-  int eventFd = -1;
+  UniqueFd eventFd;
   mutable std::mutex lock;
   std::map<SurfaceId, Surface> surfaces;
   std::deque<InputEvent> pending;

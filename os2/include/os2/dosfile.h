@@ -373,5 +373,13 @@ APIRET LxQueryCaseSensitive(PCSZ path, PBOOL caseSensitive);
 // it is there; where no trash can serves the path's file system it fails and
 // leaves the entry where it was.
 APIRET LxMoveToTrash(PCSZ path);
+// Puts a finished file in the place of the target in one step (DosMove never
+// replaces): the target is never missing or partial, and the new file and its
+// directory are flushed. A link at the target is followed; the target's mode,
+// owner and extended attributes are kept; a read-only target answers
+// ERROR_ACCESS_DENIED. A target with other hard links, or in a directory that
+// takes no new entry, is overwritten in place. The temporary file is gone
+// after success and left to the caller after a failure.
+APIRET LxReplaceFile(PCSZ tempPath, PCSZ targetPath);
 
 #endif

@@ -802,43 +802,11 @@ BOOL WinDrawBorder(HPS hps, const RECTL* prcl, LONG cx, LONG cy, LONG clrFore, L
 BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, const RECTL* pwrcSrc, const POINTL* pptlDst, LONG clrFore, LONG clrBack,
                    ULONG fl);
 
-// The layer's own calls, marked by the prefix Lx.
+// The layer's own calls, marked by the prefix Lx. Those that only tests
+// need are in os2/lxtest.h.
 //
-// Called for every posted message that is dropped undelivered (its window or
-// queue was destroyed), so that a waiting sender can be released.
-BOOL LxSetDiscardHook(void (*hook)(const QMSG* pqmsg));
-
-// Input for the display, given in the top-level window's own coordinates
-// (bottom-up). It takes the same entry as the X11 display's events; only the
-// headless display accepts it from a caller.
-#define LXIN_KEY 0
-#define LXIN_BUTTONDOWN 1
-#define LXIN_BUTTONUP 2
-#define LXIN_MOTION 3
-#define LXIN_CLOSE 5
-#define LXIN_FOCUSIN 6
-#define LXIN_FOCUSOUT 7
-typedef struct _LXINPUT {
-  ULONG kind;
-  HWND hwndTop;
-  LONG x;
-  LONG y;
-  ULONG button;
-  BOOL doubleClick;
-  ULONG keyFlags;  // KC_SHIFT, KC_CTRL, KC_ALT, KC_KEYUP
-  ULONG virtualKey;
-  ULONG scanCode;
-  ULONG codePoint;
-  ULONG time;  // milliseconds; 0 stamps the event when it arrives
-} LXINPUT, *PLXINPUT;
-BOOL LxInjectInput(const LXINPUT* pInput);
 // The name of the display in use: "headless" or "x11".
 PCSZ LxQueryDisplayName(void);
-// A pixel as the display shows it (0xRRGGBB), at a point of the window in its
-// own coordinates; -1 where nothing was presented. Headless display only.
-LONG LxQueryPresentedPel(HWND hwnd, LONG x, LONG y);
-// Writes a top-level window's surface as presented to a PNG file.
-BOOL LxWriteWindowPng(HWND hwndTop, PCSZ pszPath);
 
 // Message boxes. Without a display the box writes its title and text to the
 // standard error stream and answers at once with the button that commits to

@@ -17,17 +17,37 @@ int GCharacter::compareObj(const GObject& obj) const
 
 GString GCharacter::toString() const
 {
-  return GString(value);
+  return ToString(value);
+}
+
+GString GCharacter::ToString(char c)
+{
+  return GString(c);
 }
 
 char GCharacter::ToUpperCase(char c)
 {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  return IsLowerCase(c) ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 char GCharacter::ToLowerCase(char c)
 {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  return IsUpperCase(c) ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool GCharacter::IsLetter(char c)
+{
+  return IsUpperCase(c) || IsLowerCase(c);
+}
+
+bool GCharacter::IsUpperCase(char c)
+{
+  return c >= 'A' && c <= 'Z';
+}
+
+bool GCharacter::IsLowerCase(char c)
+{
+  return c >= 'a' && c <= 'z';
 }
 
 bool GCharacter::IsWhiteSpace(char c)

@@ -36,6 +36,11 @@ public:
   static char ToLowerCase(char c);
   static bool IsWhiteSpace(char c);
   static bool IsDigit(char c);
+  static bool IsLetter(char c);
+  static bool IsUpperCase(char c);
+  static bool IsLowerCase(char c);
+  // A string of the one character.
+  static GString ToString(char c);
 
 private:
   unsigned char byteValue() const { return static_cast<unsigned char>(value); }

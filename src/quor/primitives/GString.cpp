@@ -9,6 +9,7 @@
 #include "quor/exceptions/GArrayIndexOutOfBoundsException.h"
 #include "quor/exceptions/GIllegalArgumentException.h"
 #include "quor/primitives/GBoolean.h"
+#include "quor/primitives/GCharacter.h"
 #include "quor/primitives/GInteger.h"
 #include "quor/primitives/GLong.h"
 #include "quor/primitives/GUInteger.h"
@@ -40,29 +41,14 @@ inline bool IsAsciiSpace(char c)
   return c == ' ' || (c >= '\t' && c <= '\r');  // TAB, LF, VT, FF, CR
 }
 
-inline bool IsAsciiUpper(char c)
-{
-  return c >= 'A' && c <= 'Z';
-}
-
-inline bool IsAsciiLower(char c)
-{
-  return c >= 'a' && c <= 'z';
-}
-
-inline bool IsAsciiLetter(char c)
-{
-  return IsAsciiUpper(c) || IsAsciiLower(c);
-}
-
 inline unsigned char AsciiLower(char c)
 {
-  return IsAsciiUpper(c) ? static_cast<unsigned char>(c - 'A' + 'a') : Byte(c);
+  return Byte(GCharacter::ToLowerCase(c));
 }
 
 inline unsigned char AsciiUpper(char c)
 {
-  return IsAsciiLower(c) ? static_cast<unsigned char>(c - 'a' + 'A') : Byte(c);
+  return Byte(GCharacter::ToUpperCase(c));
 }
 
 // strcmp: the difference of the first differing bytes, taken as unsigned.
@@ -569,13 +555,13 @@ bool GString::containsWhiteSpace() const
 bool GString::isMixedCase() const
 {
   int i = 0;
-  while (i < len && !IsAsciiLetter(buffer[i]))
+  while (i < len && !GCharacter::IsLetter(buffer[i]))
     i++;
   if (i >= len)
     return false;
-  bool firstUpper = IsAsciiUpper(buffer[i]);
+  bool firstUpper = GCharacter::IsUpperCase(buffer[i]);
   for (i++; i < len; i++) {
-    if (IsAsciiLetter(buffer[i]) && IsAsciiUpper(buffer[i]) != firstUpper)
+    if (GCharacter::IsLetter(buffer[i]) && GCharacter::IsUpperCase(buffer[i]) != firstUpper)
       return true;
   }
   return false;

@@ -193,7 +193,7 @@ bool IsDigit(char c)
 
 bool IsLetterOrDigit(char c)
 {
-  return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  return IsDigit(c) || GCharacter::IsLetter(c);
 }
 
 // Reads decimal digits from format[i] on, saturating at limit; i ends behind

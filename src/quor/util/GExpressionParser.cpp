@@ -9,6 +9,7 @@
 #include "quor/exceptions/GIllegalStateException.h"
 #include "quor/exceptions/GNumberFormatException.h"
 #include "quor/exceptions/GSyntaxErrorException.h"
+#include "quor/primitives/GCharacter.h"
 #include "quor/primitives/GDouble.h"
 #include "quor/primitives/GInteger.h"
 #include "quor/primitives/GVArgs.h"
@@ -32,11 +33,6 @@ const char* const RuntimeErrorMessage =
 bool IsDigit(char c)
 {
   return c >= '0' && c <= '9';
-}
-
-char ToUpper(char c)
-{
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // What a value of GetParsedExpression refers to once its own tokenizer is
@@ -388,9 +384,9 @@ aptr<GExpressionParser::RValue> GExpressionParser::parseNumber(const GAbstractTo
   };
 
   int n = text.length();
-  if (text.charAt(0) == '0' && n > 2 && text.charAt(1) != '.' && !IsDigit(ToUpper(text.charAt(1)))) {
+  if (text.charAt(0) == '0' && n > 2 && text.charAt(1) != '.' && !IsDigit(GCharacter::ToUpperCase(text.charAt(1)))) {
     short radix = 0;
-    switch (ToUpper(text.charAt(1))) {
+    switch (GCharacter::ToUpperCase(text.charAt(1))) {
     case 'X':
     case 'H':
       radix = 16;
@@ -417,7 +413,7 @@ aptr<GExpressionParser::RValue> GExpressionParser::parseNumber(const GAbstractTo
   char last = text.lastChar();
   if (last != '.' && !IsDigit(last)) {
     text.removeLastChar();
-    switch (ToUpper(last)) {
+    switch (GCharacter::ToUpperCase(last)) {
     case 'T':
       multiplier = 1000;
       break;

@@ -17,6 +17,7 @@
 
 #include "os2.h"
 #include "quor/GThread.h"
+#include "quor/primitives/GCharacter.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/sys/GSystem.h"
 #include "quor/util/GCriticalSection.h"
@@ -167,7 +168,7 @@ namespace {
 
 bool IsNameChar(char c)
 {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  return GCharacter::IsLetter(c) || GCharacter::IsDigit(c) || c == '_';
 }
 
 // Whether the keyword "operator" starts at i as a word of its own.

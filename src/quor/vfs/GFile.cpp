@@ -12,9 +12,11 @@
 #include <cstring>
 #include <memory>
 
+#include "quor/GProgram.h"
 #include "quor/exceptions/GIllegalArgumentException.h"
 #include "quor/io/GRandomAccessFile.h"
 #include "quor/primitives/GAtomicCounter.h"
+#include "quor/primitives/GCharacter.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/sys/GSystem.h"
 #include "quor/util/GLog.h"
@@ -66,16 +68,6 @@ GArray<GString>& CurDirs()
     return a;
   }();
   return *dirs;
-}
-
-char UpperAscii(char c)
-{
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool IsAsciiLetter(char c)
-{
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 bool IsFilterBlank(char c)
@@ -187,7 +179,7 @@ GFile::GFile(const GString& dir, const GString& fileName)
   FILE_TRACE_("GFile::GFile(const GString &, const GString &)",
               GString("dir=%s, fileName=%s", GVArgs(Quoted(dir)).add(Quoted(fileName))));
   directory = dir;
-  if (dir.length() >= 2 && IsAsciiLetter(dir.charAt(0)) && dir.charAt(1) == ':') {
+  if (dir.length() >= 2 && GCharacter::IsLetter(dir.charAt(0)) && dir.charAt(1) == ':') {
     drive = dir.substring(0, 2);
     directory = dir.substring(2);
   }
@@ -256,9 +248,9 @@ GString GFile::getFullPath() const
 int GFile::getDriveNum() const
 {
   FILE_TRACE_("GFile::getDriveNum()", GString("drive=%s", GVArgs(Quoted(drive))));
-  if (drive.isEmpty() || !IsAsciiLetter(drive.charAt(0)))
+  if (drive.isEmpty() || !GCharacter::IsLetter(drive.charAt(0)))
     return 0;
-  return UpperAscii(drive.charAt(0)) - 'A' + 1;
+  return GCharacter::ToUpperCase(drive.charAt(0)) - 'A' + 1;
 }
 
 bool GFile::isThisDir() const
@@ -428,11 +420,11 @@ bool GFile::IsFileNameInFilter(const GString& fileName, const GString& filter)
         return true;
       // One forward pass: the star takes everything up to the first match of
       // the next filter character, with no later retry.
-      const char next = UpperAscii(*f);
-      while (*n != '\0' && UpperAscii(*n) != next)
+      const char next = GCharacter::ToUpperCase(*f);
+      while (*n != '\0' && GCharacter::ToUpperCase(*n) != next)
         n++;
     } else {
-      if (UpperAscii(*f) != UpperAscii(*n))
+      if (GCharacter::ToUpperCase(*f) != GCharacter::ToUpperCase(*n))
         return false;
       f++;
       n++;
@@ -695,7 +687,7 @@ bool GFile::ExistFile(const GString& path)
 bool GFile::ExistDirectory(const GString& path)
 {
   FILE_STRACE_("GFile::ExistDirectory(const GString &)", GString("path=%s", GVArgs(Quoted(path))));
-  if (path.length() == 3 && IsAsciiLetter(path.charAt(0)) && path.charAt(1) == ':' && IsSlash(path.charAt(2)))
+  if (path.length() == 3 && GCharacter::IsLetter(path.charAt(0)) && path.charAt(1) == ':' && IsSlash(path.charAt(2)))
     return true;
   GFile all(path, "*.*");
   return FindOne(all.getFullPath(), nullptr, nullptr);
@@ -754,16 +746,29 @@ bool GFile::removeEA(const GString& eaName) const
 
 // ---- Temporary files and contents ----
 
+namespace {
+
+// The program's environment, in OS/2 form, as SET commands have changed it;
+// before a program object exists, the one the process started with.
+GString ProgramEnvironmentVar(const char* name)
+{
+  if (GProgram* program = GProgram::FindProgram())
+    return program->getEnvironmentVar(name, GString::Empty);
+  PSZ value = nullptr;
+  return DosScanEnv(name, &value) == NO_ERROR ? GString(value) : GString::Empty;
+}
+
+}  // namespace
+
 GString GFile::CreateTemporaryFile(const GString& prefix, const GString& dir)
 {
   GString directory = dir;
   if (directory.isEmpty()) {
-    const char* tmp = std::getenv("TMP");
-    if (tmp == nullptr || *tmp == '\0')
-      tmp = std::getenv("TEMP");
-    if (tmp == nullptr || *tmp == '\0')
+    directory = ProgramEnvironmentVar("TMP");
+    if (directory.isEmpty())
+      directory = ProgramEnvironmentVar("TEMP");
+    if (directory.isEmpty())
       gthrow_(GIOException("Could not create temporary file. Environment variable TMP or TEMP is not set."));
-    directory = tmp;
   }
   AppendSlash(directory);
   GString pre = prefix.length() > 4 ? prefix.substring(0, 4) : prefix;

@@ -6,22 +6,9 @@
 
 #include <memory>
 
+#include "quor/primitives/GCharacter.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/util/GLog.h"
-
-namespace {
-
-bool IsAsciiLetter(char c)
-{
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-char UpperAscii(char c)
-{
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-}  // namespace
 
 // ---- Companion classes ----
 
@@ -94,11 +81,11 @@ int GVfs::getWalkedPath(const GString& srcDir, GString& dest) const
 {
   try {
     GString full;
-    if (srcDir.length() >= 2 && IsAsciiLetter(srcDir.charAt(0)) && srcDir.charAt(1) == ':') {
+    if (srcDir.length() >= 2 && GCharacter::IsLetter(srcDir.charAt(0)) && srcDir.charAt(1) == ':') {
       if (srcDir.length() > 2 && isSlash(srcDir.charAt(2))) {
         full = srcDir;
       } else {
-        full = GFile::GetCurrentDir(UpperAscii(srcDir.charAt(0)) - 'A' + 1);
+        full = GFile::GetCurrentDir(GCharacter::ToUpperCase(srcDir.charAt(0)) - 'A' + 1);
         GFile::AppendSlash(full);
         full += srcDir.substring(2);
       }

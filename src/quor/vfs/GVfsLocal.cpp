@@ -4,15 +4,12 @@
 #include "quor/sys/GSystem.h"
 #include "quor/util/GLog.h"
 
+#include "quor/primitives/GCharacter.h"
+
 namespace {
 
 constexpr ULONG FindAllMask = FILE_ARCHIVED | FILE_DIRECTORY | FILE_SYSTEM | FILE_HIDDEN | FILE_READONLY;
 constexpr unsigned long long DriveInfoLifetime = 1000;
-
-char UpperAscii(char c)
-{
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 bool UseLongSizes()
 {
@@ -24,7 +21,7 @@ int DriveNumberOf(const GString& path)
 {
   if (path.length() < 2 || path.charAt(1) != ':')
     return 0;
-  return UpperAscii(path.charAt(0)) - 64;
+  return GCharacter::ToUpperCase(path.charAt(0)) - 64;
 }
 
 }  // namespace

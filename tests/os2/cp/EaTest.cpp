@@ -241,4 +241,17 @@ TEST(EaUnsupportedTest, FileSystemWithoutUserAttributesAnswers282)
   EXPECT_EQ(0, rc);
 }
 
+TEST_F(EaTest, NamesWithAZeroByteOrTheLayersOwnAreRefused)
+{
+  const std::string names[] = {"os2.attr", "OS2.Attr", std::string("os2.attr\0x", 10), std::string("a\0b", 3)};
+  for (const std::string& name : names)
+    EXPECT_EQ(ERROR_INVALID_EA_NAME, WriteEa("T:\\f", name, AsciiValue("v"))) << name.size();
+  char raw[8];
+  EXPECT_LT(getxattr(native("f").c_str(), "user.os2.attr", raw, sizeof(raw)), 0);
+  EXPECT_LT(getxattr(native("f").c_str(), "user.a", raw, sizeof(raw)), 0);
+  EXPECT_TRUE(EnumNames("T:\\f").empty());
+  std::string stored, value;
+  EXPECT_EQ(ERROR_INVALID_EA_NAME, ReadEa("T:\\f", std::string("a\0b", 3), &stored, &value));
+}
+
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "../../../os2/cp/rename.h"
 #include "TestDrive.h"
 #include "os2.h"
 
@@ -320,3 +323,98 @@ TEST_F(FileTest, WritingToAPipeWithoutReaderAnswersBrokenPipe)
 }
 
 }  // namespace
+
+namespace {
+
+// Takes the path of file systems without rename flags while it lives.
+struct WithoutRenameFlags {
+  WithoutRenameFlags() { os2::SetRenameFlagsMissingForTesting(true); }
+  ~WithoutRenameFlags() { os2::SetRenameFlagsMissingForTesting(false); }
+};
+
+}  // namespace
+
+TEST_F(FileTest, MoveWithoutRenameFlagsStillNeverReplaces)
+{
+  WithoutRenameFlags fallback;
+  WriteFile(native("a"), "A");
+  WriteFile(native("b"), "B");
+  ASSERT_EQ(0, mkdir(native("dir").c_str(), 0755));
+  WriteFile(native("dir/in"), "in");
+  ASSERT_EQ(0, mkdir(native("empty").c_str(), 0755));
+  ASSERT_EQ(0, symlink("a", native("link").c_str()));
+
+  struct Case {
+    const char* from;
+    const char* to;
+    APIRET rc;
+  } cases[] = {
+      {"T:\\a", "T:\\b", ERROR_ACCESS_DENIED},        // an existing file stays
+      {"T:\\dir", "T:\\empty", ERROR_ACCESS_DENIED},  // an existing directory stays
+      {"T:\\a", "T:\\a2", NO_ERROR},
+      {"T:\\dir", "T:\\dir2", NO_ERROR},
+      {"T:\\link", "T:\\link2", NO_ERROR},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.rc, DosMove(c.from, c.to)) << c.from << " to " << c.to;
+  EXPECT_EQ("A", ReadFile(native("a2")));
+  EXPECT_EQ("B", ReadFile(native("b")));
+  EXPECT_EQ("in", ReadFile(native("dir2/in")));
+  EXPECT_TRUE(Exists(native("empty")));
+  EXPECT_FALSE(Exists(native("a")) || Exists(native("dir")) || Exists(native("link")));
+  char target[16] = {};
+  EXPECT_EQ(1, readlink(native("link2").c_str(), target, sizeof(target)));
+  EXPECT_STREQ("a", target);
+}
+
+TEST_F(FileTest, ADrivesCurrentDirectoryIsNeitherMovedNorDeleted)
+{
+  ASSERT_EQ(0, mkdir(native("here").c_str(), 0755));
+  ASSERT_EQ(NO_ERROR, DosSetCurrentDir("T:\\here"));
+  EXPECT_EQ(ERROR_CURRENT_DIRECTORY, DosMove("T:\\here", "T:\\there"));
+  EXPECT_EQ(ERROR_CURRENT_DIRECTORY, DosDeleteDir("T:\\here"));
+  EXPECT_TRUE(Exists(native("here")));
+  ASSERT_EQ(NO_ERROR, DosSetCurrentDir("T:\\"));
+  EXPECT_EQ(NO_ERROR, DosMove("T:\\here", "T:\\there"));
+}
+
+TEST_F(FileTest, ReadOnlyFileRefusesEveryWriteOpenWhoeverRuns)
+{
+  WriteFile(native("ro"), "keep", 0444);
+  for (ULONG flags : {OpenExisting, Replace})
+    for (ULONG access : {OPEN_ACCESS_WRITEONLY, OPEN_ACCESS_READWRITE}) {
+      HFILE hf = 0;
+      EXPECT_EQ(ERROR_ACCESS_DENIED, Open("T:\\ro", &hf, flags, access | OPEN_SHARE_DENYNONE))
+          << flags << " " << access;
+    }
+  EXPECT_EQ("keep", ReadFile(native("ro")));
+  HFILE hf = 0;
+  ASSERT_EQ(NO_ERROR, Open("T:\\ro", &hf, OpenExisting, OPEN_ACCESS_READONLY | OPEN_SHARE_DENYNONE));
+  EXPECT_EQ(NO_ERROR, DosClose(hf));
+}
+
+TEST_F(FileTest, WriteBeyondTheFileSizeLimitAnswersDiskFull)
+{
+  // In a child, since the limit and a fatal signal would hit the whole test.
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0)
+      _exit(90);
+    limit.rlim_cur = 4096;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+      _exit(91);
+    HFILE hf = 0;
+    if (Open("T:\\big", &hf, CreateNew, OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYNONE) != NO_ERROR)
+      _exit(92);
+    std::string block(8192, 'x');
+    ULONG written = 0;
+    APIRET rc = DosWrite(hf, block.data(), static_cast<ULONG>(block.size()), &written);
+    _exit(rc == ERROR_DISK_FULL && written == 4096 ? 0 : 93);
+  }
+  int status = 0;
+  ASSERT_EQ(pid, waitpid(pid, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(0, WEXITSTATUS(status));
+}

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
+#include "../../../os2/cp/find.h"
 #include "TestDrive.h"
 #include "os2.h"
 
@@ -212,6 +215,97 @@ TEST_F(FindTest, OneNameSearchesAndTheirErrors)
   ULONG count = 1;
   EXPECT_EQ(ERROR_INVALID_LEVEL, DosFindFirst("T:\\*", &h, AllAttributes, buf, sizeof(buf), &count, 7));
   EXPECT_EQ(ERROR_INVALID_HANDLE, DosFindNext(12345, buf, sizeof(buf), &count));
+}
+
+TEST_F(FindTest, PatternsOfManyStarsMatchWithoutTryingEverySplit)
+{
+  // Trying every way to split the name takes hours for these; the matcher
+  // must answer at once.
+  const std::string name(200, 'a');
+  WriteFile(native(name), "");
+  EXPECT_EQ((std::set<std::string>{"rc=18"}), Names("T:\\*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b"));
+  EXPECT_EQ((std::set<std::string>{name}), Names("T:\\*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a"));
+  EXPECT_EQ((std::set<std::string>{name}), Names("T:\\*a?*?a*.*"));
+}
+
+TEST_F(FindTest, EntriesWithoutUserAttributesLeaveTheOthersTheirBits)
+{
+  WriteFile(native("probe"), "");
+  if (setxattr(native("probe").c_str(), "user.probe", "1", 1, 0) != 0)
+    GTEST_SKIP() << "no user attributes on this file system";
+  // Files first: a file system that lists the newest first shows the links
+  // into /proc before them.
+  std::set<std::string> files;
+  for (int i = 0; i < 10; ++i) {
+    std::string f = "f" + std::to_string(i);
+    WriteFile(native(f), "");
+    const unsigned char system = FILE_SYSTEM;
+    ASSERT_EQ(0, setxattr(native(f).c_str(), "user.os2.attr", &system, 1, 0));
+    files.insert(f);
+  }
+  for (int i = 0; i < 10; ++i)
+    ASSERT_EQ(0, symlink("/proc/self/status", native("l" + std::to_string(i)).c_str()));
+  EXPECT_EQ(files, Names("T:\\*", MUST_HAVE_SYSTEM | AllAttributes));
+}
+
+TEST_F(FindTest, DirectoryThatCanBeReadButNotSearchedIsRefused)
+{
+  ASSERT_EQ(0, mkdir(native("locked").c_str(), 0755));
+  WriteFile(native("locked/inside"), "");
+  ASSERT_EQ(0, chmod(native("locked").c_str(), 0444));
+  ASSERT_EQ(0, chmod(root.c_str(), 0755));
+  // Root searches every directory; the check runs as another user then.
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(90);
+    APIRET rc = 0;
+    (void)FindAll<FILEFINDBUF3>("T:\\locked\\*", AllAttributes, FIL_STANDARD, &rc);
+    _exit(static_cast<int>(rc));
+  }
+  int status = 0;
+  ASSERT_EQ(pid, waitpid(pid, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(static_cast<int>(ERROR_ACCESS_DENIED), WEXITSTATUS(status));
+  ASSERT_EQ(0, chmod(native("locked").c_str(), 0755));
+}
+
+TEST_F(FindTest, StoredSpellingIsTheDirectorysOwn)
+{
+  // What a one-name search reports on a file system that ignores case: the
+  // entry as stored, found by its identity, the asked name where it is
+  // stored as it stands.
+  WriteFile(native("Stored.TXT"), "");
+  WriteFile(native("other"), "");
+  ASSERT_EQ(0, link(native("Stored.TXT").c_str(), native("Twin.txt").c_str()));
+  struct statx stored {};
+  struct statx other {};
+  ASSERT_EQ(0, statx(AT_FDCWD, native("Stored.TXT").c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO, &stored));
+  ASSERT_EQ(0, statx(AT_FDCWD, native("other").c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO, &other));
+  struct Case {
+    const char* asked;
+    const struct statx* st;
+    const char* expected;
+  } cases[] = {
+      {"STORED.txt", &stored, "Stored.TXT"},
+      {"Stored.TXT", &stored, "Stored.TXT"},
+      {"TWIN.TXT", &stored, "Twin.txt"},
+      {"Twin.txt", &stored, "Twin.txt"},
+      {"OTHER", &other, "other"},
+      {"missing", &other, "other"},
+  };
+  for (const Case& c : cases) {
+    std::string found;
+    ASSERT_TRUE(os2::StoredSpelling(root, c.asked, *c.st, &found)) << c.asked;
+    EXPECT_EQ(c.expected, found) << c.asked;
+  }
+  struct statx gone = other;
+  gone.stx_ino = 0;
+  std::string found;
+  EXPECT_FALSE(os2::StoredSpelling(root, "nothing", gone, &found));
+  // A file system that keeps case answers the name it was asked for.
+  EXPECT_EQ((std::set<std::string>{"Twin.txt"}), Names("T:\\Twin.txt"));
 }
 
 }  // namespace

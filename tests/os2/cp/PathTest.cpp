@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "../../../os2/cp/paths.h"
 #include "TestDrive.h"
 #include "os2.h"
 
@@ -186,3 +189,103 @@ TEST(PathCaseTest, RamDiskAttachesAsRamfs)
 }
 
 }  // namespace
+
+namespace {
+
+// The names a search of the pattern lists, one call per entry.
+std::vector<std::string> Listed(const char* pattern)
+{
+  std::vector<std::string> names;
+  FILEFINDBUF3 buf{};
+  HDIR h = HDIR_CREATE;
+  ULONG count = 1;
+  APIRET rc = DosFindFirst(pattern, &h, FILE_NORMAL, &buf, sizeof(buf), &count, FIL_STANDARD);
+  while (rc == NO_ERROR) {
+    names.emplace_back(buf.achName, buf.cchName);
+    count = 1;
+    rc = DosFindNext(h, &buf, sizeof(buf), &count);
+  }
+  EXPECT_EQ(ERROR_NO_MORE_FILES, rc);
+  (void)DosFindClose(h);
+  return names;
+}
+
+std::string ReadThroughLayer(const std::string& os2Path)
+{
+  HFILE hf = 0;
+  ULONG action = 0;
+  APIRET rc =
+      DosOpen(os2Path.c_str(), &hf, &action, 0, FILE_NORMAL, OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
+              OPEN_ACCESS_READONLY | OPEN_SHARE_DENYNONE, nullptr);
+  if (rc != NO_ERROR)
+    return "rc=" + std::to_string(rc);
+  char buf[256];
+  ULONG got = 0;
+  rc = DosRead(hf, buf, sizeof(buf), &got);
+  (void)DosClose(hf);
+  return rc == NO_ERROR ? std::string(buf, got) : "rc=" + std::to_string(rc);
+}
+
+}  // namespace
+
+TEST_F(PathTest, NamesHoldingTheMappingCodesStayTheirOwnFiles)
+{
+  // A forbidden byte, the code point it is shown as, the escape code point,
+  // and both together: each Linux name must list, open and go alone.
+  const std::vector<std::string> natives = {"a:b",
+                                            "a\xEF\x80\xBA"
+                                            "b",
+                                            "a\xEF\x80\x80"
+                                            "b",
+                                            "a\xEF\x80\x80\xEF\x80\xBA"
+                                            "b"};
+  for (const std::string& n : natives)
+    testdrive::WriteFile(native(n), n);
+  std::vector<std::string> listed = Listed("T:\\a*");
+  ASSERT_EQ(natives.size(), listed.size());
+  std::set<std::string> contents;
+  for (const std::string& name : listed)
+    contents.insert(ReadThroughLayer("T:\\" + name));
+  EXPECT_EQ(std::set<std::string>(natives.begin(), natives.end()), contents);
+
+  for (const std::string& name : listed) {
+    const std::string owner = ReadThroughLayer("T:\\" + name);
+    ASSERT_EQ(NO_ERROR, DosDelete(("T:\\" + name).c_str())) << owner;
+    for (const std::string& n : natives)
+      EXPECT_EQ(n != owner, testdrive::Exists(native(n))) << "deleting " << owner;
+    testdrive::WriteFile(native(owner), owner);
+  }
+  // U+F000 alone has no Linux form: the name it would give belongs to the
+  // doubled form.
+  EXPECT_EQ(ERROR_INVALID_NAME, DosDelete("T:\\a\xEF\x80\x80"
+                                          "b"));
+}
+
+TEST(NameMappingTest, EveryLinuxNameHasItsOwnOs2NameAndComesBack)
+{
+  const std::string names[] = {
+      "plain",
+      "a:b",
+      "a\x01z",
+      "a\xEF\x80\xBA"
+      "b",
+      "a\xEF\x80\x80",
+      "\xEF\x80\x80\xEF\x80\x80",
+      "\xEF\x80\x80:",
+      "\xEF\x81\xBC",
+      "\xEF\x80\xC1",
+      "\xEF\x80",
+      "\xFF\xFE",
+      "caf\xC3\xA9",
+      "\xEF\x80\xA0",
+      "\xEF\x81\x80",
+  };
+  std::set<std::string> shown;
+  for (const std::string& n : names) {
+    const std::string os2Name = os2::NameToOs2(n);
+    EXPECT_TRUE(shown.insert(os2Name).second) << "shared OS/2 name for " << n;
+    std::string back;
+    ASSERT_EQ(NO_ERROR, os2::NameToNative(os2Name, &back)) << n;
+    EXPECT_EQ(n, back);
+  }
+}

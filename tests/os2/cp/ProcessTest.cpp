@@ -1,6 +1,7 @@
 // Child processes: arguments, standard handles, directories, waiting, signals,
 // application types and sessions.
 
+#include <elf.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,7 +99,19 @@ TEST_F(ProcessTest, ParameterTextSplitsAsAnOs2ProgramSplitsIt)
 TEST_F(ProcessTest, QuotedArgumentsComeBackExactly)
 {
   const std::string echo = script("echo.sh", EchoArgs);
-  const char* args[] = {"it's \"q\" $HOME; rm -rf x", "a\\", "a\\\\\"b", "", "\t", "plain", "x\"", "C:\\dir\\"};
+  const char* args[] = {"it's \"q\" $HOME; rm -rf x",
+                        "a\\",
+                        "a\\\\\"b",
+                        "",
+                        "\t",
+                        "plain",
+                        "x\"",
+                        "C:\\dir\\",
+                        "\nlead",
+                        "trail\n",
+                        "\r",
+                        "x\r\n",
+                        "\v\f"};
   std::string params;
   std::string expected;
   for (const char* a : args) {
@@ -300,6 +313,42 @@ TEST_F(ProcessTest, SessionWithoutDisplayFails)
     setenv("DISPLAY", display.c_str(), 1);
   if (!wayland.empty())
     setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+}
+
+TEST_F(ProcessTest, MissingElfLoaderIsNamedAsTheFailingModule)
+{
+  // A program of this machine's kind that asks for a loader that is not
+  // there: this test program's own header with one PT_INTERP entry.
+  Elf64_Ehdr eh{};
+  int self = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(self, 0);
+  ASSERT_EQ(static_cast<ssize_t>(sizeof eh), read(self, &eh, sizeof eh));
+  close(self);
+  if (eh.e_ident[EI_CLASS] != ELFCLASS64)
+    GTEST_SKIP() << "a 64-bit program is built here";
+  const std::string loader = "/nonexistent/ld-tarvo.so.1";
+  eh.e_phoff = sizeof eh;
+  eh.e_phentsize = sizeof(Elf64_Phdr);
+  eh.e_phnum = 1;
+  eh.e_shoff = 0;
+  eh.e_shnum = 0;
+  eh.e_shstrndx = 0;
+  Elf64_Phdr ph{};
+  ph.p_type = PT_INTERP;
+  ph.p_offset = sizeof eh + sizeof ph;
+  ph.p_filesz = loader.size() + 1;
+  ph.p_memsz = ph.p_filesz;
+  std::string image(reinterpret_cast<const char*>(&eh), sizeof eh);
+  image.append(reinterpret_cast<const char*>(&ph), sizeof ph);
+  image += loader;
+  image += '\0';
+  std::string prog = script("noloader", image);
+  std::string block = prog + '\0' + '\0' + '\0';
+  char fail[256] = "";
+  RESULTCODES codes{};
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND,
+            DosExecPgm(fail, sizeof fail, EXEC_ASYNCRESULT, block.c_str(), nullptr, &codes, prog.c_str()));
+  EXPECT_EQ(loader, fail);
 }
 
 }  // namespace

@@ -177,6 +177,9 @@ TEST(X11ClipboardTest, TextCrossesBetweenTheProgramAndXclipBothWays)
     // and serves one paste; the program may only ask once it owns the
     // clipboard.
     std::string theirs = "from xclip: " + text;
+    // The owner before xclip starts: xclip may take the clipboard as soon as
+    // its input ends, before the test could look.
+    Window ours = XGetSelectionOwner(peer, clipboard);
     xvfb::Child copy;
     ASSERT_TRUE(copy.start({"xclip", "-quiet", "-loops", "1", "-selection", "clipboard"}, true, false));
     {
@@ -188,7 +191,6 @@ TEST(X11ClipboardTest, TextCrossesBetweenTheProgramAndXclipBothWays)
       }
       copy.closeInput();
     }
-    Window ours = XGetSelectionOwner(peer, clipboard);
     ASSERT_TRUE(pumpUntil(hab, [&] {
       Window now = XGetSelectionOwner(peer, clipboard);
       return now != None && now != ours;

@@ -4,59 +4,24 @@
 #include <cstring>
 #include <string>
 
-#include "../pm/PmFixture.h"
+#include "SpaceFixture.h"
+#include "os2/lxtest.h"
 
 using namespace pmtest;
 
 namespace {
 
-class GraphicsTest : public PmTest
+class GraphicsTest : public SpaceTest
 {
 protected:
-  HWND w = 0;
-  HPS hps = 0;
-
   void SetUp() override
   {
     PmTest::SetUp();
-    w = make("W", HWND_DESKTOP, WS_VISIBLE, 0, 0, 200, 100);
-    const char font[] = "9.WarpSans";
-    ASSERT_TRUE(WinSetPresParam(w, PP_FONTNAMESIZE, sizeof font, (PVOID)font));
-    pump();
-    hps = WinGetPS(w);
-    ASSERT_NE(hps, 0u);
-    ASSERT_TRUE(GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr));
-    RECTL all{0, 0, 200, 100};
-    ASSERT_TRUE(WinFillRect(hps, &all, 0xFFFFFF));
-  }
-
-  void TearDown() override
-  {
-    EXPECT_TRUE(WinReleasePS(hps));
-    EXPECT_TRUE(WinDestroyWindow(w));
-    PmTest::TearDown();
-  }
-
-  LONG pel(LONG x, LONG y)
-  {
-    POINTL p{x, y};
-    return GpiQueryPel(hps, &p);
+    open(200, 100);
   }
 
   // The columns and rows where a rectangle holds anything but white.
-  RECTL ink(LONG x0, LONG y0, LONG x1, LONG y1)
-  {
-    RECTL r{x1, y1, x0, y0};
-    for (LONG y = y0; y < y1; y++)
-      for (LONG x = x0; x < x1; x++)
-        if (pel(x, y) != 0xFFFFFF) {
-          r.xLeft = std::min(r.xLeft, x);
-          r.xRight = std::max(r.xRight, x + 1);
-          r.yBottom = std::min(r.yBottom, y);
-          r.yTop = std::max(r.yTop, y + 1);
-        }
-    return r;
-  }
+  RECTL ink(LONG x0, LONG y0, LONG x1, LONG y1) { return inkOf(hps, x0, y0, x1, y1); }
 };
 
 TEST_F(GraphicsTest, LinesIncludeBothEndsAndRunInTheDirectionGiven)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../../../os2/display/headless/HeadlessDisplay.h"
+#include "os2/lxtest.h"
 #include "../../../os2/pm/input.h"
 #include "PmFixture.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PmFixture.h"
+#include "os2/lxtest.h"
 
 using namespace pmtest;
 using Seq = std::vector<std::string>;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../../../os2/pm/pointer.h"
+#include "os2/lxtest.h"
 #include "PmFixture.h"
 
 using namespace pmtest;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <string>
 #include <thread>
 
 #include "PmFixture.h"
@@ -141,6 +142,43 @@ TEST_F(QueueTest, TheQueueHoldsItsBoundAndAFullQueueFailsVisibly)
     n++;
   EXPECT_EQ(n, 65);
   EXPECT_EQ(q.mp1, 65);  // in order, the late one last
+  EXPECT_TRUE(WinDestroyWindow(w));
+}
+
+// A producer that keeps a queue full while a consumer takes one message at a
+// time is told so once, not on every refused post; a queue that drained and
+// fills again is told again.
+TEST_F(QueueTest, AFullQueueIsLoggedOncePerSpell)
+{
+  HWND w = make("W", HWND_OBJECT, 0, 0, 0, 0, 0);
+  auto fill = [&] {
+    while (WinPostMsg(w, WM_USER, 0, 0))
+      ;
+  };
+  auto countReports = [](const std::string& log) {
+    size_t n = 0;
+    for (size_t at = log.find("is full"); at != std::string::npos; at = log.find("is full", at + 1))
+      n++;
+    return n;
+  };
+  QMSG q;
+  testing::internal::CaptureStderr();
+  fill();
+  for (int i = 0; i < 100; i++) {
+    ASSERT_TRUE(WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE));
+    fill();
+  }
+  std::string oneSpell = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(countReports(oneSpell), 1u) << oneSpell;
+
+  testing::internal::CaptureStderr();
+  while (WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE))
+    ;
+  fill();
+  std::string again = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(countReports(again), 1u) << again;
+  while (WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE))
+    ;
   EXPECT_TRUE(WinDestroyWindow(w));
 }
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "../../../os2/cp/rename.h"
 #include "../cp/TestDrive.h"
 #include "os2.h"
 
@@ -101,6 +102,58 @@ TEST(TrashElsewhereTest, OtherFileSystemUsesItsOwnTrashOrFailsKeepingTheFile)
   if (rc == 77)
     GTEST_SKIP() << "no private mount namespace here";
   EXPECT_EQ(0, rc);
+}
+
+TEST_F(TrashTest, MissingDataDirectoryIsMadePrivateWithItsTrash)
+{
+  ASSERT_EQ(0, setenv("XDG_DATA_HOME", native("home/.local/share").c_str(), 1));
+  ASSERT_EQ(0, mkdir(native("home").c_str(), 0755));
+  WriteFile(native("f"), "f");
+  ASSERT_EQ(NO_ERROR, LxMoveToTrash("T:\\f"));
+  EXPECT_EQ("f", ReadFile(native("home/.local/share/Trash/files/f")));
+  EXPECT_TRUE(Exists(native("home/.local/share/Trash/info/f.trashinfo")));
+  for (const char* dir : {"home/.local", "home/.local/share", "home/.local/share/Trash"}) {
+    struct stat st {};
+    ASSERT_EQ(0, stat(native(dir).c_str(), &st)) << dir;
+    EXPECT_EQ(0700u, st.st_mode & 07777) << dir;
+  }
+}
+
+TEST_F(TrashTest, WithoutRenameFlagsFilesAndDirectoriesStillGo)
+{
+  os2::SetRenameFlagsMissingForTesting(true);
+  ASSERT_EQ(0, mkdir(native("dir").c_str(), 0755));
+  WriteFile(native("dir/inside"), "in");
+  WriteFile(native("file"), "file");
+  EXPECT_EQ(NO_ERROR, LxMoveToTrash("T:\\dir"));
+  EXPECT_EQ(NO_ERROR, LxMoveToTrash("T:\\file"));
+  os2::SetRenameFlagsMissingForTesting(false);
+  EXPECT_EQ("in", ReadFile(native("data/Trash/files/dir/inside")));
+  EXPECT_EQ("file", ReadFile(native("data/Trash/files/file")));
+  EXPECT_FALSE(Exists(native("dir")) || Exists(native("file")));
+}
+
+TEST_F(TrashTest, ADrivesCurrentDirectoryStays)
+{
+  ASSERT_EQ(0, mkdir(native("here").c_str(), 0755));
+  ASSERT_EQ(NO_ERROR, DosSetCurrentDir("T:\\here"));
+  EXPECT_EQ(ERROR_CURRENT_DIRECTORY, LxMoveToTrash("T:\\here"));
+  EXPECT_TRUE(Exists(native("here")));
+  ASSERT_EQ(NO_ERROR, DosSetCurrentDir("T:\\"));
+}
+
+TEST_F(TrashTest, LongNameIsCutAtACharacterInTheTrash)
+{
+  std::string name = "a";
+  for (int i = 0; i < 84; ++i)
+    name += "\xE2\x82\xAC";  // three bytes each: 253 in all
+  WriteFile(native(name), "long");
+  ASSERT_EQ(NO_ERROR, LxMoveToTrash(("T:\\" + name).c_str()));
+  // Room is left for ".trashinfo" and a number: at most 240 bytes, whole
+  // characters only.
+  const std::string kept = name.substr(0, 1 + 79 * 3);
+  EXPECT_EQ("long", ReadFile(native("data/Trash/files/" + kept)));
+  EXPECT_TRUE(Exists(native("data/Trash/info/" + kept + ".trashinfo")));
 }
 
 }  // namespace

@@ -239,6 +239,15 @@ TEST(GNumberTest, ToStringOfEachBox)
   EXPECT_THROW(GInteger("zz", 10), GNumberFormatException);
 }
 
+TEST(GNumberTest, CharacterToStringIsOneCharacterOfAnyByte)
+{
+  for (char c : {'q', ' ', '\xE9', '\xFF'}) {
+    GString s = GCharacter::ToString(c);
+    EXPECT_EQ(Bytes(s), std::string(1, c));
+    EXPECT_EQ(Bytes(GCharacter(c).toString()), Bytes(s));
+  }
+}
+
 TEST(GNumberTest, BooleanTextsAreSharedConstants)
 {
   EXPECT_EQ(&GBoolean::ToString(true), &GBoolean::ToString(true));

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "SpaceFixture.h"
+
+using namespace pmtest;
+
+namespace {
+
+const std::string Replacement = "\xEF\xBF\xBD";
+// Arabic dal and alef: neither joins the letter after it, so each shows in
+// its one isolated form wherever it stands.
+const std::string Dal = "\xD8\xAF";
+const std::string Alef = "\xD8\xA7";
+
+class TextTest : public SpaceTest
+{
+protected:
+  static constexpr LONG Width = 400, Height = 80;
+
+  void SetUp() override
+  {
+    PmTest::SetUp();
+    open(Width, Height);
+    ASSERT_TRUE(GpiSetColor(hps, 0x000000));
+  }
+
+  void erase()
+  {
+    RECTL all{0, 0, Width, Height};
+    ASSERT_TRUE(WinFillRect(hps, &all, 0xFFFFFF));
+  }
+
+  LONG width(const std::string& text)
+  {
+    POINTL box[TXTBOX_COUNT];
+    EXPECT_TRUE(GpiQueryTextBox(hps, LONG(text.size()), text.data(), TXTBOX_COUNT, box));
+    return box[TXTBOX_CONCAT].x;
+  }
+
+  void draw(const std::string& text, LONG x, LONG y = 30)
+  {
+    POINTL at{x, y};
+    ASSERT_EQ(GpiCharStringAt(hps, &at, LONG(text.size()), text.data()), GPI_OK);
+  }
+
+  std::vector<LONG> pels()
+  {
+    std::vector<LONG> out;
+    for (LONG y = 0; y < Height; y++)
+      for (LONG x = 0; x < Width; x++)
+        out.push_back(pel(x, y));
+    return out;
+  }
+
+  RECTL ink() { return inkOf(hps, 0, 0, Width, Height); }
+
+  // Whether the ink is framed like a box for a character no font has: its
+  // top row and its left column are inked from end to end.
+  bool framed(const RECTL& r)
+  {
+    bool top = true, left = true;
+    for (LONG x = r.xLeft; x < r.xRight; x++)
+      top = top && pel(x, r.yTop - 1) != 0xFFFFFF;
+    for (LONG y = r.yBottom; y < r.yTop; y++)
+      left = left && pel(r.xLeft, y) != 0xFFFFFF;
+    return top && left;
+  }
+};
+
+TEST_F(TextTest, EachInvalidByteShowsAndMeasuresAsOneReplacementCharacter)
+{
+  const LONG replacement = width(Replacement);
+  ASSERT_GT(replacement, 0);
+  struct Case {
+    std::string bytes;
+    int count;
+  };
+  const Case cases[] = {
+      {"\xC0\xAF", 2},              // overlong slash
+      {"\xE0\x80\xAF", 3},          // overlong in three bytes
+      {"\xED\xA0\x80", 3},          // a surrogate
+      {"\xF4\x90\x80\x80", 4},      // above U+10FFFF
+      {"\xF8\x88\x80\x80\x80", 5},  // a five-byte form
+      {"\x80", 1},                  // a stray continuation byte
+      {"\xFF", 1},
+      {"\xE4\xB8", 2},            // cut short at the end
+      {std::string(1, '\0'), 1},  // NUL would end the text
+  };
+  for (const Case& c : cases) {
+    std::string replaced;
+    for (int i = 0; i < c.count; i++)
+      replaced += Replacement;
+    EXPECT_EQ(width(c.bytes), c.count * replacement) << c.count;
+    const std::string text = "a" + c.bytes + "b";
+    EXPECT_EQ(width(text), width("a" + replaced + "b")) << c.count;
+    // Drawn, it is the same pels as the replacement characters, and the
+    // position moves by its measured width.
+    erase();
+    draw("a" + replaced + "b", 10);
+    std::vector<LONG> expected = pels();
+    erase();
+    draw(text, 10);
+    EXPECT_EQ(pels(), expected) << c.count;
+    EXPECT_GT(ink().xRight, 10 + width("a")) << c.count;
+    POINTL pos;
+    ASSERT_TRUE(GpiQueryCurrentPosition(hps, &pos));
+    EXPECT_EQ(pos.x, 10 + width(text)) << c.count;
+    if (c.bytes[0] == '\0')
+      continue;  // WinDrawText ends its line there
+    RECTL extent{10, 10, 390, 70};
+    EXPECT_EQ(WinDrawText(hps, LONG(text.size()), text.data(), &extent, 0, 0, DT_QUERYEXTENT), LONG(text.size()));
+    EXPECT_EQ(extent.xRight - extent.xLeft, width(text)) << c.count;
+  }
+}
+
+TEST_F(TextTest, ACjkNameDrawsInAFaceThatHasItsCharacters)
+{
+  // A private-use character of the last plane, which no font has, shows as
+  // a box: the check below tells it apart from real glyphs.
+  draw("\xF4\x8F\xBF\xBD", 10);
+  ASSERT_LT(ink().xLeft, ink().xRight);
+  EXPECT_TRUE(framed(ink()));
+  // Person, water and fire: none is a box, and each has its own pels.
+  const std::string chars[] = {"\xE4\xBA\xBA", "\xE6\xB0\xB4", "\xE7\x81\xAB"};
+  std::set<std::vector<LONG>> patterns;
+  for (const std::string& c : chars) {
+    erase();
+    draw(c, 10);
+    RECTL r = ink();
+    ASSERT_LT(r.xLeft, r.xRight) << c;
+    EXPECT_FALSE(framed(r)) << c;
+    EXPECT_GE(r.yTop - r.yBottom, 8) << c;  // a full-height glyph at 12 pels
+    EXPECT_EQ(width(c), width(c + c) / 2) << c;
+    patterns.insert(pels());
+  }
+  EXPECT_EQ(patterns.size(), 3u);
+  // A name mixing scripts measures as its parts, and draws all of them.
+  const std::string name = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt";
+  EXPECT_GT(width(name), width(".txt") + 2 * width(chars[0]));
+  erase();
+  draw(name, 10);
+  EXPECT_GE(ink().xLeft, 9);
+  EXPECT_LT(ink().xRight, 10 + width(name) + 2);
+  EXPECT_GT(ink().xRight, 10 + width(name) - width(".txt") / 2);
+}
+
+TEST_F(TextTest, AnArabicNameRunsRightToLeft)
+{
+  const std::string alefs = Alef + Alef + Alef + Alef;
+  const std::string name = Dal + alefs;
+  ASSERT_EQ(width(name), width(Dal) + width(alefs));
+  // The first character read lies at the right end: the name draws as the
+  // alefs with the dal after them.
+  draw(alefs, 20);
+  draw(Dal, 20 + width(alefs));
+  std::vector<LONG> expected = pels();
+  erase();
+  draw(name, 20);
+  EXPECT_EQ(pels(), expected);
+  // Left to right, it would start with the dal, which looks otherwise.
+  erase();
+  draw(Dal + Dal, 20);
+  std::vector<LONG> dals = pels();
+  erase();
+  draw(alefs.substr(0, 2 * Alef.size()), 20);
+  EXPECT_NE(pels(), dals);
+  // Between Latin words it stays in place as a right-to-left run.
+  const std::string mixed = "a " + name + " b";
+  EXPECT_EQ(width(mixed), width("a " + alefs + Dal + " b"));
+}
+
+TEST_F(TextTest, TheMnemonicUnderlineLiesUnderItsCharacter)
+{
+  const std::string alefs = Alef + Alef + Alef + Alef;
+  struct Case {
+    std::string text;
+    std::string left;     // what shows left of the underlined character
+    std::string through;  // and with it
+  };
+  const Case cases[] = {
+      {"Fi~le", "Fi", "Fil"},
+      {"\xFF~b\xFE", "\xFF",
+       "\xFF"
+       "b"},
+      {"~" + Dal + alefs, alefs, alefs + Dal},  // drawn at the right end
+  };
+  FONTMETRICS fm;
+  ASSERT_TRUE(GpiQueryFontMetrics(hps, sizeof fm, &fm));
+  for (const Case& c : cases) {
+    // The underline is what drawing with the mnemonic adds.
+    RECTL r{20, 10, 380, 70};
+    erase();
+    std::string shown = c.text;
+    shown.erase(shown.find('~'), 1);
+    EXPECT_EQ(WinDrawText(hps, LONG(shown.size()), shown.data(), &r, 0x000000, 0, 0), LONG(shown.size()));
+    std::vector<LONG> plain = pels();
+    erase();
+    EXPECT_EQ(WinDrawText(hps, LONG(c.text.size()), c.text.data(), &r, 0x000000, 0, DT_MNEMONIC), LONG(c.text.size()));
+    std::vector<LONG> marked = pels();
+    LONG from = Width, to = 0;
+    for (LONG y = 0; y < Height; y++)
+      for (LONG x = 0; x < Width; x++)
+        if (marked[size_t(y * Width + x)] != plain[size_t(y * Width + x)]) {
+          from = std::min(from, x);
+          to = std::max(to, x + 1);
+        }
+    EXPECT_EQ(from, 20 + width(c.left)) << c.text;
+    EXPECT_EQ(to, 20 + width(c.through)) << c.text;
+  }
+}
+
+TEST_F(TextTest, WordBreaksCountTheCallersBytes)
+{
+  struct Case {
+    std::string text;
+    std::string fits;  // as shown
+    LONG consumed;
+  };
+  const Case cases[] = {
+      {"\xFF\xFE abc def", "\xFF\xFE abc", 7},
+      {"~\xFF\xFE abc def", "\xFF\xFE abc", 8},
+      {"\xE6\x97\xA5\xE6\x9C\xAC abc def", "\xE6\x97\xA5\xE6\x9C\xAC abc", 11},
+  };
+  for (const Case& c : cases) {
+    RECTL r{0, 0, width(c.fits) + 2, 40};
+    EXPECT_EQ(WinDrawText(hps, -1, c.text.c_str(), &r, 0, 0, DT_QUERYEXTENT | DT_WORDBREAK | DT_MNEMONIC), c.consumed)
+        << c.text;
+    EXPECT_EQ(r.xRight - r.xLeft, width(c.fits)) << c.text;
+  }
+}
+
+}  // namespace
