@@ -12,6 +12,7 @@
 #include "../../../../os2/cp/utf8.h"
 #include "../../../../os2/display/display.h"
 #include "../PmFixture.h"
+#include "os2/lxtest.h"
 
 namespace controltest {
 
