@@ -6,6 +6,7 @@
 #include "frame.h"
 #include "listbox.h"
 #include "scrollbar.h"
+#include "spinbutton.h"
 
 namespace os2::pm {
 
@@ -18,6 +19,7 @@ void registerBuiltInControls()
   registerScrollBarClass();
   registerEntryFieldClass();
   registerListBoxClass();
+  registerSpinButtonClass();
 }
 
 }  // namespace os2::pm
