@@ -327,20 +327,15 @@ MRESULT buttonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
   switch (msg) {
   case WM_CREATE: {
-    auto* created = new Button;
-    created->isDefault = (styleOf(hwnd) & BS_DEFAULT) != 0;
-    if (!WinSetWindowPtr(hwnd, StateWord, created)) {
-      delete created;
+    auto* created = createState<Button>(hwnd);
+    if (created == nullptr)
       return MRFROMLONG(TRUE);
-    }
+    created->isDefault = (styleOf(hwnd) & BS_DEFAULT) != 0;
     created->paintedState = userState(hwnd, *created);
     return 0;
   }
   case WM_DESTROY:
-    (void)WinSetWindowPtr(hwnd, StateWord, nullptr);
-    if (WinQueryCapture(HWND_DESKTOP) == hwnd)
-      (void)WinSetCapture(HWND_DESKTOP, NULLHANDLE);
-    delete b;
+    destroyState(hwnd, b);
     return 0;
   case WM_PAINT:
     paint(hwnd, *b);

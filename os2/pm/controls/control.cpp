@@ -4,6 +4,12 @@
 
 namespace os2::pm::controls {
 
+void releaseCapture(HWND hwnd)
+{
+  if (WinQueryCapture(HWND_DESKTOP) == hwnd)
+    (void)WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+}
+
 ULONG styleOf(HWND hwnd)
 {
   return WinQueryWindowULong(hwnd, QWL_STYLE);

@@ -22,6 +22,29 @@ T* stateOf(HWND hwnd)
   return static_cast<T*>(WinQueryWindowPtr(hwnd, StateWord));
 }
 
+// Gives a new control its state at WM_CREATE; null when the window words
+// cannot take it (the creation then fails).
+template <typename T>
+T* createState(HWND hwnd)
+{
+  auto* s = new T;
+  if (!WinSetWindowPtr(hwnd, StateWord, s)) {
+    delete s;
+    return nullptr;
+  }
+  return s;
+}
+
+// Ends a control's state at WM_DESTROY, with the capture it may still hold.
+void releaseCapture(HWND hwnd);
+template <typename T>
+void destroyState(HWND hwnd, T* s)
+{
+  releaseCapture(hwnd);
+  (void)WinSetWindowPtr(hwnd, StateWord, nullptr);
+  delete s;
+}
+
 ULONG styleOf(HWND hwnd);
 USHORT idOf(HWND hwnd);
 bool hasFocus(HWND hwnd);

@@ -572,11 +572,9 @@ MRESULT entryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
   switch (msg) {
   case WM_CREATE: {
-    auto* created = new EntryField;
-    if (!WinSetWindowPtr(hwnd, StateWord, created)) {
-      delete created;
+    auto* created = createState<EntryField>(hwnd);
+    if (created == nullptr)
       return MRFROMLONG(TRUE);
-    }
     if (const ENTRYFDATA* d = static_cast<const ENTRYFDATA*>(PVOIDFROMMP(mp1)); d != nullptr && d->cb >= 4)
       created->limit = d->cchEditLimit;
     const CREATESTRUCT* cs = static_cast<const CREATESTRUCT*>(PVOIDFROMMP(mp2));
@@ -591,10 +589,7 @@ MRESULT entryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     return 0;
   }
   case WM_DESTROY:
-    if (WinQueryCapture(HWND_DESKTOP) == hwnd)
-      (void)WinSetCapture(HWND_DESKTOP, NULLHANDLE);
-    (void)WinSetWindowPtr(hwnd, StateWord, nullptr);
-    delete e;
+    destroyState(hwnd, e);
     return 0;
   case WM_PAINT:
     paint(hwnd, *e);

@@ -754,11 +754,9 @@ MRESULT listBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
   switch (msg) {
   case WM_CREATE: {
-    auto* created = new ListBox;
-    if (!WinSetWindowPtr(hwnd, StateWord, created)) {
-      delete created;
+    auto* created = createState<ListBox>(hwnd);
+    if (created == nullptr)
       return MRFROMLONG(TRUE);
-    }
     created->vbar = WinCreateWindow(hwnd, WC_SCROLLBAR, "", WS_VISIBLE | SBS_VERT | SBS_AUTOTRACK, 0, 0, 0, 0, hwnd,
                                     HWND_TOP, FID_VERTSCROLL, nullptr, nullptr);
     if (horizontal(hwnd))
@@ -768,10 +766,7 @@ MRESULT listBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     return 0;
   }
   case WM_DESTROY:
-    if (WinQueryCapture(HWND_DESKTOP) == hwnd)
-      (void)WinSetCapture(HWND_DESKTOP, NULLHANDLE);
-    (void)WinSetWindowPtr(hwnd, StateWord, nullptr);
-    delete l;
+    destroyState(hwnd, l);
     return 0;
   case WM_ADJUSTWINDOWPOS: {
     // Whole rows only, unless the list is told otherwise.

@@ -345,11 +345,9 @@ MRESULT scrollBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
   switch (msg) {
   case WM_CREATE: {
-    auto* created = new ScrollBar;
-    if (!WinSetWindowPtr(hwnd, StateWord, created)) {
-      delete created;
+    auto* created = createState<ScrollBar>(hwnd);
+    if (created == nullptr)
       return MRFROMLONG(TRUE);
-    }
     if (const SBCDATA* d = static_cast<const SBCDATA*>(PVOIDFROMMP(mp1)); d != nullptr && d->cb >= sizeof(SBCDATA)) {
       created->visible = d->cVisible;
       created->total = d->cTotal;
@@ -362,10 +360,7 @@ MRESULT scrollBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   }
   case WM_DESTROY:
     stopRepeat(hwnd, *s);
-    if (WinQueryCapture(HWND_DESKTOP) == hwnd)
-      (void)WinSetCapture(HWND_DESKTOP, NULLHANDLE);
-    (void)WinSetWindowPtr(hwnd, StateWord, nullptr);
-    delete s;
+    destroyState(hwnd, s);
     return 0;
   case WM_PAINT:
     paint(hwnd, *s);

@@ -292,11 +292,9 @@ MRESULT spinButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
   switch (msg) {
   case WM_CREATE: {
-    auto* created = new SpinButton;
-    if (!WinSetWindowPtr(hwnd, StateWord, created)) {
-      delete created;
+    auto* created = createState<SpinButton>(hwnd);
+    if (created == nullptr)
       return MRFROMLONG(TRUE);
-    }
     ULONG style = styleOf(hwnd);
     ULONG es = ES_AUTOSCROLL | WS_VISIBLE;
     if ((style & SPBS_NOBORDER) == 0)
@@ -320,10 +318,7 @@ MRESULT spinButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   }
   case WM_DESTROY:
     (void)WinStopTimer(WinQueryAnchorBlock(hwnd), hwnd, SpinTimer);
-    if (WinQueryCapture(HWND_DESKTOP) == hwnd)
-      (void)WinSetCapture(HWND_DESKTOP, NULLHANDLE);
-    (void)WinSetWindowPtr(hwnd, StateWord, nullptr);
-    delete s;
+    destroyState(hwnd, s);
     return 0;
   case WM_SIZE:
     layout(hwnd, *s);
