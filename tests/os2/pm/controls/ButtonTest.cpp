@@ -221,4 +221,26 @@ TEST_F(ButtonTest, MarksShowTheCheckStateInThePresentationColours)
   EXPECT_GT(pelsNear(radio, RECTL{17, 2, 60, 18}, 0x0000C0), 10);
 }
 
+TEST_F(ButtonTest, TheMnemonicIsUnderlinedAndNotShown)
+{
+  HWND marked = control(WC_BUTTON, "~Go", BS_PUSHBUTTON, 10, 10, 80, 30, 1);
+  HWND plain = control(WC_BUTTON, "Go", BS_PUSHBUTTON, 100, 10, 80, 30, 2);
+  pump();
+  RECTL g{0, 0, 1000, 100}, go{0, 0, 1000, 100};
+  HPS hps = WinGetPS(plain);
+  (void)WinDrawText(hps, -1, "G", &g, 0, 0, DT_QUERYEXTENT);
+  (void)WinDrawText(hps, -1, "Go", &go, 0, 0, DT_QUERYEXTENT);
+  (void)WinReleasePS(hps);
+  LONG textLeft = (80 - (go.xRight - go.xLeft)) / 2;
+  int differ = 0, outsideG = 0;
+  for (LONG x = 0; x < 80; x++)
+    for (LONG y = 0; y < 30; y++)
+      if (pel(marked, x, y) != pel(plain, x, y)) {
+        differ++;
+        outsideG += (x < textLeft - 1 || x > textLeft + (g.xRight - g.xLeft) + 1) ? 1 : 0;
+      }
+  EXPECT_GT(differ, 3);
+  EXPECT_EQ(outsideG, 0);
+}
+
 }  // namespace

@@ -335,4 +335,38 @@ TEST_F(EntryFieldTest, PicturesOfTextSelectionPasswordsAndDisabledFields)
   EXPECT_GT(pelsNear(e, text, WinQuerySysColor(HWND_DESKTOP, SYSCLR_MENUDISABLEDTEXT, 0)), 10);
 }
 
+TEST_F(EntryFieldTest, MovingTheCaretDrawsNothingAndSelectingDrawsTheSpan)
+{
+  HWND e = field(ES_MARGIN, "one two three four");
+  ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, e));
+  pump();
+  RECTL r;
+  auto send = [&](ULONG vk, ULONG flags) {
+    (void)WinSendMsg(e, WM_CHAR, MPFROMSH2CH(USHORT(KC_VIRTUALKEY | flags), 1, 0), MPFROM2SHORT(0, vk));
+  };
+  send(VK_RIGHT, 0);
+  send(VK_END, 0);
+  EXPECT_FALSE(WinQueryUpdateRect(e, &r));
+  send(VK_HOME, 0);
+  send(VK_RIGHT, KC_SHIFT);
+  ASSERT_TRUE(WinQueryUpdateRect(e, &r));
+  RECTL probe{0, 0, 1000, 100};
+  HPS hps = WinGetPS(e);
+  (void)WinDrawText(hps, -1, "o", &probe, 0, 0, DT_QUERYEXTENT);
+  (void)WinReleasePS(hps);
+  EXPECT_LE(r.xRight - r.xLeft, probe.xRight - probe.xLeft + 4);
+  pump();
+  // Typing at the end draws from the new character on.
+  send(VK_END, 0);
+  pump();
+  RECTL all{0, 0, 1000, 100};
+  hps = WinGetPS(e);
+  (void)WinDrawText(hps, -1, "one two three four", &all, 0, 0, DT_QUERYEXTENT);
+  (void)WinReleasePS(hps);
+  (void)WinSendMsg(e, WM_CHAR, MPFROMSH2CH(KC_CHAR, 1, 0), MPFROM2SHORT('!', 0));
+  EXPECT_EQ(text(e), "one two three four!");
+  ASSERT_TRUE(WinQueryUpdateRect(e, &r));
+  EXPECT_GE(r.xLeft, all.xRight - all.xLeft);
+}
+
 }  // namespace

@@ -303,4 +303,28 @@ TEST_F(ListBoxTest, PicturesOfRowsSelectionFocusAndDisabledLists)
   EXPECT_GT(pelsNear(h, row0, WinQuerySysColor(HWND_DESKTOP, SYSCLR_MENUDISABLEDTEXT, 0)), 5);
 }
 
+TEST_F(ListBoxTest, OnlyWhatChangedIsDrawnAgain)
+{
+  HWND h = list();
+  fill(h, 20);
+  (void)WinSendMsg(h, LM_SELECTITEM, MPFROMSHORT(2), MPFROMSHORT(TRUE));
+  pump();
+  RECTL r;
+  EXPECT_FALSE(WinQueryUpdateRect(h, &r));
+  // The rows that lost and gained the selection, and nothing below them.
+  (void)WinSendMsg(h, LM_SELECTITEM, MPFROMSHORT(5), MPFROMSHORT(TRUE));
+  ASSERT_TRUE(WinQueryUpdateRect(h, &r));
+  EXPECT_EQ(r.yTop, 161 - 16 * 2);
+  EXPECT_EQ(r.yBottom, 161 - 16 * 6);
+  pump();
+  // A row of text changed: that row only.
+  (void)WinSendMsg(h, LM_SETITEMTEXT, MPFROMSHORT(7), MPFROMP("seven"));
+  ASSERT_TRUE(WinQueryUpdateRect(h, &r));
+  EXPECT_EQ(r.yTop - r.yBottom, 16);
+  pump();
+  // Items added below the last row shown draw nothing.
+  fill(h, 5);
+  EXPECT_FALSE(WinQueryUpdateRect(h, &r));
+}
+
 }  // namespace
