@@ -5,6 +5,7 @@
 #include "spinbutton.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -36,7 +37,8 @@ struct SpinButton {
   bool repeating = false;
 };
 
-PFNWP entryProc = nullptr;
+// The entry field class's procedure, which the spin button's entry passes on to.
+std::atomic<PFNWP> entryProc{nullptr};
 
 bool isArray(const SpinButton& s)
 {
@@ -250,7 +252,8 @@ MRESULT spinEntryProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   }
   if (s != nullptr && (msg == WM_VSCROLL || msg == WM_HSCROLL))
     return WinSendMsg(spinner, msg, mp1, mp2);
-  return entryProc != nullptr ? entryProc(hwnd, msg, mp1, mp2) : WinDefWindowProc(hwnd, msg, mp1, mp2);
+  PFNWP next = entryProc.load();
+  return next != nullptr ? next(hwnd, msg, mp1, mp2) : WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
 MRESULT queryValue(HWND hwnd, SpinButton& s, MPARAM mp1, MPARAM mp2)
@@ -312,7 +315,7 @@ MRESULT spinButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     }
     PFNWP old = WinSubclassWindow(created->entry, spinEntryProc);
     if (old != spinEntryProc)
-      entryProc = old;
+      entryProc.store(old);
     layout(hwnd, *created);
     return 0;
   }

@@ -369,4 +369,26 @@ TEST_F(EntryFieldTest, MovingTheCaretDrawsNothingAndSelectingDrawsTheSpan)
   EXPECT_GE(r.xLeft, all.xRight - all.xLeft);
 }
 
+TEST_F(EntryFieldTest, TheFontComesFromTheInheritedPresentationParameters)
+{
+  HWND e = control(WC_ENTRYFIELD, "HHHH", 0, 10, 10, 200, 60, 50);
+  pump();
+  auto inkRows = [&] {
+    int rows = 0;
+    for (LONG y = 0; y < 60; y++) {
+      bool ink = false;
+      for (LONG x = 0; x < 200 && !ink; x++)
+        ink = pelsNear(e, RECTL{x, y, x + 1, y + 1}, 0x000000, 0x60) > 0;
+      rows += ink ? 1 : 0;
+    }
+    return rows;
+  };
+  int small = inkRows();
+  const char font[] = "28.Helv";
+  ASSERT_TRUE(WinSetPresParam(top, PP_FONTNAMESIZE, sizeof font, const_cast<char*>(font)));
+  pump();
+  EXPECT_GT(small, 4);
+  EXPECT_GT(inkRows(), 2 * small);
+}
+
 }  // namespace
