@@ -24,7 +24,7 @@
 #include "../cp/handles.h"
 #include "../cp/paths.h"
 #include "../cp/rename.h"
-#include "../cp/utf8.h"
+#include "os2/utf8.h"
 #include "os2/dosfile.h"
 
 namespace os2 {

@@ -364,6 +364,10 @@ APIRET DosQueryFSInfo(ULONG driveNumber, ULONG level, PVOID buffer, ULONG cbBuff
 // drive-relative) to the Linux path it names, and back.
 APIRET LxToNativePath(PCSZ os2Path, PCHAR buffer, ULONG cbBuffer);
 APIRET LxFromNativePath(PCSZ nativePath, PCHAR buffer, ULONG cbBuffer);
+// One Linux name (no separators) in its OS/2 form: the characters OS/2 forbids
+// in names are mapped as listings map them, so names from elsewhere (archive
+// members) read the same as local ones.
+APIRET LxNameFromNative(PCSZ nativeName, PCHAR buffer, ULONG cbBuffer);
 // Maps a drive letter to a directory for the rest of the run (tests use it);
 // the drive's current directory becomes its root.
 APIRET LxMapDrive(CHAR driveLetter, PCSZ nativeDir);

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../../../../os2/cp/utf8.h"
+#include "os2/utf8.h"
 #include "../../../../os2/display/display.h"
 #include "../PmFixture.h"
 #include "os2/lxtest.h"
