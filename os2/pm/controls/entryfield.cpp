@@ -141,6 +141,11 @@ void placeCaret(HWND hwnd, const EntryField& e)
 {
   if (!hasFocus(hwnd))
     return;
+  // A disabled field keeps the focus but shows no caret.
+  if (!WinIsWindowEnabled(hwnd)) {
+    (void)WinDestroyCursor(hwnd);
+    return;
+  }
   Metrics m(hwnd, e);
   LONG h = std::min(m.lineHeight(), m.area.yTop - m.area.yBottom);
   LONG y = m.area.yBottom + (m.area.yTop - m.area.yBottom - h) / 2;

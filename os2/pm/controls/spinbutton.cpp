@@ -401,7 +401,7 @@ MRESULT spinButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     return passToOwner(hwnd, msg, mp1, mp2);
   case WM_ENABLE:
     (void)WinEnableWindow(s->entry, SHORT1FROMMP(mp1) != 0 ? TRUE : FALSE);
-    (void)WinInvalidateRect(hwnd, nullptr, FALSE);
+    (void)WinInvalidateRect(hwnd, nullptr, TRUE);
     return 0;
   case WM_QUERYDLGCODE:
     return MRFROMLONG(DLGC_ENTRYFIELD);

@@ -329,8 +329,15 @@ TEST_F(EntryFieldTest, PicturesOfTextSelectionPasswordsAndDisabledFields)
   setSel(e, 0, 0);
   pump();
   EXPECT_GT(pelsNear(e, text, 0x0000FF), 10);
+  ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, e));
+  CURSORINFO ci{};
+  ASSERT_TRUE(WinQueryCursorInfo(HWND_DESKTOP, &ci));
+  EXPECT_EQ(ci.hwnd, e);
   ASSERT_TRUE(WinEnableWindow(e, FALSE));
   pump();
+  // Disabled, it keeps the focus but shows no caret.
+  ci = CURSORINFO{};
+  EXPECT_TRUE(!WinQueryCursorInfo(HWND_DESKTOP, &ci) || ci.hwnd != e);
   EXPECT_EQ(pelsNear(e, text, 0x0000FF), 0);
   EXPECT_GT(pelsNear(e, text, WinQuerySysColor(HWND_DESKTOP, SYSCLR_MENUDISABLEDTEXT, 0)), 10);
 }

@@ -209,6 +209,14 @@ TEST_F(SpinButtonTest, PicturesOfArrowsPressedArrowsAndJustifiedText)
   EXPECT_NE(pel(left, 82, 15), light);
   mouse(LXIN_BUTTONUP, left, 91, 15);
   EXPECT_EQ(pel(left, 82, 15), light);
+  // Disabled: arrows and text grey, and the arrows answer no clicks.
+  ASSERT_TRUE(WinEnableWindow(left, FALSE));
+  pump();
+  EXPECT_EQ(pelsNear(left, RECTL{84, 11, 98, 19}, 0x000000, 0), 0);
+  EXPECT_EQ(pelsNear(left, RECTL{3, 3, 20, 17}, 0x000000), 0);
+  (void)heard();
+  click(left, 91, 15);
+  EXPECT_EQ(heard(), Log{});
 }
 
 }  // namespace
