@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 
 #include <string>
+#include <vector>
 
 #include "../../display/X11Scenario.h"
 #include "os2.h"
@@ -25,7 +26,7 @@ TEST(EntryFieldX11Test, CutAndPasteGoThroughTheClipboardSelection)
 {
   if (!xvfb::inScenario(scenarioVariable))
     return xvfb::runScenario(scenarioVariable, "EntryFieldX11Test.CutAndPasteGoThroughTheClipboardSelection",
-                             {"xclip"});
+                             {"xclip", "xdotool"});
   HAB hab = WinInitialize(0);
   ASSERT_NE(hab, 0u);
   HMQ hmq = WinCreateMsgQueue(hab, 0);
@@ -76,6 +77,44 @@ TEST(EntryFieldX11Test, CutAndPasteGoThroughTheClipboardSelection)
   MRESULT sel = WinSendMsg(e, EM_QUERYSEL, 0, 0);
   EXPECT_EQ(SHORT1FROMMR(sel), 1 + 6 + 1 + 4);
   EXPECT_EQ(SHORT2FROMMR(sel), 1 + 6 + 1 + 4);
+
+  // Typed through the X server, characters beyond the first plane too, and
+  // cut by the keys a user presses.
+  // The characters get keys of their own first, as a user's keyboard layout
+  // would give them: xdotool would otherwise lend a key for each and take
+  // it back before the program has read the press.
+  {
+    int first = 0, last = 0;
+    XDisplayKeycodes(peer, &first, &last);
+    int perCode = 0;
+    KeySym* map = XGetKeyboardMapping(peer, KeyCode(first), last - first + 1, &perCode);
+    ASSERT_NE(map, nullptr);
+    std::vector<int> spare;
+    for (int code = last; code >= first && spare.size() < 2; code--) {
+      bool empty = true;
+      for (int j = 0; j < perCode; j++)
+        empty = empty && map[(code - first) * perCode + j] == NoSymbol;
+      if (empty)
+        spare.push_back(code);
+    }
+    XFree(map);
+    ASSERT_EQ(spare.size(), 2u);
+    KeySym zhe[] = {XStringToKeysym("Cyrillic_zhe")}, grin[] = {KeySym(0x1000000 + 0x1F600)};
+    XChangeKeyboardMapping(peer, spare[0], 1, zhe, 1);
+    XChangeKeyboardMapping(peer, spare[1], 1, grin, 1);
+    XSync(peer, False);
+  }
+  ASSERT_TRUE(WinSetWindowText(e, ""));
+  ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, e));
+  xvfb::pumpMessages(hab, 300);
+  ASSERT_EQ(xvfb::run({"xdotool", "type", "--delay", "30", "x\xD0\x96\xF0\x9F\x98\x80"}), 0);
+  EXPECT_TRUE(xvfb::pumpUntil(hab, [&] { return textOf(e) == "x\xD0\x96\xF0\x9F\x98\x80"; })) << textOf(e);
+  ASSERT_EQ(xvfb::run({"xdotool", "key", "shift+Left", "ctrl+x"}), 0);
+  EXPECT_TRUE(xvfb::pumpUntil(hab, [&] { return textOf(e) == "x\xD0\x96"; })) << textOf(e);
+  xvfb::Child cut;
+  ASSERT_TRUE(cut.start({"xclip", "-o", "-selection", "clipboard"}, false, true));
+  EXPECT_EQ(xvfb::runPumping(hab, cut), 0);
+  EXPECT_EQ(cut.output, "\xF0\x9F\x98\x80");
 
   XCloseDisplay(peer);
   EXPECT_TRUE(WinDestroyWindow(top));
