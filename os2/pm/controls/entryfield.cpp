@@ -58,15 +58,6 @@ size_t snap(std::string_view s, size_t i)
   return s.size();
 }
 
-// What the field shows: the text, or one mark per character.
-std::string shown(HWND hwnd, const EntryField& e, size_t upTo)
-{
-  std::string_view part(e.text.data(), std::min(upTo, e.text.size()));
-  if ((styleOf(hwnd) & ES_UNREADABLE) == 0)
-    return std::string(part);
-  return std::string(utf8::Count(part), '*');
-}
-
 RECTL textArea(HWND hwnd)
 {
   RECTL r;
@@ -81,10 +72,14 @@ RECTL textArea(HWND hwnd)
 }
 
 // Positions of the text along the field, measured in the field's font.
+// Every measure runs from the first character shown, so that a long text
+// costs what is shown of it, not all of it, for each step.
 class Metrics
 {
 public:
-  Metrics(HWND hwnd, const EntryField& e) : hwnd(hwnd), e(e), hps(getPS(hwnd)), area(textArea(hwnd)) {}
+  Metrics(HWND hwnd, const EntryField& e)
+      : e(e), hps(getPS(hwnd)), area(textArea(hwnd)), style(styleOf(hwnd)), room(area.xRight - area.xLeft)
+  {}
   ~Metrics()
   {
     if (hps != NULLHANDLE)
@@ -93,48 +88,97 @@ public:
   Metrics(const Metrics&) = delete;
   Metrics& operator=(const Metrics&) = delete;
 
-  LONG width(size_t upTo) const { return hps != NULLHANDLE ? textWidth(hps, shown(hwnd, e, upTo)) : 0; }
-
-  // Where the text starts: aligned while it fits, else scrolled to first.
-  LONG origin() const
+  // What the field shows of the text between two offsets: the text, or one
+  // mark per character.
+  std::string shown(size_t a, size_t b) const
   {
-    LONG room = area.xRight - area.xLeft;
-    LONG all = width(e.text.size());
-    ULONG style = styleOf(hwnd);
-    if (all <= room && e.first == 0) {
-      if ((style & ES_RIGHT) != 0)
-        return area.xRight - all;
-      if ((style & ES_CENTER) != 0)
-        return area.xLeft + (room - all) / 2;
-    }
-    return area.xLeft - width(e.first);
+    std::string_view part(e.text.data() + a, b - a);
+    if ((style & ES_UNREADABLE) != 0)
+      return std::string(utf8::Count(part), '*');
+    return std::string(part);
   }
 
-  LONG xOf(size_t offset) const { return origin() + width(offset); }
+  LONG between(size_t a, size_t b) const
+  {
+    if (a >= b || hps == NULLHANDLE)
+      return 0;
+    return textWidth(hps, shown(a, b));
+  }
 
-  // The character boundary nearest to x.
+  // The offset n characters after from, or the end.
+  size_t advance(size_t from, size_t n) const
+  {
+    while (n-- > 0 && from < e.text.size())
+      from += utf8::Length(e.text, from);
+    return from;
+  }
+
+  // Whether the text between a and b is wider than limit. No character is
+  // narrower than a pel, so a long stretch is wider without measuring it.
+  bool wider(size_t a, size_t b, LONG limit) const
+  {
+    if (a >= b)
+      return limit < 0;
+    if (advance(a, size_t(std::max<LONG>(limit, 0)) + 1) < b)
+      return true;
+    return between(a, b) > limit;
+  }
+
+  // Where a text offset beyond either edge may be said to be: past the edge.
+  LONG offRight() const { return area.xRight + 1; }
+  LONG offLeft() const { return area.xLeft - room - 1; }
+
+  // Where the first character shown starts: aligned while all of the text
+  // fits, else at the left.
+  LONG firstX() const
+  {
+    if (e.first == 0 && (style & (ES_RIGHT | ES_CENTER)) != 0 && !wider(0, e.text.size(), room)) {
+      LONG all = between(0, e.text.size());
+      return (style & ES_RIGHT) != 0 ? area.xRight - all : area.xLeft + (room - all) / 2;
+    }
+    return area.xLeft;
+  }
+
+  LONG xOf(size_t offset) const
+  {
+    LONG f = firstX();
+    if (offset >= e.first)
+      return wider(e.first, offset, room) ? offRight() : f + between(e.first, offset);
+    return wider(offset, e.first, room) ? offLeft() : f - between(offset, e.first);
+  }
+
+  // The end of what can show from an offset on.
+  size_t visibleEnd(size_t from) const { return advance(from, size_t(room) + 1); }
+
+  // The character boundary nearest to x; beyond either edge, the one just
+  // past it, so that a drag scrolls a character at a time.
   size_t offsetAt(LONG x) const
   {
-    LONG o = origin();
-    size_t best = 0;
-    LONG bestDistance = std::abs(x - o);
-    for (size_t i = 0; i < e.text.size();) {
+    LONG f = firstX();
+    if (x < f)
+      return e.first > 0 ? utf8::Previous(e.text, e.first) : 0;
+    size_t best = e.first;
+    LONG bestDistance = x - f;
+    for (size_t i = e.first; i < e.text.size();) {
       i += utf8::Length(e.text, i);
-      LONG d = std::abs(x - (o + width(i)));
-      if (d < bestDistance) {
+      LONG xi = f + between(e.first, i);
+      if (std::abs(x - xi) < bestDistance) {
         best = i;
-        bestDistance = d;
+        bestDistance = std::abs(x - xi);
       }
+      if (xi >= x || xi > area.xRight)
+        break;
     }
     return best;
   }
 
   LONG lineHeight() const { return hps != NULLHANDLE ? controls::lineHeight(hps) : 16; }
 
-  HWND hwnd;
   const EntryField& e;
   HPS hps;
   RECTL area;
+  ULONG style;
+  LONG room;
 };
 
 void placeCaret(HWND hwnd, const EntryField& e)
@@ -166,19 +210,22 @@ void placeCaret(HWND hwnd, const EntryField& e)
 bool scrollToCursor(HWND hwnd, EntryField& e)
 {
   Metrics m(hwnd, e);
-  LONG room = m.area.xRight - m.area.xLeft;
   size_t before = e.first;
-  if (e.cursor < e.first)
-    e.first = e.cursor;
   bool jump = (styleOf(hwnd) & ES_AUTOSCROLL) == 0;
-  auto past = [&] { return m.width(e.cursor) - m.width(e.first) > room - 2; };
-  if (past()) {
-    LONG target = jump ? m.width(e.cursor) - room * 2 / 3 : m.width(e.cursor) - room + 2;
-    while (e.first < e.cursor && (m.width(e.first) < target || past()))
-      e.first += utf8::Length(e.text, e.first);
+  if (e.cursor < e.first) {
+    e.first = e.cursor;
+    while (jump && e.first > 0 && m.between(utf8::Previous(e.text, e.first), e.cursor) <= m.room / 3)
+      e.first = utf8::Previous(e.text, e.first);
+  } else if (m.wider(e.first, e.cursor, m.room - 2)) {
+    // The caret at the right edge, or two thirds along after a jump.
+    LONG keep = jump ? m.room * 2 / 3 : m.room - 2;
+    size_t j = e.cursor;
+    while (j > 0 && m.between(utf8::Previous(e.text, j), e.cursor) <= keep)
+      j = utf8::Previous(e.text, j);
+    e.first = j;
   }
   // No room is left unused at the right while text is hidden at the left.
-  while (e.first > 0 && m.width(e.text.size()) - m.width(utf8::Previous(e.text, e.first)) <= room - 2)
+  while (e.first > 0 && !m.wider(utf8::Previous(e.text, e.first), e.text.size(), m.room - 2))
     e.first = utf8::Previous(e.text, e.first);
   return e.first != before;
 }
@@ -510,24 +557,26 @@ void paint(HWND hwnd, EntryField& e)
   {
     Metrics m(hwnd, e);
     (void)GpiIntersectClipRectangle(hps, &m.area);
-    std::string s = shown(hwnd, e, e.text.size());
-    // The shown text's offsets of the selection.
-    size_t a = shown(hwnd, e, e.selMin()).size(), b = shown(hwnd, e, e.selMax()).size();
-    LONG o = m.origin();
+    // Only what lies from the first character shown on is drawn.
     auto part = [&](size_t from, size_t to, LONG fg, LONG bg, bool erase) {
+      from = std::max(from, e.first);
+      to = std::min(to, m.visibleEnd(from));
       if (from >= to)
         return;
-      LONG x0 = o + textWidth(hps, std::string_view(s).substr(0, from));
-      LONG x1 = o + textWidth(hps, std::string_view(s).substr(0, to));
+      LONG x0 = m.xOf(from);
+      if (x0 >= m.area.xRight)
+        return;
+      LONG x1 = m.xOf(to);
       RECTL r{x0, m.area.yBottom, std::max(x1, x0 + 1), m.area.yTop};
       if (erase)
         (void)WinFillRect(hps, &r, bg);
-      RECTL t{x0, m.area.yBottom, m.area.xRight + 0x4000, m.area.yTop};
-      (void)WinDrawText(hps, LONG(to - from), s.c_str() + from, &t, fg, bg, DT_LEFT | DT_VCENTER);
+      std::string t = m.shown(from, to);
+      RECTL at{x0, m.area.yBottom, m.area.xRight + 0x4000, m.area.yTop};
+      (void)WinDrawText(hps, LONG(t.size()), t.c_str(), &at, fg, bg, DT_LEFT | DT_VCENTER);
     };
-    part(0, a, fore, back, false);
-    part(a, b, hiFore, hiBack, true);
-    part(b, s.size(), fore, back, false);
+    part(0, e.selMin(), fore, back, false);
+    part(e.selMin(), e.selMax(), hiFore, hiBack, true);
+    part(e.selMax(), e.text.size(), fore, back, false);
   }
   (void)WinEndPaint(hps);
 }

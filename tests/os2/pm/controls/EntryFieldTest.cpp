@@ -398,4 +398,33 @@ TEST_F(EntryFieldTest, TheFontComesFromTheInheritedPresentationParameters)
   EXPECT_GT(inkRows(), 2 * small);
 }
 
+TEST_F(EntryFieldTest, AFullFieldOfTheDefaultLimitEditsAndScrolls)
+{
+  // 32000 characters of two and three bytes, pasted at once.
+  std::string full;
+  for (int i = 0; i < 32000; i++)
+    full += i % 2 == 0 ? "\xD0\x96" : "\xE4\xB8\xAD";
+  HWND e = field(ES_MARGIN | ES_AUTOSCROLL, "", 50, 120);
+  ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, e));
+  setClipboard(full.c_str());
+  EXPECT_TRUE(LONGFROMMR(WinSendMsg(e, EM_PASTE, 0, 0)));
+  EXPECT_EQ(WinQueryWindowTextLength(e), LONG(full.size()));
+  EXPECT_GT(SHORT1FROMMR(WinSendMsg(e, EM_QUERYFIRSTCHAR, 0, 0)), 30000);
+  // At the limit nothing more goes in, and the owner hears of the overflow.
+  (void)heard();
+  type("x");
+  EXPECT_EQ(heard(), (Log{"CONTROL 50 " + std::to_string(EN_OVERFLOW)}));
+  key(VK_HOME);
+  EXPECT_EQ(SHORT1FROMMR(WinSendMsg(e, EM_QUERYFIRSTCHAR, 0, 0)), 0);
+  mouse(LXIN_BUTTONDOWN, e, 60, 12);
+  mouse(LXIN_MOTION, e, 119 + 40, 12);
+  mouse(LXIN_BUTTONUP, e, 119 + 40, 12);
+  std::pair<int, int> s = sel(e);
+  EXPECT_EQ(s.first % 5 == 0 || s.first % 5 == 2, true);
+  EXPECT_GT(s.second, s.first);
+  key(VK_END, KC_SHIFT);
+  key(VK_DELETE);
+  EXPECT_EQ(WinQueryWindowTextLength(e), s.first);
+}
+
 }  // namespace
