@@ -9,8 +9,8 @@
 
 #include "os2.h"
 
-#include "X11Scenario.h"
-#include "XvfbServer.h"
+#include "support/X11Scenario.h"
+#include "support/XvfbServer.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -11,7 +11,7 @@
 
 #include "os2/utf8.h"
 #include "../../../../os2/display/display.h"
-#include "../PmFixture.h"
+#include "support/PmFixture.h"
 #include "os2/lxtest.h"
 
 namespace controltest {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../../display/X11Scenario.h"
+#include "support/X11Scenario.h"
 #include "os2.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // process, so each scenario runs in a process of its own: the test starts
 // its own program again under a fresh Xvfb, filtered to the scenario, with a
 // variable set that the scenario looks for.
-#ifndef TESTS_OS2_DISPLAY_X11SCENARIO_H
-#define TESTS_OS2_DISPLAY_X11SCENARIO_H
+#ifndef TESTS_SUPPORT_X11SCENARIO_H
+#define TESTS_SUPPORT_X11SCENARIO_H
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "XvfbServer.h"
+#include "support/XvfbServer.h"
 #include "os2.h"
 
 namespace xvfb {
