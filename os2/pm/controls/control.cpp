@@ -1,5 +1,6 @@
 #include "control.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace os2::pm::controls {
@@ -126,6 +127,36 @@ LONG lineHeight(HPS hps)
   if (!GpiQueryFontMetrics(hps, sizeof fm, &fm))
     return 16;
   return fm.lMaxBaselineExt;
+}
+
+void Repeater::start(HWND hwnd)
+{
+  steady = false;
+  (void)WinStartTimer(WinQueryAnchorBlock(hwnd), hwnd, timer,
+                      ULONG(std::max<LONG>(1, WinQuerySysValue(HWND_DESKTOP, SV_FIRSTSCROLLRATE))));
+}
+
+void Repeater::tick(HWND hwnd)
+{
+  if (steady)
+    return;
+  steady = true;
+  (void)WinStartTimer(WinQueryAnchorBlock(hwnd), hwnd, timer,
+                      ULONG(std::max<LONG>(1, WinQuerySysValue(HWND_DESKTOP, SV_SCROLLRATE))));
+}
+
+void Repeater::stop(HWND hwnd)
+{
+  (void)WinStopTimer(WinQueryAnchorBlock(hwnd), hwnd, timer);
+  steady = false;
+}
+
+POINTL pointerIn(HWND hwnd)
+{
+  POINTL p{0, 0};
+  (void)WinQueryPointerPos(HWND_DESKTOP, &p);
+  (void)WinMapWindowPoints(HWND_DESKTOP, hwnd, &p, 1);
+  return p;
 }
 
 std::string windowText(HWND hwnd)

@@ -76,6 +76,26 @@ LONG textWidth(HPS hps, std::string_view text);
 // The height of a line of the space's font, and its descent.
 LONG lineHeight(HPS hps);
 
+// The repeat of a held arrow: the first after SV_FIRSTSCROLLRATE, the rest
+// every SV_SCROLLRATE, on the control's own timer.
+class Repeater
+{
+public:
+  explicit Repeater(ULONG timer) : timer(timer) {}
+  ULONG id() const { return timer; }
+  void start(HWND hwnd);
+  // Called at each of the timer's ticks: after the first, the steady rate.
+  void tick(HWND hwnd);
+  void stop(HWND hwnd);
+
+private:
+  ULONG timer;
+  bool steady = false;
+};
+
+// Where the pointer is now, in the window's coordinates.
+POINTL pointerIn(HWND hwnd);
+
 // Whole mouse positions of a mouse message's first parameter.
 inline POINTL pointOf(MPARAM mp1)
 {

@@ -22,10 +22,10 @@ struct ScrollBar {
   SHORT pos = 0, first = 0, last = 0;
   SHORT visible = 0, total = 0;  // thumb size; 0 total keeps a default thumb
   Part pressed = Part::None;
-  bool over = false;       // the pointer is over the pressed part
-  SHORT trackPos = 0;      // where the dragged thumb is
-  LONG grab = 0;           // pointer offset into the thumb when it was taken
-  bool repeating = false;  // the first delay is over
+  bool over = false;   // the pointer is over the pressed part
+  SHORT trackPos = 0;  // where the dragged thumb is
+  LONG grab = 0;       // pointer offset into the thumb when it was taken
+  Repeater repeater{TID_SCROLL};
 };
 
 SHORT clampPos(LONG v)
@@ -220,12 +220,6 @@ SHORT positionAt(HWND hwnd, const ScrollBar& s, POINTL p)
   return SHORT(std::clamp<LONG>(v, s.first, s.last));
 }
 
-void stopRepeat(HWND hwnd, ScrollBar& s)
-{
-  (void)WinStopTimer(WinQueryAnchorBlock(hwnd), hwnd, TID_SCROLL);
-  s.repeating = false;
-}
-
 void press(HWND hwnd, ScrollBar& s, POINTL p)
 {
   Part part = partAt(hwnd, s, p);
@@ -243,8 +237,7 @@ void press(HWND hwnd, ScrollBar& s, POINTL p)
   if (part == Part::LineUp || part == Part::LineDown)
     (void)WinInvalidateRect(hwnd, nullptr, FALSE);
   tell(hwnd, commandOf(part), s.pos);
-  (void)WinStartTimer(WinQueryAnchorBlock(hwnd), hwnd, TID_SCROLL,
-                      ULONG(std::max<LONG>(1, WinQuerySysValue(HWND_DESKTOP, SV_FIRSTSCROLLRATE))));
+  s.repeater.start(hwnd);
 }
 
 void release(HWND hwnd, ScrollBar& s)
@@ -252,7 +245,7 @@ void release(HWND hwnd, ScrollBar& s)
   Part was = s.pressed;
   if (was == Part::None)
     return;
-  stopRepeat(hwnd, s);
+  s.repeater.stop(hwnd);
   s.pressed = Part::None;
   if (WinQueryCapture(HWND_DESKTOP) == hwnd)
     (void)WinSetCapture(HWND_DESKTOP, NULLHANDLE);
@@ -298,19 +291,12 @@ void drag(HWND hwnd, ScrollBar& s, POINTL p)
 void repeat(HWND hwnd, ScrollBar& s)
 {
   if (s.pressed == Part::None || s.pressed == Part::Thumb)
-    return stopRepeat(hwnd, s);
-  if (!s.repeating) {
-    s.repeating = true;
-    (void)WinStartTimer(WinQueryAnchorBlock(hwnd), hwnd, TID_SCROLL,
-                        ULONG(std::max<LONG>(1, WinQuerySysValue(HWND_DESKTOP, SV_SCROLLRATE))));
-  }
+    return s.repeater.stop(hwnd);
+  s.repeater.tick(hwnd);
   if (!s.over)
     return;
   // Paging stops when the thumb reaches the pointer.
-  POINTL p;
-  (void)WinQueryPointerPos(HWND_DESKTOP, &p);
-  (void)WinMapWindowPoints(HWND_DESKTOP, hwnd, &p, 1);
-  if ((s.pressed == Part::PageUp || s.pressed == Part::PageDown) && partAt(hwnd, s, p) != s.pressed)
+  if ((s.pressed == Part::PageUp || s.pressed == Part::PageDown) && partAt(hwnd, s, pointerIn(hwnd)) != s.pressed)
     return;
   tell(hwnd, commandOf(s.pressed), s.pos);
 }
@@ -359,7 +345,7 @@ MRESULT scrollBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     return 0;
   }
   case WM_DESTROY:
-    stopRepeat(hwnd, *s);
+    s->repeater.stop(hwnd);
     destroyState(hwnd, s);
     return 0;
   case WM_PAINT:

@@ -34,7 +34,7 @@ struct SpinButton {
   std::vector<std::string> texts;  // the array, when one was set
   int pressed = 0;                 // +1 up arrow, -1 down arrow
   int repeats = 0;
-  bool repeating = false;
+  Repeater repeater{SpinTimer};
 };
 
 // The entry field class's procedure, which the spin button's entry passes on to.
@@ -204,19 +204,17 @@ void press(HWND hwnd, SpinButton& s, int direction)
   (void)WinSetCapture(HWND_DESKTOP, hwnd);
   s.pressed = direction;
   s.repeats = 0;
-  s.repeating = false;
   RECTL r = arrowRect(hwnd, direction);
   (void)WinInvalidateRect(hwnd, &r, FALSE);
   arrow(hwnd, s, direction, 1);
-  (void)WinStartTimer(WinQueryAnchorBlock(hwnd), hwnd, SpinTimer,
-                      ULONG(std::max<LONG>(1, WinQuerySysValue(HWND_DESKTOP, SV_FIRSTSCROLLRATE))));
+  s.repeater.start(hwnd);
 }
 
 void release(HWND hwnd, SpinButton& s)
 {
   if (s.pressed == 0)
     return;
-  (void)WinStopTimer(WinQueryAnchorBlock(hwnd), hwnd, SpinTimer);
+  s.repeater.stop(hwnd);
   RECTL r = arrowRect(hwnd, s.pressed);
   s.pressed = 0;
   (void)WinInvalidateRect(hwnd, &r, FALSE);
@@ -320,7 +318,7 @@ MRESULT spinButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     return 0;
   }
   case WM_DESTROY:
-    (void)WinStopTimer(WinQueryAnchorBlock(hwnd), hwnd, SpinTimer);
+    s->repeater.stop(hwnd);
     destroyState(hwnd, s);
     return 0;
   case WM_SIZE:
@@ -351,19 +349,13 @@ MRESULT spinButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   case WM_TIMER:
     if (SHORT1FROMMP(mp1) == SpinTimer) {
       if (s->pressed == 0) {
-        (void)WinStopTimer(WinQueryAnchorBlock(hwnd), hwnd, SpinTimer);
+        s->repeater.stop(hwnd);
         return 0;
       }
-      if (!s->repeating) {
-        s->repeating = true;
-        (void)WinStartTimer(WinQueryAnchorBlock(hwnd), hwnd, SpinTimer,
-                            ULONG(std::max<LONG>(1, WinQuerySysValue(HWND_DESKTOP, SV_SCROLLRATE))));
-      }
+      s->repeater.tick(hwnd);
       s->repeats++;
       // Only while the pointer stays on the arrow.
-      POINTL p;
-      (void)WinQueryPointerPos(HWND_DESKTOP, &p);
-      (void)WinMapWindowPoints(HWND_DESKTOP, hwnd, &p, 1);
+      POINTL p = pointerIn(hwnd);
       RECTL r = arrowRect(hwnd, s->pressed);
       if (WinPtInRect(0, &r, &p))
         arrow(hwnd, *s, s->pressed, stepOf(hwnd, *s));
