@@ -404,7 +404,10 @@ void deliverKey(const os2::display::InputEvent& e, ULONG time)
       return;
   ULONG repeat = std::clamp<ULONG>(e.repeat, 1, 255);
   MPARAM mp1 = MPARAM(uintptr_t(flags & 0xFFFF) | (uintptr_t(repeat) << 16) | (uintptr_t(e.scanCode & 0xFF) << 24));
-  MPARAM mp2 = MPARAM(uintptr_t(e.codePoint & 0xFFFF) | (uintptr_t(e.virtualKey & 0xFFFF) << 16));
+  // The character's low 16 bits are where PM has them; the bits above, for
+  // characters beyond the first plane, ride above the virtual key.
+  MPARAM mp2 = MPARAM(uintptr_t(e.codePoint & 0xFFFF) | (uintptr_t(e.virtualKey & 0xFFFF) << 16) |
+                      (uint64_t((e.codePoint >> 16) & 0x1F) << 32));
   post(target, WM_CHAR, mp1, mp2, time);
 }
 

@@ -43,6 +43,8 @@ struct Mle {
   size_t undoAnchor = 0, undoCursor = 0;
   LONG lineHeight = 16;
   LONG ascent = 12;
+  HWND vbar = 0, hbar = 0;  // the control's own scroll bars
+  LONG widest = 0;          // the widest line, for the horizontal bar
 };
 
 Mle* mleOf(HWND hwnd)
@@ -114,7 +116,27 @@ RECTL textRect(const Mle& m)
   r.yBottom += inset;
   r.xRight = std::max(r.xLeft, r.xRight - inset);
   r.yTop = std::max(r.yBottom, r.yTop - inset);
+  if (m.vbar != NULLHANDLE)
+    r.xRight = std::max(r.xLeft, r.xRight - WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL) + Margin);
+  if (m.hbar != NULLHANDLE)
+    r.yBottom = std::min(r.yTop, r.yBottom + WinQuerySysValue(HWND_DESKTOP, SV_CYHSCROLL) - Margin);
   return r;
+}
+
+// The scroll bars lie inside the border, along the right and bottom edges.
+void placeBars(const Mle& m)
+{
+  RECTL r{0, 0, 0, 0};
+  (void)WinQueryWindowRect(m.hwnd, &r);
+  LONG b = m.border ? 1 : 0;
+  LONG cxv = m.vbar != NULLHANDLE ? WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL) : 0;
+  LONG cyh = m.hbar != NULLHANDLE ? WinQuerySysValue(HWND_DESKTOP, SV_CYHSCROLL) : 0;
+  if (m.vbar != NULLHANDLE)
+    (void)WinSetWindowPos(m.vbar, NULLHANDLE, r.xRight - b - cxv, r.yBottom + b + cyh, cxv,
+                          std::max<LONG>(0, r.yTop - r.yBottom - 2 * b - cyh), SWP_MOVE | SWP_SIZE);
+  if (m.hbar != NULLHANDLE)
+    (void)WinSetWindowPos(m.hbar, NULLHANDLE, r.xLeft + b, r.yBottom + b,
+                          std::max<LONG>(0, r.xRight - r.xLeft - 2 * b - cxv), cyh, SWP_MOVE | SWP_SIZE);
 }
 
 // Widths of texts in the control's font.
@@ -211,6 +233,12 @@ void layout(Mle& m)
     start = hardEnd + 1;
     m.lines.push_back(start);
   }
+  m.widest = 0;
+  if (m.hbar != NULLHANDLE && !m.wrap)
+    for (size_t i = 0; i < m.lines.size(); i++) {
+      size_t end = i + 1 < m.lines.size() ? m.lines[i + 1] - 1 : m.text.size();
+      m.widest = std::max(m.widest, meas.width(m.text, m.lines[i], end));
+    }
 }
 
 LONG visibleLines(const Mle& m)
@@ -219,14 +247,49 @@ LONG visibleLines(const Mle& m)
   return std::max<LONG>(1, (r.yTop - r.yBottom) / m.lineHeight);
 }
 
+size_t lastFirstLine(const Mle& m)
+{
+  if (m.limitVScroll)
+    return m.lines.size() > size_t(visibleLines(m)) ? m.lines.size() - size_t(visibleLines(m)) : 0;
+  return m.lines.size() - 1;
+}
+
+LONG lastXOffset(const Mle& m)
+{
+  RECTL r = textRect(m);
+  return std::max<LONG>(0, m.widest - (r.xRight - r.xLeft) + 1);
+}
+
 void clampScroll(Mle& m)
 {
-  size_t last = m.lines.size() - 1;
-  if (m.limitVScroll)
-    last = m.lines.size() > size_t(visibleLines(m)) ? m.lines.size() - size_t(visibleLines(m)) : 0;
-  m.firstLine = std::min(m.firstLine, last);
+  m.firstLine = std::min(m.firstLine, lastFirstLine(m));
   if (m.wrap)
     m.xOffset = 0;
+  else if (m.hbar != NULLHANDLE)
+    m.xOffset = std::clamp<LONG>(m.xOffset, 0, std::max(m.xOffset, lastXOffset(m)));
+}
+
+void updateBars(const Mle& m)
+{
+  if (m.vbar != NULLHANDLE) {
+    LONG last = LONG(lastFirstLine(m));
+    (void)WinSendMsg(m.vbar, SBM_SETSCROLLBAR, MPFROMSHORT(USHORT(std::min<size_t>(m.firstLine, 32767))),
+                     MPFROM2SHORT(0, USHORT(std::min<LONG>(last, 32767))));
+    (void)WinSendMsg(
+        m.vbar, SBM_SETTHUMBSIZE,
+        MPFROM2SHORT(USHORT(std::min<LONG>(visibleLines(m), 32767)), USHORT(std::min<size_t>(m.lines.size(), 32767))),
+        0);
+  }
+  if (m.hbar != NULLHANDLE) {
+    RECTL r = textRect(m);
+    LONG last = std::max(lastXOffset(m), m.xOffset);
+    (void)WinSendMsg(m.hbar, SBM_SETSCROLLBAR, MPFROMSHORT(USHORT(std::min<LONG>(m.xOffset, 32767))),
+                     MPFROM2SHORT(0, USHORT(std::min<LONG>(last, 32767))));
+    (void)WinSendMsg(m.hbar, SBM_SETTHUMBSIZE,
+                     MPFROM2SHORT(USHORT(std::min<LONG>(r.xRight - r.xLeft, 32767)),
+                                  USHORT(std::min<LONG>(std::max(m.widest, r.xRight - r.xLeft), 32767))),
+                     0);
+  }
 }
 
 LONG caretX(Mle& m, size_t offset)
@@ -274,7 +337,63 @@ void reveal(Mle& m)
 void refresh(Mle& m)
 {
   (void)WinInvalidateRect(m.hwnd, nullptr, FALSE);
+  updateBars(m);
   placeCursor(m);
+}
+
+// WM_VSCROLL and WM_HSCROLL from the control's own bars.
+void scrollBy(Mle& m, bool vertical, USHORT cmd, SHORT pos)
+{
+  if (vertical) {
+    LONG first = LONG(m.firstLine), page = std::max<LONG>(1, visibleLines(m) - 1);
+    switch (cmd) {
+    case SB_LINEUP:
+      first--;
+      break;
+    case SB_LINEDOWN:
+      first++;
+      break;
+    case SB_PAGEUP:
+      first -= page;
+      break;
+    case SB_PAGEDOWN:
+      first += page;
+      break;
+    case SB_SLIDERTRACK:
+    case SB_SLIDERPOSITION:
+      first = pos;
+      break;
+    default:
+      return;
+    }
+    m.firstLine = size_t(std::max<LONG>(0, first));
+  } else {
+    RECTL r = textRect(m);
+    LONG x = m.xOffset, step = std::max<LONG>(1, m.lineHeight / 2), page = std::max<LONG>(1, r.xRight - r.xLeft - step);
+    switch (cmd) {
+    case SB_LINEUP:
+      x -= step;
+      break;
+    case SB_LINEDOWN:
+      x += step;
+      break;
+    case SB_PAGEUP:
+      x -= page;
+      break;
+    case SB_PAGEDOWN:
+      x += page;
+      break;
+    case SB_SLIDERTRACK:
+    case SB_SLIDERPOSITION:
+      x = pos;
+      break;
+    default:
+      return;
+    }
+    m.xOffset = std::clamp<LONG>(x, 0, lastXOffset(m));
+  }
+  clampScroll(m);
+  refresh(m);
 }
 
 void notify(const Mle& m, USHORT code, MPARAM mp2)
@@ -667,6 +786,13 @@ MRESULT mleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
       delete n;
       return MRFROMLONG(TRUE);
     }
+    if ((style & MLS_VSCROLL) != 0)
+      n->vbar = WinCreateWindow(hwnd, WC_SCROLLBAR, "", WS_VISIBLE | SBS_VERT, 0, 0, 0, 0, hwnd, HWND_TOP,
+                                FID_VERTSCROLL, nullptr, nullptr);
+    if ((style & MLS_HSCROLL) != 0)
+      n->hbar = WinCreateWindow(hwnd, WC_SCROLLBAR, "", WS_VISIBLE | SBS_HORZ, 0, 0, 0, 0, hwnd, HWND_TOP,
+                                FID_HORZSCROLL, nullptr, nullptr);
+    placeBars(*n);
     layout(*n);
     syncWindowText(*n);
     return 0;
@@ -686,12 +812,17 @@ MRESULT mleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
   switch (msg) {
   case WM_SIZE:
+    placeBars(*m);
     layout(*m);
     clampScroll(*m);
     refresh(*m);
     return 0;
   case WM_PAINT:
     paint(*m);
+    return 0;
+  case WM_VSCROLL:
+  case WM_HSCROLL:
+    scrollBy(*m, msg == WM_VSCROLL, SHORT2FROMMP(mp2), SHORT(SHORT1FROMMP(mp2)));
     return 0;
   case WM_PRESPARAMCHANGED:
     layout(*m);
@@ -936,7 +1067,7 @@ MRESULT mleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 void registerMleClass()
 {
-  registerPredefinedClass(uintptr_t(WC_MLE), "", mleProc, 0, 2 * StateWord);
+  registerPredefinedClass(uintptr_t(WC_MLE), "", mleProc, CS_CLIPCHILDREN, 2 * StateWord);
 }
 
 }  // namespace os2::pm

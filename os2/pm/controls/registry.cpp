@@ -1,11 +1,16 @@
 // The predefined window classes. Each built-in control registers its class
 // here, so that adding one never changes the core of the layer.
 #include "../pm.h"
+#include "button.h"
 #include "dialog.h"
+#include "entryfield.h"
 #include "frame.h"
+#include "listbox.h"
 #include "menu.h"
 #include "mle.h"
 #include "notebook.h"
+#include "scrollbar.h"
+#include "spinbutton.h"
 
 namespace os2::pm {
 
@@ -16,6 +21,11 @@ void registerBuiltInControls()
   registerFrameClass();
   registerMenuClass();
   registerMessageBoxClasses();
+  registerButtonClass();
+  registerScrollBarClass();
+  registerEntryFieldClass();
+  registerListBoxClass();
+  registerSpinButtonClass();
   registerMleClass();
   registerNotebookClass();
 }

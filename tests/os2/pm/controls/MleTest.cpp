@@ -380,4 +380,38 @@ TEST_F(MleTest, MouseSelectsAndTheSelectionIsDrawn)
   EXPECT_EQ(codes, std::vector<USHORT>{MLN_SETFOCUS});
 }
 
+TEST_F(MleTest, ItsOwnScrollBarsFollowTheText)
+{
+  create(MLS_BORDER | MLS_VSCROLL | MLS_HSCROLL | MLS_LIMITVSCROLL, 200, 100);
+  HWND vbar = WinWindowFromID(mle, FID_VERTSCROLL), hbar = WinWindowFromID(mle, FID_HORZSCROLL);
+  ASSERT_NE(vbar, 0u);
+  ASSERT_NE(hbar, 0u);
+  std::string text;
+  for (int i = 0; i < 20; i++)
+    text += "line " + std::to_string(i) + (i == 3 ? std::string(60, 'w') : "") + "\n";
+  ASSERT_TRUE(WinSetWindowText(mle, text.c_str()));
+  // The last line lies at the bottom at most: the range ends at the lines
+  // less those that show.
+  LONG range = LONG(LONGFROMMR(WinSendMsg(vbar, SBM_QUERYRANGE, 0, 0)));
+  LONG shown = 21 - SHORT2FROMMP(range);
+  EXPECT_EQ(SHORT1FROMMP(range), 0);
+  EXPECT_GT(shown, 2);
+  EXPECT_LT(shown, 8);
+  EXPECT_GT(SHORT2FROMMP(LONGFROMMR(WinSendMsg(hbar, SBM_QUERYRANGE, 0, 0))), 0);
+  // The bar scrolls the text, and the text's moves move the bar.
+  (void)WinSendMsg(mle, WM_VSCROLL, MPFROMSHORT(FID_VERTSCROLL), MPFROM2SHORT(0, SB_LINEDOWN));
+  EXPECT_EQ(send(MLM_QUERYFIRSTCHAR), 7);  // "line 1"
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(vbar, SBM_QUERYPOS, 0, 0)), 1u);
+  (void)WinSendMsg(mle, WM_VSCROLL, MPFROMSHORT(FID_VERTSCROLL), MPFROM2SHORT(1000, SB_SLIDERPOSITION));
+  EXPECT_EQ(LONG(LONGFROMMR(WinSendMsg(vbar, SBM_QUERYPOS, 0, 0))), SHORT2FROMMP(range));
+  ASSERT_TRUE(send(MLM_SETSEL, MPFROMLONG(0), MPFROMLONG(0)));
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(vbar, SBM_QUERYPOS, 0, 0)), 0u);
+  (void)WinSendMsg(mle, WM_HSCROLL, MPFROMSHORT(FID_HORZSCROLL), MPFROM2SHORT(0, SB_PAGEDOWN));
+  EXPECT_GT(LONG(LONGFROMMR(WinSendMsg(hbar, SBM_QUERYPOS, 0, 0))), 0);
+  // Wrapped text needs no horizontal scrolling and breaks before the bar.
+  EXPECT_FALSE(send(MLM_SETWRAP, MPFROMSHORT(TRUE)));
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(hbar, SBM_QUERYPOS, 0, 0)), 0u);
+  EXPECT_GT(send(MLM_QUERYLINECOUNT), 21);
+}
+
 }  // namespace
