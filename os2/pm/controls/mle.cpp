@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../pm.h"
+#include "control.h"
 #include "mle.h"
 #include "os2/utf8.h"
 
@@ -19,8 +20,8 @@ namespace os2::pm {
 
 namespace {
 
-// The control keeps its state behind QWL_USER, which stays the program's.
-constexpr LONG StateWord = 8;
+using controls::ControlWindowData;
+using controls::passToOwner;
 
 constexpr LONG Margin = 2;
 
@@ -49,7 +50,7 @@ struct Mle {
 
 Mle* mleOf(HWND hwnd)
 {
-  return static_cast<Mle*>(WinQueryWindowPtr(hwnd, StateWord));
+  return controls::stateOf<Mle>(hwnd);
 }
 
 std::string toUtf8(const std::u32string& s, size_t from, size_t to)
@@ -398,9 +399,7 @@ void scrollBy(Mle& m, bool vertical, USHORT cmd, SHORT pos)
 
 void notify(const Mle& m, USHORT code, MPARAM mp2)
 {
-  HWND owner = WinQueryWindow(m.hwnd, QW_OWNER);
-  if (owner != NULLHANDLE)
-    (void)WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(WinQueryWindowUShort(m.hwnd, QWS_ID), code), mp2);
+  (void)controls::notify(m.hwnd, code, mp2);
 }
 
 // The window text follows the control's, so that WinQueryWindowText answers it.
@@ -705,17 +704,10 @@ bool handleKey(Mle& m, MPARAM mp1, MPARAM mp2)
 void paint(Mle& m)
 {
   RECTL upd;
-  HPS hps = WinBeginPaint(m.hwnd, NULLHANDLE, &upd);
+  HPS hps = controls::beginPaint(m.hwnd, upd);
   if (hps == NULLHANDLE)
     return;
-  (void)GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
-  auto color = [&](ULONG pp, LONG sys) {
-    LONG rgb = 0;
-    ULONG found = 0;
-    if (WinQueryPresParam(m.hwnd, pp, 0, &found, sizeof rgb, &rgb, 0) == sizeof rgb)
-      return rgb;
-    return WinQuerySysColor(HWND_DESKTOP, sys, 0);
-  };
+  auto color = [&](ULONG pp, LONG sys) { return controls::colorOf(m.hwnd, pp, sys); };
   bool enabled = WinIsWindowEnabled(m.hwnd);
   LONG back = color(PP_BACKGROUNDCOLOR, SYSCLR_ENTRYFIELD);
   LONG fore = enabled ? color(PP_FOREGROUNDCOLOR, SYSCLR_WINDOWTEXT)
@@ -770,7 +762,9 @@ MRESULT mleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   Mle* m = mleOf(hwnd);
   switch (msg) {
   case WM_CREATE: {
-    auto* n = new Mle();
+    Mle* n = controls::createState<Mle>(hwnd);
+    if (n == nullptr)
+      return MRFROMLONG(TRUE);
     n->hwnd = hwnd;
     ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
     n->wrap = (style & MLS_WORDWRAP) != 0;
@@ -782,10 +776,6 @@ MRESULT mleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     const CREATESTRUCT* cs = static_cast<const CREATESTRUCT*>(PVOIDFROMMP(mp2));
     if (cs != nullptr && cs->pszText != nullptr)
       n->text = fromUtf8(cs->pszText);
-    if (!WinSetWindowPtr(hwnd, StateWord, n)) {
-      delete n;
-      return MRFROMLONG(TRUE);
-    }
     if ((style & MLS_VSCROLL) != 0)
       n->vbar = WinCreateWindow(hwnd, WC_SCROLLBAR, "", WS_VISIBLE | SBS_VERT, 0, 0, 0, 0, hwnd, HWND_TOP,
                                 FID_VERTSCROLL, nullptr, nullptr);
@@ -801,8 +791,7 @@ MRESULT mleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     if (m != nullptr) {
       if (m->focused)
         (void)WinDestroyCursor(hwnd);
-      (void)WinSetWindowPtr(hwnd, StateWord, nullptr);
-      delete m;
+      controls::destroyState(hwnd, m);
     }
     return 0;
   default:
@@ -884,11 +873,8 @@ MRESULT mleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   case WM_CHAR:
     if (handleKey(*m, mp1, mp2))
       return MRFROMLONG(TRUE);
-    {
-      // Keys the control does not use go on to its owner.
-      HWND owner = WinQueryWindow(hwnd, QW_OWNER);
-      return owner != NULLHANDLE ? WinSendMsg(owner, WM_CHAR, mp1, mp2) : 0;
-    }
+    // Keys the control does not use go on to its owner.
+    return passToOwner(hwnd, WM_CHAR, mp1, mp2);
   case MLM_SETTEXTLIMIT:
     m->limit = LONG(LONGFROMMP(mp1));
     if (m->limit < -1)
@@ -1067,7 +1053,7 @@ MRESULT mleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 void registerMleClass()
 {
-  registerPredefinedClass(uintptr_t(WC_MLE), "", mleProc, CS_CLIPCHILDREN, 2 * StateWord);
+  registerPredefinedClass(uintptr_t(WC_MLE), "", mleProc, CS_CLIPCHILDREN, ControlWindowData);
 }
 
 }  // namespace os2::pm

@@ -8,14 +8,12 @@
 #include <vector>
 
 #include "../pm.h"
+#include "control.h"
 #include "notebook.h"
 
 namespace os2::pm {
 
 namespace {
-
-// The control keeps its state behind QWL_USER, which stays the program's.
-constexpr LONG StateWord = 8;
 
 struct Page {
   ULONG id = 0;
@@ -38,7 +36,7 @@ struct Notebook {
 
 Notebook* bookOf(HWND hwnd)
 {
-  return static_cast<Notebook*>(WinQueryWindowPtr(hwnd, StateWord));
+  return controls::stateOf<Notebook>(hwnd);
 }
 
 Page* pageOf(Notebook& b, ULONG id)
@@ -155,9 +153,7 @@ ULONG tabOwnerOf(const Notebook& b, ULONG id)
 
 void notify(const Notebook& b, USHORT code, MPARAM mp2)
 {
-  HWND owner = WinQueryWindow(b.hwnd, QW_OWNER);
-  if (owner != NULLHANDLE)
-    (void)WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(WinQueryWindowUShort(b.hwnd, QWS_ID), code), mp2);
+  (void)controls::notify(b.hwnd, code, mp2);
 }
 
 void placePage(Notebook& b)
@@ -433,18 +429,16 @@ MRESULT notebookProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
   Notebook* b = bookOf(hwnd);
   if (msg == WM_CREATE) {
-    auto* n = new Notebook();
+    Notebook* n = controls::createState<Notebook>(hwnd);
+    if (n == nullptr)
+      return MRFROMLONG(TRUE);
     n->hwnd = hwnd;
     n->bottomTabs = (WinQueryWindowULong(hwnd, QWL_STYLE) & BKS_MAJORTABBOTTOM) != 0;
-    if (!WinSetWindowPtr(hwnd, StateWord, n)) {
-      delete n;
-      return MRFROMLONG(TRUE);
-    }
     return 0;
   }
   if (msg == WM_DESTROY) {
-    (void)WinSetWindowPtr(hwnd, StateWord, nullptr);
-    delete b;
+    if (b != nullptr)
+      controls::destroyState(hwnd, b);
     return 0;
   }
   if (b == nullptr)
@@ -471,10 +465,7 @@ MRESULT notebookProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   case WM_CHAR:
     if (handleKey(*b, mp1, mp2))
       return MRFROMLONG(TRUE);
-    {
-      HWND owner = WinQueryWindow(hwnd, QW_OWNER);
-      return owner != NULLHANDLE ? WinSendMsg(owner, WM_CHAR, mp1, mp2) : 0;
-    }
+    return controls::passToOwner(hwnd, WM_CHAR, mp1, mp2);
   case BKM_INSERTPAGE:
     return MRFROMLONG(insertPage(*b, LONGFROMMP(mp1), SHORT1FROMMP(mp2), SHORT2FROMMP(mp2)));
   case BKM_DELETEPAGE:
@@ -556,7 +547,7 @@ MRESULT notebookProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 void registerNotebookClass()
 {
-  registerPredefinedClass(uintptr_t(WC_NOTEBOOK), "", notebookProc, CS_CLIPCHILDREN, 2 * StateWord);
+  registerPredefinedClass(uintptr_t(WC_NOTEBOOK), "", notebookProc, CS_CLIPCHILDREN, controls::ControlWindowData);
 }
 
 }  // namespace os2::pm

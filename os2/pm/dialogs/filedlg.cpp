@@ -263,15 +263,6 @@ MRESULT fileDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     }
     return 0;
   }
-  case WM_CHAR: {
-    USHORT fs = SHORT1FROMMP(mp1);
-    USHORT vk = (fs & KC_VIRTUALKEY) != 0 ? SHORT2FROMMP(mp2) : 0;
-    if (d != nullptr && (fs & KC_KEYUP) == 0 && (vk == VK_ENTER || vk == VK_NEWLINE)) {
-      accept(*d);
-      return MRFROMLONG(TRUE);
-    }
-    break;
-  }
   case WM_COMMAND:
     if (d == nullptr)
       break;
@@ -285,7 +276,7 @@ MRESULT fileDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   default:
     break;
   }
-  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+  return defaultDialogProc(hwnd, msg, mp1, mp2);
 }
 
 }  // namespace

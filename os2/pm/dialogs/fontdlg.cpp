@@ -185,15 +185,6 @@ MRESULT fontDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     }
     return 0;
   }
-  case WM_CHAR: {
-    USHORT fs = SHORT1FROMMP(mp1);
-    USHORT vk = (fs & KC_VIRTUALKEY) != 0 ? SHORT2FROMMP(mp2) : 0;
-    if ((fs & KC_KEYUP) == 0 && (vk == VK_ENTER || vk == VK_NEWLINE)) {
-      (void)WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(DID_OK), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
-      return MRFROMLONG(TRUE);
-    }
-    break;
-  }
   case WM_COMMAND:
     if (d == nullptr)
       break;
@@ -218,7 +209,7 @@ MRESULT fontDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   default:
     break;
   }
-  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+  return defaultDialogProc(hwnd, msg, mp1, mp2);
 }
 
 }  // namespace

@@ -162,6 +162,19 @@ ULONG runDialog(HWND dlg, HWND focus)
   return result;
 }
 
+MRESULT defaultDialogProc(HWND dlg, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+  if (msg == WM_CHAR) {
+    USHORT fs = SHORT1FROMMP(mp1);
+    USHORT vk = (fs & KC_VIRTUALKEY) != 0 ? SHORT2FROMMP(mp2) : 0;
+    if ((fs & KC_KEYUP) == 0 && (vk == VK_ENTER || vk == VK_NEWLINE)) {
+      (void)WinPostMsg(dlg, WM_COMMAND, MPFROMSHORT(DID_OK), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+      return MRFROMLONG(TRUE);
+    }
+  }
+  return WinDefDlgProc(dlg, msg, mp1, mp2);
+}
+
 std::string textOf(HWND hwnd)
 {
   LONG n = WinQueryWindowTextLength(hwnd);

@@ -31,6 +31,10 @@ void setPreviewColors(HWND text, LONG fore, LONG back);
 // destroys it, and answers its result.
 ULONG runDialog(HWND dlg, HWND focus);
 
+// The standard dialogs' default: Enter anywhere is OK (a WM_COMMAND of
+// DID_OK), the rest as WinDefDlgProc does it (Esc is Cancel, Tab moves on).
+MRESULT defaultDialogProc(HWND dlg, ULONG msg, MPARAM mp1, MPARAM mp2);
+
 // The control's text, whole.
 std::string textOf(HWND hwnd);
 
