@@ -97,6 +97,8 @@ std::string fullPathOf(const FileDialog& d, std::string name)
 // Removes "." and ".." steps; ".." never climbs above the drive's root.
 std::string tidy(const std::string& path)
 {
+  if (path.size() < 3)
+    return path;
   std::string root = path.substr(0, 3);
   std::vector<std::string> parts;
   size_t at = 3;
