@@ -1,7 +1,6 @@
-// The helper threads of RunShared. They start with the first call, block
-// every signal (a signal meant for the program must reach one of its own
-// threads), and live as long as the process; a caller that finds them busy
-// does its work alone rather than wait.
+// The helper threads of RunShared. They start with the first call and live
+// as long as the process; a caller that finds them busy does its work alone
+// rather than wait.
 
 #include "workers.h"
 
@@ -30,18 +29,10 @@ public:
   {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned wanted = std::min(MaxHelpers, cores - 1);
-    sigset_t all, previous;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &previous);
-    for (unsigned i = 0; i < wanted; ++i) {
-      try {
-        std::thread(&Pool::serve, this).detach();
-        ++helpers;
-      } catch (const std::system_error&) {
-        break;  // fewer helpers, or none: the caller still does the work
-      }
-    }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    // Fewer helpers, or none, where no more threads can be made: the caller
+    // still does the work.
+    for (unsigned i = 0; i < wanted && StartDetached([this] { serve(); }); ++i)
+      ++helpers;
   }
 
   const pid_t owner;
@@ -115,6 +106,21 @@ Pool& ThePool()
 }
 
 }  // namespace
+
+bool StartDetached(std::function<void()> body)
+{
+  sigset_t all, previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &previous);
+  bool started = true;
+  try {
+    std::thread(std::move(body)).detach();
+  } catch (const std::system_error&) {
+    started = false;
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return started;
+}
 
 void RunShared(size_t count, size_t grain, const std::function<void(size_t begin, size_t end)>& body)
 {

@@ -1,5 +1,6 @@
-// A few helper threads that share out work the caller would otherwise do
-// alone, for the hot loops of the layer (reading a directory's entries).
+// Threads of the layer's own: a few helpers that share out work the caller
+// would otherwise do alone, for the hot loops (reading a directory's
+// entries), and work started early in the background (font set-up).
 #ifndef OS2_CP_WORKERS_H
 #define OS2_CP_WORKERS_H
 
@@ -14,6 +15,11 @@ namespace os2 {
 // Where the helpers serve another caller, or in a child made by fork (which
 // has none of them), the caller does all the runs itself.
 void RunShared(size_t count, size_t grain, const std::function<void(size_t begin, size_t end)>& body);
+
+// Starts a detached thread of the layer's own, with every signal blocked (a
+// signal meant for the program must reach one of its threads). False when
+// no thread can be made.
+[[nodiscard]] bool StartDetached(std::function<void()> body);
 
 }  // namespace os2
 

@@ -16,6 +16,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "../cp/utf8.h"
+#include "../cp/workers.h"
 #include "drawing.h"
 
 namespace os2::gpi {
@@ -140,8 +142,22 @@ double advanceOf(cairo_scaled_font_t* f, const char* utf8)
   return e.x_advance;
 }
 
+// The set-up prepareFonts started, while it runs. A font made meanwhile
+// waits for it: fontconfig would otherwise read its whole configuration a
+// second time, on the thread that is in a hurry.
+std::mutex preparingLock;
+std::condition_variable preparedSignal;
+bool preparing = false;
+
+void awaitPreparedFonts()
+{
+  std::unique_lock<std::mutex> g(preparingLock);
+  preparedSignal.wait(g, [] { return !preparing; });
+}
+
 std::shared_ptr<Font> makeFont(const std::string& pmName)
 {
+  awaitPreparedFonts();
   auto font = std::make_shared<Font>();
   std::string rest = pmName;
   size_t dot = rest.find('.');
@@ -508,6 +524,56 @@ std::shared_ptr<const Font> fontFor(const std::string& pmName)
   std::shared_ptr<const Font> f = fontFor(DefaultFontName);
   std::lock_guard<std::mutex> g(lock);
   return (*cache)[pmName] = f;
+}
+
+void prepareFonts()
+{
+  static std::once_flag once;
+  std::call_once(once, [] {
+    const std::string name = DefaultFontName;
+    const size_t dot = name.find('.');
+    const double pixels = std::atoi(name.substr(0, dot).c_str()) * 96.0 / 72.0;
+    bool mono = false;
+    std::string family = genericFamily(name.substr(dot + 1), mono);
+    {
+      std::lock_guard<std::mutex> g(preparingLock);
+      preparing = true;
+    }
+    const auto done = [] {
+      {
+        std::lock_guard<std::mutex> g(preparingLock);
+        preparing = false;
+      }
+      preparedSignal.notify_all();
+    };
+    const bool started = StartDetached([family = std::move(family), pixels, done] {
+      (void)FcInit();
+      bool ignored = false;
+      const std::string resolved = resolveFamily(family, false, false, ignored);
+      PangoFontDescription* d = pango_font_description_new();
+      pango_font_description_set_family(d, resolved.c_str());
+      pango_font_description_set_absolute_size(d, pixels * PANGO_SCALE);
+      std::lock_guard<std::mutex> g(textLock());
+      if (PangoFont* f = pango_font_map_load_font(pango_context_get_font_map(context()), context(), d)) {
+        cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(f));
+        cairo_glyph_t* glyphs = nullptr;
+        int count = 0;
+        const char sample[] = "Aa0 Tarvo";
+        if (scaled != nullptr &&
+            cairo_scaled_font_text_to_glyphs(scaled, 0, 0, sample, int(sizeof sample - 1), &glyphs, &count, nullptr,
+                                             nullptr, nullptr) == CAIRO_STATUS_SUCCESS) {
+          cairo_text_extents_t e;
+          cairo_scaled_font_glyph_extents(scaled, glyphs, count, &e);
+          cairo_glyph_free(glyphs);
+        }
+        g_object_unref(f);
+      }
+      pango_font_description_free(d);
+      done();
+    });
+    if (!started)
+      done();
+  });
 }
 
 }  // namespace os2::gpi
