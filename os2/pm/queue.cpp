@@ -269,10 +269,12 @@ HAB WinInitialize(ULONG)
   if (t.hab != 0)
     return t.hab;
   if (!s.display) {
-    // The first paint would wait 10 ms for fontconfig and the first face;
-    // they get ready while the display opens and the program makes its
-    // windows.
-    os2::gpi::prepareFonts();
+    // On a screen the first paint would wait 10 ms for fontconfig and the
+    // first face; they get ready while the display opens and the program
+    // makes its windows. (The headless display serves tests and programs
+    // that may never draw text.)
+    if (os2::display::x11Wanted())
+      os2::gpi::prepareFonts();
     s.display = os2::display::openDisplay();
     shareDoubleClick(true);
   }
