@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/os2/display/XvfbServer.h"
+#include "../tests/support/XvfbServer.h"
 #include "os2.h"
 
 namespace {

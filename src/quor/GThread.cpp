@@ -66,7 +66,7 @@ private:
 // thread can be picked out of the log.
 #define GTHREAD_TRACE_(text)                                                   \
   do {                                                                         \
-    if (GLog::Filter(1))                                                       \
+    if (GLog::Filter(GLog::DEBUG))                                             \
       GLog::Log(&typeid(*this), this, __FILE__, __LINE__, __PRETTY_FUNCTION__, \
                 GString("threadName=\"%s\": %s", GVArgs(name).add(text)));     \
   } while (0)
@@ -75,7 +75,7 @@ GThread::GThread(const GString& name, int stackSize, GRunnable* runnable)
     : name(name), stackSize(stackSize < MinimumStackSize ? MinimumStackSize : stackSize), running(false),
       runnable(runnable), threadID(-1), hab(0), hmq(0), priority(0), guiMessageLost(false)
 {
-  GTRACE_(1, GString("name=\"%s\", stackSize=%d", GVArgs(this->name).add(this->stackSize)));
+  GTRACE_(GLog::DEBUG, GString("name=\"%s\", stackSize=%d", GVArgs(this->name).add(this->stackSize)));
   GArray<GThread>& registry = Registry();
   GSynchronizer lock(&registry);
   registry.add(this, false);
@@ -84,15 +84,12 @@ GThread::GThread(const GString& name, int stackSize, GRunnable* runnable)
 GThread::~GThread()
 {
   if (isRunning()) {
-    GTRACE_(2, GString("Waiting for thread \"%s\" to exit.", GVArgs(name)));
+    GTRACE_(GLog::TEST, GString("Waiting for thread \"%s\" to exit.", GVArgs(name)));
     interrupt();
-    waitUntilTheThreadHasExited();
-    GTRACE_(2, GString("Thread \"%s\" has exited.", GVArgs(name)));
-  } else if (launched) {
-    // The thread may have cleared its flag but not yet posted its end; it
-    // still uses this object until it has.
-    (void)semExited.wait();
   }
+  // The thread may have cleared its flag but not yet posted its end; it
+  // still uses this object until it has.
+  waitUntilTheThreadHasExited();
   GArray<GThread>& registry = Registry();
   GSynchronizer lock(&registry);
   int index = registry.indexOf(this);
@@ -104,8 +101,9 @@ GThread::~GThread()
 
 bool GThread::isRunning() const
 {
-  GTRACE_(1, GString("threadName=\"%s\": running=%s", GVArgs(name).add(GString::ValueOf(running))));
-  return running;
+  const bool now = running.load();
+  GTRACE_(GLog::DEBUG, GString("threadName=\"%s\": running=%s", GVArgs(name).add(GString::ValueOf(now))));
+  return now;
 }
 
 void GThread::start()
@@ -113,6 +111,10 @@ void GThread::start()
   GTHREAD_TRACE_("Start the thread.");
   if (isRunning())
     gthrow_(GIllegalStateException("Thread already running"));
+  // The previous run clears its state before it posts its end; until then
+  // its last writes could land in the new run.
+  waitUntilTheThreadHasExited();
+  semExited.reset();
   semStarted.reset();
   // A thread started again must wait for its own acceptance, not find the
   // one of its previous run.
@@ -137,7 +139,7 @@ void GThread::run()
 
 void GThread::waitUntilTheThreadHasExited()
 {
-  if (isRunning())
+  if (launched)
     (void)semExited.wait();
 }
 
@@ -150,15 +152,15 @@ void GThread::interrupt()
 void GThread::OSThreadEntry(void* arg)
 {
   GThread* thread = static_cast<GThread*>(arg);
-  GSTATIC_TRACE_(2, GString("Thread entry of \"%s\".", GVArgs(thread->name)));
+  GSTATIC_TRACE_(GLog::TEST, GString("Thread entry of \"%s\".", GVArgs(thread->name)));
   try {
     thread->threadEntry();
   } catch (const std::exception& e) {
-    if (GLog::Filter(3))
+    if (GLog::Filter(GLog::PROD))
       GLog::Log(&typeid(*thread), thread, __FILE__, __LINE__, __PRETTY_FUNCTION__,
                 GString("Unhandled exception in thread '%s'. Message is: %s", GVArgs(thread->name).add(e.what())));
   } catch (...) {
-    if (GLog::Filter(3))
+    if (GLog::Filter(GLog::PROD))
       GLog::Log(&typeid(*thread), thread, __FILE__, __LINE__, __PRETTY_FUNCTION__,
                 GString("Unhandled exception of unknown type in thread '%s'.", GVArgs(thread->name)));
   }
@@ -171,9 +173,8 @@ void GThread::OSThreadEntry(void* arg)
 void GThread::threadEntry()
 {
   int tid = GetCurrentThreadID();
-  GTRACE_(1, GString("threadName=\"%s\", threadID=%d", GVArgs(name).add(tid)));
+  GTRACE_(GLog::DEBUG, GString("threadName=\"%s\", threadID=%d", GVArgs(name).add(tid)));
   MessageQueueScope queue(hab, hmq);
-  semExited.reset();
   GTHREAD_TRACE_("Waiting for thread starter to accept thread execution.");
   (void)semAccepted.wait();
   GTHREAD_TRACE_("Ok, thread execution accepted by thread starter.");
@@ -211,14 +212,15 @@ void GThread::setPriority(Priority pri)
 
 void GThread::activateCurrentPriority()
 {
-  if (!running || threadID == -1)
+  const int tid = threadID;
+  if (!running || tid == -1)
     return;
   int index = priority + 7;
   PriorityClassAndDelta pd = index >= 0 && index < 15 ? PriorityTable[index] : PriorityClassAndDelta{PRTYC_REGULAR, 0};
-  APIRET rc = DosSetPriority(PRTYS_THREAD, pd.priorityClass, pd.delta, static_cast<ULONG>(threadID));
+  APIRET rc = DosSetPriority(PRTYS_THREAD, pd.priorityClass, pd.delta, static_cast<ULONG>(tid));
   // A priority is a wish: the thread runs on either way.
   if (rc != NO_ERROR)
-    GTRACE_(2, GString("DosSetPriority() returned %d.", GVArgs(static_cast<int>(rc))));
+    GTRACE_(GLog::TEST, GString("DosSetPriority() returned %d.", GVArgs(static_cast<int>(rc))));
 }
 
 void GThread::sendGuiUserMessage(GWindow& window, GUserMessage& um, bool autoFinish)
@@ -250,14 +252,14 @@ void GThread::guiUserMessageWasDiscarded()
 
 void GThread::Sleep(int millis)
 {
-  GSTATIC_TRACE_(1, GString("millis=%d", GVArgs(millis)));
+  GSTATIC_TRACE_(GLog::DEBUG, GString("millis=%d", GVArgs(millis)));
   GThread* thread = GetCurrentThread();
   if (thread == nullptr) {
-    GSTATIC_TRACE_(3, "Current thread is unknown by Quor! Using non-interruptable system provided "
-                      "sleep-method as an emergency solution.");
+    GSTATIC_TRACE_(GLog::PROD, "Current thread is unknown by Quor! Using non-interruptable system provided "
+                               "sleep-method as an emergency solution.");
     APIRET rc = DosSleep(millis > 0 ? static_cast<ULONG>(millis) : 0);
     if (rc != NO_ERROR)
-      GSTATIC_TRACE_(2, GString("DosSleep() returned %d.", GVArgs(static_cast<int>(rc))));
+      GSTATIC_TRACE_(GLog::TEST, GString("DosSleep() returned %d.", GVArgs(static_cast<int>(rc))));
     return;
   }
   thread->semSleep.reset();
@@ -284,7 +286,7 @@ int GThread::GetCurrentThreadID(bool noTrace)
   int tid =
       rc == NO_ERROR && tib != nullptr && tib->tib_ptib2 != nullptr ? static_cast<int>(tib->tib_ptib2->tib2_ultid) : -1;
   if (!noTrace)
-    GSTATIC_TRACE_(1, GString("threadID=%d", GVArgs(tid)));
+    GSTATIC_TRACE_(GLog::DEBUG, GString("threadID=%d", GVArgs(tid)));
   return tid;
 }
 

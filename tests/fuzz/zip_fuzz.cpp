@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include "os2.h"
+#include "FuzzSupport.h"
 #include "quor/exceptions/GException.h"
 #include "quor/util/GLog.h"
 #include "quor/vfs/GVfsZip.h"
@@ -33,7 +35,7 @@ struct Workspace {
   Workspace()
   {
     GLog::SetFilterLevel(GLog::LOGGING_MAX);
-    dir = fs::temp_directory_path() / ("tarvo-zipfuzz-" + std::to_string(getpid()));
+    dir = fuzz::Scratch();
     tmp = dir / "tmp";
     fs::create_directories(tmp);
     archive = dir / "input.zip";
@@ -41,9 +43,15 @@ struct Workspace {
     if (LxFromNativePath(archive.c_str(), os2, sizeof os2) != NO_ERROR)
       std::abort();
     archivePath = os2;
+    // Temporary files follow the program's environment, which the layer
+    // builds once from the Linux one, converting TMP to OS/2 form; it must
+    // not have been built before.
     if (LxFromNativePath(tmp.c_str(), os2, sizeof os2) != NO_ERROR)
       std::abort();
-    setenv("TMP", os2, 1);
+    setenv("TMP", tmp.c_str(), 1);
+    PSZ value = nullptr;
+    if (DosScanEnv("TMP", &value) != NO_ERROR || std::strcmp(value, os2) != 0)
+      std::abort();
   }
 };
 

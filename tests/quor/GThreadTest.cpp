@@ -1,3 +1,13 @@
+// GThread: starting, identities, sleeping, exceptions, priorities, and
+// messages handed to the GUI thread.
+//
+// Index:
+//   1. Waiting helpers and test threads
+//   2. Starting, restarting and destroying threads; identities
+//   3. Sleeping and interrupts
+//   4. Escaping exceptions and priorities
+//   5. Anchor blocks and queues through the hooks
+//   6. Messages to the GUI thread
 #include "quor/GThread.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +169,30 @@ TEST(GThread, ThreadCanBeStartedAgainAndGetsANewID)
   thread.waitUntilTheThreadHasExited();
   ASSERT_TRUE(WaitFor([&] { return !thread.isRunning(); }));
   EXPECT_EQ(2, runnable.runs);
+}
+
+// The restart comes the moment the flag drops, while the previous run is
+// still ending: none of that run's last steps may reach the new run.
+TEST(GThread, RestartAsSoonAsTheFlagDropsGetsAWholeNewRun)
+{
+  std::atomic<int> inRun{0};
+  std::atomic<int> unknownToItself{0};
+  std::atomic<int> waitedTooLittle{0};
+  LambdaThread thread("restart", [&](LambdaThread& self) {
+    inRun++;
+    if (GThread::GetCurrentThread() != &self || self.getThreadID() != GThread::GetCurrentThreadID(true))
+      unknownToItself++;
+    inRun--;
+  });
+  for (int i = 0; i < 300; i++) {
+    while (thread.isRunning()) {}
+    thread.start();
+    thread.waitUntilTheThreadHasExited();
+    if (inRun != 0 || thread.isRunning())
+      waitedTooLittle++;
+  }
+  EXPECT_EQ(0, unknownToItself.load());
+  EXPECT_EQ(0, waitedTooLittle.load());
 }
 
 TEST(GThread, DestroyingAThreadObjectInterruptsAndWaitsForItsThread)

@@ -1,5 +1,18 @@
 // Presentation Manager: anchor blocks, message queues, windows, classes,
 // messages, painting, focus, capture, timers and system values.
+//
+// Index:
+//   1. Handles, message parameters and geometry
+//   2. Constants: reserved handles, messages, styles, classes, window words,
+//      relations, frame IDs, flags and styles, positions, scrolling, peeking,
+//      keys, system values and colours, presentation parameters, timers, errors
+//   3. Calls: anchor blocks and queues, messages, timers, classes and windows,
+//      presentation parameters, focus and capture, painting, text, rectangles,
+//      system values
+//   4. Creation, presentation and window parameters; scroll results
+//   5. Clipboard, cursor, pointers, borders and bitmaps
+//   6. The layer's own calls
+//   7. Message boxes
 #ifndef OS2_WIN_H
 #define OS2_WIN_H
 

@@ -1,3 +1,14 @@
+// GCImpl: the garbage collector behind the library's collected objects.
+//
+// Index:
+//   1. The trace stack
+//   2. Null cells, headers and lookups
+//   3. Start-up and the collector thread
+//   4. Collecting: mark, trace, finalize, sweep
+//   5. Counts and shut-down
+//   6. Allocating and abandoning objects
+//   7. The collector thread's loop
+
 #include "quor/gc/GCImpl.h"
 
 #include <cxxabi.h>
@@ -209,12 +220,21 @@ void GCImpl::StartCollectorThread()
 {
   GCImpl& gc = Instance();
   GCThread& thread = gc.getCollectorThread();
-  if (thread.isRunning())
-    return;
-  GSynchronizer lock(&gc);
-  if (!thread.isRunning()) {
-    thread.stop = false;
-    thread.start();
+  for (;;) {
+    {
+      GSynchronizer lock(&gc);
+      if (!thread.isRunning()) {
+        thread.stop = false;
+        thread.start();
+        return;
+      }
+      if (!thread.stop)
+        return;
+    }
+    // A stop is under way: the stopping thread is about to end and would
+    // leave no collector behind. It ends first, outside the lock, which its
+    // last collection may still need.
+    thread.waitUntilTheThreadHasExited();
   }
 }
 
@@ -248,7 +268,7 @@ void GCImpl::Collect(bool wait)
       return;
     APIRET rc = DosSleep(25);
     if (rc != NO_ERROR)
-      GSTATIC_TRACE_(2, GString("DosSleep() returned %d.", GVArgs(static_cast<int>(rc))));
+      GSTATIC_TRACE_(GLog::TEST, GString("DosSleep() returned %d.", GVArgs(static_cast<int>(rc))));
   }
   BusyScope scope(gc, gc.busy);
   gc.collect();

@@ -24,7 +24,7 @@ std::atomic<unsigned short> CachedPlatformID{0xFFFF};
   ULONG value = 0;
   APIRET rc = DosQuerySysInfo(index, index, &value, sizeof(value));
   if (rc != NO_ERROR) {
-    if (GLog::Filter(3))
+    if (GLog::Filter(GLog::PROD))
       GLog::Log(nullptr, nullptr, __FILE__, __LINE__, "GSystem::GetPlatformID()",
                 GString(errorFormat, GVArgs(GSystem::GetApiRetString(rc))));
     return 0;
@@ -82,7 +82,7 @@ GString GSystem::GetPlatformNameForID(unsigned short id)
 
 unsigned short GSystem::GetPlatformID()
 {
-  GSTATIC_TRACE_(1, nullptr);
+  GSTATIC_TRACE_(GLog::DEBUG, nullptr);
   unsigned short id = CachedPlatformID.load(std::memory_order_relaxed);
   if (id == 0xFFFF) {
     ULONG major = QueryVersionPart(QSV_VERSION_MAJOR, "Error getting major OS/2 version. Error message is: %s");
@@ -95,13 +95,13 @@ unsigned short GSystem::GetPlatformID()
 
 GString GSystem::GetPlatformName()
 {
-  GSTATIC_TRACE_(1, nullptr);
+  GSTATIC_TRACE_(GLog::DEBUG, nullptr);
   return GetPlatformNameForID(GetPlatformID());
 }
 
 GString GSystem::GetApiRetString(APIRET rc)
 {
-  GSTATIC_TRACE_(1, nullptr);
+  GSTATIC_TRACE_(GLog::DEBUG, nullptr);
   if (rc == NO_ERROR)
     return GString::Empty;
   char buffer[511];
@@ -129,7 +129,7 @@ GString GSystem::GetApiRetString(APIRET rc)
 
 unsigned long long GSystem::CurrentTimeMillis()
 {
-  GSTATIC_TRACE_(1, nullptr);
+  GSTATIC_TRACE_(GLog::DEBUG, nullptr);
   // Created on the first call and never destroyed, so that callers during
   // the end of the process still find it.
   static GObject* lock = new GObject();
@@ -145,7 +145,7 @@ unsigned long long GSystem::CurrentTimeMillis()
 
 bool GSystem::OpenShellObject(const GString& name)
 {
-  GSTATIC_TRACE_(1, name);
+  GSTATIC_TRACE_(GLog::DEBUG, name);
   // "C:\DIR\" names the directory C:\DIR, while "C:\" is the drive's root.
   GString object = name;
   const int len = object.length();
@@ -163,12 +163,12 @@ bool GSystem::OpenShellObject(const GString& name)
 
 bool GSystem::OpenRecycleBinObject()
 {
-  GSTATIC_TRACE_(1, nullptr);
+  GSTATIC_TRACE_(GLog::DEBUG, nullptr);
   const char* const id = "<XWP_TRASHCAN>";
   bool ok = OpenShellObject(id);
   if (!ok) {
     Beep(400, 50);
-    if (GLog::Filter(3))
+    if (GLog::Filter(GLog::PROD))
       GLog::Log(nullptr, nullptr, __FILE__, __LINE__, "GSystem::OpenRecycleBinObject()",
                 GString("Could not open shell object: %s", GVArgs(id)));
   }
@@ -189,7 +189,7 @@ GString GSystem::EscapeSetupValue(const GString& value)
 
 void GSystem::CreateSystemShellObject(const GString& path, const GString& startupDir, const GString& title)
 {
-  GSTATIC_TRACE_(1, path);
+  GSTATIC_TRACE_(GLog::DEBUG, path);
   bool program = false;
   try {
     program = GFileItem(path).isProgramFile();
@@ -213,13 +213,13 @@ void GSystem::CreateSystemShellObject(const GString& path, const GString& startu
 
 GString GSystem::ScanSystemConfig(const GString& name)
 {
-  GSTATIC_TRACE_(1, name);
+  GSTATIC_TRACE_(GLog::DEBUG, name);
   return GString::Empty;
 }
 
 GString GSystem::ScanConfigFile(const GString& path, const GString& name)
 {
-  GSTATIC_TRACE_(1, path);
+  GSTATIC_TRACE_(GLog::DEBUG, path);
   try {
     GFileInputStream is(path, true);
     GString line(4096);
@@ -252,13 +252,13 @@ GString GSystem::ScanConfigFile(const GString& path, const GString& name)
 
 GString GSystem::GetLibPath()
 {
-  GSTATIC_TRACE_(1, nullptr);
+  GSTATIC_TRACE_(GLog::DEBUG, nullptr);
   return ScanSystemConfig("LIBPATH");
 }
 
 GString GSystem::GetSystemRegistryString(const GString& application, const GString& key, const GString& defaultValue)
 {
-  GSTATIC_TRACE_(1, key);
+  GSTATIC_TRACE_(GLog::DEBUG, key);
   constexpr ULONG size = 32001;
   std::unique_ptr<char[]> buffer(new char[size]);
   ULONG stored =
@@ -270,7 +270,7 @@ GString GSystem::GetSystemRegistryString(const GString& application, const GStri
 
 GString GSystem::GetUserApplicationDataDirectory()
 {
-  GSTATIC_TRACE_(1, nullptr);
+  GSTATIC_TRACE_(GLog::DEBUG, nullptr);
   GProgram& program = GProgram::GetProgram();
   GString dir = program.getEnvironmentVar("home", GString::Empty);
   if (dir.isEmpty())
@@ -280,8 +280,8 @@ GString GSystem::GetUserApplicationDataDirectory()
 
 bool GSystem::BreakProcess(PID pid, BreakType type, bool tree)
 {
-  GSTATIC_TRACE_(1, GString("pid=%d, type=%d, tree=%d",
-                            GVArgs(static_cast<int>(pid)).add(static_cast<int>(type)).add(tree ? 1 : 0)));
+  GSTATIC_TRACE_(GLog::DEBUG, GString("pid=%d, type=%d, tree=%d",
+                                      GVArgs(static_cast<int>(pid)).add(static_cast<int>(type)).add(tree ? 1 : 0)));
   APIRET rc;
   switch (type) {
   case BT_CtrlC:
@@ -302,8 +302,8 @@ bool GSystem::BreakProcess(PID pid, BreakType type, bool tree)
 
 void GSystem::Beep(int frequency, int milliseconds)
 {
-  GSTATIC_TRACE_(1, GString("freq=%d, ms=%d", GVArgs(frequency).add(milliseconds)));
+  GSTATIC_TRACE_(GLog::DEBUG, GString("freq=%d, ms=%d", GVArgs(frequency).add(milliseconds)));
   APIRET rc = DosBeep(static_cast<ULONG>(frequency), static_cast<ULONG>(milliseconds));
   if (rc != NO_ERROR)
-    GSTATIC_TRACE_(1, GString("DosBeep: %s", GVArgs(GetApiRetString(rc))));
+    GSTATIC_TRACE_(GLog::DEBUG, GString("DosBeep: %s", GVArgs(GetApiRetString(rc))));
 }

@@ -10,7 +10,7 @@
 
 #include "os2.h"
 
-#include "XvfbServer.h"
+#include "support/XvfbServer.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

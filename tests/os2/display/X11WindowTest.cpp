@@ -9,7 +9,7 @@
 
 #include "os2.h"
 
-#include "XvfbServer.h"
+#include "support/XvfbServer.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -16,6 +16,7 @@
 #include "quor/io/GFileOutputStream.h"
 #include "quor/io/GPipeInputStream.h"
 #include "quor/sys/GSystem.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -223,6 +224,25 @@ TEST_F(GProcessLauncherTest, FileNameWithQuoteDollarAndSemicolonIsOneArgument)
   EXPECT_EQ(std::string("[") + name.cstring() + "]", l.out);
 }
 
+TEST_F(GProcessLauncherTest, QuotedParametersArriveExactly)
+{
+  // The format, itself a parameter, starts with a line end, and the last
+  // argument ends with one: both ends of the parameter text.
+  const char* format = "\n[%s]";
+  const char* args[] = {"\nlead", "\r\nboth\r\n", "\r", "\n",     "",     " ",
+                        "\t",     "a b",          "\"", "back\\", "\\\"", "trail\r\n"};
+  GString params = GProcessLauncher::QuoteParameter(format);
+  std::string expected;
+  for (const char* a : args) {
+    params += GString(" ") + GProcessLauncher::QuoteParameter(a);
+    expected += std::string("\n[") + a + "]";
+  }
+  RecordingLauncher l("printf", params);
+  l.runToEnd();
+  EXPECT_EQ(GProcessLauncher::ERR_NONE, l.getErrorCode());
+  EXPECT_EQ(expected, l.out);
+}
+
 TEST_F(GProcessLauncherTest, ProgramFoundAlongPathIsValidatedWithItsFullPath)
 {
   RecordingLauncher l("true", "");
@@ -235,6 +255,8 @@ TEST_F(GProcessLauncherTest, ProgramFoundAlongPathIsValidatedWithItsFullPath)
 
 TEST_F(GProcessLauncherTest, RefusedLaunchesGiveTheirStatusAndCallNoHook)
 {
+  support::TempDir scratch("launcher");
+  const GString plain = Os2Path((scratch / "tarvo-launcher-test.txt").c_str());
   struct Case {
     const char* prg;
     const char* dir;
@@ -244,11 +266,11 @@ TEST_F(GProcessLauncherTest, RefusedLaunchesGiveTheirStatusAndCallNoHook)
       {"no-such-program-anywhere", "", GProcessLauncher::ERR_NOT_FOUND},
       {"true", "C:\\no\\such\\directory", GProcessLauncher::ERR_WORKING_DIR},
       // Found, but without the execute permission.
-      {"C:\\tmp\\tarvo-launcher-test.txt", "", GProcessLauncher::ERR_NOT_A_PROGRAM},
+      {plain.cstring(), "", GProcessLauncher::ERR_NOT_A_PROGRAM},
   };
   HFILE h = 0;
   ULONG action = 0;
-  ASSERT_EQ(NO_ERROR, DosOpen("C:\\tmp\\tarvo-launcher-test.txt", &h, &action, 0, FILE_NORMAL,
+  ASSERT_EQ(NO_ERROR, DosOpen(plain.cstring(), &h, &action, 0, FILE_NORMAL,
                               OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS,
                               OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYNONE, nullptr));
   ASSERT_EQ(NO_ERROR, DosClose(h));
@@ -261,7 +283,7 @@ TEST_F(GProcessLauncherTest, RefusedLaunchesGiveTheirStatusAndCallNoHook)
       EXPECT_STREQ(c.prg, l.getProgramName().cstring());
     }
   }
-  EXPECT_EQ(NO_ERROR, DosDelete("C:\\tmp\\tarvo-launcher-test.txt"));
+  EXPECT_EQ(NO_ERROR, DosDelete(plain.cstring()));
 }
 
 TEST_F(GProcessLauncherTest, SessionWithoutDisplayIsAFailedStart)
