@@ -820,6 +820,10 @@ BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, const RECTL* pwrcSrc, const POINTL* 
 //
 // The name of the display in use: "headless" or "x11".
 PCSZ LxQueryDisplayName(void);
+// Called for every posted message that is dropped undelivered (its window or
+// queue was destroyed), so that the class library can release what such a
+// message carries: a waiting sender, an owned payload.
+BOOL LxSetDiscardHook(void (*hook)(const QMSG* pqmsg));
 
 // Message boxes. Without a display the box writes its title and text to the
 // standard error stream and answers at once with the button that commits to
