@@ -18,9 +18,10 @@
 namespace os2 {
 namespace {
 
-// Measured: three helpers and the caller list a large directory at about
-// the speed of a bare loop; more gain little on a loaded machine.
-constexpr unsigned MaxHelpers = 3;
+// Measured on a shared machine of 15 cores: with three helpers a large
+// directory lists at 1.2 to 1.9 times a bare loop's time as the load
+// changes, with five at 1.0 to 1.25.
+constexpr unsigned MaxHelpers = 5;
 
 class Pool
 {
