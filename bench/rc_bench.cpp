@@ -1,6 +1,7 @@
 // Compiles a generated resource script of the size of a large program's own
-// (2,000 texts, 100 dialogs, 20 menus), from text and from a file, and
-// resolves texts through the compiled table.
+// (2,000 texts, 100 dialogs, 20 menus), from text and from a file, reads its
+// lines from the file (from the stream's buffer, and byte by byte beside it),
+// and resolves texts through the compiled table.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "os2.h"
+#include "quor/io/GFileInputStream.h"
 #include "quor/resource/GRcCompiler.h"
 #include "quor/resource/GRcTokenizer.h"
 #include "quor/resource/GResourceTable.h"
@@ -97,6 +99,56 @@ void BM_CompileFromFile(benchmark::State& state)
   std::filesystem::remove_all(dir, ignored);
 }
 BENCHMARK(BM_CompileFromFile)->Unit(benchmark::kMillisecond);
+
+// The script's lines read from its file as the compiler reads them, and
+// byte by byte through the stream's single-byte read, as every stream can.
+void ReadLines(benchmark::State& state, bool byBytes)
+{
+  std::random_device random;
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("tarvo-rc-lines-" + std::to_string(random()) + std::to_string(random()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::path native = dir / "lines.rc";
+  {
+    std::ofstream out(native, std::ios::binary);
+    out << Script();
+  }
+  char path[CCHMAXPATH];
+  if (LxFromNativePath(native.c_str(), path, sizeof path) != NO_ERROR) {
+    state.SkipWithError("no program path for the script file");
+    return;
+  }
+  for (auto _ : state) {
+    GFileInputStream in{GString(path)};
+    GString line;
+    long lines = 0;
+    for (;;) {
+      if (byBytes)
+        in.GInputStream::readLine(line);
+      else
+        in.readLine(line);
+      if (line.length() == 0)
+        break;
+      ++lines;
+    }
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Script().size()));
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+}
+
+void BM_ReadLinesFromTheBuffer(benchmark::State& state)
+{
+  ReadLines(state, false);
+}
+BENCHMARK(BM_ReadLinesFromTheBuffer)->Unit(benchmark::kMillisecond);
+
+void BM_ReadLinesByteByByte(benchmark::State& state)
+{
+  ReadLines(state, true);
+}
+BENCHMARK(BM_ReadLinesByteByByte)->Unit(benchmark::kMillisecond);
 
 void BM_LoadText(benchmark::State& state)
 {
