@@ -73,30 +73,53 @@ void BM_CompileFromText(benchmark::State& state)
 }
 BENCHMARK(BM_CompileFromText)->Unit(benchmark::kMillisecond);
 
+// The script in a file of a private directory, removed with the object.
+class ScriptFile
+{
+public:
+  ScriptFile()
+  {
+    std::random_device random;
+    dir = std::filesystem::temp_directory_path() /
+          ("tarvo-rc-bench-" + std::to_string(random()) + std::to_string(random()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path native = dir / "bench.rc";
+    {
+      std::ofstream out(native, std::ios::binary);
+      out << Script();
+    }
+    mapped = LxFromNativePath(native.c_str(), path, sizeof path) == NO_ERROR;
+  }
+  ~ScriptFile()
+  {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+  ScriptFile(const ScriptFile&) = delete;
+  ScriptFile& operator=(const ScriptFile&) = delete;
+
+  // The program's path of the file, or null where it has none.
+  const char* os2Path() const { return mapped ? path : nullptr; }
+
+private:
+  std::filesystem::path dir;
+  char path[CCHMAXPATH] = {};
+  bool mapped = false;
+};
+
 void BM_CompileFromFile(benchmark::State& state)
 {
-  std::random_device random;
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("tarvo-rc-bench-" + std::to_string(random()) + std::to_string(random()));
-  std::filesystem::create_directories(dir);
-  std::filesystem::path native = dir / "bench.rc";
-  {
-    std::ofstream out(native, std::ios::binary);
-    out << Script();
-  }
-  char path[CCHMAXPATH];
-  if (LxFromNativePath(native.c_str(), path, sizeof path) != NO_ERROR) {
+  ScriptFile file;
+  if (file.os2Path() == nullptr) {
     state.SkipWithError("no program path for the script file");
     return;
   }
   for (auto _ : state) {
-    GRcTokenizer tokenizer(GString(path), true);
+    GRcTokenizer tokenizer(GString(file.os2Path()), true);
     aptr<GResourceTable> table = GRcCompiler::ParseResources(tokenizer);
     benchmark::DoNotOptimize(table.get());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Script().size()));
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
 }
 BENCHMARK(BM_CompileFromFile)->Unit(benchmark::kMillisecond);
 
@@ -104,22 +127,13 @@ BENCHMARK(BM_CompileFromFile)->Unit(benchmark::kMillisecond);
 // byte by byte through the stream's single-byte read, as every stream can.
 void ReadLines(benchmark::State& state, bool byBytes)
 {
-  std::random_device random;
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("tarvo-rc-lines-" + std::to_string(random()) + std::to_string(random()));
-  std::filesystem::create_directories(dir);
-  std::filesystem::path native = dir / "lines.rc";
-  {
-    std::ofstream out(native, std::ios::binary);
-    out << Script();
-  }
-  char path[CCHMAXPATH];
-  if (LxFromNativePath(native.c_str(), path, sizeof path) != NO_ERROR) {
+  ScriptFile file;
+  if (file.os2Path() == nullptr) {
     state.SkipWithError("no program path for the script file");
     return;
   }
   for (auto _ : state) {
-    GFileInputStream in{GString(path)};
+    GFileInputStream in{GString(file.os2Path())};
     GString line;
     long lines = 0;
     for (;;) {
@@ -134,8 +148,6 @@ void ReadLines(benchmark::State& state, bool byBytes)
     benchmark::DoNotOptimize(lines);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Script().size()));
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
 }
 
 void BM_ReadLinesFromTheBuffer(benchmark::State& state)
