@@ -151,12 +151,22 @@ double advanceOf(cairo_scaled_font_t* f, const char* utf8)
   return e.x_advance;
 }
 
+// A family as genericFamily answers it.
+struct Family {
+  std::string name;
+  bool mono = false;
+};
+
 // The set-up prepareFonts started, while it runs. A font made meanwhile
 // waits for it: fontconfig would otherwise read its whole configuration a
-// second time, on the thread that is in a hurry.
+// second time, on the thread that is in a hurry. The default font it made
+// serves the first request for it only if the environment still names the
+// same family then.
 std::mutex preparingLock;
 std::condition_variable preparedSignal;
 bool preparing = false;
+Family preparedFamily;
+std::shared_ptr<Font> preparedFont;
 
 void awaitPreparedFonts()
 {
@@ -164,9 +174,12 @@ void awaitPreparedFonts()
   preparedSignal.wait(g, [] { return !preparing; });
 }
 
-std::shared_ptr<Font> makeFont(const std::string& pmName)
+// The font of a PM name; in the family given (by the set-up thread, which
+// reads no environment), else in the one the environment names now.
+std::shared_ptr<Font> makeFont(const std::string& pmName, const Family* given = nullptr)
 {
-  awaitPreparedFonts();
+  if (given == nullptr)
+    awaitPreparedFonts();
   auto font = std::make_shared<Font>();
   std::string rest = pmName;
   size_t dot = rest.find('.');
@@ -197,9 +210,20 @@ std::shared_ptr<Font> makeFont(const std::string& pmName)
       font->italic = changed = true;
   }
   font->familyName = base;
-  bool mono = false;
-  std::string family = genericFamily(base, mono);
-  font->resolved = resolveFamily(family, font->bold, font->italic, mono);
+  Family family;
+  if (given != nullptr) {
+    family = *given;
+  } else {
+    family.name = genericFamily(base, family.mono);
+    if (pmName == DefaultFontName) {
+      std::lock_guard<std::mutex> g(preparingLock);
+      if (preparedFont && preparedFamily.name == family.name && preparedFamily.mono == family.mono)
+        return std::move(preparedFont);
+      preparedFont.reset();
+    }
+  }
+  bool mono = family.mono;
+  font->resolved = resolveFamily(family.name, font->bold, font->italic, mono);
   font->mono = mono;
   font->pixels = font->points * 96.0 / 72.0;
 
@@ -539,49 +563,42 @@ void prepareFonts()
 {
   static std::once_flag once;
   std::call_once(once, [] {
+    // The default name has no attribute suffixes: its face is its family's.
     const std::string name = DefaultFontName;
-    const size_t dot = name.find('.');
-    const double pixels = std::atoi(name.substr(0, dot).c_str()) * 96.0 / 72.0;
-    bool mono = false;
-    std::string family = genericFamily(name.substr(dot + 1), mono);
+    Family family;
+    family.name = genericFamily(name.substr(name.find('.') + 1), family.mono);
     {
       std::lock_guard<std::mutex> g(preparingLock);
       preparing = true;
     }
-    const auto done = [] {
+    const auto done = [](Family made, std::shared_ptr<Font> font) {
       {
         std::lock_guard<std::mutex> g(preparingLock);
+        preparedFamily = std::move(made);
+        preparedFont = std::move(font);
         preparing = false;
       }
       preparedSignal.notify_all();
     };
-    const bool started = StartDetached([family = std::move(family), pixels, done] {
-      (void)FcInit();
-      bool ignored = false;
-      const std::string resolved = resolveFamily(family, false, false, ignored);
-      PangoFontDescription* d = pango_font_description_new();
-      pango_font_description_set_family(d, resolved.c_str());
-      pango_font_description_set_absolute_size(d, pixels * PANGO_SCALE);
-      std::lock_guard<std::mutex> g(textLock());
-      if (PangoFont* f = pango_font_map_load_font(pango_context_get_font_map(context()), context(), d)) {
-        cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(f));
+    const bool started = StartDetached([family, done] {
+      std::shared_ptr<Font> font = makeFont(DefaultFontName, &family);
+      if (font) {
+        // The glyphs of a first text, rendered once.
+        std::lock_guard<std::mutex> g(textLock());
         cairo_glyph_t* glyphs = nullptr;
         int count = 0;
         const char sample[] = "Aa0 Tarvo";
-        if (scaled != nullptr &&
-            cairo_scaled_font_text_to_glyphs(scaled, 0, 0, sample, int(sizeof sample - 1), &glyphs, &count, nullptr,
-                                             nullptr, nullptr) == CAIRO_STATUS_SUCCESS) {
+        if (cairo_scaled_font_text_to_glyphs(font->scaled, 0, 0, sample, int(sizeof sample - 1), &glyphs, &count,
+                                             nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS) {
           cairo_text_extents_t e;
-          cairo_scaled_font_glyph_extents(scaled, glyphs, count, &e);
+          cairo_scaled_font_glyph_extents(font->scaled, glyphs, count, &e);
           cairo_glyph_free(glyphs);
         }
-        g_object_unref(f);
       }
-      pango_font_description_free(d);
-      done();
+      done(family, std::move(font));
     });
     if (!started)
-      done();
+      done(Family{}, nullptr);
   });
 }
 
