@@ -10,6 +10,7 @@
 
 #include "os2.h"
 
+#include "support/X11Scenario.h"
 #include "support/XvfbServer.h"
 
 #include <X11/Xlib.h>
@@ -24,73 +25,19 @@ namespace {
 
 constexpr const char* scenarioVariable = "OS2_X11_CLIPBOARD_SCENARIO";
 
-// Runs the named test of this program in a child under a fresh Xvfb, or
-// skips when the server or the tools are missing.
 void runScenario(const char* filter, const std::vector<const char*>& tools)
 {
-  xvfb::XvfbServer server;
-  if (!server.start())
-    GTEST_SKIP() << "no X server can be started here (Xvfb)";
-  for (const char* tool : tools)
-    if (!xvfb::onPath(tool))
-      GTEST_SKIP() << tool << " is not installed";
-  ::setenv(scenarioVariable, "1", 1);
-  ::setenv("OS2_DISPLAY", "x11", 1);
-  char self[4096];
-  ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(n, 0);
-  self[n] = '\0';
-  xvfb::Child scenario;
-  bool started = scenario.start({self, std::string("--gtest_filter=") + filter}, false, true);
-  ::unsetenv(scenarioVariable);
-  ::unsetenv("OS2_DISPLAY");
-  ASSERT_TRUE(started);
-  int rc = -1;
-  for (int i = 0; i < 9000 && !scenario.finished(rc); i++)
-    usleep(10000);
-  EXPECT_EQ(rc, 0) << scenario.output;
+  xvfb::runScenario(scenarioVariable, filter, tools);
 }
 
 bool inScenario()
 {
-  return std::getenv(scenarioVariable) != nullptr;
+  return xvfb::inScenario(scenarioVariable);
 }
 
-// The X11 backend serves the clipboard from the event loop of the thread that
-// owns the display, so every wait here keeps that loop running.
-void pumpMessages(HAB hab, int ms)
-{
-  for (int i = 0; i < ms / 10; i++) {
-    QMSG q;
-    while (WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE))
-      (void)WinDispatchMsg(hab, &q);
-    usleep(10000);
-  }
-}
-
-template <class Pred>
-// The limits are generous: under the sanitizers and a full parallel suite,
-// xclip alone can take seconds to read 700 KB and take the selection.
-bool pumpUntil(HAB hab, Pred done, int ms = 20000)
-{
-  for (int i = 0; i < ms / 10; i++) {
-    pumpMessages(hab, 10);
-    if (done())
-      return true;
-  }
-  return false;
-}
-
-// Runs an X program to its end while the program's messages are pumped;
-// its exit status, -1 when it did not end in time.
-int runPumping(HAB hab, xvfb::Child& c)
-{
-  int rc = -1;
-  if (!pumpUntil(
-          hab, [&] { return c.finished(rc); }, 30000))
-    return -1;
-  return rc;
-}
+using xvfb::pumpMessages;
+using xvfb::pumpUntil;
+using xvfb::runPumping;
 
 // The same while the program sleeps in WinGetMsg: a window-less timer lets
 // it look at the child now and then, but only the X connection's descriptor
