@@ -1,9 +1,13 @@
 // ZIP reading: an archive of 100,000 entries and one 100 MB member is
 // opened and its root listed, and the big member extracted, beside
 // `unzip -l` and `unzip -p` of the same archive. The archive is made by
-// Python's zipfile.
+// Python's zipfile. Each side does the whole work: unzip is a process that
+// reads the directory, so ours builds the archive object, reads the
+// directory and destroys the object again; our extraction also writes its
+// temporary file, where `unzip -p` writes to /dev/null. The methods run
+// interleaved, a round of each at a time, and the medians are compared.
 //
-// Usage: zip_bench [entries] [member-megabytes]
+// Usage: zip_bench [entries] [member-megabytes] [rounds]
 #include <os2.h>
 
 #include <algorithm>
@@ -14,6 +18,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -40,6 +45,19 @@ double TimeCommand(const std::string& command)
   return rc == 0 ? t : -1.0;
 }
 
+// A failed command counts as never finishing.
+double Median(std::vector<double> times)
+{
+  if (times.empty())
+    return 0.0;
+  for (double& t : times) {
+    if (t < 0)
+      t = 1e9;
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
 std::string Os2Path(const fs::path& native)
 {
   char buffer[4096];
@@ -56,7 +74,7 @@ int main(int argc, char** argv)
 {
   const int entries = argc > 1 ? std::atoi(argv[1]) : 100000;
   const int megabytes = argc > 2 ? std::atoi(argv[2]) : 100;
-  const int rounds = 3;
+  const int rounds = argc > 3 ? std::atoi(argv[3]) : 7;
   GLog::SetFilterLevel(GLog::LOGGING_MAX);
 
   fs::path dir = fs::temp_directory_path() / ("tarvo-zipbench-" + std::to_string(::getpid()));
@@ -90,58 +108,70 @@ int main(int argc, char** argv)
   std::printf("archive: %.1f MB\n", static_cast<double>(fs::file_size(archive)) / (1024.0 * 1024.0));
 
   const std::string archivePath = Os2Path(archive);
-  setenv("TMP", Os2Path(dir / "tmp").c_str(), 1);
+  // The layer takes the Linux environment in OS/2 form when it is first
+  // read, so TMP is set in Linux form.
+  setenv("TMP", (dir / "tmp").c_str(), 1);
+  const bool haveUnzip = std::system("command -v unzip >/dev/null 2>&1") == 0;
+  if (!haveUnzip)
+    std::printf("unzip is not installed: the comparison is skipped\n");
 
-  double bestList = 1e9;
-  double bestExtract = 1e9;
+  std::vector<double> ourList, ourExtract, unzipList, unzipExtract;
   long listed = 0;
   try {
     for (int r = 0; r < rounds; r++) {
       auto start = std::chrono::steady_clock::now();
-      GVfsZip zip(archivePath.c_str());
-      GFileItem item;
-      listed = 0;
-      int handle = zip.findFirst(item);
-      if (handle != 0) {
-        do
-          listed++;
-        while (zip.findNext(handle, item));
-        zip.findClose(handle);
+      {
+        GVfsZip zip(archivePath.c_str());
+        GFileItem item;
+        listed = 0;
+        int handle = zip.findFirst(item);
+        if (handle != 0) {
+          do
+            listed++;
+          while (zip.findNext(handle, item));
+          zip.findClose(handle);
+        }
       }
-      bestList = std::min(bestList, Seconds(start));
+      ourList.push_back(Seconds(start));
+
+      if (haveUnzip)
+        unzipList.push_back(TimeCommand("unzip -l '" + archive.string() + "' >/dev/null"));
 
       start = std::chrono::steady_clock::now();
-      GVfs::WorkStatus status;
-      std::unique_ptr<GVfs::File> file(zip.preparePhysicalFile("big.bin", status, "bnch"));
-      bestExtract = std::min(bestExtract, Seconds(start));
-      if (!file || status.getProgress() != static_cast<long long>(megabytes) * 1024 * 1024) {
-        std::fprintf(stderr, "extraction gave %lld bytes\n", status.getProgress());
+      long long extracted = 0;
+      {
+        GVfsZip zip(archivePath.c_str());
+        GFileItem item;
+        zip.findClose(zip.findFirst(item));
+        GVfs::WorkStatus status;
+        std::unique_ptr<GVfs::File> file(zip.preparePhysicalFile("big.bin", status, "bnch"));
+        extracted = file ? status.getProgress() : -1;
+      }
+      ourExtract.push_back(Seconds(start));
+      if (extracted != static_cast<long long>(megabytes) * 1024 * 1024) {
+        std::fprintf(stderr, "extraction gave %lld bytes\n", extracted);
+        fs::remove_all(dir);
         return 1;
       }
+
+      if (haveUnzip)
+        unzipExtract.push_back(TimeCommand("unzip -p '" + archive.string() + "' big.bin >/dev/null"));
     }
   } catch (GException& e) {
     std::fprintf(stderr, "%s\n", e.what());
     fs::remove_all(dir);
     return 1;
   }
-  std::printf("GVfsZip open + list root (%ld items): %8.3f s (best of %d)\n", listed, bestList, rounds);
-  std::printf("GVfsZip extract %d MB:              %8.3f s  %7.1f MB/s\n", megabytes, bestExtract,
-              megabytes / bestExtract);
 
-  if (std::system("command -v unzip >/dev/null 2>&1") != 0) {
-    std::printf("unzip is not installed: the comparison is skipped\n");
-  } else {
-    double bestUnzipList = 1e9;
-    double bestUnzipExtract = 1e9;
-    for (int r = 0; r < rounds; r++) {
-      bestUnzipList = std::min(bestUnzipList, TimeCommand("unzip -l '" + archive.string() + "' >/dev/null"));
-      bestUnzipExtract =
-          std::min(bestUnzipExtract, TimeCommand("unzip -p '" + archive.string() + "' big.bin >/dev/null"));
-    }
-    std::printf("unzip -l:                              %8.3f s\n", bestUnzipList);
-    std::printf("unzip -p big.bin:                      %8.3f s  %7.1f MB/s\n", bestUnzipExtract,
-                megabytes / bestUnzipExtract);
-  }
+  std::printf("median of %d interleaved rounds; each side opens, reads the directory and closes\n", rounds);
+  std::printf("list root (%ld items):   GVfsZip %8.3f s", listed, Median(ourList));
+  if (haveUnzip)
+    std::printf("   unzip -l %8.3f s   ratio %.2f", Median(unzipList), Median(ourList) / Median(unzipList));
+  std::printf("\n");
+  std::printf("extract %d MB:           GVfsZip %8.3f s", megabytes, Median(ourExtract));
+  if (haveUnzip)
+    std::printf("   unzip -p %8.3f s   ratio %.2f", Median(unzipExtract), Median(ourExtract) / Median(unzipExtract));
+  std::printf("\n");
   fs::remove_all(dir);
   return 0;
 }

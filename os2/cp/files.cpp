@@ -23,17 +23,11 @@
 namespace os2 {
 namespace {
 
-std::string ParentOf(const std::string& native)
-{
-  size_t slash = native.rfind('/');
-  return slash == 0 || slash == std::string::npos ? std::string("/") : native.substr(0, slash);
-}
-
 // ERROR_PATH_NOT_FOUND when the directory of a missing entry is missing too.
 APIRET MissingCode(const std::string& native)
 {
   struct stat st {};
-  if (stat(ParentOf(native).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+  if (stat(NativeParentOf(native).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     return ERROR_PATH_NOT_FOUND;
   return ERROR_FILE_NOT_FOUND;
 }
@@ -70,7 +64,7 @@ APIRET DosMove(PCSZ oldName, PCSZ newName)
     // entry itself as the target; that rename replaces nothing.
     struct stat dst {};
     if (lstat(to.native.c_str(), &dst) == 0 && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino &&
-        ParentOf(from.native) == ParentOf(to.native) && EqualsIgnoringAsciiCase(from.native, to.native) &&
+        NativeParentOf(from.native) == NativeParentOf(to.native) && EqualsIgnoringAsciiCase(from.native, to.native) &&
         from.native != to.native) {
       if (rename(from.native.c_str(), to.native.c_str()) == 0)
         return NO_ERROR;

@@ -35,7 +35,7 @@
 #include "handles.h"
 #include "os2/dosfile.h"
 #include "paths.h"
-#include "utf8.h"
+#include "os2/utf8.h"
 
 namespace os2 {
 namespace {

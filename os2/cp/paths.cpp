@@ -21,7 +21,7 @@
 #include "errors.h"
 #include "os2/dosfile.h"
 #include "paths.h"
-#include "utf8.h"
+#include "os2/utf8.h"
 
 namespace os2 {
 namespace {
@@ -209,6 +209,12 @@ APIRET ResolvePattern(const char* os2Path, ResolvedPath* dir, std::string* patte
   return Resolve(os2Path, dir, pattern, true);
 }
 
+std::string NativeParentOf(const std::string& native)
+{
+  size_t slash = native.rfind('/');
+  return slash == 0 || slash == std::string::npos ? std::string("/") : native.substr(0, slash);
+}
+
 std::string NormaliseNative(std::string_view native)
 {
   std::vector<std::string_view> comps, stack;
@@ -282,6 +288,13 @@ APIRET LxToNativePath(PCSZ os2Path, PCHAR buffer, ULONG cbBuffer)
   if (rc != NO_ERROR)
     return rc;
   return CopyOut(p.native, buffer, cbBuffer);
+}
+
+APIRET LxNameFromNative(PCSZ nativeName, PCHAR buffer, ULONG cbBuffer)
+{
+  if (nativeName == nullptr || std::strchr(nativeName, '/') != nullptr)
+    return ERROR_INVALID_PARAMETER;
+  return CopyOut(os2::NameToOs2(nativeName), buffer, cbBuffer);
 }
 
 APIRET LxFromNativePath(PCSZ nativePath, PCHAR buffer, ULONG cbBuffer)

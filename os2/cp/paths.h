@@ -54,6 +54,8 @@ struct ResolvedPath {
 [[nodiscard]] APIRET ResolvePattern(const char* os2Path, ResolvedPath* dir, std::string* pattern);
 // An absolute Linux path normalised lexically ("." and ".." and doubled '/').
 [[nodiscard]] std::string NormaliseNative(std::string_view native);
+// The directory of an absolute normalised Linux path ("/" for "/x" and "/").
+[[nodiscard]] std::string NativeParentOf(const std::string& native);
 // The OS/2 form of a Linux path (absolute or relative to the process's
 // working directory): X:\A\B by the drive with the longest matching root.
 [[nodiscard]] APIRET NativeToOs2(const std::string& native, std::string* os2Path);

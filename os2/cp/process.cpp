@@ -92,7 +92,9 @@ namespace {
 
 [[nodiscard]] std::string QuoteArgument(std::string_view arg)
 {
-  if (!arg.empty() && arg.find_first_of(" \t\"") == std::string_view::npos)
+  // Line ends and the other white space are quoted too: callers trim a
+  // parameter text, which would take them off an argument at either end.
+  if (!arg.empty() && arg.find_first_of(" \t\r\n\v\f\"") == std::string_view::npos)
     return std::string(arg);
   std::string out = "\"";
   size_t backslashes = 0;

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../cp/utf8.h"
+#include "os2/utf8.h"
 #include "drawing.h"
 
 namespace os2::gpi {

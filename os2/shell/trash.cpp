@@ -24,7 +24,7 @@
 #include "../cp/handles.h"
 #include "../cp/paths.h"
 #include "../cp/rename.h"
-#include "../cp/utf8.h"
+#include "os2/utf8.h"
 #include "os2/dosfile.h"
 
 namespace os2 {
@@ -32,18 +32,12 @@ namespace {
 
 constexpr int MaxNameTries = 1000;
 
-std::string ParentOf(const std::string& native)
-{
-  size_t slash = native.rfind('/');
-  return slash == 0 || slash == std::string::npos ? std::string("/") : native.substr(0, slash);
-}
-
 [[nodiscard]] bool MakeDirs(const std::string& path, mode_t mode)
 {
   struct stat st {};
   if (lstat(path.c_str(), &st) == 0)
     return S_ISDIR(st.st_mode);
-  if (path == "/" || !MakeDirs(ParentOf(path), mode))
+  if (path == "/" || !MakeDirs(NativeParentOf(path), mode))
     return false;
   return mkdir(path.c_str(), mode) == 0 || errno == EEXIST;
 }
@@ -65,7 +59,7 @@ std::string ParentOf(const std::string& native)
   struct stat st {};
   if (stat(dataHome.c_str(), &st) == 0)
     return S_ISDIR(st.st_mode) && st.st_dev == dev;
-  if (errno != ENOENT || dataHome == "/" || !DataHomeOn(ParentOf(dataHome), dev))
+  if (errno != ENOENT || dataHome == "/" || !DataHomeOn(NativeParentOf(dataHome), dev))
     return false;
   return mkdir(dataHome.c_str(), 0700) == 0 || errno == EEXIST;
 }
@@ -75,7 +69,7 @@ std::string TopDirOf(const std::string& physicalParent, dev_t dev)
 {
   std::string top = physicalParent;
   while (top != "/") {
-    std::string up = ParentOf(top);
+    std::string up = NativeParentOf(top);
     struct stat st {};
     if (stat(up.c_str(), &st) != 0 || st.st_dev != dev)
       break;
@@ -175,14 +169,14 @@ APIRET LxMoveToTrash(PCSZ path)
     if (errno != ENOENT && errno != ENOTDIR)
       return ApiretFromErrno(errno);
     struct stat dst {};
-    return stat(ParentOf(p.native).c_str(), &dst) == 0 ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+    return stat(NativeParentOf(p.native).c_str(), &dst) == 0 ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
   }
   // As with DosDeleteDir, a drive's current directory stays where it is.
   if (S_ISDIR(st.st_mode) && IsCurrentDirOfSomeDrive(p.native))
     return ERROR_CURRENT_DIRECTORY;
   const std::string base = p.native.substr(p.native.rfind('/') + 1);
   char parent[PATH_MAX];
-  if (realpath(ParentOf(p.native).c_str(), parent) == nullptr)
+  if (realpath(NativeParentOf(p.native).c_str(), parent) == nullptr)
     return ApiretFromErrno(errno);
   const std::string physical = (std::string(parent) == "/" ? std::string() : std::string(parent)) + "/" + base;
 

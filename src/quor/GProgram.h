@@ -128,6 +128,8 @@ public:
 
   // Throws GIllegalStateException when no program object exists.
   static GProgram& GetProgram();
+  // Null when no program object exists.
+  static GProgram* FindProgram() { return Singleton; }
   // main publishes the command line here for the lifetime of the run.
   static void SetCmdLineParameters(GCmdLineParameters* params);
   static GCmdLineParameters* GetCmdLineParameters() { return CmdLineParameters; }

@@ -86,13 +86,10 @@ GThread::~GThread()
   if (isRunning()) {
     GTRACE_(2, GString("Waiting for thread \"%s\" to exit.", GVArgs(name)));
     interrupt();
-    waitUntilTheThreadHasExited();
-    GTRACE_(2, GString("Thread \"%s\" has exited.", GVArgs(name)));
-  } else if (launched) {
-    // The thread may have cleared its flag but not yet posted its end; it
-    // still uses this object until it has.
-    (void)semExited.wait();
   }
+  // The thread may have cleared its flag but not yet posted its end; it
+  // still uses this object until it has.
+  waitUntilTheThreadHasExited();
   GArray<GThread>& registry = Registry();
   GSynchronizer lock(&registry);
   int index = registry.indexOf(this);
@@ -104,8 +101,9 @@ GThread::~GThread()
 
 bool GThread::isRunning() const
 {
-  GTRACE_(1, GString("threadName=\"%s\": running=%s", GVArgs(name).add(GString::ValueOf(running))));
-  return running;
+  const bool now = running.load();
+  GTRACE_(1, GString("threadName=\"%s\": running=%s", GVArgs(name).add(GString::ValueOf(now))));
+  return now;
 }
 
 void GThread::start()
@@ -113,6 +111,10 @@ void GThread::start()
   GTHREAD_TRACE_("Start the thread.");
   if (isRunning())
     gthrow_(GIllegalStateException("Thread already running"));
+  // The previous run clears its state before it posts its end; until then
+  // its last writes could land in the new run.
+  waitUntilTheThreadHasExited();
+  semExited.reset();
   semStarted.reset();
   // A thread started again must wait for its own acceptance, not find the
   // one of its previous run.
@@ -137,7 +139,7 @@ void GThread::run()
 
 void GThread::waitUntilTheThreadHasExited()
 {
-  if (isRunning())
+  if (launched)
     (void)semExited.wait();
 }
 
@@ -173,7 +175,6 @@ void GThread::threadEntry()
   int tid = GetCurrentThreadID();
   GTRACE_(1, GString("threadName=\"%s\", threadID=%d", GVArgs(name).add(tid)));
   MessageQueueScope queue(hab, hmq);
-  semExited.reset();
   GTHREAD_TRACE_("Waiting for thread starter to accept thread execution.");
   (void)semAccepted.wait();
   GTHREAD_TRACE_("Ok, thread execution accepted by thread starter.");
@@ -211,11 +212,12 @@ void GThread::setPriority(Priority pri)
 
 void GThread::activateCurrentPriority()
 {
-  if (!running || threadID == -1)
+  const int tid = threadID;
+  if (!running || tid == -1)
     return;
   int index = priority + 7;
   PriorityClassAndDelta pd = index >= 0 && index < 15 ? PriorityTable[index] : PriorityClassAndDelta{PRTYC_REGULAR, 0};
-  APIRET rc = DosSetPriority(PRTYS_THREAD, pd.priorityClass, pd.delta, static_cast<ULONG>(threadID));
+  APIRET rc = DosSetPriority(PRTYS_THREAD, pd.priorityClass, pd.delta, static_cast<ULONG>(tid));
   // A priority is a wish: the thread runs on either way.
   if (rc != NO_ERROR)
     GTRACE_(2, GString("DosSetPriority() returned %d.", GVArgs(static_cast<int>(rc))));

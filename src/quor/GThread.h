@@ -1,6 +1,8 @@
 #ifndef GTHREAD_H
 #define GTHREAD_H
 
+#include <atomic>
+
 #include "os2.h"
 #include "quor/primitives/GObject.h"
 #include "quor/primitives/GString.h"
@@ -61,9 +63,11 @@ public:
 private:
   GString name;
   int stackSize;
-  volatile bool running;
+  // Written by the thread, read by every other; a run's end is complete only
+  // once semExited is posted, after both are cleared.
+  std::atomic<bool> running;
   GRunnable* runnable;
-  int threadID;
+  std::atomic<int> threadID;
   ULONG hab;
   ULONG hmq;
   signed char priority;
@@ -75,7 +79,7 @@ private:
   // Set when a message of sendGuiUserMessage was discarded undelivered.
   volatile bool guiMessageLost;
   // Set once a system thread has been started for this object.
-  bool launched = false;
+  std::atomic<bool> launched{false};
 
   static void OSThreadEntry(void* arg);
   void threadEntry();
@@ -100,7 +104,11 @@ public:
   GThread& operator=(const GThread&) = delete;
 
   virtual bool isRunning() const;
+  // Waits for the end of a previous run first, so that its last steps never
+  // land in the new one.
   virtual void start();
+  // Returns once the thread's run has ended entirely (at once when none was
+  // started).
   virtual void waitUntilTheThreadHasExited();
   virtual void run() override;
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -41,9 +42,15 @@ struct Workspace {
     if (LxFromNativePath(archive.c_str(), os2, sizeof os2) != NO_ERROR)
       std::abort();
     archivePath = os2;
+    // Temporary files follow the program's environment, which the layer
+    // builds once from the Linux one, converting TMP to OS/2 form; it must
+    // not have been built before.
     if (LxFromNativePath(tmp.c_str(), os2, sizeof os2) != NO_ERROR)
       std::abort();
-    setenv("TMP", os2, 1);
+    setenv("TMP", tmp.c_str(), 1);
+    PSZ value = nullptr;
+    if (DosScanEnv("TMP", &value) != NO_ERROR || std::strcmp(value, os2) != 0)
+      std::abort();
   }
 };
 

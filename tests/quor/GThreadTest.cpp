@@ -161,6 +161,30 @@ TEST(GThread, ThreadCanBeStartedAgainAndGetsANewID)
   EXPECT_EQ(2, runnable.runs);
 }
 
+// The restart comes the moment the flag drops, while the previous run is
+// still ending: none of that run's last steps may reach the new run.
+TEST(GThread, RestartAsSoonAsTheFlagDropsGetsAWholeNewRun)
+{
+  std::atomic<int> inRun{0};
+  std::atomic<int> unknownToItself{0};
+  std::atomic<int> waitedTooLittle{0};
+  LambdaThread thread("restart", [&](LambdaThread& self) {
+    inRun++;
+    if (GThread::GetCurrentThread() != &self || self.getThreadID() != GThread::GetCurrentThreadID(true))
+      unknownToItself++;
+    inRun--;
+  });
+  for (int i = 0; i < 300; i++) {
+    while (thread.isRunning()) {}
+    thread.start();
+    thread.waitUntilTheThreadHasExited();
+    if (inRun != 0 || thread.isRunning())
+      waitedTooLittle++;
+  }
+  EXPECT_EQ(0, unknownToItself.load());
+  EXPECT_EQ(0, waitedTooLittle.load());
+}
+
 TEST(GThread, DestroyingAThreadObjectInterruptsAndWaitsForItsThread)
 {
   SleepingRunnable runnable;

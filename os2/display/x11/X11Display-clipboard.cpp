@@ -13,7 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "../../cp/utf8.h"
+#include "os2/utf8.h"
 
 namespace os2::display {
 

@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-#include "../../cp/utf8.h"
+#include "os2/utf8.h"
 
 namespace os2::display {
 

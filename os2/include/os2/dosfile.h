@@ -364,6 +364,10 @@ APIRET DosQueryFSInfo(ULONG driveNumber, ULONG level, PVOID buffer, ULONG cbBuff
 // drive-relative) to the Linux path it names, and back.
 APIRET LxToNativePath(PCSZ os2Path, PCHAR buffer, ULONG cbBuffer);
 APIRET LxFromNativePath(PCSZ nativePath, PCHAR buffer, ULONG cbBuffer);
+// One Linux name (no separators) in its OS/2 form: the characters OS/2 forbids
+// in names are mapped as listings map them, so names from elsewhere (archive
+// members) read the same as local ones.
+APIRET LxNameFromNative(PCSZ nativeName, PCHAR buffer, ULONG cbBuffer);
 // Maps a drive letter to a directory for the rest of the run (tests use it);
 // the drive's current directory becomes its root.
 APIRET LxMapDrive(CHAR driveLetter, PCSZ nativeDir);
@@ -373,5 +377,13 @@ APIRET LxQueryCaseSensitive(PCSZ path, PBOOL caseSensitive);
 // it is there; where no trash can serves the path's file system it fails and
 // leaves the entry where it was.
 APIRET LxMoveToTrash(PCSZ path);
+// Puts a finished file in the place of the target in one step (DosMove never
+// replaces): the target is never missing or partial, and the new file and its
+// directory are flushed. A link at the target is followed; the target's mode,
+// owner and extended attributes are kept; a read-only target answers
+// ERROR_ACCESS_DENIED. A target with other hard links, or in a directory that
+// takes no new entry, is overwritten in place. The temporary file is gone
+// after success and left to the caller after a failure.
+APIRET LxReplaceFile(PCSZ tempPath, PCSZ targetPath);
 
 #endif

@@ -209,12 +209,21 @@ void GCImpl::StartCollectorThread()
 {
   GCImpl& gc = Instance();
   GCThread& thread = gc.getCollectorThread();
-  if (thread.isRunning())
-    return;
-  GSynchronizer lock(&gc);
-  if (!thread.isRunning()) {
-    thread.stop = false;
-    thread.start();
+  for (;;) {
+    {
+      GSynchronizer lock(&gc);
+      if (!thread.isRunning()) {
+        thread.stop = false;
+        thread.start();
+        return;
+      }
+      if (!thread.stop)
+        return;
+    }
+    // A stop is under way: the stopping thread is about to end and would
+    // leave no collector behind. It ends first, outside the lock, which its
+    // last collection may still need.
+    thread.waitUntilTheThreadHasExited();
   }
 }
 

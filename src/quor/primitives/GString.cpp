@@ -202,6 +202,23 @@ GString::GString(const GString& src) : GObject(src)
   }
 }
 
+GString::GString(GString&& src) noexcept : GObject(src)
+{
+  // As a copy, an empty source gives a string without buffer.
+  if (src.len > 0)
+    takeBuffer(src);
+}
+
+void GString::takeBuffer(GString& src) noexcept
+{
+  buffer = src.buffer;
+  len = src.len;
+  capacity = src.capacity;
+  hashCache = src.hashCache;
+  src.buffer = nullptr;
+  src.len = src.capacity = src.hashCache = 0;
+}
+
 GString::GString(const GString& src, int start, int count)
 {
   if (src.len <= 0)
@@ -610,6 +627,23 @@ GString& GString::operator=(const GString& str)
 {
   if (&str != this)
     assign(str.buffer, str.len);
+  return *this;
+}
+
+GString& GString::operator=(GString&& str) noexcept
+{
+  if (&str == this)
+    return *this;
+  // A buffer big enough is kept, as by a copy; only otherwise is the
+  // source's buffer taken over, which spares the allocation.
+  if (buffer != nullptr && capacity >= str.len) {
+    std::memcpy(buffer, str.cstring(), static_cast<size_t>(str.len) + 1);
+    len = str.len;
+    hashCache = 0;
+    return *this;
+  }
+  delete[] buffer;
+  takeBuffer(str);
   return *this;
 }
 

@@ -34,6 +34,8 @@ private:
 
   void grow(int n);
   void assign(const char* data, int count);
+  // Takes src's buffer and state; src is left without buffer. Frees nothing.
+  void takeBuffer(GString& src) noexcept;
 
 public:
   GString();
@@ -41,6 +43,8 @@ public:
   explicit GString(int capacity);
   explicit GString(char c);
   GString(const GString& src);
+  // Takes the buffer; the source is left empty and without a buffer.
+  GString(GString&& src) noexcept;
   GString(const GString& src, int start, int count = -1);
   GString(const char* format, const GVArgs& args);
   GString(const GString& format, const GVArgs& args);
@@ -101,6 +105,7 @@ public:
 
   // Modification; each returns the string itself unless said otherwise.
   GString& operator=(const GString& str);
+  GString& operator=(GString&& str) noexcept;
   virtual GObject& operator=(const GObject& obj) override;
   GString& operator=(const char* str);
   GString& operator=(char c);

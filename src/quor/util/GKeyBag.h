@@ -1,6 +1,8 @@
 #ifndef GKEYBAG_H
 #define GKEYBAG_H
 
+#include <utility>
+
 #include "quor/util/GKeyBagImpl.h"
 
 // A bag of T objects sorted by string key, compared exactly or ignoring case
@@ -16,6 +18,7 @@ public:
   virtual ~GKeyBag() override = default;
 
   bool put(const GString& key, T* obj, bool autoDelete = true) { return GKeyBagImpl::put(key, obj, autoDelete); }
+  bool put(GString&& key, T* obj, bool autoDelete = true) { return GKeyBagImpl::put(std::move(key), obj, autoDelete); }
 
   bool update(const GString& key, T* obj, bool autoDelete = true) { return GKeyBagImpl::update(key, obj, autoDelete); }
 

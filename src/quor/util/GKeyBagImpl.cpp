@@ -1,5 +1,8 @@
 #include "quor/util/GKeyBagImpl.h"
 
+#include <memory>
+#include <utility>
+
 #include "quor/exceptions/GIllegalArgumentException.h"
 
 GKeyBagImpl::Entry::~Entry()
@@ -38,19 +41,43 @@ int GKeyBagImpl::findEntryIndex(const GString& key, int* insertIndex) const
   return -1;
 }
 
-bool GKeyBagImpl::put(const GString& key, GObject* obj, bool autoDelete)
+int GKeyBagImpl::findPlaceForNewKey(const GString& key, GObject* obj) const
 {
   if (obj == nullptr)
     gthrow_(GIllegalArgumentException("Null-objects not supported!"));
+  // Keys put in ascending order (a bag filled from sorted data) go to the
+  // end without a search.
+  const int count = items.getCount();
+  if (count == 0 || key.compare(items.get(count - 1).key, ignoreCase) > 0)
+    return count;
   int insertIndex = 0;
-  if (findEntryIndex(key, &insertIndex) >= 0)
-    return false;
+  return findEntryIndex(key, &insertIndex) >= 0 ? -1 : insertIndex;
+}
 
+void GKeyBagImpl::insertEntry(GString&& key, GObject* obj, bool autoDelete, int index)
+{
   // Should the array fail to take the entry, the object must stay with the
   // caller, so the entry owns it only once it is stored.
-  std::unique_ptr<Entry> entry(new Entry(key, obj, false));
-  items.insert(entry.get(), insertIndex, true);
+  std::unique_ptr<Entry> entry(new Entry(std::move(key), obj, false));
+  items.insert(entry.get(), index, true);
   entry.release()->autoDelete = autoDelete;
+}
+
+bool GKeyBagImpl::put(const GString& key, GObject* obj, bool autoDelete)
+{
+  const int index = findPlaceForNewKey(key, obj);
+  if (index < 0)
+    return false;
+  insertEntry(GString(key), obj, autoDelete, index);
+  return true;
+}
+
+bool GKeyBagImpl::put(GString&& key, GObject* obj, bool autoDelete)
+{
+  const int index = findPlaceForNewKey(key, obj);
+  if (index < 0)
+    return false;
+  insertEntry(std::move(key), obj, autoDelete, index);
   return true;
 }
 

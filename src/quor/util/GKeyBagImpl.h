@@ -1,6 +1,8 @@
 #ifndef GKEYBAGIMPL_H
 #define GKEYBAGIMPL_H
 
+#include <utility>
+
 #include "quor/primitives/GString.h"
 #include "quor/util/GArray.h"
 
@@ -17,7 +19,7 @@ public:
     GObject* data;
     bool autoDelete;
 
-    Entry(const GString& key, GObject* data, bool autoDelete) : key(key), data(data), autoDelete(autoDelete) {}
+    Entry(GString key, GObject* data, bool autoDelete) : key(std::move(key)), data(data), autoDelete(autoDelete) {}
     virtual ~Entry() override;
     Entry(const Entry&) = delete;
     Entry& operator=(const Entry&) = delete;
@@ -36,6 +38,9 @@ public:
   // False, with nothing changed and the object left with the caller, when the
   // key is present already; the first spelling of a key is the one kept.
   bool put(const GString& key, GObject* obj, bool autoDelete = true);
+  // The same, taking the key's buffer when the entry is stored; the key is
+  // left as it was when it is not.
+  bool put(GString&& key, GObject* obj, bool autoDelete = true);
 
   // False, with nothing changed, when the key is missing. The old object is
   // deleted when its entry owned it, unless it is the new object itself.
@@ -64,6 +69,9 @@ public:
 
 private:
   void replace(Entry& entry, GObject* obj, bool autoDelete);
+  // Where a new key goes, or -1 when it is present; throws for a null object.
+  int findPlaceForNewKey(const GString& key, GObject* obj) const;
+  void insertEntry(GString&& key, GObject* obj, bool autoDelete, int index);
 };
 
 #endif

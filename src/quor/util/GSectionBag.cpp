@@ -1,5 +1,6 @@
 #include "quor/util/GSectionBag.h"
 
+#include <cstring>
 #include <memory>
 
 #include "quor/exceptions/GIOException.h"
@@ -16,15 +17,24 @@
 namespace {
 
 // A line end inside a name, key or value would write extra lines that read
-// back as new keys or even new sections, so each becomes a blank.
+// back as new keys or even new sections, and Ctrl+Z ends a text file for its
+// reader, which would lose everything after it; each becomes a blank.
+constexpr const char* LineBreakers = "\r\n\x1a";
+
 GString OneLine(const GString& text, bool* changed)
 {
-  if (text.indexOfEither('\r', '\n') < 0)
+  if (std::strpbrk(text.cstring(), LineBreakers) == nullptr)
     return text;
   *changed = true;
   GString line = text;
-  line.replaceAll("\r\n", ' ');
+  line.replaceAll(LineBreakers, ' ');
   return line;
+}
+
+[[noreturn]] void ThrowWriteError(const GString& path, APIRET rc)
+{
+  gthrow_(GIOException(GString("Could not write %s: %s", GVArgs(path).add(GSystem::GetApiRetString(rc))),
+                       static_cast<int>(rc)));
 }
 
 }  // namespace
@@ -144,7 +154,7 @@ void GSectionBag::writeToStream(GOutputStream& os) const
   }
   if (changed && GLog::Filter(3))
     GLog::Log(&typeid(*this), this, __FILE__, __LINE__, "GSectionBag::writeToStream(GOutputStream &)",
-              "Line ends in settings names or values were written as blanks.");
+              "Line ends or end-of-file marks in settings names or values were written as blanks.");
 }
 
 void GSectionBag::write(const GString& path)
@@ -154,39 +164,46 @@ void GSectionBag::write(const GString& path)
   GString dir = target.getDrive() + target.getDirectory();
   if (dir.isEmpty())
     dir = ".";
-  const GString temp = GFile::CreateTemporaryFile("ini", dir);
+  GString temp;
+  try {
+    temp = GFile::CreateTemporaryFile("ini", dir);
+  } catch (GIOException& e) {
+    // A directory that takes no new file still lets the file itself be
+    // written, as an editor would.
+    if (e.getErrorCode() != ERROR_ACCESS_DENIED || !GFile::ExistFile(path))
+      throw;
+    writeInPlace(path);
+    return;
+  }
   try {
     {
       GFileOutputStream os(temp, true, false, true);
       writeToStream(os);
       os.close();
     }
-    // The layer never lets a move replace a file, so the old file steps aside
-    // under a name of its own first. At every moment either the old or the
-    // new text is complete on disk under one of the names.
-    GString backup;
-    if (GFile::ExistFile(path)) {
-      backup = GFile::GetUniqueFileName(dir, "ini", ".bak");
-      APIRET rc = GFile::MoveFile(path, backup, true);
-      if (rc != NO_ERROR)
-        gthrow_(GIOException(GString("Could not replace %s: %s", GVArgs(path).add(GSystem::GetApiRetString(rc))),
-                             static_cast<int>(rc)));
-    }
-    APIRET rc = GFile::MoveFile(temp, path, true);
-    if (rc != NO_ERROR) {
-      if (!backup.isEmpty() && GFile::MoveFile(backup, path, true) != NO_ERROR && GLog::Filter(3))
-        GLog::Log(&typeid(*this), this, __FILE__, __LINE__, "GSectionBag::write(const GString &)",
-                  GString("The previous settings are in %s.", GVArgs(backup)));
-      gthrow_(GIOException(GString("Could not write %s: %s", GVArgs(path).add(GSystem::GetApiRetString(rc))),
-                           static_cast<int>(rc)));
-    }
-    if (!backup.isEmpty())
-      (void)GFile::RemoveFile(backup);
+    // One step: the old text stays complete under the name until the new
+    // one, flushed to disk, takes its place.
+    APIRET rc = LxReplaceFile(temp.cstring(), path.cstring());
+    if (rc != NO_ERROR)
+      ThrowWriteError(path, rc);
   } catch (...) {
-    (void)GFile::RemoveFile(temp);
+    if (GFile::ExistFile(temp))
+      (void)GFile::RemoveFile(temp);
     throw;
   }
   dirty = false;
+}
+
+void GSectionBag::writeInPlace(const GString& path)
+{
+  // Checked here since the write permission of a file does not stop root.
+  const int attributes = GFile::GetFileAttributes(path);
+  if (attributes >= 0 && (attributes & FILE_READONLY) != 0)
+    ThrowWriteError(path, ERROR_ACCESS_DENIED);
+  GFileOutputStream os(path, true, false, true);
+  writeToStream(os);
+  dirty = false;
+  os.close();
 }
 
 void GSectionBag::writeIfDirty()

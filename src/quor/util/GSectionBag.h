@@ -31,9 +31,13 @@ public:
   GSectionBag& operator=(const GSectionBag&) = delete;
 
   // Writes the whole bag to the file. The text goes to a new file in the same
-  // directory first, which then takes the old file's place, so a write that
-  // fails midway leaves the old file as it was; the dirty flag clears only
-  // once the new file is in place. Throws GIOException on failure.
+  // directory first, which is flushed and then takes the old file's place in
+  // one step, so a write that fails midway or a crash leaves the old file as
+  // it was; the dirty flag clears only once the new file is in place. A link
+  // at the name is followed; the file's mode and extended attributes stay; a
+  // read-only file is refused. A file with other hard links, or in a
+  // directory that takes no new file, is written in place. Throws
+  // GIOException or GOpenFileException on failure.
   void write(const GString& fileName);
   void writeToStream(GOutputStream& os) const;
   void writeIfDirty();
@@ -70,6 +74,7 @@ public:
 
 private:
   void parse(const GString& text);
+  void writeInPlace(const GString& path);
   const GString* find(const GString& section, const GString& key) const;
 };
 

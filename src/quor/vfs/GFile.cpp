@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 
+#include "quor/GProgram.h"
 #include "quor/exceptions/GIllegalArgumentException.h"
 #include "quor/io/GRandomAccessFile.h"
 #include "quor/primitives/GAtomicCounter.h"
@@ -745,16 +746,29 @@ bool GFile::removeEA(const GString& eaName) const
 
 // ---- Temporary files and contents ----
 
+namespace {
+
+// The program's environment, in OS/2 form, as SET commands have changed it;
+// before a program object exists, the one the process started with.
+GString ProgramEnvironmentVar(const char* name)
+{
+  if (GProgram* program = GProgram::FindProgram())
+    return program->getEnvironmentVar(name, GString::Empty);
+  PSZ value = nullptr;
+  return DosScanEnv(name, &value) == NO_ERROR ? GString(value) : GString::Empty;
+}
+
+}  // namespace
+
 GString GFile::CreateTemporaryFile(const GString& prefix, const GString& dir)
 {
   GString directory = dir;
   if (directory.isEmpty()) {
-    const char* tmp = std::getenv("TMP");
-    if (tmp == nullptr || *tmp == '\0')
-      tmp = std::getenv("TEMP");
-    if (tmp == nullptr || *tmp == '\0')
+    directory = ProgramEnvironmentVar("TMP");
+    if (directory.isEmpty())
+      directory = ProgramEnvironmentVar("TEMP");
+    if (directory.isEmpty())
       gthrow_(GIOException("Could not create temporary file. Environment variable TMP or TEMP is not set."));
-    directory = tmp;
   }
   AppendSlash(directory);
   GString pre = prefix.length() > 4 ? prefix.substring(0, 4) : prefix;

@@ -171,6 +171,9 @@ public:
   // The owner window is not used.
   static APIRET RemoveDirectory(const GString& path, bool trashCan = false, ULONG ownerWindow = 0);
   bool removeEA(const GString& eaName) const;
+  // A new empty file, private to the user, in dir or else in the directory
+  // that TMP (then TEMP) names in the program's environment; the layer sets
+  // both from the Linux temporary directory when they are unset.
   static GString CreateTemporaryFile(const GString& prefix, const GString& dir = GString::Empty);
   static bool IsSameContent(const GString& path1, const GString& path2);
   static bool IsSameContent(const GFile& file1, const GFile& file2);

@@ -1,5 +1,6 @@
 #include "quor/vfs/GVfsArchiveFile.h"
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -98,18 +99,16 @@ bool GVfsArchiveFile::findNext(int handle, GFileItem& item)
     // in the sorted bag, so the first one outside ends the listing.
     if (!entryDir.beginsWith(hdir->dir))
       break;
-    GString rest = entryDir.substring(hdir->dir.length());
-    if (!rest.isEmpty() && isSlash(rest.charAt(0)))
-      rest.removeFirstChar();
-    for (int i = 0; i < rest.length(); i++) {
-      if (isSlash(rest.charAt(i))) {
-        rest.cutTailFrom(i);
-        break;
-      }
-    }
+    // The first path part below the listed directory, found in place.
+    const int dirLength = entryDir.length();
+    int start = hdir->dir.length();
+    if (start < dirLength && isSlash(entryDir.charAt(start)))
+      start++;
+    int end = start;
+    while (end < dirLength && !isSlash(entryDir.charAt(end)))
+      end++;
 
-    GString fileName;
-    if (rest.isEmpty()) {
+    if (end == start) {
       // The entry of the listed directory itself (docs/) has no name.
       if (entry.getName().isEmpty() && entry.getExtension().isEmpty())
         continue;
@@ -118,26 +117,29 @@ bool GVfsArchiveFile::findNext(int handle, GFileItem& item)
       item.attributes = FILE_ARCHIVED;
       item.size = entry.size;
       item.allocatedSize = entry.allocatedSize;
-      fileName = entry.getFileName();
     } else {
-      if (hdir->names->containsKey(rest))
+      const GString& last = hdir->lastSubdirectory;
+      if (last.length() == end - start && std::memcmp(last.cstring(), entryDir.cstring() + start, last.length()) == 0)
+        continue;
+      // A file of the same name sorts before the entries below the
+      // directory, so it was returned already.
+      const bool taken = items.findEntryIndex(GString(entryDir, 0, end)) >= 0;
+      hdir->lastSubdirectory = GString(entryDir, start, end - start);
+      if (taken)
         continue;
       GString name;
       GString extension;
-      GFile::SplitPath(rest, nullptr, nullptr, &name, &extension);
+      GFile::SplitPath(hdir->lastSubdirectory, nullptr, nullptr, &name, &extension);
       item.setName(name);
       item.setExtension(extension);
       item.attributes = FILE_DIRECTORY | FILE_ARCHIVED;
       item.size = 0;
       item.allocatedSize = 0;
-      fileName = rest;
     }
     item.timeCreate = entry.timeCreate;
     item.timeWrite = entry.timeWrite;
     item.timeAccess = entry.timeAccess;
     item.ordinal = hdir->counter++;
-    if (!hdir->names->containsKey(fileName))
-      hdir->names->put(fileName, new GString(fileName));
     hdir->index++;
     return true;
   }

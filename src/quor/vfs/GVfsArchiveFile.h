@@ -31,8 +31,12 @@ public:
     int index = 0;
     int counter = 0;
     GString dir;
-    // The file names this search has returned so far.
+    // The names returned that no entry key stands for: "..".
     GKeyBag<GString>* names = nullptr;
+    // The subdirectory returned last: the entries below one subdirectory
+    // are contiguous in key order, so the ones after it are skipped by one
+    // comparison.
+    GString lastSubdirectory;
 
     HDir(int index, const GString& dir);
     virtual ~HDir() override;

@@ -9,7 +9,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
+
+#include "os2/utf8.h"
 
 #include "quor/exceptions/GFileNotFoundException.h"
 #include "quor/io/GFileOutputStream.h"
@@ -26,6 +31,8 @@ namespace {
 constexpr ULONG EndRecordSignature = 0x06054b50;
 constexpr ULONG CentralHeaderSignature = 0x02014b50;
 constexpr ULONG LocalHeaderSignature = 0x04034b50;
+constexpr ULONG Zip64LocatorSignature = 0x07064b50;
+constexpr int Zip64LocatorSize = 20;
 constexpr int EndRecordSize = 22;
 constexpr int CentralHeaderSize = 46;
 constexpr int LocalHeaderSize = 30;
@@ -33,7 +40,13 @@ constexpr int ChunkSize = 65536;
 
 // General-purpose flags.
 constexpr USHORT FlagEncrypted = 0x0001;
-constexpr USHORT FlagDataDescriptor = 0x0008;
+constexpr USHORT FlagUtf8Name = 0x0800;
+
+// The extra field that carries a UTF-8 name beside a name in the code page.
+constexpr USHORT UnicodePathExtra = 0x7075;
+// A 32-bit field at this value says the real one is in a ZIP64 record.
+constexpr ULONG Zip64Marker32 = 0xFFFFFFFF;
+constexpr USHORT Zip64Marker16 = 0xFFFF;
 
 constexpr USHORT MethodStored = 0;
 constexpr USHORT MethodDeflated = 8;
@@ -104,6 +117,103 @@ public:
   }
 };
 
+// The upper half of code page 437, the code page of names without the
+// UTF-8 flag.
+constexpr char16_t Cp437Upper[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
+    0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
+    0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA,
+    0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
+    0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514,
+    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
+    0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C,
+    0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
+    0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+// The UTF-8 name of the Unicode-path extra field, when the field is there,
+// of its only version, and made from the very name stored beside it (its
+// CRC-32 matches): a tool that renamed the entry later left a stale one.
+bool UnicodePathName(std::string_view extra, std::string_view rawName, std::string* name)
+{
+  size_t p = 0;
+  while (p + 4 <= extra.size()) {
+    const auto* h = reinterpret_cast<const unsigned char*>(extra.data() + p);
+    const USHORT id = U16(h);
+    const size_t size = U16(h + 2);
+    p += 4;
+    if (size > extra.size() - p)
+      return false;
+    if (id == UnicodePathExtra && size >= 5 && h[4] == 1) {
+      const ULONG recorded = U32(h + 5);
+      const ULONG actual = static_cast<ULONG>(crc32(
+          crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(rawName.data()), static_cast<uInt>(rawName.size())));
+      std::string_view text = extra.substr(p + 5, size - 5);
+      text = text.substr(0, std::min(text.size(), text.find('\0')));
+      if (recorded != actual || text.empty() || !os2::utf8::IsValid(text))
+        return false;
+      name->assign(text);
+      return true;
+    }
+    p += size;
+  }
+  return false;
+}
+
+// The entry's name as UTF-8, the code page of this system: the flag's word
+// first, then the Unicode-path field, then a name that is UTF-8 as it
+// stands, and else code page 437, which the old writers used.
+GString DecodeEntryName(std::string_view rawName, USHORT flags, std::string_view extra)
+{
+  GString name;
+  const bool valid = os2::utf8::IsValid(rawName);
+  std::string decoded;
+  if ((flags & FlagUtf8Name) != 0 && valid) {
+    name.append(rawName.data(), static_cast<int>(rawName.size()));
+  } else if (UnicodePathName(extra, rawName, &decoded)) {
+    name.append(decoded.data(), static_cast<int>(decoded.size()));
+  } else if (valid) {
+    name.append(rawName.data(), static_cast<int>(rawName.size()));
+  } else {
+    decoded.reserve(rawName.size() * 2);
+    for (char ch : rawName) {
+      const auto c = static_cast<unsigned char>(ch);
+      if (c < 0x80)
+        decoded += ch;
+      else
+        os2::utf8::Append(decoded, Cp437Upper[c - 0x80]);
+    }
+    name.append(decoded.data(), static_cast<int>(decoded.size()));
+  }
+  return name;
+}
+
+// A plain ASCII name of non-empty parts other than "." and "..", with no
+// character that names may not hold: the common name, which the full
+// treatment would give back unchanged.
+bool IsKeptAsItIs(const GString& name)
+{
+  const int length = name.length();
+  const char* text = name.cstring();
+  int partStart = 0;
+  for (int i = 0; i <= length; i++) {
+    if (i == length || text[i] == '/') {
+      const int partLength = i - partStart;
+      const bool trailingSlash = i == length && partLength == 0 && length > 0;
+      if ((partLength == 0 && !trailingSlash) || (partLength == 1 && text[partStart] == '.') ||
+          (partLength == 2 && text[partStart] == '.' && text[partStart + 1] == '.'))
+        return false;
+      partStart = i + 1;
+      continue;
+    }
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c >= 0x7F || std::strchr("\\:*?\"<>|", c) != nullptr)
+      return false;
+  }
+  return true;
+}
+
 bool IsAsciiLetter(char c)
 {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -133,7 +243,7 @@ int GVfsZip::readAt(long long offset, void* buffer, int count)
 {
   GSynchronizer lock(this);
   // A recorded offset beyond the end names no data; it is no seek error.
-  if (offset >= archiveFile->length())
+  if (offset < 0 || offset >= archiveLength())
     return 0;
   archiveFile->seek(offset);
   unsigned char* bytes = static_cast<unsigned char*>(buffer);
@@ -150,7 +260,9 @@ int GVfsZip::readAt(long long offset, void* buffer, int count)
 long long GVfsZip::archiveLength()
 {
   GSynchronizer lock(this);
-  return archiveFile->length();
+  if (knownLength < 0)
+    knownLength = archiveFile->length();
+  return knownLength;
 }
 
 GString GVfsZip::notFoundMessage(const char* text) const
@@ -160,6 +272,8 @@ GString GVfsZip::notFoundMessage(const char* text) const
 
 GString GVfsZip::MakeSafeEntryName(const GString& storedName)
 {
+  if (IsKeptAsItIs(storedName))
+    return storedName;
   GString safe(storedName.length() + 1);
   const int len = storedName.length();
   bool first = true;
@@ -181,7 +295,12 @@ GString GVfsZip::MakeSafeEntryName(const GString& storedName)
     part.replaceAll(':', '_');
     if (!safe.isEmpty())
       safe += '/';
-    safe += part;
+    // A mapped character takes three bytes where it took one.
+    std::vector<char> mapped(static_cast<size_t>(part.length()) * 3 + 1);
+    if (LxNameFromNative(part.cstring(), mapped.data(), static_cast<ULONG>(mapped.size())) == NO_ERROR)
+      safe += mapped.data();
+    else
+      safe += part;
   }
   if (!safe.isEmpty() && len > 0 && (storedName.lastChar() == '/' || storedName.lastChar() == '\\'))
     safe += '/';
@@ -194,11 +313,14 @@ void GVfsZip::loadItems(bool* cancel, int* counter)
 {
   GSynchronizer lock(this);
   items.removeAll();
+  knownLength = -1;
   auto cancelled = [cancel] { return cancel != nullptr && *cancel; };
 
   // The end record: the first signature met going backwards from the end.
   // The tail is read in one block and searched in memory.
-  long long directoryOffset = -1;
+  long long endRecordOffset = -1;
+  unsigned char endRecord[EndRecordSize] = {};
+  bool hasZip64Locator = false;
   try {
     const long long size = archiveLength();
     const int tail = static_cast<int>(std::min<long long>(size, MaxEndRecordDistance));
@@ -207,38 +329,157 @@ void GVfsZip::loadItems(bool* cancel, int* counter)
       if (readAt(size - tail, block.data(), tail) == tail) {
         for (int p = tail - EndRecordSize; p >= 0 && !cancelled(); p--) {
           if (U32(&block[static_cast<size_t>(p)]) == EndRecordSignature) {
-            directoryOffset = U32(&block[static_cast<size_t>(p) + 16]);
+            endRecordOffset = size - tail + p;
+            std::memcpy(endRecord, &block[static_cast<size_t>(p)], EndRecordSize);
+            unsigned char locator[4];
+            hasZip64Locator = endRecordOffset >= Zip64LocatorSize &&
+                              readAt(endRecordOffset - Zip64LocatorSize, locator, 4) == 4 &&
+                              U32(locator) == Zip64LocatorSignature;
             break;
           }
         }
       }
     }
   } catch (GIOException&) {
-    directoryOffset = -1;
+    endRecordOffset = -1;
   }
   if (cancelled())
     return;
-  if (directoryOffset < 0)
+  if (endRecordOffset < 0)
     gthrow_(GIOException(notFoundMessage("End-Of-Central-Directory not found in ZIP-file: ")));
+
+  const USHORT diskNumber = U16(endRecord + 4);
+  const USHORT directoryDisk = U16(endRecord + 6);
+  const USHORT totalEntries = U16(endRecord + 10);
+  const ULONG directorySize = U32(endRecord + 12);
+  const ULONG recordedDirectoryOffset = U32(endRecord + 16);
+  // A field at its largest value defers to the ZIP64 record. Counts do not
+  // matter, as the directory is read to its last header (an archive of
+  // more than 65535 entries has them there), but a size or an offset there
+  // would be read as a wrong one.
+  const bool disksDefer = diskNumber == Zip64Marker16 || directoryDisk == Zip64Marker16;
+  if (directorySize == Zip64Marker32 || recordedDirectoryOffset == Zip64Marker32 || (hasZip64Locator && disksDefer))
+    gthrow_(GIOException(notFoundMessage("ZIP64 archives are not supported. ZIP-file: ")));
+  if (diskNumber != 0 || directoryDisk != 0)
+    gthrow_(GIOException(notFoundMessage("The ZIP-file is one part of a multi-part archive, "
+                                         "which is not supported: ")));
+
+  // Data put in front of an archive (a self-extracting program) moves the
+  // directory by its length while the recorded offsets stay: the directory
+  // really ends where the end record begins, and every recorded offset
+  // moves by the same amount.
+  long long directoryOffset = recordedDirectoryOffset;
+  long long shift = 0;
+  const long long realStart = endRecordOffset - static_cast<long long>(directorySize);
+  if (!hasZip64Locator && realStart > directoryOffset) {
+    unsigned char signature[4];
+    const bool recordedHolds = readAt(directoryOffset, signature, 4) == 4 && U32(signature) == CentralHeaderSignature;
+    if (!recordedHolds && readAt(realStart, signature, 4) == 4 && U32(signature) == CentralHeaderSignature) {
+      shift = realStart - directoryOffset;
+      directoryOffset = realStart;
+    }
+  }
 
   // The entries are collected first and put into the bag in key order, so
   // that each one is appended rather than inserted into the middle; the
   // stable sort keeps the first of two equal names in front, and the bag
   // keeps it. Whatever was read before an error is kept, as the reading is
-  // not repeated.
+  // not repeated; a ZIP64 member refuses the whole archive.
+  // The items are made only once the keys are sorted, in key order: the
+  // bag is then laid out in memory as it is walked and freed.
   struct Pending {
     GString key;
-    std::unique_ptr<ZipItem> item;
+    int ordinal;
+    USHORT date;
+    USHORT time;
+    USHORT flags;
+    USHORT method;
+    ULONG crc;
+    ULONG compressedSize;
+    ULONG uncompressedSize;
+    long long localHeaderOffset;
   };
   std::vector<Pending> pending;
-  auto storePending = [this, &pending] {
-    std::stable_sort(pending.begin(), pending.end(),
-                     [](const Pending& a, const Pending& b) { return a.key.compare(b.key) < 0; });
-    for (Pending& p : pending) {
-      if (items.put(p.key, p.item.get()))
-        (void)p.item.release();
+  // The record offsets of every entry read, in directory order.
+  std::vector<long long> records;
+  // The count of the end record is a hint only (it may be wrong or capped).
+  const size_t expected = std::min<size_t>(totalEntries, directorySize / CentralHeaderSize);
+  pending.reserve(expected);
+  records.reserve(expected);
+  auto storePending = [this, &pending, &records, directoryOffset] {
+    // The records in file order, for the limits of the entries' data. Most
+    // directories list them so already, and then the next record of an
+    // entry is the one that follows it in the directory.
+    const bool inFileOrder = std::adjacent_find(records.begin(), records.end(),
+                                                [](long long a, long long b) { return a >= b; }) == records.end();
+    if (!inFileOrder)
+      std::sort(records.begin(), records.end());
+    // The keys hold no zero byte, so unsigned byte order is the bag's;
+    // the directory position breaks ties, which keeps the first of two
+    // equal names in front. The first eight bytes, as one big-endian
+    // number, decide most comparisons without a look at the text.
+    struct SortKey {
+      unsigned long long prefix;
+      const char* text;
+      size_t length;
+      size_t position;
+    };
+    std::vector<SortKey> byKey;
+    byKey.reserve(pending.size());
+    for (size_t i = 0; i < pending.size(); i++) {
+      const GString& key = pending[i].key;
+      const size_t length = static_cast<size_t>(key.length());
+      unsigned long long prefix = 0;
+      for (size_t b = 0; b < 8; b++)
+        prefix = (prefix << 8) | (b < length ? static_cast<unsigned char>(key.cstring()[b]) : 0u);
+      byKey.push_back({prefix, key.cstring(), length, i});
+    }
+    std::sort(byKey.begin(), byKey.end(), [](const SortKey& a, const SortKey& b) {
+      if (a.prefix != b.prefix)
+        return a.prefix < b.prefix;
+      const size_t common = std::min(a.length, b.length);
+      const int c = common > 8 ? std::memcmp(a.text + 8, b.text + 8, common - 8) : 0;
+      if (c != 0)
+        return c < 0;
+      if (a.length != b.length)
+        return a.length < b.length;
+      return a.position < b.position;
+    });
+    // Each item starts as a copy of one blank item: a new one would read
+    // the clock for each of its three time stamps.
+    const ZipItem blank;
+    for (const SortKey& k : byKey) {
+      Pending& p = pending[k.position];
+      std::unique_ptr<ZipItem> item(new ZipItem(blank));
+      item->ordinal = p.ordinal;
+      item->path = p.key;
+      SetDosTimeStamp(item->timeWrite, p.date, p.time);
+      item->timeCreate = item->timeWrite;
+      item->timeAccess = item->timeWrite;
+      item->size = p.uncompressedSize;
+      item->allocatedSize = p.compressedSize;
+      item->localHeaderOffset = p.localHeaderOffset;
+      item->attributes = isSlash(p.key.lastChar()) ? FILE_DIRECTORY : FILE_ARCHIVED;
+      item->crc32 = p.crc;
+      item->compressedSize = p.compressedSize;
+      item->flags = p.flags;
+      item->method = p.method;
+      // Each entry's data must end where the next record in the file
+      // begins.
+      const long long at = p.localHeaderOffset;
+      if (inFileOrder) {
+        const size_t following = static_cast<size_t>(p.ordinal) + 1;
+        item->dataLimit = following < records.size() ? records[following] : std::max(directoryOffset, at);
+      } else {
+        auto next = std::upper_bound(records.begin(), records.end(), at);
+        item->dataLimit = next == records.end() ? std::max(directoryOffset, at) : *next;
+        item->sharesRecord = next - records.begin() >= 2 && *(next - 2) == at;
+      }
+      if (items.put(std::move(p.key), item.get()))
+        (void)item.release();
     }
     pending.clear();
+    records.clear();
   };
 
   // A block reader over the directory: records are taken from memory and
@@ -292,43 +533,42 @@ void GVfsZip::loadItems(bool* cancel, int* counter)
       const int nameLength = U16(h + 28);
       const int extraLength = U16(h + 30);
       const int commentLength = U16(h + 32);
+      const USHORT startDisk = U16(h + 34);
       const ULONG localHeaderOffset = U32(h + 42);
       bufferPos += CentralHeaderSize;
 
+      // Sizes or an offset in a ZIP64 field would be taken for 4 GiB; the
+      // archive is refused before anything of it is shown or extracted.
+      if (compressedSize == Zip64Marker32 || uncompressedSize == Zip64Marker32 || localHeaderOffset == Zip64Marker32 ||
+          startDisk == Zip64Marker16) {
+        pending.clear();
+        gthrow_(GIOException(notFoundMessage("ZIP64 archives are not supported. ZIP-file: ")));
+      }
       if (nameLength >= MaxNameLength)
         gthrow_(GIOException(notFoundMessage("Central-Directory filename too long in ZIP-file: ")));
-      if (fetch(static_cast<size_t>(nameLength)) < static_cast<size_t>(nameLength))
+      const size_t variable = static_cast<size_t>(nameLength) + static_cast<size_t>(extraLength);
+      if (fetch(variable) < static_cast<size_t>(nameLength))
         gthrow_(GIOException(notFoundMessage("Error reading filename element from ZIP-file: ")));
-      // The name ends at its first zero byte, as a C string would.
       const char* nameBytes = reinterpret_cast<const char*>(buffer.data() + bufferPos);
-      const int usedLength = static_cast<int>(strnlen(nameBytes, static_cast<size_t>(nameLength)));
-      GString storedName;
-      storedName.append(nameBytes, usedLength);
-      bufferPos += static_cast<size_t>(nameLength);
-      skip(static_cast<long long>(extraLength) + commentLength);
+      // An extra field cut short by the end of the file is no field.
+      const size_t extraRead = std::min(variable, bufferLength - bufferPos) - static_cast<size_t>(nameLength);
+      const std::string_view rawName(nameBytes, static_cast<size_t>(nameLength));
+      const std::string_view extra(nameBytes + nameLength, extraRead);
+      // The name ends at its first zero byte, as a C string would.
+      const std::string_view usedName = rawName.substr(0, std::min(rawName.size(), rawName.find('\0')));
+      GString storedName = DecodeEntryName(usedName, flags, extra);
+      skip(static_cast<long long>(variable) + commentLength);
       if (counter != nullptr)
         (*counter)++;
+      records.push_back(static_cast<long long>(localHeaderOffset) + shift);
 
-      const GString name = MakeSafeEntryName(storedName);
+      GString name = IsKeptAsItIs(storedName) ? std::move(storedName) : MakeSafeEntryName(storedName);
       if (name.isEmpty()) {
         GTRACE_(GLog::PROD, GString("Skipped the ZIP entry \"%s\": its name leaves no path.", GVArgs(storedName)));
         continue;
       }
-      std::unique_ptr<ZipItem> item(new ZipItem());
-      item->ordinal = ordinal;
-      item->path = GFile(name);
-      SetDosTimeStamp(item->timeWrite, date, time);
-      item->timeCreate = item->timeWrite;
-      item->timeAccess = item->timeWrite;
-      item->size = uncompressedSize;
-      item->allocatedSize = compressedSize;
-      item->localHeaderOffset = localHeaderOffset;
-      item->attributes = isSlash(name.lastChar()) ? FILE_DIRECTORY : FILE_ARCHIVED;
-      item->crc32 = crc;
-      item->compressedSize = compressedSize;
-      item->flags = flags;
-      item->method = method;
-      pending.push_back({name, std::move(item)});
+      pending.push_back({std::move(name), ordinal, date, time, flags, method, crc, compressedSize, uncompressedSize,
+                         static_cast<long long>(localHeaderOffset) + shift});
     }
   } catch (...) {
     storePending();
@@ -360,7 +600,6 @@ GVfs::File* GVfsZip::preparePhysicalFile(const GString& fileName, WorkStatus& st
         GString("Local header of \"%s\" not found in ZIP-file: %s", GVArgs(key).add(archiveItem.getFullPath()))));
   const USHORT flags = U16(header + 6);
   const USHORT method = U16(header + 8);
-  ULONG compressedSize = U32(header + 18);
   const int nameLength = U16(header + 26);
   const int extraLength = U16(header + 28);
 
@@ -372,10 +611,15 @@ GVfs::File* GVfsZip::preparePhysicalFile(const GString& fileName, WorkStatus& st
   if (method != MethodStored && method != MethodDeflated)
     gthrow_(GIOException(GString("Cannot extract \"%s\": compression method %d is not supported. ZIP-file: %s",
                                  GVArgs(key).add(static_cast<int>(method)).add(archiveItem.getFullPath()))));
-  // With a data descriptor the local header may leave the sizes at 0; the
-  // central directory has them.
-  if ((flags & FlagDataDescriptor) != 0)
-    compressedSize = entry->compressedSize;
+  // The size is the central directory's: a local header may leave it at 0
+  // (a data descriptor follows) or at the ZIP64 marker (written from a
+  // pipe). Data that reaches into another entry's record is refused: that
+  // is how a small archive is made to expand without end.
+  const unsigned long long compressedSize = entry->compressedSize;
+  const long long dataStart = entry->localHeaderOffset + LocalHeaderSize + nameLength + extraLength;
+  if (entry->sharesRecord || dataStart + static_cast<long long>(compressedSize) > entry->dataLimit)
+    gthrow_(GIOException(GString("Cannot extract \"%s\": its data overlaps another entry. ZIP-file: %s",
+                                 GVArgs(key).add(archiveItem.getFullPath()))));
 
   GBuffer<unsigned char> input(ChunkSize);
   GBuffer<unsigned char> output(ChunkSize);
@@ -404,7 +648,7 @@ GVfs::File* GVfsZip::preparePhysicalFile(const GString& fileName, WorkStatus& st
       status.setProgress(static_cast<long long>(written));
     };
 
-    long long position = entry->localHeaderOffset + LocalHeaderSize + nameLength + extraLength;
+    long long position = dataStart;
     unsigned long long remaining = compressedSize;
     while (remaining > 0 && !(cancelled = status.isCancelRequested())) {
       const int want = static_cast<int>(std::min<unsigned long long>(remaining, ChunkSize));

@@ -25,6 +25,11 @@ public:
     ULONG compressedSize = 0;
     USHORT flags = 0;
     USHORT method = 0;
+    // Where the next entry's record or the central directory begins: the
+    // entry's data must end there, so that no two entries share bytes.
+    long long dataLimit = 0;
+    // Another entry of the directory starts at the same record.
+    bool sharesRecord = false;
 
     ZipItem();
     ZipItem(const ZipItem&) = default;
@@ -40,6 +45,8 @@ public:
 
 private:
   std::unique_ptr<GRandomAccessFile> archiveFile;
+  // The archive's length, asked once for each reading of the directory.
+  long long knownLength = -1;
 
 public:
   // Throws GFileNotFoundException or GOpenFileException when the archive
@@ -65,7 +72,8 @@ public:
   // The name under which an entry is kept: separators become '/', empty,
   // "." and ".." parts and a leading drive go, and a ':' inside a part
   // becomes '_', so that no name can climb out of the directory it is
-  // copied into. Empty when nothing is left.
+  // copied into. The other characters that names may not hold are mapped
+  // as the names of local files are. Empty when nothing is left.
   static GString MakeSafeEntryName(const GString& storedName);
 
 private:

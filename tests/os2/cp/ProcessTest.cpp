@@ -99,7 +99,19 @@ TEST_F(ProcessTest, ParameterTextSplitsAsAnOs2ProgramSplitsIt)
 TEST_F(ProcessTest, QuotedArgumentsComeBackExactly)
 {
   const std::string echo = script("echo.sh", EchoArgs);
-  const char* args[] = {"it's \"q\" $HOME; rm -rf x", "a\\", "a\\\\\"b", "", "\t", "plain", "x\"", "C:\\dir\\"};
+  const char* args[] = {"it's \"q\" $HOME; rm -rf x",
+                        "a\\",
+                        "a\\\\\"b",
+                        "",
+                        "\t",
+                        "plain",
+                        "x\"",
+                        "C:\\dir\\",
+                        "\nlead",
+                        "trail\n",
+                        "\r",
+                        "x\r\n",
+                        "\v\f"};
   std::string params;
   std::string expected;
   for (const char* a : args) {

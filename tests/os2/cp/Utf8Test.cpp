@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "../../../os2/cp/utf8.h"
+#include "os2/utf8.h"
 
 namespace {
 

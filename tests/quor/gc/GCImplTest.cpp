@@ -458,3 +458,22 @@ TEST(GGlue, StoppingTheCollectorDoesNotWaitForItsSleep)
   }
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(900));
 }
+
+TEST(GGlue, CollectorStoppedAndStartedAgainAtOnceStillCollects)
+{
+  EventLog log;
+  DefaultHeapManager heap;
+  GGlue glue(heap);
+  for (int i = 0; i < 20; i++) {
+    GCImpl::StopCollectorThread();
+    GCImpl::StartCollectorThread();
+  }
+  {
+    GCPointer<Node> garbage(GCImpl::NewInstance<Node>(log, "garbage"));
+  }
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (GCImpl::GetObjectCount() != 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(0, GCImpl::GetObjectCount());
+  EXPECT_EQ(1, log.count("finalize garbage"));
+}

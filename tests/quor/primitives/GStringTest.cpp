@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "quor/exceptions/GArrayIndexOutOfBoundsException.h"
@@ -577,4 +580,53 @@ TEST(GStringTest, ConversionsAndCopies)
   GString copy = a.toString();
   copy += 'd';
   EXPECT_STREQ(a.cstring(), "abc");
+}
+
+// A move hands the buffer over without copying it and leaves the source an
+// empty string that can be used again; a target whose buffer is big enough
+// keeps it, as with a copy. Growth and sorting of a vector keep every text.
+TEST(GStringTest, MovesHandTheBufferOverAndLeaveTheSourceEmpty)
+{
+  GString source("some text");
+  const char* bytes = source.cstring();
+  GString moved(std::move(source));
+  EXPECT_EQ(moved.cstring(), bytes);
+  EXPECT_STREQ(moved.cstring(), "some text");
+  EXPECT_EQ(moved.getCapacity(), 9);
+  EXPECT_FALSE(source.hasBuffer());  // NOLINT(bugprone-use-after-move)
+  EXPECT_EQ(source.length(), 0);
+  source += "again";
+  EXPECT_STREQ(source.cstring(), "again");
+
+  GString target("old");
+  const int hash = moved.hashCode();
+  target = std::move(moved);
+  EXPECT_EQ(target.cstring(), bytes);
+  EXPECT_EQ(target.hashCode(), hash);
+  EXPECT_TRUE(moved.isEmpty());  // NOLINT(bugprone-use-after-move)
+  EXPECT_EQ(moved.hashCode(), GString().hashCode());
+  GString& self = target;
+  target = std::move(self);
+  EXPECT_STREQ(target.cstring(), "some text");
+
+  GString roomy(40);
+  const char* roomyBytes = roomy.cstring();
+  roomy = std::move(target);
+  EXPECT_EQ(roomy.cstring(), roomyBytes);
+  EXPECT_EQ(roomy.getCapacity(), 40);
+  EXPECT_STREQ(roomy.cstring(), "some text");
+  GString emptyWithBuffer(10);
+  GString fromEmpty(std::move(emptyWithBuffer));
+  EXPECT_FALSE(fromEmpty.hasBuffer());
+
+  static_assert(std::is_nothrow_move_constructible_v<GString>);
+  static_assert(std::is_nothrow_move_assignable_v<GString>);
+  std::vector<GString> texts;
+  for (int i = 0; i < 200; i++)
+    texts.push_back(GString("t%d", GVArgs(199 - i)));
+  std::sort(texts.begin(), texts.end(), [](const GString& a, const GString& b) { return a.compare(b) < 0; });
+  EXPECT_TRUE(
+      std::is_sorted(texts.begin(), texts.end(), [](const GString& a, const GString& b) { return a.compare(b) < 0; }));
+  EXPECT_STREQ(texts.front().cstring(), "t0");
+  EXPECT_STREQ(texts.back().cstring(), "t99");
 }

@@ -5,6 +5,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CountedObject.h"
@@ -270,4 +271,29 @@ TEST(GKeyBagTest, OwnedObjectsDieWithTheBagOrRemoveAll)
     bag.put("kept", &kept, false);
   }
   EXPECT_EQ(journal, (std::vector<int>{1, 2}));
+}
+
+// A key handed over as a temporary gives its buffer to the entry; a key that
+// is present already stays with the caller untouched. Keys that arrive in
+// ascending order, with repeats among them, keep the first of each.
+TEST(GKeyBagTest, PutOfAMovedKeyTakesItsBufferOnlyWhenStored)
+{
+  GKeyBag<GString> bag(2, -3, false);
+  GString key("alpha");
+  const char* bytes = key.cstring();
+  EXPECT_TRUE(bag.put(std::move(key), new GString("1")));
+  EXPECT_EQ(bag.getKey(0).cstring(), bytes);
+  GString again("alpha");
+  GString* rejected = new GString("2");
+  EXPECT_FALSE(bag.put(std::move(again), rejected));
+  EXPECT_STREQ(again.cstring(), "alpha");  // NOLINT(bugprone-use-after-move)
+  delete rejected;
+
+  for (const char* k : {"b", "b", "c", "a", "d", "d"}) {
+    GString* value = new GString(k);
+    if (!bag.put(GString(k), value))
+      delete value;
+  }
+  EXPECT_EQ(keysOf(bag), (std::vector<std::string>{"a", "alpha", "b", "c", "d"}));
+  EXPECT_TRUE(*bag.get("alpha") == "1");
 }

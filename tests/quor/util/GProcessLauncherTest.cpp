@@ -223,6 +223,25 @@ TEST_F(GProcessLauncherTest, FileNameWithQuoteDollarAndSemicolonIsOneArgument)
   EXPECT_EQ(std::string("[") + name.cstring() + "]", l.out);
 }
 
+TEST_F(GProcessLauncherTest, QuotedParametersArriveExactly)
+{
+  // The format, itself a parameter, starts with a line end, and the last
+  // argument ends with one: both ends of the parameter text.
+  const char* format = "\n[%s]";
+  const char* args[] = {"\nlead", "\r\nboth\r\n", "\r", "\n",     "",     " ",
+                        "\t",     "a b",          "\"", "back\\", "\\\"", "trail\r\n"};
+  GString params = GProcessLauncher::QuoteParameter(format);
+  std::string expected;
+  for (const char* a : args) {
+    params += GString(" ") + GProcessLauncher::QuoteParameter(a);
+    expected += std::string("\n[") + a + "]";
+  }
+  RecordingLauncher l("printf", params);
+  l.runToEnd();
+  EXPECT_EQ(GProcessLauncher::ERR_NONE, l.getErrorCode());
+  EXPECT_EQ(expected, l.out);
+}
+
 TEST_F(GProcessLauncherTest, ProgramFoundAlongPathIsValidatedWithItsFullPath)
 {
   RecordingLauncher l("true", "");

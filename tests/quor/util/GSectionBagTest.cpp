@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <grp.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <stdlib.h>
@@ -9,10 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "os2.h"
 #include "quor/exceptions/GArrayIndexOutOfBoundsException.h"
@@ -55,6 +58,26 @@ GString Os2Path(const std::string& native)
   if (LxFromNativePath(native.c_str(), buffer, sizeof buffer) != NO_ERROR)
     return GString::Empty;
   return buffer;
+}
+
+// Runs check as it is when the tests run as an ordinary user; under root, in
+// a child that has become the user nobody. The answer is check's.
+int RunAsOrdinaryUser(const std::function<int()>& check)
+{
+  if (geteuid() != 0)
+    return check();
+  pid_t pid = fork();
+  if (pid < 0)
+    return 1;
+  if (pid == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+      _exit(1);
+    _exit(check());
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+    return 1;
+  return WEXITSTATUS(status);
 }
 
 // A fresh directory for the files of one test.
@@ -227,17 +250,113 @@ TEST_F(GSectionBagFileTest, WriteReplacesTheOldFileAndLeavesNoOtherFile)
 
 TEST_F(GSectionBagFileTest, FailedWriteKeepsTheOldFileAndTheDirtyFlag)
 {
+  // A file marked read-only is not overwritten, also not by root.
+  WriteAll(native("vorn.ini"), "[Old]\nx=1\n");
+  ASSERT_EQ(0, chmod(native("vorn.ini").c_str(), 0444));
+  GSectionBag bag(path("vorn.ini"), true);
+  bag.putString("Old", "x", "2");
+  EXPECT_THROW(bag.write(path("vorn.ini")), GIOException);
+  EXPECT_TRUE(bag.isDirty());
+  EXPECT_EQ("[Old]\nx=1\n", ReadAll(native("vorn.ini")));
+  EXPECT_EQ(1, CountEntries(dir));
+
+  // So is one in a directory that takes no new file.
   ASSERT_EQ(0, mkdir(native("ro").c_str(), 0755));
   WriteAll(native("ro/vorn.ini"), "[Old]\nx=1\n");
+  ASSERT_EQ(0, chmod(native("ro/vorn.ini").c_str(), 0444));
   ASSERT_EQ(0, chmod(native("ro").c_str(), 0555));
-  GSectionBag bag(path("ro\\vorn.ini"), true);
-  bag.putString("Old", "x", "2");
-  if (geteuid() != 0) {
-    EXPECT_THROW(bag.write(path("ro\\vorn.ini")), GIOException);
-    EXPECT_TRUE(bag.isDirty());
-    EXPECT_EQ("[Old]\nx=1\n", ReadAll(native("ro/vorn.ini")));
-  }
+  GSectionBag inRo(path("ro/vorn.ini"), true);
+  inRo.putString("Old", "x", "2");
+  EXPECT_THROW(inRo.write(path("ro/vorn.ini")), GIOException);
+  EXPECT_TRUE(inRo.isDirty());
+  EXPECT_EQ("[Old]\nx=1\n", ReadAll(native("ro/vorn.ini")));
   ASSERT_EQ(0, chmod(native("ro").c_str(), 0755));
+}
+
+TEST_F(GSectionBagFileTest, EndOfFileMarkInAValueCannotHideLaterSections)
+{
+  GSectionBag bag("", true);
+  bag.putString("A", "k",
+                "before\x1a"
+                "after");
+  bag.putString("B", "k\x1a", "v");
+  bag.putString("Z", "last", "kept");
+  bag.write(path("out.ini"));
+  GSectionBag back(path("out.ini"), true);
+  EXPECT_EQ("before after", back.getString("A", "k"));
+  EXPECT_EQ("v", back.getString("B", "k"));
+  EXPECT_EQ("kept", back.getString("Z", "last"));
+  EXPECT_EQ(4, back.getSectionCount());
+}
+
+TEST_F(GSectionBagFileTest, WriteKeepsWhatTheUserSetUp)
+{
+  // A link stays a link, and its target gets the text and keeps its mode.
+  ASSERT_EQ(0, mkdir(native("real").c_str(), 0755));
+  WriteAll(native("real/vorn.ini"), "[Old]\nx=1\n");
+  ASSERT_EQ(0, chmod(native("real/vorn.ini").c_str(), 0640));
+  ASSERT_EQ(0, symlink("real/vorn.ini", native("vorn.ini").c_str()));
+  GSectionBag bag(path("vorn.ini"), true);
+  bag.putString("Old", "x", "2");
+  bag.write(path("vorn.ini"));
+  struct stat st {};
+  ASSERT_EQ(0, lstat(native("vorn.ini").c_str(), &st));
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ("\r\n[Old]\r\nx=2\r\n", ReadAll(native("real/vorn.ini")));
+  ASSERT_EQ(0, lstat(native("real/vorn.ini").c_str(), &st));
+  EXPECT_EQ(0640u, st.st_mode & 07777);
+  EXPECT_EQ(1, CountEntries(dir + "/real"));
+
+  // A file with a second name is written in place, so both names see it.
+  ASSERT_EQ(0, link(native("real/vorn.ini").c_str(), native("copy.ini").c_str()));
+  bag.putString("Old", "x", "3");
+  bag.write(path("vorn.ini"));
+  EXPECT_EQ("\r\n[Old]\r\nx=3\r\n", ReadAll(native("copy.ini")));
+  EXPECT_FALSE(bag.isDirty());
+
+  // A directory that takes no new file: the file itself is written. Root
+  // may write anywhere, so then the write runs as an ordinary user.
+  ASSERT_EQ(0, chmod(dir.c_str(), 0755));
+  ASSERT_EQ(0, mkdir(native("ro").c_str(), 0755));
+  WriteAll(native("ro/vorn.ini"), "[Old]\nx=1\n");
+  ASSERT_EQ(0, chmod(native("ro/vorn.ini").c_str(), 0666));
+  ASSERT_EQ(0, chmod(native("ro").c_str(), 0555));
+  const GString roPath = path("ro/vorn.ini");
+  const int rc = RunAsOrdinaryUser([&] {
+    GSectionBag inRo(roPath, true);
+    inRo.putString("Old", "x", "2");
+    try {
+      inRo.write(roPath);
+    } catch (GIOException&) {
+      return 2;
+    }
+    return inRo.isDirty() ? 3 : 0;
+  });
+  EXPECT_EQ(0, rc);
+  EXPECT_EQ("\r\n[Old]\r\nx=2\r\n", ReadAll(native("ro/vorn.ini")));
+  EXPECT_EQ(1, CountEntries(dir + "/ro"));
+  ASSERT_EQ(0, chmod(native("ro").c_str(), 0755));
+}
+
+TEST_F(GSectionBagFileTest, TheSettingsFileNeverGoesMissingWhileItIsSaved)
+{
+  WriteAll(native("vorn.ini"), "[S]\nk=0\n");
+  std::atomic<bool> done{false};
+  std::atomic<int> bad{0};
+  std::thread reader([&] {
+    while (!done.load())
+      if (ReadAll(native("vorn.ini")).find("[S]") == std::string::npos)
+        bad++;
+  });
+  GSectionBag bag(path("vorn.ini"), true);
+  for (int i = 1; i <= 200; i++) {
+    bag.putInt("S", "k", i);
+    bag.write(path("vorn.ini"));
+  }
+  done = true;
+  reader.join();
+  EXPECT_EQ(0, bad.load());
+  EXPECT_EQ(1, CountEntries(dir));
 }
 
 // Runs check in a child with a private mount namespace and a tiny tmpfs, so

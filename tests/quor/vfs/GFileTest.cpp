@@ -9,6 +9,7 @@
 #include "quor/exceptions/GFileNotFoundException.h"
 #include "quor/exceptions/GIllegalArgumentException.h"
 #include "quor/io/GRandomAccessFile.h"
+#include "quor/TestProgram.h"
 #include "quor/vfs/TestDrive.h"
 
 namespace fs = std::filesystem;
@@ -512,31 +513,45 @@ TEST_F(GFileFsTest, TemporaryFileFailsFastWhereNoFileCanBeMade)
   }
 }
 
-TEST_F(GFileFsTest, TemporaryFileNeedsTmpOrTemp)
+TEST_F(GFileFsTest, TemporaryFileGoesWhereTheProgramsEnvironmentSays)
 {
-  const char* names[] = {"TMP", "TEMP"};
-  std::optional<std::string> saved[2];
-  for (int i = 0; i < 2; i++) {
-    if (const char* v = std::getenv(names[i]))
-      saved[i] = v;
-    unsetenv(names[i]);
+  // Before any program object: the environment the process started with,
+  // where the layer always sets TMP in OS/2 form, whatever Linux has.
+  PSZ startTmp = nullptr;
+  ASSERT_EQ(NO_ERROR, DosScanEnv("TMP", &startTmp));
+  GString startDir = startTmp;
+  GFile::AppendSlash(startDir);
+  const GString atStart = GFile::CreateTemporaryFile("vorn");
+  EXPECT_TRUE(atStart.beginsWith(startDir)) << atStart.cstring();
+  EXPECT_TRUE(GFile::ExistFile(atStart)) << atStart.cstring();
+  (void)GFile::RemoveFile(atStart);
+
+  // With a program: its own copy, as SET commands change it.
+  TestProgram program;
+  makeDir("viaTmp");
+  makeDir("viaTemp");
+  const struct {
+    const char* tmp;
+    const char* temp;
+    const char* dir;
+  } cases[] = {{"viaTmp", "viaTemp", "viaTmp"}, {nullptr, "viaTemp", "viaTemp"}, {nullptr, nullptr, nullptr}};
+  for (const auto& c : cases) {
+    program.setEnvironmentVar(GString("TMP=") + (c.tmp != nullptr ? os2(c.tmp) : GString::Empty));
+    program.setEnvironmentVar(GString("TEMP=") + (c.temp != nullptr ? os2(c.temp) : GString::Empty));
+    if (c.dir == nullptr) {
+      try {
+        GFile::CreateTemporaryFile("vorn");
+        ADD_FAILURE() << "no exception";
+      } catch (GIOException& e) {
+        EXPECT_STREQ(e.getMessage(), "Could not create temporary file. Environment variable TMP or TEMP is not set.");
+        EXPECT_EQ(e.getErrorCode(), 0);
+      }
+      continue;
+    }
+    const GString made = GFile::CreateTemporaryFile("vorn");
+    EXPECT_TRUE(made.beginsWith(os2(c.dir) + "\\vorn")) << made.cstring();
+    EXPECT_TRUE(GFile::ExistFile(made)) << made.cstring();
   }
-  std::string message;
-  try {
-    GFile::CreateTemporaryFile("vorn");
-  } catch (GIOException& e) {
-    message = e.getMessage().cstring();
-  }
-  setenv("TEMP", native("").c_str(), 1);
-  const GString viaTemp = GFile::CreateTemporaryFile("vorn");
-  for (int i = 0; i < 2; i++) {
-    if (saved[i])
-      setenv(names[i], saved[i]->c_str(), 1);
-    else
-      unsetenv(names[i]);
-  }
-  EXPECT_EQ(message, "Could not create temporary file. Environment variable TMP or TEMP is not set.");
-  EXPECT_TRUE(GFile::ExistFile(viaTemp)) << viaTemp.cstring();
 }
 
 TEST_F(GFileFsTest, SameContentComparesEveryByte)

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "VfsListing.h"
@@ -351,6 +355,10 @@ TEST_F(GVfsZipTest, EntryNamesNeverLeaveTheirDirectory)
       {"f/g:h.txt", "f/g_h.txt"},
       {"keep/", "keep/"},
       {"docs/a.txt", "docs/a.txt"},
+      {"a/..", "a"},
+      {"a/.", "a"},
+      {".../b", ".../b"},
+      {"/", ""},
       {"..", ""},
       {"/", ""},
       {"C:", ""},
@@ -488,6 +496,336 @@ TEST_F(GVfsZipTest, ReadsArchivesOfPythonAndInfoZip)
   EXPECT_EQ((std::vector<std::string>{"..", "sub", "top.txt"}), ListNames(info));
   EXPECT_EQ(Pattern(100000, 22), extract(info, "sub/deep/nested.txt"));
   EXPECT_EQ("stored bytes", extract(info, "sub/store.bin"));
+}
+
+// Runs a Python script with the test drive's root as its argument; false
+// when Python is missing or the script failed.
+bool RunPython(const std::filesystem::path& root, const std::string& script)
+{
+  std::ofstream(root / "make.py") << script;
+  const std::string command = "python3 '" + (root / "make.py").string() + "' '" + root.string() + "' 2>/dev/null";
+  return std::system(command.c_str()) == 0;
+}
+
+void Patch32(std::string& bytes, size_t at, uint32_t v)
+{
+  for (int i = 0; i < 4; i++)
+    bytes[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+void Patch16(std::string& bytes, size_t at, uint16_t v)
+{
+  bytes[at] = static_cast<char>(v & 0xFF);
+  bytes[at + 1] = static_cast<char>(v >> 8);
+}
+
+// The first search's GIOException message, "" without one.
+std::string ListingError(GVfsZip& zip)
+{
+  try {
+    GFileItem item;
+    zip.findClose(zip.findFirst(item));
+    return "";
+  } catch (GIOException& e) {
+    return e.getMessage().cstring();
+  }
+}
+
+// Sizes and offsets in ZIP64 fields are refused before anything is listed;
+// ZIP64 fields in the local headers alone (a writer that could not seek
+// back) hide nothing, and the central directory's sizes serve.
+TEST_F(GVfsZipTest, Zip64ArchivesAreRefusedAndLocalZip64FieldsAreRead)
+{
+  const std::string script = "import zipfile,sys,os,io\n"
+                             "r=sys.argv[1]\n"
+                             "z=zipfile.ZipFile(os.path.join(r,'local.zip'),'w',zipfile.ZIP_DEFLATED)\n"
+                             "with z.open('a.txt','w',force_zip64=True) as f: f.write(b'hello zip64 '*100)\n"
+                             "z.writestr('b.txt','plain')\n"
+                             "z.close()\n"
+                             "class Pipe(io.RawIOBase):\n"
+                             "  def __init__(s,f): s.f=f\n"
+                             "  def writable(s): return True\n"
+                             "  def write(s,d): return s.f.write(d)\n"
+                             "with open(os.path.join(r,'pipe.zip'),'wb') as out:\n"
+                             "  z=zipfile.ZipFile(Pipe(out),'w',zipfile.ZIP_DEFLATED)\n"
+                             "  with z.open('a.txt','w',force_zip64=True) as f: f.write(b'hello zip64 '*100)\n"
+                             "  z.close()\n"
+                             "zipfile.ZIP64_LIMIT=8\n"
+                             "z=zipfile.ZipFile(os.path.join(r,'member.zip'),'w')\n"
+                             "z.writestr('small.txt','1234'); z.writestr('big.txt','more than eight bytes')\n"
+                             "z.close()\n"
+                             "zipfile.ZIP64_LIMIT=(1<<31)-1; zipfile.ZIP_FILECOUNT_LIMIT=1\n"
+                             "z=zipfile.ZipFile(os.path.join(r,'end.zip'),'w')\n"
+                             "z.writestr('a.txt','1'); z.writestr('b.txt','2')\n"
+                             "z.close()\n";
+  if (!RunPython(root, script))
+    GTEST_SKIP() << "python3 is not available";
+
+  for (const char* name : {"local.zip", "pipe.zip"}) {
+    GVfsZip zip(GString("V:\\") + name);
+    std::vector<Listed> listed = ListDir(zip);
+    ASSERT_LE(2u, listed.size()) << name;
+    EXPECT_EQ(1200u, listed[1].size) << name;
+    std::string expected;
+    for (int i = 0; i < 100; i++)
+      expected += "hello zip64 ";
+    EXPECT_EQ(expected, extract(zip, "a.txt")) << name;
+  }
+
+  // The end record of a real ZIP64 archive: the fields that overflowed
+  // hold their largest value and the ZIP64 locator stands in front.
+  const std::string end = ReadNative(root / "end.zip");
+  const size_t record = end.rfind("PK\x05\x06");
+  ASSERT_NE(std::string::npos, record);
+  ASSERT_EQ("PK\x06\x07", end.substr(record - 20, 4));
+  struct Case {
+    const char* label;
+    std::string bytes;
+  };
+  std::vector<Case> cases = {{"member sizes", ReadNative(root / "member.zip")}};
+  std::string disks = end;
+  Patch16(disks, record + 4, 0xFFFF);
+  Patch16(disks, record + 6, 0xFFFF);
+  cases.push_back({"disk numbers", disks});
+  std::string offset = end;
+  Patch32(offset, record + 16, 0xFFFFFFFF);
+  cases.push_back({"directory offset", offset});
+  std::string size = end;
+  Patch32(size, record + 12, 0xFFFFFFFF);
+  cases.push_back({"directory size", size});
+  for (const Case& c : cases) {
+    GString path = writeZip(c.bytes, "zip64.zip");
+    GVfsZip zip(path);
+    EXPECT_EQ("ZIP64 archives are not supported. ZIP-file: " + std::string(path.cstring()), ListingError(zip))
+        << c.label;
+    EXPECT_EQ(0, zip.getItemCount()) << c.label;
+    EXPECT_EQ((std::vector<std::string>{".."}), ListNames(zip)) << c.label;
+  }
+  // Counts in the ZIP64 record alone (more than 65535 entries) hide nothing:
+  // the directory is read to its last header.
+  std::string counts = end;
+  Patch16(counts, record + 8, 0xFFFF);
+  Patch16(counts, record + 10, 0xFFFF);
+  for (const std::string& bytes : {end, counts}) {
+    GVfsZip plain(writeZip(bytes, "end.zip"));
+    EXPECT_EQ((std::vector<std::string>{"..", "a.txt", "b.txt"}), ListNames(plain));
+    EXPECT_EQ("2", extract(plain, "b.txt"));
+  }
+}
+
+// Data in front of an archive whose offsets were left as they were: the
+// directory is found where it really ends, and every offset moves with it.
+// Offsets that were adjusted stay as they are.
+TEST_F(GVfsZipTest, ArchiveBehindPrependedDataIsListedAndExtracted)
+{
+  const std::string big = Pattern(150000, 5);
+  const std::string archive = ziptest::Build({{.name = "docs/a.txt", .data = "first", .method = 0},
+                                              {.name = "big.bin", .data = big},
+                                              {.name = "z.txt", .data = "last"}},
+                                             "comment");
+  const std::string stub = "MZ" + Pattern(70001, 9);
+  std::string adjusted = stub + archive;
+  const size_t record = adjusted.rfind("PK\x05\x06");
+  const size_t centralStart = stub.size() + archive.find("PK\x01\x02");
+  Patch32(adjusted, record + 16, static_cast<uint32_t>(centralStart));
+  for (size_t at = centralStart; at < record; at = adjusted.find("PK\x01\x02", at + 4)) {
+    const uint32_t offset = static_cast<uint8_t>(adjusted[at + 42]) | (static_cast<uint8_t>(adjusted[at + 43]) << 8) |
+                            (static_cast<uint8_t>(adjusted[at + 44]) << 16) |
+                            (static_cast<uint32_t>(static_cast<uint8_t>(adjusted[at + 45])) << 24);
+    Patch32(adjusted, at + 42, static_cast<uint32_t>(offset + stub.size()));
+  }
+  for (const std::string& bytes : {stub + archive, adjusted}) {
+    GVfsZip zip(writeZip(bytes, "sfx.zip"));
+    EXPECT_EQ((std::vector<std::string>{"..", "big.bin", "docs", "z.txt"}), ListNames(zip));
+    EXPECT_EQ("first", extract(zip, "docs/a.txt"));
+    EXPECT_EQ(big, extract(zip, "big.bin"));
+    EXPECT_EQ("last", extract(zip, "z.txt"));
+  }
+
+  // Info-ZIP's zip reads such an archive too and can adjust it.
+  writeFile("stub.bin", stub);
+  writeFile("src/one.txt", "one");
+  const std::string command = "cd '" + root.string() +
+                              "' && (cd src && zip -q ../inner.zip one.txt) && cat stub.bin inner.zip > sfx1.zip && "
+                              "cp sfx1.zip sfx2.zip && zip -q -A sfx2.zip >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0)
+    GTEST_SKIP() << "Info-ZIP's zip is not available";
+  for (const char* name : {"V:\\sfx1.zip", "V:\\sfx2.zip"}) {
+    GVfsZip zip(name);
+    EXPECT_EQ((std::vector<std::string>{"..", "one.txt"}), ListNames(zip)) << name;
+    EXPECT_EQ("one", extract(zip, "one.txt")) << name;
+  }
+}
+
+// Names are UTF-8 when the flag says so, else the Unicode-path field's name
+// when it belongs to the stored name, else the stored name when it is UTF-8,
+// else code page 437.
+TEST_F(GVfsZipTest, EntryNamesAreDecodedToUtf8)
+{
+  struct Case {
+    std::string raw;
+    uint16_t flags;
+    std::string extra;
+    std::string shown;
+  };
+  const std::string cp437 = "\x80\x81\x9b\xa5\xb3\xe1\xeb\xfe\xff";  // Çü¢Ñ│ßδ■ and no-break space
+  const std::string cp437Utf8 = "\xC3\x87\xC3\xBC\xC2\xA2\xC3\x91\xE2\x94\x82\xC3\x9F\xCE\xB4\xE2\x96\xA0\xC2\xA0";
+  const std::string umlaut = "\xC3\xA4rger.txt";  // ärger.txt
+  const std::vector<Case> cases = {
+      {"flag-" + umlaut, 0x0800, "", "flag-" + umlaut},
+      {"plain-" + umlaut, 0, "", "plain-" + umlaut},
+      {"cp437-" + cp437 + ".txt", 0, "", "cp437-" + cp437Utf8 + ".txt"},
+      {"bad-flag-\x84.txt", 0x0800, "", "bad-flag-\xC3\xA4.txt"},
+      {"field-\x84.txt", 0, ziptest::UnicodePathField("field-" + umlaut, "field-\x84.txt"), "field-" + umlaut},
+      {"stale-\x84.txt", 0, ziptest::UnicodePathField("other-" + umlaut, "renamed"), "stale-\xC3\xA4.txt"},
+      {"ascii-field.txt", 0, ziptest::UnicodePathField("real-" + umlaut, "ascii-field.txt"), "real-" + umlaut},
+      {"bad-field-\x84.txt", 0, ziptest::UnicodePathField("\xFF", "bad-field-\x84.txt"), "bad-field-\xC3\xA4.txt"},
+  };
+  std::vector<Entry> entries;
+  std::vector<std::string> expected = {".."};
+  for (const Case& c : cases) {
+    entries.push_back({.name = c.raw, .data = c.raw, .method = 0, .flags = c.flags, .extra = c.extra});
+    expected.push_back(c.shown);
+  }
+  std::sort(expected.begin() + 1, expected.end());
+  GVfsZip zip(writeZip(ziptest::Build(entries)));
+  EXPECT_EQ(expected, ListNames(zip));
+  for (const Case& c : cases)
+    EXPECT_EQ(c.raw, extract(zip, c.shown.c_str())) << c.shown;
+
+  // The whole upper half of the code page against Python's codec.
+  std::string all;
+  for (int c = 0x80; c <= 0xFF; c++)
+    all += static_cast<char>(c);
+  writeFile("cp437.bin", all);
+  const std::string script = "import sys,os\n"
+                             "r=sys.argv[1]\n"
+                             "t=open(os.path.join(r,'cp437.bin'),'rb').read().decode('cp437')\n"
+                             "open(os.path.join(r,'cp437.txt'),'wb').write(t.encode('utf-8'))\n";
+  if (!RunPython(root, script))
+    GTEST_SKIP() << "python3 is not available";
+  GVfsZip table(writeZip(ziptest::Build({{.name = "x" + all, .data = ""}}), "table.zip"));
+  EXPECT_EQ((std::vector<std::string>{"..", "x" + ReadNative(root / "cp437.txt")}), ListNames(table));
+}
+
+// The characters that names may not hold are mapped as in the names of
+// local files, so that an entry can be copied out under its listed name.
+TEST_F(GVfsZipTest, ForbiddenCharactersAreMappedAsInLocalNames)
+{
+  const std::vector<std::string> names = {"star*.txt", "what?.txt",  "say\"hi\".txt", "a<b>c.txt",
+                                          "pipe|.txt", "tab\tx.txt", "bell\x07.txt"};
+  std::vector<Entry> entries;
+  for (const std::string& n : names)
+    entries.push_back({.name = "dir/" + n, .data = n});
+  GVfsZip zip(writeZip(ziptest::Build(entries)));
+  ListDir(zip);
+  std::vector<std::string> listed = ListNames(zip, "dir/");
+  ASSERT_EQ(names.size() + 1, listed.size());
+  for (const std::string& n : names) {
+    // A local file of that name, as the layer shows it.
+    writeFile("local/" + n, "");
+    char os2Path[4096];
+    ASSERT_EQ(NO_ERROR, LxFromNativePath((root / "local" / n).c_str(), os2Path, sizeof os2Path));
+    const std::string local = std::string(os2Path).substr(std::string("V:\\local\\").size());
+    EXPECT_NE(n, local);
+    EXPECT_NE(listed.end(), std::find(listed.begin(), listed.end(), local)) << n;
+    EXPECT_EQ(n, extract(zip, ("dir/" + local).c_str())) << n;
+  }
+}
+
+// A member whose data reaches into the record of another, or two members
+// that share one record, make a small archive expand without end: they are
+// refused, while the members around them are extracted.
+TEST_F(GVfsZipTest, MembersThatOverlapAreRefused)
+{
+  const std::string data = Pattern(5000, 4);
+  const std::vector<Entry> entries = {{.name = "a.txt", .data = data, .method = 0},
+                                      {.name = "b.txt", .data = "bee", .method = 0},
+                                      {.name = "c.txt", .data = "sea", .method = 0}};
+  const std::string bytes = ziptest::Build(entries);
+  const size_t centralA = bytes.find("PK\x01\x02");
+  const size_t centralB = bytes.find("PK\x01\x02", centralA + 4);
+  const size_t centralC = bytes.find("PK\x01\x02", centralB + 4);
+  const uint32_t recordB = static_cast<uint32_t>(bytes.find("PK\x03\x04", 4));
+
+  struct Case {
+    const char* label;
+    std::string bytes;
+    std::vector<std::string> refused;
+  };
+  std::vector<Case> cases;
+  // a.txt's sizes take in b.txt's record and data.
+  std::string reaching = bytes;
+  Patch32(reaching, centralA + 20, static_cast<uint32_t>(data.size() + 40));
+  Patch32(reaching, centralA + 24, static_cast<uint32_t>(data.size() + 40));
+  cases.push_back({"reaching", reaching, {"a.txt"}});
+  // c.txt points at b.txt's record.
+  std::string shared = bytes;
+  Patch32(shared, centralC + 42, recordB);
+  cases.push_back({"shared", shared, {"b.txt", "c.txt"}});
+  // The last member reaching into the central directory.
+  std::string last = bytes;
+  Patch32(last, centralC + 20, 30);
+  Patch32(last, centralC + 24, 30);
+  cases.push_back({"into the directory", last, {"c.txt"}});
+
+  for (const Case& c : cases) {
+    GVfsZip zip(writeZip(c.bytes));
+    EXPECT_EQ((std::vector<std::string>{"..", "a.txt", "b.txt", "c.txt"}), ListNames(zip)) << c.label;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+      const bool refused = std::find(c.refused.begin(), c.refused.end(), name) != c.refused.end();
+      const std::string message = extractionError(zip, name);
+      EXPECT_EQ(refused, message.find("overlaps another entry") != std::string::npos)
+          << c.label << " " << name << ": " << message;
+    }
+    EXPECT_EQ(0, temporaryFileCount()) << c.label;
+  }
+  GVfsZip good(writeZip(bytes, "good.zip"));
+  ListDir(good);
+  EXPECT_EQ(data, extract(good, "a.txt"));
+  EXPECT_EQ("sea", extract(good, "c.txt"));
+}
+
+// One part of an archive split over several files or disks says so.
+TEST_F(GVfsZipTest, PartOfAMultiPartArchiveIsNamedAsSuch)
+{
+  const std::string bytes = ziptest::Build({{.name = "a.txt", .data = "1"}});
+  const size_t record = bytes.rfind("PK\x05\x06");
+  std::vector<std::string> parts;
+  for (const auto& [field, value] : std::vector<std::pair<size_t, uint16_t>>{{4, 1}, {6, 1}, {4, 2}}) {
+    std::string part = bytes;
+    Patch16(part, record + field, value);
+    parts.push_back(part);
+  }
+  for (size_t i = 0; i < parts.size(); i++) {
+    GVfsZip zip(writeZip(parts[i], "part" + std::to_string(i) + ".zip"));
+    EXPECT_NE(std::string::npos, ListingError(zip).find("one part of a multi-part archive")) << i;
+  }
+
+  writeFile("src/random.bin", Pattern(200000, 8) + std::string(1, '\0') + Pattern(200000, 3));
+  const std::string command =
+      "cd '" + (root / "src").string() + "' && zip -q -0 -s 64k ../split.zip random.bin >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0 || !std::filesystem::exists(root / "split.z01"))
+    GTEST_SKIP() << "Info-ZIP's zip is not available";
+  GVfsZip split("V:\\split.zip");
+  EXPECT_NE(std::string::npos, ListingError(split).find("one part of a multi-part archive"));
+}
+
+// A file and a directory of the same name list once, and a directory
+// holding many entries lists once.
+TEST_F(GVfsZipTest, EachNameOfADirectoryIsListedOnce)
+{
+  GVfsZip zip(writeZip(ziptest::Build({{.name = "docs", .data = "file"},
+                                       {.name = "docs!x", .data = "!"},
+                                       {.name = "docs/a.txt", .data = "a"},
+                                       {.name = "docs/b/c.txt", .data = "c"},
+                                       {.name = "docs/b/d.txt", .data = "d"},
+                                       {.name = "docs/b/e/f.txt", .data = "f"},
+                                       {.name = "docs/bb/g.txt", .data = "g"},
+                                       {.name = "docs0/h.txt", .data = "h"}})));
+  EXPECT_EQ((std::vector<std::string>{"..", "docs", "docs!x", "docs0"}), ListNames(zip));
+  EXPECT_EQ((std::vector<std::string>{"..", "a.txt", "b", "bb"}), ListNames(zip, "docs/"));
+  EXPECT_EQ((std::vector<std::string>{"..", "c.txt", "d.txt", "e"}), ListNames(zip, "docs/b/"));
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 // A fresh directory mapped as drive V: for the virtual-file-system tests,
-// with TMP pointing at its folder tmp, so that every temporary file an
-// extraction makes can be counted.
+// with a program object whose TMP points at its folder tmp, so that every
+// temporary file an extraction makes can be counted.
 #ifndef TESTS_QUOR_VFS_VFSTESTDRIVE_H
 #define TESTS_QUOR_VFS_VFSTESTDRIVE_H
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -15,13 +16,13 @@
 #include <string>
 
 #include "os2.h"
+#include "quor/TestProgram.h"
 #include "quor/vfs/GFile.h"
 
 class VfsTestDrive : public ::testing::Test
 {
 private:
-  std::optional<std::string> savedTmp;
-  std::optional<std::string> savedTemp;
+  std::unique_ptr<TestProgram> program;
   GString savedDir;
 
 protected:
@@ -35,12 +36,11 @@ protected:
     std::filesystem::create_directories(root / "tmp");
     root = std::filesystem::canonical(root);
     ASSERT_EQ(NO_ERROR, LxMapDrive('V', root.c_str()));
-    if (const char* v = std::getenv("TMP"))
-      savedTmp = v;
-    if (const char* v = std::getenv("TEMP"))
-      savedTemp = v;
-    setenv("TMP", "V:\\tmp", 1);
-    unsetenv("TEMP");
+    // The log goes to a test file before the program object could name one.
+    (void)TestLogFile::Open();
+    program = std::make_unique<TestProgram>();
+    program->setEnvironmentVar("TMP=V:\\tmp");
+    program->setEnvironmentVar("TEMP=");
     savedDir = GFile::GetCurrentDir(0);
   }
 
@@ -51,12 +51,8 @@ protected:
     EXPECT_EQ(NO_ERROR, GFile::SetCurrentDir("V:\\"));
     EXPECT_EQ(NO_ERROR, GFile::SetCurrentDir(savedDir));
     EXPECT_EQ(NO_ERROR, LxMapDrive('V', nullptr));
-    if (savedTmp)
-      setenv("TMP", savedTmp->c_str(), 1);
-    else
-      unsetenv("TMP");
-    if (savedTemp)
-      setenv("TEMP", savedTemp->c_str(), 1);
+    program.reset();
+    GLog::SetFilterLevel(GLog::PROD);
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
   }

@@ -20,6 +20,7 @@ struct Entry {
   uint16_t flags = 0;
   uint16_t dosTime = (13 << 11) | (45 << 5) | (30 / 2);     // 13:45:30
   uint16_t dosDate = ((2004 - 1980) << 9) | (7 << 5) | 15;  // 2004-07-15
+  std::string extra{};                                      // the extra field, in both headers
   // Damage and special forms.
   bool dataDescriptor = false;      // sizes and CRC in a descriptor after the data
   bool corruptData = false;         // flips a byte in the middle of the stored bytes
@@ -62,6 +63,19 @@ inline uint32_t Crc(const std::string& data)
       crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
 }
 
+// The Unicode-path extra field: a UTF-8 name and the CRC-32 of the name it
+// belongs to.
+inline std::string UnicodePathField(const std::string& utf8Name, const std::string& forName)
+{
+  std::string field;
+  Put16(field, 0x7075);
+  Put16(field, static_cast<uint32_t>(5 + utf8Name.size()));
+  field += '\x01';
+  Put32(field, Crc(forName));
+  field += utf8Name;
+  return field;
+}
+
 // The archive's bytes: local headers with data, the central directory, the
 // end record with the comment.
 inline std::string Build(const std::vector<Entry>& entries, const std::string& comment = "")
@@ -89,8 +103,9 @@ inline std::string Build(const std::vector<Entry>& entries, const std::string& c
     Put32(out, e.dataDescriptor ? 0 : static_cast<uint32_t>(payload.size()));
     Put32(out, e.dataDescriptor ? 0 : recordedSize);
     Put16(out, static_cast<uint32_t>(e.name.size()));
-    Put16(out, 0);
+    Put16(out, static_cast<uint32_t>(e.extra.size()));
     out += e.name;
+    out += e.extra;
     out += payload;
     if (e.dataDescriptor) {
       Put32(out, 0x08074b50);
@@ -110,13 +125,14 @@ inline std::string Build(const std::vector<Entry>& entries, const std::string& c
     Put32(central, static_cast<uint32_t>(payload.size()));
     Put32(central, recordedSize);
     Put16(central, static_cast<uint32_t>(e.name.size()));
-    Put16(central, 0);
+    Put16(central, static_cast<uint32_t>(e.extra.size()));
     Put16(central, 0);
     Put16(central, 0);
     Put16(central, 0);
     Put32(central, 0);
     Put32(central, offset);
     central += e.name;
+    central += e.extra;
   }
   const uint32_t centralOffset = static_cast<uint32_t>(out.size());
   out += central;
