@@ -16,6 +16,7 @@ struct Heard {
   std::vector<std::string> events;   // "OVER(op)", "LEAVE", "DROP", "END(id)"
   std::vector<std::string> dropped;  // container + name of each dropped item
   bool destroyOnOver = false;
+  HWND underPointer = 0;  // the top-level window just inside the pointer
 };
 Heard heard;
 
@@ -36,6 +37,8 @@ MRESULT TargetProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   case DM_DRAGOVER: {
     EXPECT_TRUE(DrgAccessDraginfo(info));
     heard.events.push_back("OVER(" + std::to_string(info->usOperation) + ")");
+    POINTL inside{SHORT1FROMMP(mp2) + 1, SHORT2FROMMP(mp2) + 1};
+    heard.underPointer = WinWindowFromPoint(HWND_DESKTOP, &inside, FALSE);
     bool files = true;
     for (ULONG i = 0; i < info->cditem; i++)
       files = files && DrgVerifyRMF(DrgQueryDragitemPtr(info, i), DRM_OS2FILE, nullptr);
@@ -44,6 +47,9 @@ MRESULT TargetProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
       (void)WinPostMsg(hwnd, WM_USER, 0, 0);
     return MRFROM2SHORT(files ? DOR_DROP : DOR_NEVERDROP, DO_MOVE);
   }
+  case DM_DROPHELP:
+    heard.events.push_back("HELP");
+    return 0;
   case DM_DRAGLEAVE:
     EXPECT_TRUE(DrgAccessDraginfo(info));
     heard.events.push_back("LEAVE");
@@ -72,6 +78,12 @@ MRESULT TargetProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 MRESULT SourceProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
+  // A source that renders frees the transfer it was given.
+  if (msg == DM_RENDER) {
+    heard.events.push_back("RENDER");
+    EXPECT_TRUE(DrgFreeDragtransfer(static_cast<PDRAGTRANSFER>(PVOIDFROMMP(mp1))));
+    return MRFROMLONG(TRUE);
+  }
   if (msg == DM_ENDCONVERSATION) {
     heard.events.push_back("END(" + std::to_string(LONGFROMMP(mp1)) + ")");
     return 0;
@@ -152,9 +164,9 @@ protected:
 
   // Runs a drag over input queued before it, as a user's hand comes faster
   // than the program; the source frees what was not dropped, as PM asks.
-  HWND drag(PDRAGINFO info)
+  HWND drag(PDRAGINFO info, PDRAGIMAGE images = nullptr, ULONG count = 0)
   {
-    HWND to = DrgDrag(source, info, nullptr, 0, VK_ENDDRAG, nullptr);
+    HWND to = DrgDrag(source, info, images, count, VK_ENDDRAG, nullptr);
     if (to == NULLHANDLE) {
       EXPECT_TRUE(DrgDeleteDraginfoStrHandles(info));
       EXPECT_TRUE(DrgFreeDraginfo(info));
@@ -280,6 +292,54 @@ TEST_F(DragTest, SourceDestroyedDuringDragEndsIt)
   EXPECT_EQ(heard.events.back(), "LEAVE");
   EXPECT_TRUE(DrgDeleteDraginfoStrHandles(info));
   EXPECT_TRUE(DrgFreeDraginfo(info));
+  expectAllFreed();
+}
+
+TEST_F(DragTest, F1AsksTheTargetForHelpAndDropsNothing)
+{
+  input(LXIN_MOTION, target, 50, 50);
+  input(LXIN_KEY, source, 0, 0, VK_F1, 0);
+  input(LXIN_BUTTONUP, target, 50, 50);
+  EXPECT_EQ(drag(offer()), NULLHANDLE);
+  ASSERT_GE(heard.events.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(heard.events.end() - 2, heard.events.end()),
+            (std::vector<std::string>{"HELP", "LEAVE"}));
+  expectAllFreed();
+}
+
+TEST_F(DragTest, ImagesFollowThePointerInAWindowOfTheirOwn)
+{
+  HPOINTER icon = WinQuerySysPointer(HWND_DESKTOP, SPTR_FILE, FALSE);
+  DRAGIMAGE images[2] = {};
+  for (SHORT j = 0; j < 2; j++) {
+    images[j].cb = sizeof images[j];
+    images[j].hImage = icon;
+    images[j].fl = DRG_ICON;
+    images[j].cxOffset = images[j].cyOffset = SHORT(5 * j);
+  }
+  input(LXIN_MOTION, target, 30, 30);
+  input(LXIN_BUTTONUP, target, 30, 30);
+  EXPECT_EQ(drag(offer(), images, 2), target);
+  // The images lay under the pointer, yet the target heard the drop.
+  HWND imagesWindow = heard.underPointer;
+  EXPECT_NE(imagesWindow, target);
+  EXPECT_NE(imagesWindow, NULLHANDLE);
+  EXPECT_FALSE(WinIsWindow(hab, imagesWindow));
+  expectAllFreed();
+}
+
+TEST_F(DragTest, RenderingSourceHoldsTheTransferItFrees)
+{
+  PDRAGTRANSFER x = DrgAllocDragtransfer(1);
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(DrgSendTransferMsg(source, DM_RENDER, MPFROMP(x), 0), MRFROMLONG(TRUE));
+  // The source's free was its own; the target's is still to come.
+  EXPECT_TRUE(DrgFreeDragtransfer(x));
+  EXPECT_EQ(heard.events, (std::vector<std::string>{"RENDER"}));
+  // A window that does not render leaves the target the only holder.
+  PDRAGTRANSFER y = DrgAllocDragtransfer(1);
+  EXPECT_EQ(DrgSendTransferMsg(target, DM_RENDER, MPFROMP(y), 0), 0);
+  EXPECT_TRUE(DrgFreeDragtransfer(y));
   expectAllFreed();
 }
 
