@@ -404,14 +404,7 @@ bool X11Display::Impl::dndServe(const XSelectionRequestEvent& r)
 {
   if (r.selection != dnd.selection)
     return false;
-  XEvent reply{};
-  reply.xselection.type = SelectionNotify;
-  reply.xselection.display = dpy;
-  reply.xselection.requestor = r.requestor;
-  reply.xselection.selection = r.selection;
-  reply.xselection.target = r.target;
-  reply.xselection.property = None;
-  reply.xselection.time = r.time;
+  XEvent reply = selectionReply(dpy, r);
   Atom property = r.property != None ? r.property : r.target;
   bool have = !dndSource.uris.empty();
   if (have && r.target == atoms.targets) {

@@ -81,6 +81,20 @@ int recordXError(::Display*, XErrorEvent* e);
 
 bool littleEndianHost();
 
+// The answer to a selection request, a refusal until its property is set.
+inline XEvent selectionReply(::Display* d, const XSelectionRequestEvent& r)
+{
+  XEvent reply{};
+  reply.xselection.type = SelectionNotify;
+  reply.xselection.display = d;
+  reply.xselection.requestor = r.requestor;
+  reply.xselection.selection = r.selection;
+  reply.xselection.target = r.target;
+  reply.xselection.property = None;
+  reply.xselection.time = r.time;
+  return reply;
+}
+
 // Latin-1 for old clients and titles: other characters become '?'
 // (X11Display-clipboard.cpp).
 std::string utf8ToLatin1(const std::string& s);
@@ -214,8 +228,8 @@ struct X11Display::Impl {
 
   // Drag and drop with other programs (X11Display-dnd.cpp).
   struct {
-    Atom aware, enter, position, status, leave, drop, finished, selection, typeList, actionCopy, actionMove,
-        actionLink, actionAsk, uriList, textPlain, deleteTarget, nullType, data;
+    Atom aware, enter, position, status, leave, drop, finished, selection, typeList, actionCopy, actionMove, actionLink,
+        actionAsk, uriList, textPlain, deleteTarget, nullType, data;
   } dnd{};
   struct DndSource {
     bool active = false;
@@ -227,8 +241,7 @@ struct X11Display::Impl {
   struct DndTarget {
     ::Window source = 0, window = 0;  // the other program's and ours
     int version = 5;
-    bool hasUris = false, requested = false, haveData = false, delivered = false, dropPending = false,
-         dropped = false;
+    bool hasUris = false, requested = false, haveData = false, delivered = false, dropPending = false, dropped = false;
     int x = 0, y = 0;  // root coordinates of the last position
     Time time = CurrentTime;
     Atom action = 0;

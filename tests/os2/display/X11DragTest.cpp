@@ -9,6 +9,7 @@
 
 #include "os2.h"
 
+#include "XPeer.h"
 #include "XvfbServer.h"
 #include "os2/lxtest.h"
 
@@ -153,25 +154,7 @@ struct Peer {
   }
 };
 
-Window windowNamed(::Display* d, Window parent, const char* title)
-{
-  Window r, up, *kids = nullptr;
-  unsigned n = 0;
-  if (!XQueryTree(d, parent, &r, &up, &kids, &n))
-    return 0;
-  Window found = 0;
-  for (unsigned i = 0; i < n && found == 0; i++) {
-    char* name = nullptr;
-    if (XFetchName(d, kids[i], &name) && name != nullptr) {
-      if (std::strcmp(name, title) == 0)
-        found = kids[i];
-      XFree(name);
-    }
-  }
-  if (kids != nullptr)
-    XFree(kids);
-  return found;
-}
+using xpeer::windowNamed;
 
 // --- The program's side ---------------------------------------------------------------
 
