@@ -14,6 +14,8 @@
 //   as a target: client messages, the data, dragAnswer, dragFinished
 #include "X11Display-impl.h"
 
+#include "../../cp/percent.h"
+
 #include <poll.h>
 #include <sys/stat.h>
 
@@ -33,31 +35,7 @@ constexpr size_t uriListLimit = size_t(4) * 1024 * 1024;
 
 std::string encodeUri(const std::string& path)
 {
-  static const char hex[] = "0123456789ABCDEF";
-  std::string out = "file://";
-  for (unsigned char c : path) {
-    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-                 c == '_' || c == '~' || c == '/';
-    if (plain)
-      out += char(c);
-    else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
-int hexValue(char c)
-{
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
+  return "file://" + PercentEncode(path);
 }
 
 std::string hostName()
@@ -88,17 +66,8 @@ bool localPath(std::string uri, std::string& path)
   if (rest.empty() || rest[0] != '/' || rest.find_first_of("?#") != std::string::npos)
     return false;
   std::string decoded;
-  for (size_t i = 0; i < rest.size(); i++) {
-    if (rest[i] != '%') {
-      decoded += rest[i];
-      continue;
-    }
-    int hi = i + 2 < rest.size() ? hexValue(rest[i + 1]) : -1, lo = i + 2 < rest.size() ? hexValue(rest[i + 2]) : -1;
-    if (hi < 0 || lo < 0 || (hi == 0 && lo == 0))
-      return false;
-    decoded += char(hi * 16 + lo);
-    i += 2;
-  }
+  if (!PercentDecode(rest, decoded))
+    return false;
   while (decoded.size() > 1 && decoded.back() == '/')
     decoded.pop_back();
   if (decoded == "/")
