@@ -37,6 +37,13 @@ MRESULT TargetProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   case DM_DRAGOVER: {
     EXPECT_TRUE(DrgAccessDraginfo(info));
     heard.events.push_back("OVER(" + std::to_string(info->usOperation) + ")");
+    // Target emphasis, drawn while the drag runs.
+    HPS hps = DrgGetPS(hwnd);
+    EXPECT_NE(hps, NULLHANDLE);
+    RECTL corner{0, 0, 4, 4};
+    (void)GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
+    (void)WinFillRect(hps, &corner, 0xFF0000);
+    EXPECT_TRUE(DrgReleasePS(hps));
     POINTL inside{SHORT1FROMMP(mp2) + 1, SHORT2FROMMP(mp2) + 1};
     heard.underPointer = WinWindowFromPoint(HWND_DESKTOP, &inside, FALSE);
     bool files = true;
@@ -162,6 +169,13 @@ protected:
     ASSERT_TRUE(LxInjectInput(&in));
   }
 
+  // Puts the pointer over a window before the drag starts there.
+  void moveTo(HWND top, LONG x, LONG y)
+  {
+    input(LXIN_MOTION, top, x, y);
+    pump();
+  }
+
   // Runs a drag over input queued before it, as a user's hand comes faster
   // than the program; the source frees what was not dropped, as PM asks.
   HWND drag(PDRAGINFO info, PDRAGIMAGE images = nullptr, ULONG count = 0)
@@ -198,11 +212,11 @@ TEST_F(DragTest, DropDeliversOperationItemsAndConversationEnds)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.op);
     heard = Heard{};
+    moveTo(target, 40, 40);
     if (c.flags == (KC_CTRL | KC_SHIFT))
       input(LXIN_KEY, source, 0, 0, VK_SHIFT, KC_SHIFT);
     if (c.vk != 0)
       input(LXIN_KEY, source, 0, 0, c.vk, c.flags);
-    input(LXIN_MOTION, target, 40, 40);
     input(LXIN_MOTION, target, 50, 50);
     input(LXIN_BUTTONUP, target, 50, 50);
     EXPECT_EQ(drag(offer()), target);
@@ -224,14 +238,14 @@ TEST_F(DragTest, DropDeliversOperationItemsAndConversationEnds)
 
 TEST_F(DragTest, DropPositionIsOnTheScreen)
 {
-  input(LXIN_MOTION, target, 7, 9);
+  moveTo(target, 7, 9);
   input(LXIN_BUTTONUP, target, 7, 9);
   PDRAGINFO info = offer();
   ASSERT_EQ(drag(info), target);
   // The target freed it; its fields were read before, through the record.
   EXPECT_EQ(heard.events.back(), "END(11)");
   expectAllFreed();
-  input(LXIN_MOTION, target, 7, 9);
+  moveTo(target, 7, 9);
   PDRAGINFO again = offer();
   input(LXIN_BUTTONUP, target, 7, 9);
   ASSERT_TRUE(DrgAccessDraginfo(again));
@@ -239,18 +253,18 @@ TEST_F(DragTest, DropPositionIsOnTheScreen)
   EXPECT_EQ(again->xDrop, 207);
   EXPECT_EQ(again->yDrop, 9);
   EXPECT_EQ(again->hwndSource, source);
+  EXPECT_EQ(LxQueryPresentedPel(target, 1, 1), 0xFF0000);
   EXPECT_TRUE(DrgFreeDraginfo(again));
   expectAllFreed();
 }
 
 TEST_F(DragTest, EscCancelsWithDragLeave)
 {
-  input(LXIN_MOTION, target, 50, 50);
+  moveTo(target, 50, 50);
   input(LXIN_KEY, source, 0, 0, VK_ESC, 0);
   input(LXIN_BUTTONUP, target, 50, 50);
   EXPECT_EQ(drag(offer()), NULLHANDLE);
-  EXPECT_EQ(heard.events, (std::vector<std::string>{"OVER(" + std::to_string(DO_DEFAULT) + ")",
-                                                    "OVER(" + std::to_string(DO_DEFAULT) + ")", "LEAVE"}));
+  EXPECT_EQ(heard.events, (std::vector<std::string>{"OVER(" + std::to_string(DO_DEFAULT) + ")", "LEAVE"}));
   EXPECT_TRUE(heard.dropped.empty());
   EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
   expectAllFreed();
@@ -259,7 +273,7 @@ TEST_F(DragTest, EscCancelsWithDragLeave)
 TEST_F(DragTest, RefusedDropLeavesTheSourceOwner)
 {
   // Released over the source, which refuses: nothing is dropped anywhere.
-  input(LXIN_MOTION, target, 50, 50);
+  moveTo(target, 50, 50);
   input(LXIN_MOTION, source, 50, 50);
   input(LXIN_BUTTONUP, source, 50, 50);
   EXPECT_EQ(drag(offer()), NULLHANDLE);
@@ -269,8 +283,8 @@ TEST_F(DragTest, RefusedDropLeavesTheSourceOwner)
 
 TEST_F(DragTest, TargetDestroyedDuringDragEndsIt)
 {
+  moveTo(target, 50, 50);
   heard.destroyOnOver = true;
-  input(LXIN_MOTION, target, 50, 50);
   input(LXIN_MOTION, target, 60, 60);
   EXPECT_EQ(drag(offer()), NULLHANDLE);
   EXPECT_FALSE(WinIsWindow(hab, target));
@@ -284,7 +298,7 @@ TEST_F(DragTest, TargetDestroyedDuringDragEndsIt)
 
 TEST_F(DragTest, SourceDestroyedDuringDragEndsIt)
 {
-  input(LXIN_MOTION, target, 50, 50);
+  moveTo(target, 50, 50);
   (void)WinPostMsg(source, WM_USER, 0, 0);
   PDRAGINFO info = offer();
   EXPECT_EQ(DrgDrag(source, info, nullptr, 0, VK_ENDDRAG, nullptr), NULLHANDLE);
@@ -297,7 +311,7 @@ TEST_F(DragTest, SourceDestroyedDuringDragEndsIt)
 
 TEST_F(DragTest, F1AsksTheTargetForHelpAndDropsNothing)
 {
-  input(LXIN_MOTION, target, 50, 50);
+  moveTo(target, 50, 50);
   input(LXIN_KEY, source, 0, 0, VK_F1, 0);
   input(LXIN_BUTTONUP, target, 50, 50);
   EXPECT_EQ(drag(offer()), NULLHANDLE);
@@ -317,7 +331,7 @@ TEST_F(DragTest, ImagesFollowThePointerInAWindowOfTheirOwn)
     images[j].fl = DRG_ICON;
     images[j].cxOffset = images[j].cyOffset = SHORT(5 * j);
   }
-  input(LXIN_MOTION, target, 30, 30);
+  moveTo(target, 30, 30);
   input(LXIN_BUTTONUP, target, 30, 30);
   EXPECT_EQ(drag(offer(), images, 2), target);
   // The images lay under the pointer, yet the target heard the drop.
