@@ -1,6 +1,15 @@
 // Exception handlers over POSIX signals, and memory attributes from
 // /proc/self/maps.
 //
+// Index:
+//   1. The alternate signal stack
+//   2. Report and context records
+//   3. Passing a fault on, the signal handler and its installation
+//   4. Memory mappings from /proc/self/maps
+//   5. Registering and removing handlers, and the jump out
+//   6. DosQueryMem
+//   7. Alternate stacks for new threads
+//
 // A processor fault arrives as SIGSEGV, SIGBUS, SIGILL or SIGFPE on the
 // faulting thread's alternate signal stack. The signal handler copies the
 // signal information and the register context into OS/2's report and context

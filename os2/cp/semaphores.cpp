@@ -1,5 +1,12 @@
 // Event and mutex semaphores with OS/2 semantics on pthreads.
 //
+// Index:
+//   1. Locks, deadlines and the semaphore object
+//   2. The handle table
+//   3. Thread records and owned mutexes
+//   4. Event semaphores
+//   5. Mutex semaphores
+//
 // Handles are small integers of one process-wide table shared by both kinds,
 // so a handle of one kind given to a call of the other answers
 // ERROR_INVALID_HANDLE. The table is never destroyed: objects with static

@@ -1,6 +1,13 @@
 // Memory device contexts, their presentation spaces, bitmaps, bit blits,
 // and the window calls that draw borders, bitmaps and pointers.
 //
+// Index:
+//   1. Bitmaps, memory device contexts and the raster operations
+//   2. Device contexts and their presentation spaces
+//   3. Bitmaps: creating, deleting, selecting, querying
+//   4. Bit blits
+//   5. Drawing bitmaps, borders and pointers in windows
+//
 // A bitmap is a cairo image of 24-bit colour whatever bit count it was made
 // with; rows are kept top-down, and every call here speaks bottom-up.
 #include <algorithm>

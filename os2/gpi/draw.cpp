@@ -1,6 +1,15 @@
 // Presentation spaces of windows, colours, mixes, lines, boxes, pels and
 // clipping, drawn into the back buffer of the window's top-level window.
 //
+// Index:
+//   1. Presentation spaces of windows and their table
+//   2. Colours, mixes and the drawing target
+//   3. Line types and lines
+//   4. Colour, mix and line-type calls
+//   5. Current position, lines, boxes and pels
+//   6. Erasing and clipping
+//   7. WinFillRect
+//
 // Lines and boxes are set pel by pel rather than stroked, so that both end
 // points are included, a line runs in the direction given, and XOR mixes
 // touch each pel exactly once.

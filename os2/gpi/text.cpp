@@ -1,6 +1,15 @@
 // Fonts from PM font names, text drawing, text boxes, font metrics and
 // WinDrawText.
 //
+// Index:
+//   1. The Pango context and its lock
+//   2. Font families from PM font names
+//   3. Making fonts
+//   4. Shaping (glyphs mapped directly or by Pango), measuring and drawing
+//   5. The fonts of a presentation space
+//   6. Character strings, text boxes, font metrics and the code page
+//   7. WinDrawText
+//
 // A PM font name ("9.WarpSans", "8.Helv", "10.System VIO.Bold") maps to a
 // fontconfig family at its point size and 96 dots per inch. Text is itemized
 // and shaped by Pango: characters the family lacks come from the installed

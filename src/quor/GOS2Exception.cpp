@@ -152,8 +152,8 @@ GOS2Exception::Handler::Handler(bool logInfo) : logInfo(logInfo), registered(fal
   APIRET rc = DosSetExceptionHandler(&registration);
   registered = rc == NO_ERROR;
   if (!registered)
-    GSTATIC_TRACE_(3, GString("DosSetExceptionHandler() returned %d; faults in this stretch are not handled.",
-                              GVArgs(static_cast<int>(rc))));
+    GSTATIC_TRACE_(GLog::PROD, GString("DosSetExceptionHandler() returned %d; faults in this stretch are not handled.",
+                                       GVArgs(static_cast<int>(rc))));
 }
 
 GOS2Exception::Handler::~Handler()
@@ -176,7 +176,7 @@ void GOS2Exception::Handler::unregister()
   registered = false;
   APIRET rc = DosUnsetExceptionHandler(&registration);
   if (rc != NO_ERROR)
-    GSTATIC_TRACE_(2, GString("DosUnsetExceptionHandler() returned %d.", GVArgs(static_cast<int>(rc))));
+    GSTATIC_TRACE_(GLog::TEST, GString("DosUnsetExceptionHandler() returned %d.", GVArgs(static_cast<int>(rc))));
 }
 
 int GOS2Exception::GetRegisteredHandlerCount()

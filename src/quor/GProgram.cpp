@@ -83,10 +83,10 @@ GString GProgram::Parameter::getValue(const GCmdLineParameters* params) const
 
 GProgram::GProgram(bool loadIniFile, bool loadResourceScript, bool loadLocaleScript) : GThread("MainThread", 0, nullptr)
 {
-  GTRACE_(1, GString("loadIniFile=%s, loadResourceScript=%s, loadLocaleScript=%s",
-                     GVArgs(GString::ValueOf(loadIniFile))
-                         .add(GString::ValueOf(loadResourceScript))
-                         .add(GString::ValueOf(loadLocaleScript))));
+  GTRACE_(GLog::DEBUG, GString("loadIniFile=%s, loadResourceScript=%s, loadLocaleScript=%s",
+                               GVArgs(GString::ValueOf(loadIniFile))
+                                   .add(GString::ValueOf(loadResourceScript))
+                                   .add(GString::ValueOf(loadLocaleScript))));
   if (Singleton != nullptr)
     gthrow_(GIllegalStateException("GProgram is a singleton that can be instantiated only once!"));
   Singleton = this;
@@ -177,7 +177,7 @@ void GProgram::queryModulePaths()
 
 GProgram::~GProgram()
 {
-  GTRACE_(1, nullptr);
+  GTRACE_(GLog::DEBUG, nullptr);
   delete iniProperties;
   iniProperties = nullptr;
   GLocaleData::SetShared(nullptr);
@@ -215,7 +215,7 @@ void GProgram::SetDialogToolkit(DialogToolkit* toolkit)
 
 GString GProgram::getEnvironmentVar(const GString& name, const GString& defaultValue) const
 {
-  GTRACE_(1, GString("name=\"%s\"", GVArgs(name)));
+  GTRACE_(GLog::DEBUG, GString("name=\"%s\"", GVArgs(name)));
   if (name.equals("LIBPATH"))
     return GSystem::GetLibPath();
   return environment.getEnvironmentVar(name.cstring(), defaultValue.cstring());
@@ -223,7 +223,7 @@ GString GProgram::getEnvironmentVar(const GString& name, const GString& defaultV
 
 void GProgram::setEnvironmentVar(const GString& nameAndValue)
 {
-  GTRACE_(1, GString("nameAndValue=\"%s\"", GVArgs(nameAndValue)));
+  GTRACE_(GLog::DEBUG, GString("nameAndValue=\"%s\"", GVArgs(nameAndValue)));
   environment.setEnvironmentVar(nameAndValue);
 }
 
@@ -241,7 +241,7 @@ bool GProgram::isRunning() const
 
 void GProgram::start()
 {
-  GTRACE_(1, nullptr);
+  GTRACE_(GLog::DEBUG, nullptr);
   run();
 }
 
@@ -275,19 +275,19 @@ void GProgram::printF(const GString&, const GVArgs&) {}
 
 int GProgram::runTheProgram()
 {
-  GTRACE_(1, nullptr);
+  GTRACE_(GLog::DEBUG, nullptr);
   start();
   return getResult();
 }
 
 void GProgram::stop()
 {
-  GTRACE_(1, nullptr);
+  GTRACE_(GLog::DEBUG, nullptr);
 }
 
 void GProgram::run()
 {
-  GTRACE_(1, nullptr);
+  GTRACE_(GLog::DEBUG, nullptr);
   if (running)
     return;
   running = true;
@@ -318,7 +318,7 @@ void GProgram::run()
 
 int GProgram::getResult() const
 {
-  GTRACE_(1, nullptr);
+  GTRACE_(GLog::DEBUG, nullptr);
   return isRunning() ? 0 : result;
 }
 
@@ -327,7 +327,7 @@ void GProgram::writeUserProfile()
   try {
     iniProperties->writeIfDirty();
   } catch (GIOException& e) {
-    if (GLog::Filter(3))
+    if (GLog::Filter(GLog::PROD))
       GLog::Log(&typeid(*this), this, __FILE__, __LINE__, __PRETTY_FUNCTION__,
                 GString("Could not write the settings: %s", GVArgs(e.getMessage())));
   }
@@ -337,7 +337,7 @@ void GProgram::writeUserProfile()
 
 GSectionBag* GProgram::loadIniProperties(const Parameter& param)
 {
-  GTRACE_(1, nullptr);
+  GTRACE_(GLog::DEBUG, nullptr);
   GString value = param.getValue(CmdLineParameters);
   if (value.isEmpty())
     return new GSectionBag(GString::Empty, true);
@@ -356,7 +356,7 @@ GSectionBag* GProgram::loadIniProperties(const Parameter& param)
 
 aptr<GResourceTable> GProgram::loadResourceTable(const Parameter& param, GString* path)
 {
-  GTRACE_(1, nullptr);
+  GTRACE_(GLog::DEBUG, nullptr);
   if (path != nullptr)
     path->clear();
   GString value = param.getValue(CmdLineParameters);
@@ -376,7 +376,7 @@ aptr<GResourceTable> GProgram::loadResourceTable(const Parameter& param, GString
 
 void GProgram::checkLocaleTexts(GKeyBag<GTextResource>& mainTexts, GKeyBag<GTextResource>& localeTexts)
 {
-  if (!GLog::Filter(2))
+  if (!GLog::Filter(GLog::TEST))
     return;
   for (int i = 0; i < mainTexts.getCount(); i++) {
     const GString& id = mainTexts.getKey(i);
@@ -401,7 +401,7 @@ const GDialogResource* GProgram::findDialogResource(const GString& dlgID) const
 
 GDialogFrame* GProgram::newDialogFrame(const GString& dlgID, GDialogMessageHandler* handler)
 {
-  GTRACE_(1, GString("dlgID=\"%s\"", GVArgs(dlgID)));
+  GTRACE_(GLog::DEBUG, GString("dlgID=\"%s\"", GVArgs(dlgID)));
   const GDialogResource* resource = nullptr;
   GDialogResource empty(GString::Empty);
   if (dlgID.isEmpty()) {
@@ -418,7 +418,7 @@ GDialogFrame* GProgram::newDialogFrame(const GString& dlgID, GDialogMessageHandl
 
 GString GProgram::executeDialog(GWindow* parent, const GString& dlgID, GDialogMessageHandler* handler)
 {
-  GTRACE_(1, GString("dlgID=\"%s\"", GVArgs(dlgID)));
+  GTRACE_(GLog::DEBUG, GString("dlgID=\"%s\"", GVArgs(dlgID)));
   const GDialogResource* resource = findDialogResource(dlgID);
   if (resource == nullptr)
     gthrow_(GExecuteDialogException(GStringl("No such dialog resource: \"%s\"", GVArgs(dlgID))));
@@ -435,7 +435,7 @@ GProgram::MessageBoxAnswer GProgram::showMessageBox(const GString& message, Mess
                                                     const GString& title, bool monospace, const GString& userText1,
                                                     const GString& userText2, const GString& userText3)
 {
-  GTRACE_(1, GString("message=\"%s\"", GVArgs(message)));
+  GTRACE_(GLog::DEBUG, GString("message=\"%s\"", GVArgs(message)));
   if (Toolkit != nullptr)
     return Toolkit->showMessageBox(type, message, title, flags, monospace, userText1, userText2, userText3);
 
@@ -500,7 +500,7 @@ GProgram::MessageBoxAnswer GProgram::showMessageBox(const GString& message, Mess
 
 void GProgram::enterModalMessageLoop(bool* breakFlag)
 {
-  GTRACE_(1, nullptr);
+  GTRACE_(GLog::DEBUG, nullptr);
   QMSG qmsg;
   while (breakFlag == nullptr || !*breakFlag) {
     if (!WinGetMsg(getHAB(), &qmsg, 0, 0, 0))

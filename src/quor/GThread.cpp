@@ -66,7 +66,7 @@ private:
 // thread can be picked out of the log.
 #define GTHREAD_TRACE_(text)                                                   \
   do {                                                                         \
-    if (GLog::Filter(1))                                                       \
+    if (GLog::Filter(GLog::DEBUG))                                             \
       GLog::Log(&typeid(*this), this, __FILE__, __LINE__, __PRETTY_FUNCTION__, \
                 GString("threadName=\"%s\": %s", GVArgs(name).add(text)));     \
   } while (0)
@@ -75,7 +75,7 @@ GThread::GThread(const GString& name, int stackSize, GRunnable* runnable)
     : name(name), stackSize(stackSize < MinimumStackSize ? MinimumStackSize : stackSize), running(false),
       runnable(runnable), threadID(-1), hab(0), hmq(0), priority(0), guiMessageLost(false)
 {
-  GTRACE_(1, GString("name=\"%s\", stackSize=%d", GVArgs(this->name).add(this->stackSize)));
+  GTRACE_(GLog::DEBUG, GString("name=\"%s\", stackSize=%d", GVArgs(this->name).add(this->stackSize)));
   GArray<GThread>& registry = Registry();
   GSynchronizer lock(&registry);
   registry.add(this, false);
@@ -84,7 +84,7 @@ GThread::GThread(const GString& name, int stackSize, GRunnable* runnable)
 GThread::~GThread()
 {
   if (isRunning()) {
-    GTRACE_(2, GString("Waiting for thread \"%s\" to exit.", GVArgs(name)));
+    GTRACE_(GLog::TEST, GString("Waiting for thread \"%s\" to exit.", GVArgs(name)));
     interrupt();
   }
   // The thread may have cleared its flag but not yet posted its end; it
@@ -102,7 +102,7 @@ GThread::~GThread()
 bool GThread::isRunning() const
 {
   const bool now = running.load();
-  GTRACE_(1, GString("threadName=\"%s\": running=%s", GVArgs(name).add(GString::ValueOf(now))));
+  GTRACE_(GLog::DEBUG, GString("threadName=\"%s\": running=%s", GVArgs(name).add(GString::ValueOf(now))));
   return now;
 }
 
@@ -152,15 +152,15 @@ void GThread::interrupt()
 void GThread::OSThreadEntry(void* arg)
 {
   GThread* thread = static_cast<GThread*>(arg);
-  GSTATIC_TRACE_(2, GString("Thread entry of \"%s\".", GVArgs(thread->name)));
+  GSTATIC_TRACE_(GLog::TEST, GString("Thread entry of \"%s\".", GVArgs(thread->name)));
   try {
     thread->threadEntry();
   } catch (const std::exception& e) {
-    if (GLog::Filter(3))
+    if (GLog::Filter(GLog::PROD))
       GLog::Log(&typeid(*thread), thread, __FILE__, __LINE__, __PRETTY_FUNCTION__,
                 GString("Unhandled exception in thread '%s'. Message is: %s", GVArgs(thread->name).add(e.what())));
   } catch (...) {
-    if (GLog::Filter(3))
+    if (GLog::Filter(GLog::PROD))
       GLog::Log(&typeid(*thread), thread, __FILE__, __LINE__, __PRETTY_FUNCTION__,
                 GString("Unhandled exception of unknown type in thread '%s'.", GVArgs(thread->name)));
   }
@@ -173,7 +173,7 @@ void GThread::OSThreadEntry(void* arg)
 void GThread::threadEntry()
 {
   int tid = GetCurrentThreadID();
-  GTRACE_(1, GString("threadName=\"%s\", threadID=%d", GVArgs(name).add(tid)));
+  GTRACE_(GLog::DEBUG, GString("threadName=\"%s\", threadID=%d", GVArgs(name).add(tid)));
   MessageQueueScope queue(hab, hmq);
   GTHREAD_TRACE_("Waiting for thread starter to accept thread execution.");
   (void)semAccepted.wait();
@@ -220,7 +220,7 @@ void GThread::activateCurrentPriority()
   APIRET rc = DosSetPriority(PRTYS_THREAD, pd.priorityClass, pd.delta, static_cast<ULONG>(tid));
   // A priority is a wish: the thread runs on either way.
   if (rc != NO_ERROR)
-    GTRACE_(2, GString("DosSetPriority() returned %d.", GVArgs(static_cast<int>(rc))));
+    GTRACE_(GLog::TEST, GString("DosSetPriority() returned %d.", GVArgs(static_cast<int>(rc))));
 }
 
 void GThread::sendGuiUserMessage(GWindow& window, GUserMessage& um, bool autoFinish)
@@ -252,14 +252,14 @@ void GThread::guiUserMessageWasDiscarded()
 
 void GThread::Sleep(int millis)
 {
-  GSTATIC_TRACE_(1, GString("millis=%d", GVArgs(millis)));
+  GSTATIC_TRACE_(GLog::DEBUG, GString("millis=%d", GVArgs(millis)));
   GThread* thread = GetCurrentThread();
   if (thread == nullptr) {
-    GSTATIC_TRACE_(3, "Current thread is unknown by Quor! Using non-interruptable system provided "
-                      "sleep-method as an emergency solution.");
+    GSTATIC_TRACE_(GLog::PROD, "Current thread is unknown by Quor! Using non-interruptable system provided "
+                               "sleep-method as an emergency solution.");
     APIRET rc = DosSleep(millis > 0 ? static_cast<ULONG>(millis) : 0);
     if (rc != NO_ERROR)
-      GSTATIC_TRACE_(2, GString("DosSleep() returned %d.", GVArgs(static_cast<int>(rc))));
+      GSTATIC_TRACE_(GLog::TEST, GString("DosSleep() returned %d.", GVArgs(static_cast<int>(rc))));
     return;
   }
   thread->semSleep.reset();
@@ -286,7 +286,7 @@ int GThread::GetCurrentThreadID(bool noTrace)
   int tid =
       rc == NO_ERROR && tib != nullptr && tib->tib_ptib2 != nullptr ? static_cast<int>(tib->tib_ptib2->tib2_ultid) : -1;
   if (!noTrace)
-    GSTATIC_TRACE_(1, GString("threadID=%d", GVArgs(tid)));
+    GSTATIC_TRACE_(GLog::DEBUG, GString("threadID=%d", GVArgs(tid)));
   return tid;
 }
 

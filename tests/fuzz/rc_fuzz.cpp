@@ -10,11 +10,13 @@
 #include <string>
 
 #include "os2.h"
+#include "FuzzSupport.h"
 #include "quor/exceptions/GRcException.h"
 #include "quor/resource/GComponentParams.h"
 #include "quor/resource/GRcCompiler.h"
 #include "quor/resource/GRcTokenizer.h"
 #include "quor/resource/GResourceTable.h"
+#include "quor/resource/GTextResource.h"
 
 namespace {
 
@@ -26,10 +28,7 @@ struct ScriptFile {
 
   ScriptFile()
   {
-    std::random_device random;
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("tarvo-rc-fuzz-" + std::to_string(random()) + std::to_string(random()));
-    std::filesystem::create_directories(dir);
+    std::filesystem::path dir = fuzz::Scratch();
     native = dir / "fuzz.rc";
     char buffer[CCHMAXPATH];
     if (LxFromNativePath(native.c_str(), buffer, sizeof buffer) != NO_ERROR)
@@ -53,6 +52,11 @@ void Exercise(const GResourceTable& table)
     key += texts.getKey(i);
     for (int flags : {0, 1, 2, 4, 8, 0x10, 0x20, 0x41})
       (void)table.loadText(key, flags, 8);
+    // Every text the table lists loads by its key; a text that refers to
+    // nothing comes back as it was compiled.
+    const GString& text = texts.getIndexedItem(i).getText();
+    if (!text.isEmpty() && text.indexOf('%') < 0 && table.loadText(key, LT_PREFER_TEXT, 0) != text)
+      std::abort();
   }
 }
 

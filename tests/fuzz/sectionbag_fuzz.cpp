@@ -13,6 +13,7 @@
 #include <string>
 
 #include "os2.h"
+#include "FuzzSupport.h"
 #include "quor/exceptions/GNumberFormatException.h"
 #include "quor/util/GSectionBag.h"
 
@@ -26,10 +27,7 @@ struct Workspace {
 
   Workspace()
   {
-    char tmpl[] = "/tmp/sectionbag-fuzz-XXXXXX";
-    if (mkdtemp(tmpl) == nullptr)
-      abort();
-    dir = tmpl;
+    dir = fuzz::Scratch();
     input = dir + "/in.ini";
     os2Input = Os2(input);
     os2Output = Os2(dir + "/out.ini");

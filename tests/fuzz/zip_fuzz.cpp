@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "os2.h"
+#include "FuzzSupport.h"
 #include "quor/exceptions/GException.h"
 #include "quor/util/GLog.h"
 #include "quor/vfs/GVfsZip.h"
@@ -34,7 +35,7 @@ struct Workspace {
   Workspace()
   {
     GLog::SetFilterLevel(GLog::LOGGING_MAX);
-    dir = fs::temp_directory_path() / ("tarvo-zipfuzz-" + std::to_string(getpid()));
+    dir = fuzz::Scratch();
     tmp = dir / "tmp";
     fs::create_directories(tmp);
     archive = dir / "input.zip";

@@ -1,3 +1,13 @@
+// GThread: starting, identities, sleeping, exceptions, priorities, and
+// messages handed to the GUI thread.
+//
+// Index:
+//   1. Waiting helpers and test threads
+//   2. Starting, restarting and destroying threads; identities
+//   3. Sleeping and interrupts
+//   4. Escaping exceptions and priorities
+//   5. Anchor blocks and queues through the hooks
+//   6. Messages to the GUI thread
 #include "quor/GThread.h"
 
 #include <gtest/gtest.h>

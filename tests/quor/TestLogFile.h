@@ -11,6 +11,7 @@
 
 #include "os2.h"
 #include "quor/util/GLog.h"
+#include "support/TempDir.h"
 
 // The log of this test process, in a temporary file. The log opens one file
 // per process, so the first test that asks opens it for all others; where
@@ -42,10 +43,8 @@ public:
       return true;
     if (!GLog::GetLogFileName().isEmpty())
       return false;
-    std::random_device random;
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("tarvo-testlog-" + std::to_string(random()) + std::to_string(random()));
-    std::filesystem::create_directories(dir);
+    // The log stays open to the end of the process; the directory goes then.
+    static support::TempDir dir("testlog");
     std::filesystem::path file = dir / "test.log";
     char buffer[CCHMAXPATH];
     if (LxFromNativePath(file.c_str(), buffer, sizeof buffer) != NO_ERROR)

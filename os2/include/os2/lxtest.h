@@ -1,14 +1,10 @@
-// The layer's calls for tests: input given as a display would give it, the
-// picture as presented, and the messages dropped undelivered. Programs never
+// The layer's calls for tests: input given as a display would give it and
+// the picture as presented. Programs never
 // include this header; os2.h does not.
 #ifndef OS2_LXTEST_H
 #define OS2_LXTEST_H
 
 #include "os2/win.h"
-
-// Called for every posted message that is dropped undelivered (its window or
-// queue was destroyed), so that a waiting sender can be released.
-BOOL LxSetDiscardHook(void (*hook)(const QMSG* pqmsg));
 
 // Input for the display, given in the top-level window's own coordinates
 // (bottom-up). It takes the same entry as the X11 display's events; only the

@@ -1,5 +1,18 @@
 // Presentation Manager: anchor blocks, message queues, windows, classes,
 // messages, painting, focus, capture, timers and system values.
+//
+// Index:
+//   1. Handles, message parameters and geometry
+//   2. Constants: reserved handles, messages, styles, classes, window words,
+//      relations, frame IDs, flags and styles, positions, scrolling, peeking,
+//      keys, system values and colours, presentation parameters, timers, errors
+//   3. Calls: anchor blocks and queues, messages, timers, classes and windows,
+//      presentation parameters, focus and capture, painting, text, rectangles,
+//      system values
+//   4. Creation, presentation and window parameters; scroll results
+//   5. Clipboard, cursor, pointers, borders and bitmaps
+//   6. The layer's own calls
+//   7. Message boxes
 #ifndef OS2_WIN_H
 #define OS2_WIN_H
 
@@ -807,6 +820,10 @@ BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, const RECTL* pwrcSrc, const POINTL* 
 //
 // The name of the display in use: "headless" or "x11".
 PCSZ LxQueryDisplayName(void);
+// Called for every posted message that is dropped undelivered (its window or
+// queue was destroyed), so that the class library can release what such a
+// message carries: a waiting sender, an owned payload.
+BOOL LxSetDiscardHook(void (*hook)(const QMSG* pqmsg));
 
 // Message boxes. Without a display the box writes its title and text to the
 // standard error stream and answers at once with the button that commits to

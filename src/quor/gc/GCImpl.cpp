@@ -1,3 +1,14 @@
+// GCImpl: the garbage collector behind the library's collected objects.
+//
+// Index:
+//   1. The trace stack
+//   2. Null cells, headers and lookups
+//   3. Start-up and the collector thread
+//   4. Collecting: mark, trace, finalize, sweep
+//   5. Counts and shut-down
+//   6. Allocating and abandoning objects
+//   7. The collector thread's loop
+
 #include "quor/gc/GCImpl.h"
 
 #include <cxxabi.h>
@@ -257,7 +268,7 @@ void GCImpl::Collect(bool wait)
       return;
     APIRET rc = DosSleep(25);
     if (rc != NO_ERROR)
-      GSTATIC_TRACE_(2, GString("DosSleep() returned %d.", GVArgs(static_cast<int>(rc))));
+      GSTATIC_TRACE_(GLog::TEST, GString("DosSleep() returned %d.", GVArgs(static_cast<int>(rc))));
   }
   BusyScope scope(gc, gc.busy);
   gc.collect();

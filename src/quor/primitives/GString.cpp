@@ -1,3 +1,14 @@
+// GString: the library's byte string.
+//
+// Index:
+//   1. ASCII character classes and case
+//   2. Shared constants
+//   3. Construction and storage
+//   4. Comparison
+//   5. Search, substrings and tokens
+//   6. Modification
+//   7. Concatenation and conversions
+
 #include "quor/primitives/GString.h"
 
 #include <climits>

@@ -1,3 +1,12 @@
+// GVArgs: format argument lists and the format engine.
+//
+// Index:
+//   1. The argument list
+//   2. Texts and small helpers of the engine
+//   3. Floating-point digits
+//   4. The conversions
+//   5. The format language
+
 #include "quor/primitives/GVArgs.h"
 
 #include <cmath>

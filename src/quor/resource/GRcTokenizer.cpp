@@ -1,3 +1,13 @@
+// GRcTokenizer: the resource-script lexer with its preprocessor.
+//
+// Index:
+//   1. Construction
+//   2. Characters
+//   3. Lexical tokens
+//   4. Comments and macros
+//   5. Directives
+//   6. Expressions and arguments
+
 #include "quor/resource/GRcTokenizer.h"
 
 #include <typeinfo>

@@ -4,12 +4,15 @@
 #include "quor/primitives/GStringl.h"
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 
 #include "quor/GProgram.h"
 #include "quor/exceptions/GIOException.h"
 #include "quor/io/GFileInputStream.h"
+#include "quor/exceptions/GIllegalArgumentException.h"
 #include "quor/primitives/GVArgs.h"
+#include "quor/sys/QuorSys_OS2.h"
 #include "quor/util/GLog.h"
 #include "quor/vfs/GFileItem.h"
 
@@ -24,7 +27,7 @@ std::atomic<unsigned short> CachedPlatformID{0xFFFF};
   ULONG value = 0;
   APIRET rc = DosQuerySysInfo(index, index, &value, sizeof(value));
   if (rc != NO_ERROR) {
-    if (GLog::Filter(3))
+    if (GLog::Filter(GLog::PROD))
       GLog::Log(nullptr, nullptr, __FILE__, __LINE__, "GSystem::GetPlatformID()",
                 GString(errorFormat, GVArgs(GSystem::GetApiRetString(rc))));
     return 0;
@@ -82,7 +85,7 @@ GString GSystem::GetPlatformNameForID(unsigned short id)
 
 unsigned short GSystem::GetPlatformID()
 {
-  GSTATIC_TRACE_(1, nullptr);
+  GSTATIC_TRACE_(GLog::DEBUG, nullptr);
   unsigned short id = CachedPlatformID.load(std::memory_order_relaxed);
   if (id == 0xFFFF) {
     ULONG major = QueryVersionPart(QSV_VERSION_MAJOR, "Error getting major OS/2 version. Error message is: %s");
@@ -95,13 +98,13 @@ unsigned short GSystem::GetPlatformID()
 
 GString GSystem::GetPlatformName()
 {
-  GSTATIC_TRACE_(1, nullptr);
+  GSTATIC_TRACE_(GLog::DEBUG, nullptr);
   return GetPlatformNameForID(GetPlatformID());
 }
 
 GString GSystem::GetApiRetString(APIRET rc)
 {
-  GSTATIC_TRACE_(1, nullptr);
+  GSTATIC_TRACE_(GLog::DEBUG, nullptr);
   if (rc == NO_ERROR)
     return GString::Empty;
   char buffer[511];
@@ -129,7 +132,7 @@ GString GSystem::GetApiRetString(APIRET rc)
 
 unsigned long long GSystem::CurrentTimeMillis()
 {
-  GSTATIC_TRACE_(1, nullptr);
+  GSTATIC_TRACE_(GLog::DEBUG, nullptr);
   // Created on the first call and never destroyed, so that callers during
   // the end of the process still find it.
   static GObject* lock = new GObject();
@@ -145,7 +148,7 @@ unsigned long long GSystem::CurrentTimeMillis()
 
 bool GSystem::OpenShellObject(const GString& name)
 {
-  GSTATIC_TRACE_(1, name);
+  GSTATIC_TRACE_(GLog::DEBUG, name);
   // "C:\DIR\" names the directory C:\DIR, while "C:\" is the drive's root.
   GString object = name;
   const int len = object.length();
@@ -163,12 +166,12 @@ bool GSystem::OpenShellObject(const GString& name)
 
 bool GSystem::OpenRecycleBinObject()
 {
-  GSTATIC_TRACE_(1, nullptr);
+  GSTATIC_TRACE_(GLog::DEBUG, nullptr);
   const char* const id = "<XWP_TRASHCAN>";
   bool ok = OpenShellObject(id);
   if (!ok) {
     Beep(400, 50);
-    if (GLog::Filter(3))
+    if (GLog::Filter(GLog::PROD))
       GLog::Log(nullptr, nullptr, __FILE__, __LINE__, "GSystem::OpenRecycleBinObject()",
                 GString("Could not open shell object: %s", GVArgs(id)));
   }
@@ -189,7 +192,7 @@ GString GSystem::EscapeSetupValue(const GString& value)
 
 void GSystem::CreateSystemShellObject(const GString& path, const GString& startupDir, const GString& title)
 {
-  GSTATIC_TRACE_(1, path);
+  GSTATIC_TRACE_(GLog::DEBUG, path);
   bool program = false;
   try {
     program = GFileItem(path).isProgramFile();
@@ -213,13 +216,13 @@ void GSystem::CreateSystemShellObject(const GString& path, const GString& startu
 
 GString GSystem::ScanSystemConfig(const GString& name)
 {
-  GSTATIC_TRACE_(1, name);
+  GSTATIC_TRACE_(GLog::DEBUG, name);
   return GString::Empty;
 }
 
 GString GSystem::ScanConfigFile(const GString& path, const GString& name)
 {
-  GSTATIC_TRACE_(1, path);
+  GSTATIC_TRACE_(GLog::DEBUG, path);
   try {
     GFileInputStream is(path, true);
     GString line(4096);
@@ -252,13 +255,13 @@ GString GSystem::ScanConfigFile(const GString& path, const GString& name)
 
 GString GSystem::GetLibPath()
 {
-  GSTATIC_TRACE_(1, nullptr);
+  GSTATIC_TRACE_(GLog::DEBUG, nullptr);
   return ScanSystemConfig("LIBPATH");
 }
 
 GString GSystem::GetSystemRegistryString(const GString& application, const GString& key, const GString& defaultValue)
 {
-  GSTATIC_TRACE_(1, key);
+  GSTATIC_TRACE_(GLog::DEBUG, key);
   constexpr ULONG size = 32001;
   std::unique_ptr<char[]> buffer(new char[size]);
   ULONG stored =
@@ -270,7 +273,7 @@ GString GSystem::GetSystemRegistryString(const GString& application, const GStri
 
 GString GSystem::GetUserApplicationDataDirectory()
 {
-  GSTATIC_TRACE_(1, nullptr);
+  GSTATIC_TRACE_(GLog::DEBUG, nullptr);
   GProgram& program = GProgram::GetProgram();
   GString dir = program.getEnvironmentVar("home", GString::Empty);
   if (dir.isEmpty())
@@ -280,8 +283,8 @@ GString GSystem::GetUserApplicationDataDirectory()
 
 bool GSystem::BreakProcess(PID pid, BreakType type, bool tree)
 {
-  GSTATIC_TRACE_(1, GString("pid=%d, type=%d, tree=%d",
-                            GVArgs(static_cast<int>(pid)).add(static_cast<int>(type)).add(tree ? 1 : 0)));
+  GSTATIC_TRACE_(GLog::DEBUG, GString("pid=%d, type=%d, tree=%d",
+                                      GVArgs(static_cast<int>(pid)).add(static_cast<int>(type)).add(tree ? 1 : 0)));
   APIRET rc;
   switch (type) {
   case BT_CtrlC:
@@ -302,8 +305,118 @@ bool GSystem::BreakProcess(PID pid, BreakType type, bool tree)
 
 void GSystem::Beep(int frequency, int milliseconds)
 {
-  GSTATIC_TRACE_(1, GString("freq=%d, ms=%d", GVArgs(frequency).add(milliseconds)));
+  GSTATIC_TRACE_(GLog::DEBUG, GString("freq=%d, ms=%d", GVArgs(frequency).add(milliseconds)));
   APIRET rc = DosBeep(static_cast<ULONG>(frequency), static_cast<ULONG>(milliseconds));
   if (rc != NO_ERROR)
-    GSTATIC_TRACE_(1, GString("DosBeep: %s", GVArgs(GetApiRetString(rc))));
+    GSTATIC_TRACE_(GLog::DEBUG, GString("DosBeep: %s", GVArgs(GetApiRetString(rc))));
+}
+
+// ---- The window system ----
+
+namespace {
+
+// The main thread's anchor block, else the calling thread's.
+HAB WindowSystemHAB()
+{
+  return QuorSys_OS2::MainHAB != NULLHANDLE ? QuorSys_OS2::MainHAB : WinQueryAnchorBlock(HWND_DESKTOP);
+}
+
+}  // namespace
+
+bool GSystem::SetMouseCursorShape(int id)
+{
+  GSTATIC_TRACE_(1, GString("id=%d", GVArgs(id)));
+  static const LONG Pointers[] = {SPTR_ARROW,    SPTR_TEXT,     SPTR_WAIT,   SPTR_MOVE,
+                                  SPTR_SIZENWSE, SPTR_SIZENESW, SPTR_SIZEWE, SPTR_SIZENS};
+  if (id < 0 || id > 7)
+    gthrow_(GIllegalArgumentException(GString("Unknown mouse cursor shape ID: %d", GVArgs(id))));
+  HPOINTER pointer = WinQuerySysPointer(HWND_DESKTOP, Pointers[id], FALSE);
+  if (pointer == NULLHANDLE)
+    return false;
+  return WinSetPointer(HWND_DESKTOP, pointer) != FALSE;
+}
+
+bool GSystem::IsShiftKeyToggledOn(int id)
+{
+  GSTATIC_TRACE_(1, GString("id=%d", GVArgs(id)));
+  static const LONG Keys[] = {VK_SHIFT, VK_ALT, VK_CTRL, VK_CAPSLOCK, VK_NUMLOCK, VK_SCRLLOCK};
+  if (id < 0 || id > 5)
+    gthrow_(GIllegalArgumentException(GString("Unsupported key id: %d", GVArgs(id))));
+  return (WinGetKeyState(HWND_DESKTOP, Keys[id]) & 0x0001) != 0;
+}
+
+int GSystem::GetSystemMetrics(int id)
+{
+  GSTATIC_TRACE_(1, GString("id=%d", GVArgs(id)));
+  static const LONG Values[] = {SV_CYTITLEBAR, SV_CXDLGFRAME, SV_CYDLGFRAME, SV_INSERTMODE, SV_CXSCREEN,
+                                SV_CYSCREEN,   SV_CXVSCROLL,  SV_CYHSCROLL,  SV_CXICON};
+  if (id == SMID_CXICON_SMALL)
+    return GetSystemMetrics(SMID_CXICON) / 2;
+  if (id < 0 || id > 8)
+    gthrow_(GIllegalArgumentException(GStringl("Unknown system metric ID: %d", GVArgs(id))));
+  return static_cast<int>(WinQuerySysValue(HWND_DESKTOP, Values[id]));
+}
+
+GDimension GSystem::GetScreenSize()
+{
+  return GDimension(GetSystemMetrics(SMID_CXSCREEN), GetSystemMetrics(SMID_CYSCREEN));
+}
+
+int GSystem::GetHScrollBarHeight()
+{
+  return GetSystemMetrics(SMID_CYHSCROLL);
+}
+
+GColor GSystem::GetSystemColor(int id)
+{
+  GSTATIC_TRACE_(1, GString("id=%d", GVArgs(id)));
+  static const LONG Colors[] = {
+      SYSCLR_DIALOGBACKGROUND, SYSCLR_WINDOWTEXT, SYSCLR_BUTTONMIDDLE, SYSCLR_BUTTONDEFAULT, 0,
+      SYSCLR_BUTTONLIGHT,      SYSCLR_BUTTONDARK, SYSCLR_MENU,         SYSCLR_MENUTEXT,      SYSCLR_MENUDISABLEDTEXT,
+      SYSCLR_MENUHILITEBGND,   SYSCLR_MENUHILITE, SYSCLR_SCROLLBAR,    SYSCLR_ENTRYFIELD,    SYSCLR_WINDOWTEXT};
+  if (id < 0 || id > 14)
+    gthrow_(GIllegalArgumentException(GString("Unknown system color ID: %d", GVArgs(id))));
+  if (id == SCID_BLACK)
+    return GColor(0x000000);
+  return GColor(static_cast<int>(WinQuerySysColor(HWND_DESKTOP, Colors[id], 0)));
+}
+
+bool GSystem::CopyTextToClipboard(const GString& text)
+{
+  GSTATIC_TRACE_(1, "GSystem::CopyTextToClipboard(const GString &)");
+  HAB hab = WindowSystemHAB();
+  if (!WinOpenClipbrd(hab))
+    return false;
+  // The window system copies a CF_TEXT pointer item when it is set, so the
+  // block need only live until the call returns.
+  std::unique_ptr<char[]> block(new char[text.length() + 1]);
+  memcpy(block.get(), text.cstring(), static_cast<size_t>(text.length()) + 1);
+  const BOOL set = WinSetClipbrdData(hab, reinterpret_cast<uintptr_t>(block.get()), CF_TEXT, CFI_POINTER);
+  (void)WinCloseClipbrd(hab);
+  return set != FALSE;
+}
+
+GString GSystem::GetClipboardText()
+{
+  GSTATIC_TRACE_(1, "GSystem::GetClipboardText()");
+  HAB hab = WindowSystemHAB();
+  if (!WinOpenClipbrd(hab))
+    return GString::Empty;
+  GString text;
+  const uintptr_t data = WinQueryClipbrdData(hab, CF_TEXT);
+  if (data != 0)
+    text = reinterpret_cast<const char*>(data);
+  (void)WinCloseClipbrd(hab);
+  return text;
+}
+
+bool GSystem::IsAnyTextOnClipboard()
+{
+  GSTATIC_TRACE_(1, "GSystem::IsAnyTextOnClipboard()");
+  HAB hab = WindowSystemHAB();
+  if (!WinOpenClipbrd(hab))
+    return false;
+  const bool any = WinQueryClipbrdData(hab, CF_TEXT) != 0;
+  (void)WinCloseClipbrd(hab);
+  return any;
 }

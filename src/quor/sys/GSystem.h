@@ -2,6 +2,8 @@
 #define GSYSTEM_H
 
 #include "os2.h"
+#include "quor/gui/GColor.h"
+#include "quor/gui/GDimension.h"
 #include "quor/primitives/GString.h"
 
 // System-wide services of the platform, as static operations only.
@@ -78,6 +80,72 @@ public:
   // whole tree; true when the system call succeeded.
   static bool BreakProcess(PID pid, BreakType type, bool tree);
   static void Beep(int frequency, int milliseconds);
+
+  // ---- The window system (clipboard and pointer on the main thread) ----
+  enum MouseCursorShapeID : unsigned char {
+    MCSI_ARROW = 0,
+    MCSI_TEXT = 1,
+    MCSI_WAIT = 2,
+    MCSI_MOVE = 3,
+    MCSI_SIZENWSE = 4,
+    MCSI_SIZENESW = 5,
+    MCSI_SIZEWE = 6,
+    MCSI_SIZENS = 7
+  };
+  enum ShiftKeyId : unsigned char {
+    SK_SHIFT = 0,
+    SK_ALT = 1,
+    SK_CTRL = 2,
+    SK_CAPS_LOCK = 3,
+    SK_NUM_LOCK = 4,
+    SK_SCROLL_LOCK = 5
+  };
+  enum SystemMetricsID : unsigned char {
+    SMID_CYTITLEBAR = 0,
+    SMID_CXDLGFRAME = 1,
+    SMID_CYDLGFRAME = 2,
+    SMID_INSERTMODE = 3,
+    SMID_CXSCREEN = 4,
+    SMID_CYSCREEN = 5,
+    SMID_CXVSCROLL = 6,
+    SMID_CYHSCROLL = 7,
+    SMID_CXICON = 8,
+    SMID_CXICON_SMALL = 9
+  };
+  enum SystemColorID : unsigned char {
+    SCID_DIALOGBACKGROUND = 0,
+    SCID_WINDOWTEXT = 1,
+    SCID_BUTTONMIDDLE = 2,
+    SCID_BUTTONDEFAULT = 3,
+    SCID_BLACK = 4,
+    SCID_BUTTONLIGHT = 5,
+    SCID_BUTTONDARK = 6,
+    SCID_MENU = 7,
+    SCID_MENUTEXT = 8,
+    SCID_MENUDISABLEDTEXT = 9,
+    SCID_MENUHILITEBGND = 10,
+    SCID_MENUHILITE = 11,
+    SCID_SCROLLBAR = 12,
+    SCID_ENTRYFIELD = 13,
+    SCID_WINDOWTEXT2 = 14
+  };
+
+  // Throws GIllegalArgumentException for an unknown ID; true when set.
+  static bool SetMouseCursorShape(int id);
+  // The toggle bit of the key; throws GIllegalArgumentException for an
+  // unknown ID.
+  static bool IsShiftKeyToggledOn(int id);
+  // Throws GIllegalArgumentException for an unknown ID.
+  static int GetSystemMetrics(int id);
+  static GDimension GetScreenSize();
+  static int GetHScrollBarHeight();
+  // Read from the system at every call; ID 4 is always black. Throws
+  // GIllegalArgumentException for an unknown ID.
+  static GColor GetSystemColor(int id);
+  // The text as one CF_TEXT item, unconverted; other formats stay.
+  static bool CopyTextToClipboard(const GString& text);
+  static GString GetClipboardText();
+  static bool IsAnyTextOnClipboard();
 };
 
 #endif

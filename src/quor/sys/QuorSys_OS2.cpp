@@ -13,6 +13,7 @@
 #include "quor/exceptions/GException.h"
 #include "quor/gc/DefaultHeapManager.h"
 #include "quor/gc/GGlue.h"
+#include "quor/gui/GWindow.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/sys/GSystem.h"
 #include "quor/util/GCmdLineParameters.h"
@@ -87,6 +88,9 @@ int QuorSys_OS2::Main(int argc, char* argv[], ApplicationEntry entry)
   if (MainHMQ == NULLHANDLE)
     LogFromMain(__FILE__, __LINE__,
                 GString("WinCreateMsgQueue() failed: 0x%08X", GVArgs(static_cast<int>(WinGetLastError(MainHAB)))));
+  // Every thread started from here on gets its queue, and a worker's message
+  // to a window is delivered or, when it is dropped, releases the worker.
+  GWindow::InstallWindowSystemHooks();
   APIRET rc = DosSetMaxFH(25);
   if (rc != NO_ERROR)
     LogFromMain(__FILE__, __LINE__, GString("DosSetMaxFH() failed: %s", GVArgs(GSystem::GetApiRetString(rc))));

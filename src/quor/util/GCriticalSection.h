@@ -42,7 +42,7 @@ public:
 // The level-1 trace of a semaphore method, skipped while a guard is active.
 #define GSEMAPHORE_TRACE_()                                                     \
   do {                                                                          \
-    if (!GSemaphoreTraceGuard::IsActive() && GLog::Filter(1)) {                 \
+    if (!GSemaphoreTraceGuard::IsActive() && GLog::Filter(GLog::DEBUG)) {       \
       GSemaphoreTraceGuard traceGuard_;                                         \
       GLog::Log(&typeid(*this), this, __FILE__, __LINE__, __PRETTY_FUNCTION__); \
     }                                                                           \

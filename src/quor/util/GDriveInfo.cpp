@@ -38,7 +38,7 @@ constexpr ULONG AttachBufferSize = 2048;
 
 GDriveInfo::GDriveInfo()
 {
-  GTRACE_(1, nullptr);
+  GTRACE_(GLog::DEBUG, nullptr);
   clear();
 }
 
@@ -63,7 +63,7 @@ void GDriveInfo::clear()
 
 APIRET GDriveInfo::update(int drv)
 {
-  GTRACE_(1, GString("drive=%d", GVArgs(drv)));
+  GTRACE_(GLog::DEBUG, GString("drive=%d", GVArgs(drv)));
   clear();
   if (drv == 0) {
     try {
@@ -149,7 +149,7 @@ APIRET GDriveInfo::update(int drv)
 
 bool GDriveInfo::IsMediaRemoveable(int drv)
 {
-  GSTATIC_TRACE_(1, nullptr);
+  GSTATIC_TRACE_(GLog::DEBUG, nullptr);
   BIOSPARAMETERBLOCK bpb;
   std::memset(&bpb, 0, sizeof bpb);
   if (!QueryDeviceParams(drv, &bpb))
@@ -159,7 +159,7 @@ bool GDriveInfo::IsMediaRemoveable(int drv)
 
 bool GDriveInfo::IsACdRomDrive(int drv)
 {
-  GSTATIC_TRACE_(1, nullptr);
+  GSTATIC_TRACE_(GLog::DEBUG, nullptr);
   BIOSPARAMETERBLOCK bpb;
   std::memset(&bpb, 0, sizeof bpb);
   if (!QueryDeviceParams(drv, &bpb))
@@ -169,7 +169,7 @@ bool GDriveInfo::IsACdRomDrive(int drv)
 
 unsigned int GDriveInfo::GetAvailableDrivesMap()
 {
-  GSTATIC_TRACE_(1, nullptr);
+  GSTATIC_TRACE_(GLog::DEBUG, nullptr);
   (void)DosError(FERR_DISABLEHARDERR);
   ULONG current = 0;
   ULONG map = 0;

@@ -14,7 +14,7 @@ GEnvironment::GEnvironment() : vars(256, -3, false)
   PPIB pib = nullptr;
   APIRET rc = DosGetInfoBlocks(&tib, &pib);
   if (rc != NO_ERROR || pib == nullptr || pib->pib_pchenv == nullptr) {
-    if (GLog::Filter(3))
+    if (GLog::Filter(GLog::PROD))
       GLog::Log(&typeid(*this), this, __FILE__, __LINE__, "GEnvironment::GEnvironment()",
                 GString("No process environment (rc=%d).", GVArgs(static_cast<int>(rc))));
     return;
@@ -68,7 +68,7 @@ int GEnvironment::findIndex(const GString& name) const
 
 void GEnvironment::setEnvironmentVar(const GString& assignment)
 {
-  GTRACE_(1, assignment);
+  GTRACE_(GLog::DEBUG, assignment);
   GSynchronizer sync(const_cast<GEnvironment*>(this));
   int eq = assignment.indexOf('=');
   if (assignment.isEmpty() || eq < 0)
@@ -189,7 +189,7 @@ GString GEnvironment::toString() const
 
 GString GEnvironment::locateExecutableFileInPath(const GString& fileName) const
 {
-  GTRACE_(1, fileName);
+  GTRACE_(GLog::DEBUG, fileName);
   GSynchronizer sync(const_cast<GEnvironment*>(this));
   GFile file(fileName);
   GFile result;

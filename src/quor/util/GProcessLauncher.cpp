@@ -143,7 +143,8 @@ void GProcessLauncher::waitForTheChildProcessToFinish()
   if (rc == NO_ERROR)
     resultCodes = codes;
   else
-    GTRACE_(3, GString("DosWaitChild(%d) failed, rc=%d", GVArgs(static_cast<int>(pid)).add(static_cast<int>(rc))));
+    GTRACE_(GLog::PROD,
+            GString("DosWaitChild(%d) failed, rc=%d", GVArgs(static_cast<int>(pid)).add(static_cast<int>(rc))));
 }
 
 // ---- The standard-input queue ----
@@ -229,7 +230,7 @@ bool GProcessLauncher::isChildProgWaitingForInput()
 
 bool GProcessLauncher::breakChildProg(BreakType type, bool tree)
 {
-  GTRACE_(1, GString("type=%d, tree=%s", GVArgs(type).add(GString::ValueOf(tree))));
+  GTRACE_(GLog::DEBUG, GString("type=%d, tree=%s", GVArgs(type).add(GString::ValueOf(tree))));
   if (!isRunning() || !isChildProgRunning())
     return false;
   const ULONG pid = getChildPid();
@@ -255,7 +256,7 @@ bool GProcessLauncher::breakChildProg(BreakType type, bool tree)
 
 APIRET GProcessLauncher::createPipe(GSysFileHandle* serverEnd, GSysFileHandle* clientEnd)
 {
-  GTRACE_(1, GString::Empty);
+  GTRACE_(GLog::DEBUG, GString::Empty);
   *serverEnd = 0;
   *clientEnd = 0;
   PTIB tib = nullptr;
@@ -292,7 +293,7 @@ APIRET GProcessLauncher::createPipe(GSysFileHandle* serverEnd, GSysFileHandle* c
 
 void GProcessLauncher::run()
 {
-  GTRACE_(1, GString::Empty);
+  GTRACE_(GLog::DEBUG, GString::Empty);
   errorCode = ERR_NONE;
   runsWithPipes = false;
   deleteStreams();
@@ -393,7 +394,7 @@ void GProcessLauncher::runWithPipes(ULONG, char* failBuffer, APIRET* rc)
   if ((*rc = createPipe(&inServer.handle, &inClient.handle)) != NO_ERROR ||
       (*rc = createPipe(&outServer.handle, &outClient.handle)) != NO_ERROR ||
       (*rc = createPipe(&errServer.handle, &errClient.handle)) != NO_ERROR) {
-    GTRACE_(3, GString("Creating a pipe failed, rc=%d", GVArgs(static_cast<int>(*rc))));
+    GTRACE_(GLog::PROD, GString("Creating a pipe failed, rc=%d", GVArgs(static_cast<int>(*rc))));
     return;
   }
   stdinWriter = new GFileOutputStream(inClient.handle, true, false, GString::Empty);
@@ -415,7 +416,7 @@ void GProcessLauncher::runWithPipes(ULONG, char* failBuffer, APIRET* rc)
   GString dir = GFile::GetCurrentDir(0);
   options.pszDirectory = dir.cstring();
   RESULTCODES codes{};
-  GTRACE_(1, GString("Start child program using DosExecPgm(): %s %s", GVArgs(prgName).add(paramStr)));
+  GTRACE_(GLog::DEBUG, GString("Start child program using DosExecPgm(): %s %s", GVArgs(prgName).add(paramStr)));
   *rc = LxExecPgm(failBuffer, 256, EXEC_ASYNCRESULT, args.cstring(), envBlock.cstring(), &codes, prgName, &options);
   // The child has its copies now: the parent closes its own at once, so that
   // the child's end of its output is the end of the data the parent reads.
@@ -459,7 +460,7 @@ void GProcessLauncher::runInSession(ULONG appType, char* failBuffer, APIRET* rc)
   sd.PgmControl = closeOnExit ? SSF_CONTROL_VISIBLE : SSF_CONTROL_NOAUTOCLOSE;
   sd.ObjectBuffer = failBuffer;
   sd.ObjectBuffLen = 256;
-  GTRACE_(1, GString("Start new session: %s", GVArgs(title)));
+  GTRACE_(GLog::DEBUG, GString("Start new session: %s", GVArgs(title)));
   ULONG sessionID = 0;
   PID pid = 0;
   *rc = DosStartSession(&sd, &sessionID, &pid);

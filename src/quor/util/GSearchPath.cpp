@@ -5,7 +5,7 @@
 
 GSearchPath::GSearchPath(const GString& searchPath) : dirs(32, -3)
 {
-  GTRACE_(1, GString("searchPath=\"%s\"", GVArgs(searchPath)));
+  GTRACE_(GLog::DEBUG, GString("searchPath=\"%s\"", GVArgs(searchPath)));
   addSearchPath(searchPath);
 }
 
@@ -13,7 +13,7 @@ GSearchPath::~GSearchPath() {}
 
 void GSearchPath::addSearchPath(const GString& searchPath)
 {
-  GTRACE_(1, GString("searchPath=\"%s\"", GVArgs(searchPath)));
+  GTRACE_(GLog::DEBUG, GString("searchPath=\"%s\"", GVArgs(searchPath)));
   const int len = searchPath.length();
   int pos = 0;
   while (pos < len) {

@@ -152,14 +152,14 @@ void GSectionBag::writeToStream(GOutputStream& os) const
       os.print("\n");
     }
   }
-  if (changed && GLog::Filter(3))
+  if (changed && GLog::Filter(GLog::PROD))
     GLog::Log(&typeid(*this), this, __FILE__, __LINE__, "GSectionBag::writeToStream(GOutputStream &)",
               "Line ends or end-of-file marks in settings names or values were written as blanks.");
 }
 
 void GSectionBag::write(const GString& path)
 {
-  GTRACE_(1, path);
+  GTRACE_(GLog::DEBUG, path);
   GFile target(path);
   GString dir = target.getDrive() + target.getDirectory();
   if (dir.isEmpty())

@@ -41,7 +41,7 @@ void GSystemInfo::SplitMillis(unsigned long long millis, GTimeAmount& amount)
 
 void GSystemInfo::update()
 {
-  GTRACE_(1, nullptr);
+  GTRACE_(GLog::DEBUG, nullptr);
   totalPhysicalMemory = 0;
   freePhysicalMemory = 0;
   processes.removeAll();
@@ -70,7 +70,7 @@ void GSystemInfo::update()
       rec = reinterpret_cast<const QSPREC*>(reinterpret_cast<const char*>(rec->pThrdRec) +
                                             static_cast<size_t>(rec->cTCB) * ThreadRecordSize);
     }
-  } else if (GLog::Filter(3)) {
+  } else if (GLog::Filter(GLog::PROD)) {
     GLog::Log(&typeid(*this), this, __FILE__, __LINE__, "GSystemInfo::update()",
               GString("DosQuerySysState failed: %s", GVArgs(GSystem::GetApiRetString(rc))));
   }

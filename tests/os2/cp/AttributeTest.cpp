@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "TestDrive.h"
+#include "support/DriveFixture.h"
 #include "os2.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "../../../os2/cp/rename.h"
-#include "TestDrive.h"
+#include "support/DriveFixture.h"
 #include "os2.h"
 
 namespace {

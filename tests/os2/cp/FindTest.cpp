@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../../../os2/cp/find.h"
-#include "TestDrive.h"
+#include "support/DriveFixture.h"
 #include "os2.h"
 
 namespace {

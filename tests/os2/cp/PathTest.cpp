@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../../../os2/cp/paths.h"
-#include "TestDrive.h"
+#include "support/DriveFixture.h"
 #include "os2.h"
 
 namespace {

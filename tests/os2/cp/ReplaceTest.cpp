@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "TestDrive.h"
+#include "support/DriveFixture.h"
 #include "os2.h"
 
 using namespace testdrive;

@@ -10,8 +10,8 @@
 
 #include "os2.h"
 
-#include "XPeer.h"
-#include "XvfbServer.h"
+#include "support/XPeer.h"
+#include "support/XvfbServer.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

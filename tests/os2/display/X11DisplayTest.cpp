@@ -1,13 +1,22 @@
 // The X11 display against a virtual X server that the tests start for
 // themselves. Keys and clicks come from xdotool, the other side of the
 // clipboard is xclip; the tests skip where those programs are missing.
+//
+// Index:
+//   1. The fixture and its event readers
+//   2. Presenting
+//   3. Keys
+//   4. Mouse
+//   5. Clipboard
+//   6. The window manager's side
+//   7. The event loop
 #include <gtest/gtest.h>
 
 #include "os2/win.h"
 
 #include "../../../os2/display/display.h"
 #include "../../../os2/display/x11/X11Display.h"
-#include "XvfbServer.h"
+#include "support/XvfbServer.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

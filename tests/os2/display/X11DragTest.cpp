@@ -9,8 +9,9 @@
 
 #include "os2.h"
 
-#include "XPeer.h"
-#include "XvfbServer.h"
+#include "support/TempDir.h"
+#include "support/XPeer.h"
+#include "support/XvfbServer.h"
 #include "os2/lxtest.h"
 
 #include <X11/Xatom.h>
@@ -19,7 +20,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -51,12 +51,6 @@ void runScenario(const char* name)
   for (int i = 0; i < 6000 && !scenario.finished(rc); i++)
     usleep(10000);
   EXPECT_EQ(rc, 0) << scenario.output;
-}
-
-std::string tempDir()
-{
-  char tmpl[] = "/tmp/x11drag-XXXXXX";
-  return ::mkdtemp(tmpl) != nullptr ? tmpl : "";
 }
 
 std::string os2Path(const std::string& native)
@@ -275,10 +269,11 @@ TEST(X11DragTest, DropOfAnotherProgramNamesOnlyItsLocalFiles)
   if (std::getenv(scenarioVariable) == nullptr)
     return runScenario("DropOfAnotherProgramNamesOnlyItsLocalFiles");
 
-  std::string dir = tempDir();
-  ASSERT_FALSE(dir.empty());
-  std::ofstream(dir + "/one.txt") << "1";
-  std::ofstream(dir + "/two words.txt") << "2";
+  support::TempDir temp("x11drag");
+  ASSERT_TRUE(temp.valid());
+  const std::string& dir = temp.path();
+  ASSERT_TRUE(support::WriteFile(dir + "/one.txt", "1"));
+  ASSERT_TRUE(support::WriteFile(dir + "/two words.txt", "2"));
   Program prog;
   ASSERT_TRUE(prog.open("DropTarget"));
   Peer peer;
@@ -294,7 +289,7 @@ TEST(X11DragTest, DropOfAnotherProgramNamesOnlyItsLocalFiles)
     // Root point (250, 468) is inside the window, which spans y 468 to 668.
     std::string list = "file://" + dir + "/one.txt\r\n" + "http://example.com/one.txt\r\n" + "file://" + dir +
                        "/two%20words.txt\r\n" + "file://elsewhere.example" + dir + "/one.txt\r\n" + "file://" + dir +
-                       "/../" + dir.substr(5) + "/one.txt\r\n" + "file://" + dir + "/missing.txt\r\n";
+                       "/../" + dir.substr(dir.rfind('/') + 1) + "/one.txt\r\n" + "file://" + dir + "/missing.txt\r\n";
     mixed = peerDrops(peer, target, list, 250, 500);
     none = peerDrops(peer, target, "http://example.com/a\r\nfile://" + dir + "/gone\r\n", 250, 500);
     done = true;
@@ -318,7 +313,6 @@ TEST(X11DragTest, DropOfAnotherProgramNamesOnlyItsLocalFiles)
   ULONG infos = 1, strings = 1;
   EXPECT_TRUE(LxQueryDragResources(&infos, &strings, nullptr));
   EXPECT_EQ(infos + strings, 0u);
-  EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
 TEST(X11DragTest, DragOutOffersPercentEncodedUris)
@@ -326,10 +320,11 @@ TEST(X11DragTest, DragOutOffersPercentEncodedUris)
   if (std::getenv(scenarioVariable) == nullptr)
     return runScenario("DragOutOffersPercentEncodedUris");
 
-  std::string dir = tempDir();
-  ASSERT_FALSE(dir.empty());
-  std::ofstream(dir + "/a b.txt") << "1";
-  std::ofstream(dir + "/50%.txt") << "2";
+  support::TempDir temp("x11drag");
+  ASSERT_TRUE(temp.valid());
+  const std::string& dir = temp.path();
+  ASSERT_TRUE(support::WriteFile(dir + "/a b.txt", "1"));
+  ASSERT_TRUE(support::WriteFile(dir + "/50%.txt", "2"));
   Program prog;
   ASSERT_TRUE(prog.open("DragSource"));
   Peer peer;
@@ -429,7 +424,6 @@ TEST(X11DragTest, DragOutOffersPercentEncodedUris)
   EXPECT_TRUE(entered);
   EXPECT_EQ(action, "XdndActionCopy");
   EXPECT_EQ(received, "file://" + dir + "/a%20b.txt\r\nfile://" + dir + "/50%25.txt\r\n");
-  EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 
 #include "os2.h"
 
-#include "XPeer.h"
-#include "XvfbServer.h"
+#include "support/XPeer.h"
+#include "support/XvfbServer.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

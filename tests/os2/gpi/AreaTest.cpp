@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "../pm/PmFixture.h"
+#include "support/PmFixture.h"
 
 using namespace pmtest;
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "../pm/PmFixture.h"
+#include "support/PmFixture.h"
 
 using namespace pmtest;
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "SpaceFixture.h"
+#include "support/SpaceFixture.h"
 #include "os2/lxtest.h"
 
 using namespace pmtest;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "../pm/PmFixture.h"
+#include "support/PmFixture.h"
 
 using namespace pmtest;
 

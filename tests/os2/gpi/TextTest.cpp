@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "SpaceFixture.h"
+#include "support/SpaceFixture.h"
 
 using namespace pmtest;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "PmFixture.h"
+#include "support/PmFixture.h"
 
 using namespace pmtest;
 

@@ -7,7 +7,7 @@
 #include "../../../os2/display/headless/HeadlessDisplay.h"
 #include "os2/lxtest.h"
 #include "../../../os2/pm/input.h"
-#include "PmFixture.h"
+#include "support/PmFixture.h"
 
 using namespace pmtest;
 using os2::display::InputEvent;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PmFixture.h"
+#include "support/PmFixture.h"
 #include "os2/lxtest.h"
 
 using namespace pmtest;

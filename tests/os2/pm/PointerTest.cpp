@@ -2,7 +2,7 @@
 
 #include "../../../os2/pm/pointer.h"
 #include "os2/lxtest.h"
-#include "PmFixture.h"
+#include "support/PmFixture.h"
 
 using namespace pmtest;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "PmFixture.h"
+#include "support/PmFixture.h"
 #include "os2.h"
 
 namespace {

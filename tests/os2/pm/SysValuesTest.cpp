@@ -5,7 +5,7 @@
 
 #include "../../../os2/display/headless/HeadlessDisplay.h"
 #include "../../../os2/pm/input.h"
-#include "PmFixture.h"
+#include "support/PmFixture.h"
 
 using namespace pmtest;
 

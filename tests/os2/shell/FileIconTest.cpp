@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "../pm/PmFixture.h"
+#include "support/PmFixture.h"
+#include "support/TempDir.h"
 #include "os2/lxtest.h"
 
 namespace {
@@ -17,15 +17,14 @@ namespace {
 class FileIconTest : public pmtest::PmTest
 {
 protected:
-  std::string dir;
+  support::TempDir temp{"fileicon"};
+  std::string dir = temp.path();
   HWND canvas = 0;
 
   void SetUp() override
   {
     PmTest::SetUp();
-    char tmpl[] = "/tmp/fileicon-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    ASSERT_TRUE(temp.valid());
     canvas = make("canvas", HWND_DESKTOP, WS_VISIBLE, 0, 0, 64, 64);
     pmtest::paintColors[canvas] = 0xFFFFFF;
     pump();
@@ -34,8 +33,6 @@ protected:
   void TearDown() override
   {
     (void)WinDestroyWindow(canvas);
-    std::string rm = "rm -rf '" + dir + "'";
-    EXPECT_EQ(std::system(rm.c_str()), 0);
     PmTest::TearDown();
   }
 
@@ -68,10 +65,10 @@ TEST_F(FileIconTest, EachKindOfFileHasItsOwnPicture)
 {
   std::string sub = dir + "/folder";
   ASSERT_EQ(::mkdir(sub.c_str(), 0700), 0);
-  std::ofstream(dir + "/notes.txt") << "plain words\n";
-  std::ofstream(dir + "/run.sh") << "#!/bin/sh\necho hi\n";
+  ASSERT_TRUE(support::WriteFile(dir + "/notes.txt", "plain words\n"));
+  ASSERT_TRUE(support::WriteFile(dir + "/run.sh", "#!/bin/sh\necho hi\n"));
   ASSERT_EQ(::chmod((dir + "/run.sh").c_str(), 0700), 0);
-  std::ofstream(dir + "/pack.zip", std::ios::binary) << std::string("PK\x05\x06", 4) << std::string(18, '\0');
+  ASSERT_TRUE(support::WriteFile(dir + "/pack.zip", std::string("PK\x05\x06", 4) + std::string(18, '\0')));
   ASSERT_TRUE(LxWriteWindowPng(canvas, (dir + "/shot.png").c_str()));
 
   const char* names[] = {"folder", "notes.txt", "shot.png", "run.sh", "pack.zip"};
@@ -101,7 +98,7 @@ TEST_F(FileIconTest, EachKindOfFileHasItsOwnPicture)
 
 TEST_F(FileIconTest, CachedPicturesStillGiveEachCallerItsOwnIcon)
 {
-  std::ofstream(dir + "/a.txt") << "a\n";
+  ASSERT_TRUE(support::WriteFile(dir + "/a.txt", "a\n"));
   HPOINTER first = WinLoadFileIcon(os2Path(dir + "/a.txt").c_str(), FALSE);
   HPOINTER second = WinLoadFileIcon(os2Path(dir + "/a.txt").c_str(), FALSE);
   ASSERT_NE(first, NULLHANDLE);

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "os2.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -43,9 +44,8 @@ protected:
 
   void SetUp() override
   {
-    char tmpl[] = "/tmp/os2-objects-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(tmpl));
-    root = tmpl;
+    root = support::MakeTempDir("objects");
+    ASSERT_FALSE(root.empty());
     desktop = root + "/Desktop";
     log = root + "/opened.log";
     ASSERT_EQ(0, mkdir(desktop.c_str(), 0755));

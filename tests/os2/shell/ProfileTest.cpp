@@ -9,6 +9,7 @@
 #include <string>
 
 #include "os2.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -42,13 +43,14 @@ public:
 class ProfileTest : public ::testing::Test
 {
 protected:
+  support::TempDir scratch{"os2-profile"};
   std::filesystem::path path;
   std::optional<ScopedEnv> profile, lcAll, lcTime, lcNumeric, lang;
 
   void SetUp() override
   {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path = std::filesystem::temp_directory_path() / (std::string("tarvo-os2-profile-") + info->name() + ".ini");
+    path = scratch / (std::string("profile-") + info->name() + ".ini");
     profile.emplace("OS2_USER_PROFILE", path.c_str());
     lcAll.emplace("LC_ALL", "C");
     lcTime.emplace("LC_TIME", nullptr);

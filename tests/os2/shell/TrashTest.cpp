@@ -8,7 +8,7 @@
 #include <string>
 
 #include "../../../os2/cp/rename.h"
-#include "../cp/TestDrive.h"
+#include "support/DriveFixture.h"
 #include "os2.h"
 
 namespace {

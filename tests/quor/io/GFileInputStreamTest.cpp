@@ -5,7 +5,7 @@
 #include <string>
 
 #include "quor/exceptions/GFileNotFoundException.h"
-#include "quor/vfs/TestDrive.h"
+#include "support/LibraryDrives.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "quor/exceptions/GFileNotFoundException.h"
 #include "quor/primitives/GVArgs.h"
-#include "quor/vfs/TestDrive.h"
+#include "support/LibraryDrives.h"
 
 class GFileOutputStreamTest : public TestDrive
 {};

@@ -6,7 +6,7 @@
 
 #include "quor/exceptions/GFileNotFoundException.h"
 #include "quor/exceptions/GIllegalArgumentException.h"
-#include "quor/vfs/TestDrive.h"
+#include "support/LibraryDrives.h"
 
 namespace fs = std::filesystem;
 

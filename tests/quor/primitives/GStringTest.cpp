@@ -1,3 +1,14 @@
+// GString: construction, comparison, search, case, escapes, modification,
+// concatenation and formatting.
+//
+// Index:
+//   1. Shared constants, construction and hashing
+//   2. Trimming and line ends
+//   3. Comparison and equality
+//   4. Search, substrings and tokens
+//   5. Case and escapes
+//   6. Appending, assignment and modification
+//   7. Concatenation, formatting and conversions
 #include "quor/primitives/GString.h"
 
 #include <gtest/gtest.h>

@@ -13,6 +13,7 @@
 #include "quor/resource/GRcCompiler.h"
 #include "quor/resource/GRcTokenizer.h"
 #include "quor/resource/GResourceTable.h"
+#include "support/TempDir.h"
 
 // Compiles a script given as text.
 inline aptr<GResourceTable> CompileScript(const char* script)
@@ -46,21 +47,11 @@ inline std::string RcErrorLine(const std::string& message)
 class RcScriptDir
 {
 private:
-  std::filesystem::path dir;
+  support::TempDir scratch{"rc"};
+  std::filesystem::path dir{scratch.path()};
 
 public:
-  RcScriptDir()
-  {
-    std::random_device random;
-    dir = std::filesystem::temp_directory_path() /
-          ("tarvo-rc-" + std::to_string(random()) + "-" + std::to_string(random()));
-    std::filesystem::create_directories(dir);
-  }
-  ~RcScriptDir()
-  {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-  }
+  RcScriptDir() = default;
   RcScriptDir(const RcScriptDir&) = delete;
   RcScriptDir& operator=(const RcScriptDir&) = delete;
 

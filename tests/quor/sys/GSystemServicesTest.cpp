@@ -19,6 +19,7 @@
 #include "quor/TestProgram.h"
 #include "quor/sys/GSystem.h"
 #include "quor/util/ProfileFixture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -49,9 +50,8 @@ protected:
 
   void SetUp() override
   {
-    char tmpl[] = "/tmp/gsystem-shell-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(tmpl));
-    root = tmpl;
+    root = support::MakeTempDir("system-shell");
+    ASSERT_FALSE(root.empty());
     desktop = root + "/Desktop";
     log = root + "/opened.log";
     ASSERT_EQ(0, mkdir(desktop.c_str(), 0755));
@@ -124,7 +124,8 @@ protected:
 
   void SetUp() override
   {
-    char tmpl[] = "/tmp/gsystem-config-XXXXXX";
+    std::string pattern = support::TempRoot() + "/tarvo-system-config-XXXXXX";
+    char* tmpl = pattern.data();
     int fd = mkstemp(tmpl);
     ASSERT_GE(fd, 0);
     close(fd);

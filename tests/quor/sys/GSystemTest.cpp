@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "quor/exceptions/GIllegalArgumentException.h"
+#include "quor/gui/GuiFixture.h"
 #include "quor/sys/GSystem.h"
 
 namespace {
@@ -80,6 +82,54 @@ TEST(GSystem, MillisClockFollowsTheCounterAcrossAWrap)
   EXPECT_EQ(0x100000020ULL, clock.advance(0x20));
   EXPECT_EQ(0x100000120ULL, clock.advance(0x120));
   EXPECT_EQ(0x100000120ULL, clock.current());
+}
+
+class GSystemWindowTest : public guitest::GuiTest
+{};
+
+TEST_F(GSystemWindowTest, ColoursAndMetricsComeFromTheWindowSystem)
+{
+  struct Colour {
+    int id;
+    LONG sysColor;
+  } colours[] = {{0, SYSCLR_DIALOGBACKGROUND}, {1, SYSCLR_WINDOWTEXT},  {2, SYSCLR_BUTTONMIDDLE}, {7, SYSCLR_MENU},
+                 {12, SYSCLR_SCROLLBAR},       {13, SYSCLR_ENTRYFIELD}, {14, SYSCLR_WINDOWTEXT}};
+  for (const Colour& c : colours)
+    EXPECT_EQ(static_cast<int>(WinQuerySysColor(HWND_DESKTOP, c.sysColor, 0)), GSystem::GetSystemColor(c.id).getValue())
+        << c.id;
+  EXPECT_EQ(GColor::BLACK, GSystem::GetSystemColor(4));
+  EXPECT_THROW((void)GSystem::GetSystemColor(15), GIllegalArgumentException);
+
+  struct Metric {
+    int id;
+    LONG sysValue;
+  } metrics[] = {{0, SV_CYTITLEBAR}, {1, SV_CXDLGFRAME}, {2, SV_CYDLGFRAME}, {4, SV_CXSCREEN},
+                 {5, SV_CYSCREEN},   {6, SV_CXVSCROLL},  {7, SV_CYHSCROLL},  {8, SV_CXICON}};
+  for (const Metric& m : metrics)
+    EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, m.sysValue), GSystem::GetSystemMetrics(m.id)) << m.id;
+  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CXICON) / 2, GSystem::GetSystemMetrics(9));
+  EXPECT_THROW((void)GSystem::GetSystemMetrics(10), GIllegalArgumentException);
+  const GDimension screen = GSystem::GetScreenSize();
+  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), screen.width);
+  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN), screen.height);
+}
+
+TEST_F(GSystemWindowTest, ClipboardTextRoundTripsUnchanged)
+{
+  EXPECT_TRUE(GSystem::CopyTextToClipboard("line one\r\nzwei \xC3\xA4"));
+  EXPECT_TRUE(GSystem::IsAnyTextOnClipboard());
+  EXPECT_EQ("line one\r\nzwei \xC3\xA4", Str(GSystem::GetClipboardText()));
+  EXPECT_TRUE(GSystem::CopyTextToClipboard(""));
+  EXPECT_EQ("", Str(GSystem::GetClipboardText()));
+}
+
+TEST_F(GSystemWindowTest, KeyTogglesAndPointerShapesRefuseUnknownIDs)
+{
+  EXPECT_EQ((WinGetKeyState(HWND_DESKTOP, VK_NUMLOCK) & 1) != 0, GSystem::IsShiftKeyToggledOn(GSystem::SK_NUM_LOCK));
+  EXPECT_THROW((void)GSystem::IsShiftKeyToggledOn(6), GIllegalArgumentException);
+  EXPECT_TRUE(GSystem::SetMouseCursorShape(GSystem::MCSI_WAIT));
+  EXPECT_EQ(WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE), WinQueryPointer(HWND_DESKTOP));
+  EXPECT_THROW((void)GSystem::SetMouseCursorShape(8), GIllegalArgumentException);
 }
 
 }  // namespace

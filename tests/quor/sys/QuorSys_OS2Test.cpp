@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include "support/TempDir.h"
 
 namespace {
 
@@ -16,22 +17,12 @@ namespace {
 class StartupRun : public ::testing::Test
 {
 protected:
+  support::TempDir scratch{"startup"};
   std::filesystem::path dir;
   int exitCode = -1;
   std::string err;
 
-  void SetUp() override
-  {
-    std::random_device random;
-    dir = std::filesystem::temp_directory_path() /
-          ("tarvo-startup-" + std::to_string(random()) + "-" + std::to_string(random()));
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override
-  {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-  }
+  void SetUp() override { dir = scratch.path(); }
 
   // The program's own form of a file in the test's directory.
   std::string os2Path(const std::string& name) const

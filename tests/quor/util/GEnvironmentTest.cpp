@@ -11,6 +11,7 @@
 #include "quor/exceptions/GArrayIndexOutOfBoundsException.h"
 #include "quor/util/GEnvironment.h"
 #include "quor/vfs/GFile.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -152,9 +153,8 @@ protected:
 
   void SetUp() override
   {
-    char tmpl[] = "/tmp/genvXXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(tmpl));
-    root = tmpl;
+    root = support::MakeTempDir("environment");
+    ASSERT_FALSE(root.empty());
     for (const char* d : {"/a", "/b", "/cwd", "/cwd/sub"})
       ASSERT_EQ(0, mkdir((root + d).c_str(), 0755));
     MakeProgram(root + "/b/tool");

@@ -1,3 +1,11 @@
+// GLog: the filter, module names and the log file.
+//
+// Index:
+//   1. Record columns, the test option and the file fixture
+//   2. Classes whose signatures the log takes apart
+//   3. Filter and module names
+//   4. The file: opening, records, columns, filters, failures, throws, rights,
+//      links and threads
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -142,31 +150,31 @@ public:
   class List
   {
   public:
-    void fill() { GTRACE_(3, "fill"); }
+    void fill() { GTRACE_(GLog::PROD, "fill"); }
   };
 };
 
 class GLogTestProgram
 {
 public:
-  GLogTestProgram(bool, bool, bool) { GTRACE_(3, "constructor"); }
-  ~GLogTestProgram() { GTRACE_(3, "destructor"); }
+  GLogTestProgram(bool, bool, bool) { GTRACE_(GLog::PROD, "constructor"); }
+  ~GLogTestProgram() { GTRACE_(GLog::PROD, "destructor"); }
   static const char* StaticHelper(const GString&)
   {
-    GSTATIC_TRACE_(3, "static");
+    GSTATIC_TRACE_(GLog::PROD, "static");
     return "";
   }
   const GString* constMethod(int) const
   {
-    GTRACE_(3, "const");
+    GTRACE_(GLog::PROD, "const");
     return nullptr;
   }
   bool operator==(const GLogTestProgram&) const
   {
-    GTRACE_(3, "operator");
+    GTRACE_(GLog::PROD, "operator");
     return true;
   }
-  virtual void virtualMethod() { GTRACE_(3, "virtual"); }
+  virtual void virtualMethod() { GTRACE_(GLog::PROD, "virtual"); }
 };
 
 template <class T>
@@ -175,7 +183,7 @@ class GLogTestBox
 public:
   T get(const T& fallback) const
   {
-    GTRACE_(3, "template");
+    GTRACE_(GLog::PROD, "template");
     return fallback;
   }
 };
@@ -184,7 +192,7 @@ public:
 
 static void FreeFunction(int, const char*[])
 {
-  GSTATIC_TRACE_(3, "free");
+  GSTATIC_TRACE_(GLog::PROD, "free");
 }
 
 // Filter -------------------------------------------------------------------
@@ -426,20 +434,20 @@ TEST_F(GLogFile, FiltersDecideWhatTracesWrite)
 {
   useLogFile(logPath);
   GLog::SetFilterLevel(GLog::LOGGING_OFF);
-  GSTATIC_TRACE_(0, "off-0");
-  GSTATIC_TRACE_(1, "off-1");
+  GSTATIC_TRACE_(GLog::LOGGING_OFF, "off-0");
+  GSTATIC_TRACE_(GLog::DEBUG, "off-1");
   GLog::SetFilterLevel(GLog::DEBUG);
-  GSTATIC_TRACE_(0, "debug-0");
-  GSTATIC_TRACE_(1, "debug-1");
-  GSTATIC_TRACE_(3, "debug-3");
+  GSTATIC_TRACE_(GLog::LOGGING_OFF, "debug-0");
+  GSTATIC_TRACE_(GLog::DEBUG, "debug-1");
+  GSTATIC_TRACE_(GLog::PROD, "debug-3");
   GLog::SetFilterLevel(GLog::TEST);
-  GSTATIC_TRACE_(1, "test-1");
-  GSTATIC_TRACE_(2, "test-2");
+  GSTATIC_TRACE_(GLog::DEBUG, "test-1");
+  GSTATIC_TRACE_(GLog::TEST, "test-2");
   GLog::SetFilterLevel(GLog::PROD);
-  GSTATIC_TRACE_(2, "prod-2");
-  GSTATIC_TRACE_(3, "prod-3");
+  GSTATIC_TRACE_(GLog::TEST, "prod-2");
+  GSTATIC_TRACE_(GLog::PROD, "prod-3");
   GLog::SetFilterLevel(GLog::LOGGING_MAX);
-  GSTATIC_TRACE_(3, "max-3");
+  GSTATIC_TRACE_(GLog::PROD, "max-3");
   GLog::SetFilterLevel(GLog::PROD);
 
   // The library's own traces (of the platform query, at OFF) are left out.

@@ -16,6 +16,7 @@
 #include "quor/io/GFileOutputStream.h"
 #include "quor/io/GPipeInputStream.h"
 #include "quor/sys/GSystem.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -254,6 +255,8 @@ TEST_F(GProcessLauncherTest, ProgramFoundAlongPathIsValidatedWithItsFullPath)
 
 TEST_F(GProcessLauncherTest, RefusedLaunchesGiveTheirStatusAndCallNoHook)
 {
+  support::TempDir scratch("launcher");
+  const GString plain = Os2Path((scratch / "tarvo-launcher-test.txt").c_str());
   struct Case {
     const char* prg;
     const char* dir;
@@ -263,11 +266,11 @@ TEST_F(GProcessLauncherTest, RefusedLaunchesGiveTheirStatusAndCallNoHook)
       {"no-such-program-anywhere", "", GProcessLauncher::ERR_NOT_FOUND},
       {"true", "C:\\no\\such\\directory", GProcessLauncher::ERR_WORKING_DIR},
       // Found, but without the execute permission.
-      {"C:\\tmp\\tarvo-launcher-test.txt", "", GProcessLauncher::ERR_NOT_A_PROGRAM},
+      {plain.cstring(), "", GProcessLauncher::ERR_NOT_A_PROGRAM},
   };
   HFILE h = 0;
   ULONG action = 0;
-  ASSERT_EQ(NO_ERROR, DosOpen("C:\\tmp\\tarvo-launcher-test.txt", &h, &action, 0, FILE_NORMAL,
+  ASSERT_EQ(NO_ERROR, DosOpen(plain.cstring(), &h, &action, 0, FILE_NORMAL,
                               OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS,
                               OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYNONE, nullptr));
   ASSERT_EQ(NO_ERROR, DosClose(h));
@@ -280,7 +283,7 @@ TEST_F(GProcessLauncherTest, RefusedLaunchesGiveTheirStatusAndCallNoHook)
       EXPECT_STREQ(c.prg, l.getProgramName().cstring());
     }
   }
-  EXPECT_EQ(NO_ERROR, DosDelete("C:\\tmp\\tarvo-launcher-test.txt"));
+  EXPECT_EQ(NO_ERROR, DosDelete(plain.cstring()));
 }
 
 TEST_F(GProcessLauncherTest, SessionWithoutDisplayIsAFailedStart)

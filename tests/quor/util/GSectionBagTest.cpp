@@ -23,6 +23,8 @@
 #include "quor/exceptions/GNumberFormatException.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/util/GSectionBag.h"
+#include "support/OwnMount.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -88,16 +90,11 @@ protected:
 
   void SetUp() override
   {
-    char tmpl[] = "/tmp/gsectionbag-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(tmpl));
-    dir = tmpl;
+    dir = support::MakeTempDir("sectionbag");
+    ASSERT_FALSE(dir.empty());
   }
 
-  void TearDown() override
-  {
-    std::string cmd = "rm -rf '" + dir + "'";
-    ASSERT_EQ(0, system(cmd.c_str()));
-  }
+  void TearDown() override { support::RemoveTree(dir); }
 
   std::string native(const char* name) const { return dir + "/" + name; }
   GString path(const char* name) const { return Os2Path(native(name)); }
@@ -363,28 +360,7 @@ TEST_F(GSectionBagFileTest, TheSettingsFileNeverGoesMissingWhileItIsSaved)
 // that a write runs out of room midway. 0 passed, 77 could not mount.
 int RunOnFullDisk(const std::function<int(const std::string&)>& check)
 {
-  pid_t pid = fork();
-  if (pid < 0)
-    return 77;
-  if (pid == 0) {
-    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-      _exit(77);
-    char tmpl[] = "/tmp/gsectionbag-full-XXXXXX";
-    if (mkdtemp(tmpl) == nullptr)
-      _exit(77);
-    if (mount("none", tmpl, "tmpfs", 0, "size=64k") != 0) {
-      (void)rmdir(tmpl);
-      _exit(77);
-    }
-    int rc = check(tmpl);
-    (void)umount(tmpl);
-    (void)rmdir(tmpl);
-    _exit(rc);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-    return 1;
-  return WEXITSTATUS(status);
+  return support::RunOnOwnMount("tmpfs", check, "size=64k");
 }
 
 TEST(GSectionBagDiskTest, WriteThatFailsMidwayLeavesTheOldFileIntact)

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include "support/TempDir.h"
 
 // Points the user profile at a file of the test's own (OS2_USER_PROFILE) and
 // sets the process locale variables to "C", so that national settings come
@@ -23,6 +24,7 @@ private:
       {"OS2_USER_PROFILE", {}}, {"LC_ALL", {}}, {"LC_TIME", {}}, {"LC_NUMERIC", {}}, {"LANG", {}}};
 
 protected:
+  support::TempDir scratch{"quor-profile"};
   std::filesystem::path profilePath;
 
   void SetUp() override
@@ -33,8 +35,7 @@ protected:
         v.value = value;
     }
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    profilePath = std::filesystem::temp_directory_path() /
-                  (std::string("tarvo-quor-profile-") + info->test_suite_name() + "-" + info->name() + ".ini");
+    profilePath = scratch / (std::string("profile-") + info->test_suite_name() + "-" + info->name() + ".ini");
     setenv("OS2_USER_PROFILE", profilePath.c_str(), 1);
     setenv("LC_ALL", "C", 1);
     unsetenv("LC_TIME");

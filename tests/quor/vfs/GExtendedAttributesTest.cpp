@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "quor/exceptions/GIllegalArgumentException.h"
-#include "quor/vfs/TestDrive.h"
+#include "support/LibraryDrives.h"
 
 namespace {
 

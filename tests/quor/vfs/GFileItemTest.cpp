@@ -6,7 +6,7 @@
 #include <string>
 
 #include "quor/exceptions/GFileNotFoundException.h"
-#include "quor/vfs/TestDrive.h"
+#include "support/LibraryDrives.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 
 #include "quor/exceptions/GArrayIndexOutOfBoundsException.h"
 #include "quor/vfs/GFile.h"
-#include "quor/vfs/TestDrive.h"
+#include "support/LibraryDrives.h"
 
 namespace fs = std::filesystem;
 

@@ -1,3 +1,11 @@
+// GFile: path strings, filters and the file services on a private drive.
+//
+// Index:
+//   1. Path parts, joining, filters and short names
+//   2. The file system fixture: unique names, programs, opening, sizes, moves
+//   3. Attributes, existence, removing, links and the trash
+//   4. Temporary files and contents
+//   5. Current directories and drive queries
 #include "quor/vfs/GFile.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +18,7 @@
 #include "quor/exceptions/GIllegalArgumentException.h"
 #include "quor/io/GRandomAccessFile.h"
 #include "quor/TestProgram.h"
-#include "quor/vfs/TestDrive.h"
+#include "support/LibraryDrives.h"
 
 namespace fs = std::filesystem;
 

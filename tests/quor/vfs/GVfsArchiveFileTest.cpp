@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "VfsListing.h"
-#include "VfsTestDrive.h"
+#include "support/LibraryDrives.h"
 #include "quor/exceptions/GFileNotFoundException.h"
 #include "quor/exceptions/GIllegalStateException.h"
 

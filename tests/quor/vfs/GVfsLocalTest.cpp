@@ -11,7 +11,8 @@
 #include <unistd.h>
 
 #include "VfsListing.h"
-#include "VfsTestDrive.h"
+#include "support/LibraryDrives.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -256,8 +257,8 @@ TEST_F(GVfsLocalTest, CapabilitiesFollowTheDriveOfTheCurrentDirectory)
 
 TEST(GVfsFileTest, DeletesOnlyATemporaryCopy)
 {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tarvo-vfsfile-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  support::TempDir scratch("vfsfile");
+  std::filesystem::path dir = scratch.path();
   char os2[1024];
   ASSERT_EQ(NO_ERROR, LxFromNativePath(dir.c_str(), os2, sizeof os2));
   const GString base = GString(os2) + "\\";
@@ -269,7 +270,6 @@ TEST(GVfsFileTest, DeletesOnlyATemporaryCopy)
   delete new GVfs::File("gone.txt", base + "gone.txt", false, true);
   EXPECT_TRUE(std::filesystem::exists(dir / "keep.txt"));
   EXPECT_FALSE(std::filesystem::exists(dir / "copy.txt"));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,3 +1,16 @@
+// GVfsZip: listing and extracting archives on a private drive.
+//
+// Index:
+//   1. The fixture: archives built for each test
+//   2. Listing and extracting stored and deflated members, times, the end
+//      record, missing files and names
+//   3. Unsupported, encrypted, damaged and corrupted members; data descriptors
+//   4. Cancelling and concurrent extractions
+//   5. Names kept inside their directory; short directories; capabilities
+//   6. Archives of other writers, ZIP64, prepended data
+//   7. Name decoding and mapping, overlapping members, multi-part archives,
+//      directories listed once
+
 #include "quor/vfs/GVfsZip.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +27,7 @@
 #include <vector>
 
 #include "VfsListing.h"
-#include "VfsTestDrive.h"
+#include "support/LibraryDrives.h"
 #include "ZipBuilder.h"
 #include "quor/exceptions/GFileNotFoundException.h"
 

@@ -1,7 +1,7 @@
 // Xlib helpers for tests that look at the screen as another program would,
 // on a connection of their own.
-#ifndef TESTS_OS2_DISPLAY_XPEER_H
-#define TESTS_OS2_DISPLAY_XPEER_H
+#ifndef TESTS_SUPPORT_XPEER_H
+#define TESTS_SUPPORT_XPEER_H
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -1,7 +1,7 @@
 // A message queue on the test's thread, the headless display, and a
 // recorder of the messages windows receive.
-#ifndef TESTS_OS2_PM_PMFIXTURE_H
-#define TESTS_OS2_PM_PMFIXTURE_H
+#ifndef TESTS_SUPPORT_PMFIXTURE_H
+#define TESTS_SUPPORT_PMFIXTURE_H
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A virtual X server for the tests of the X11 display, and the small
 // helpers that run the X programs (xdotool, xclip) against it.
-#ifndef TESTS_OS2_DISPLAY_XVFBSERVER_H
-#define TESTS_OS2_DISPLAY_XVFBSERVER_H
+#ifndef TESTS_SUPPORT_XVFBSERVER_H
+#define TESTS_SUPPORT_XVFBSERVER_H
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,11 +1,11 @@
 // A window's presentation space to draw in, and where it holds drawing, for
 // the graphics tests.
-#ifndef TESTS_OS2_GPI_SPACEFIXTURE_H
-#define TESTS_OS2_GPI_SPACEFIXTURE_H
+#ifndef TESTS_SUPPORT_SPACEFIXTURE_H
+#define TESTS_SUPPORT_SPACEFIXTURE_H
 
 #include <algorithm>
 
-#include "../pm/PmFixture.h"
+#include "support/PmFixture.h"
 
 namespace pmtest {
 

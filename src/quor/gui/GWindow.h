@@ -1,0 +1,399 @@
+#ifndef GWINDOW_H
+#define GWINDOW_H
+
+#include "os2.h"
+#include "quor/gui/GColor.h"
+#include "quor/gui/GDimension.h"
+#include "quor/gui/GInsets.h"
+#include "quor/gui/GPoint.h"
+#include "quor/gui/GRectangle.h"
+#include "quor/gui/GWindowClass.h"
+#include "quor/gui/event/GWindowMessage.h"
+#include "quor/primitives/GString.h"
+#include "quor/util/GArray.h"
+#include "quor/util/GKeyBag.h"
+
+class GAbstractCommand;
+class GAccelItem;
+class GAccelResource;
+class GCommandMap;
+class GDialogMessage;
+class GGraphics;
+class GKeyMessage;
+class GMouseEvent;
+class GMouseListener;
+class GResourceTable;
+class GUserMessage;
+
+// The base class of every window: one library object per system window. The
+// shared window procedure hands each message of the system window to
+// handleWindowMessage, which calls one virtual handler; a handler answers
+// "handled", and an unhandled message goes to the default procedure.
+//
+// Contents: messages and options - the dispatch record and timers - members
+// - construction and life cycle - the tree, names and owned windows -
+// messages out - dispatch and the handlers - mouse - timers and caret -
+// keys and accelerators - commands - the error check and debug texts.
+class GWindow : public GObject
+{
+public:
+  // ---- Messages and options ----
+  static constexpr ULONG GM_ABSTRACTCOMMAND = 0x1000;
+  static constexpr ULONG GM_PRESPARAMCHANGED = 0x1001;
+  static constexpr ULONG GM_USERMESSAGE = 0x1002;
+  static constexpr ULONG GM_USERMESSAGE_FROM_THREAD = 0x1003;
+  static constexpr ULONG GM_ASYNC_PAINT = 0x1004;
+  static constexpr ULONG GM_CREATE_CARET = 0x1005;
+  static constexpr ULONG GM_REQUEST_FOCUS = 0x1006;
+
+  // Parameter 2 of GM_ABSTRACTCOMMAND when the message owns a copy of the
+  // command (postCommand); 0 when the poster keeps the command alive.
+  static constexpr MPARAM CommandCopyOwned = 1;
+
+  enum Options : int {
+    OPT_DEFAULT_PAINT = 0x0001,
+    OPT_PROFILE_1 = 0x0002,
+    OPT_PROFILE_2 = 0x0004,
+    OPT_INITIAL_FONT = 0x0008,
+    OPT_FILL_BACKGROUND = 0x0010,
+    OPT_NO_SYSTEM_WINDOW = 0x0020,
+    OPT_NATIVE_Y = 0x0040,
+    OPT_KEEP_KEYS = 0x0080,
+    OPT_NOT_STATIC = 0x0100,
+    OPT_EMPTY_CTRLCHANGED = 0x0200,
+    OPT_NO_CTRLCHANGED = 0x0400,
+    OPT_PAINT_TEXT = 0x0800
+  };
+
+  // The profile key of the font and the reserved name of a window without
+  // parent and name.
+  static const GString PrfItemName_Font;
+  static const GString DesktopWindowName;
+  static const GString PrfItemName_FrgColor;
+  static const GString PrfItemName_BckColor;
+  static const GString DefaultFont;
+  static const GString FontCourier;
+  static const GString DefaultToolbarFont;
+  static const GString SampleTextForAverageCharWidth;
+
+  // ---- The dispatch record and timers ----
+  // The record in window word 0 that leads the shared window procedure from
+  // a system window to its library window.
+  class WinEntry : public GObject
+  {
+  public:
+    USHORT size = 20;
+    GWindow* window;
+    explicit WinEntry(GWindow* window) : window(window) {}
+    virtual ~WinEntry() override;
+    // Calls the window's handleWindowMessage and reports whatever escapes it.
+    MRESULT dispatchMessage(GWindowMessage& msg);
+  };
+
+  class TimerData : public GObject
+  {
+  public:
+    GString name;
+    int timerID;
+    int timeout;
+    GObject* userData;
+    bool autoDeleteUserData;
+    TimerData(const GString& name, int timerID, int timeout, GObject* userData, bool autoDelete)
+        : name(name), timerID(timerID), timeout(timeout), userData(userData), autoDeleteUserData(autoDelete)
+    {}
+    virtual ~TimerData() override;
+  };
+
+  // The highest timer ID a window hands out.
+  static constexpr int MaxTimers = 1000;
+
+private:
+  // ---- Members ----
+  GString name;
+  GString fullName;
+  int childNameCounter = 0;
+  GResourceTable* resourceTable = nullptr;
+  GObject* userData = nullptr;
+  bool autoDeleteUserData = false;
+  GArray<GMouseListener>* mouseListeners = nullptr;
+  PFNWP defaultMsgProc = nullptr;
+  const GWindowClass* windowClass;
+  WinEntry* winEntry = nullptr;
+  HWND hwnd = NULLHANDLE;
+  GWindow* parent = nullptr;
+  GWindow* owner = nullptr;
+  GArray<GWindow> ownedModalWindows;
+  bool autoDeleteParent = false;
+  bool autoDeleteOwner = false;
+  GKeyBag<GWindow> childrenByName;
+  GArray<GWindow> children;
+  GKeyBag<TimerData>* timers = nullptr;
+  bool caretOn = false;
+  int caretX = 0;
+  int caretY = 0;
+  int caretWidth = 0;
+  int caretHeight = 0;
+  bool nativeY = true;
+  bool mouseCaptured = false;
+  GCommandMap* menuCommandMap = nullptr;
+  GAccelResource* accelTable = nullptr;
+  bool createdByLibrary = false;
+  GString layoutConstraints;
+  bool focusable = false;
+  bool active = false;
+  bool layoutPending = false;
+  GColor backgroundColor;
+  GColor foregroundColor;
+  GString fontNameSize;
+  int options = 0;
+  bool isStatic_ = true;
+  // Three paint handlers that threw in a row end the painting of the window
+  // until its next size change, so that a faulty handler cannot flood the
+  // screen with error boxes.
+  int paintFailures = 0;
+
+  void setUpMembers();
+  void releaseSystemWindow();
+
+public:
+  // ---- Construction and life cycle ----
+  // The main constructor. The undefined colour and an empty font make the
+  // window inherit them from its parent, else take the system's.
+  GWindow(const GString& name, const GString& constraints, GWindow* parent, GWindow* owner = nullptr,
+          const GWindowClass& windowClass = GWindowClass::GENERIC, ULONG winStyle = WS_VISIBLE, int options = 0,
+          const GColor& background = GColor::UNDEFINED, const GColor& foreground = GColor::UNDEFINED,
+          const GString& font = GString::Empty);
+  // For subclasses that finish their own members first and call init.
+  GWindow(const GWindowClass& windowClass, const GString& constraints, bool nativeY);
+  // Wraps a system window that exists (the parts of frame windows).
+  GWindow(const GString& name, HWND hwnd, int options);
+  virtual ~GWindow() override;
+  GWindow(const GWindow&) = delete;
+  GWindow& operator=(const GWindow&) = delete;
+
+protected:
+  void init(const GString& name, GWindow* parent, GWindow* owner, ULONG winStyle, int options, const GColor& background,
+            const GColor& foreground, const GString& font);
+  void setName(const GString& name);
+  void setHWND(HWND hwnd) { this->hwnd = hwnd; }
+
+  // The system frame part whose accelerator table the keys that no window
+  // took are offered to; frame windows answer theirs.
+  virtual HWND getAcceleratorFramePart() const { return NULLHANDLE; }
+
+public:
+  void createTheWindow(GWindow* parent, GWindow* owner, ULONG winStyle);
+  MRESULT callDefaultMsgProc(const GWindowMessage& msg);
+  static PFNWP SubclassWindow(HWND hwnd, PFNWP proc);
+  void setDefaultMsgProc(PFNWP proc) { defaultMsgProc = proc; }
+  PFNWP getDefaultMsgProc() const { return defaultMsgProc; }
+
+  HWND getHWND() const { return hwnd; }
+  WinEntry* getWinEntry() const { return winEntry; }
+  const GWindowClass& getWindowClass() const { return *windowClass; }
+  virtual bool isAlive() const { return hwnd != NULLHANDLE; }
+  bool isNativeYCoordinates() const { return nativeY; }
+  void setNativeYCoordinates(bool flag);
+  // The system's bottom-up y and the window's top-down y, both ways.
+  int convertY(int y) const;
+  int getOptions() const { return options; }
+  bool hasOption(int option) const { return (options & option) != 0; }
+
+  GWindow* getOwnerWindow() const { return owner; }
+  void setOwnerWindow(GWindow* owner, bool autoDelete = false);
+  virtual GString getName() const { return name; }
+  const GString& getLayoutConstraints() const { return layoutConstraints; }
+  bool isFocusable() const { return focusable; }
+  void setFocusable(bool flag) { focusable = flag; }
+  bool isCaretOn() const { return caretOn; }
+  bool isStatic() const { return isStatic_; }
+  bool isActive() const { return active; }
+  // The child of that name; throws GNoSuchComponentException.
+  virtual GWindow& getComponentByID(const GString& id);
+  virtual bool isEmpty() const { return true; }
+
+  // The anchor block of the window system calls.
+  static HAB GetHAB();
+  // Installs the window system into the threads: each thread's message
+  // queue, the delivery of a thread's user messages and the release of a
+  // waiting sender whose message was discarded. Done once; the first window
+  // does it too.
+  static void InstallWindowSystemHooks();
+
+  // ---- Colours and font, as the window was given them ----
+  const GColor& getBackgroundColor() const { return backgroundColor; }
+  const GColor& getForegroundColor() const { return foregroundColor; }
+  const GString& getFontNameSize() const { return fontNameSize; }
+  virtual void setBackgroundColor(const GColor& color);
+  virtual void setForegroundColor(const GColor& color);
+  virtual void setFontNameSize(const GString& font);
+
+  // ---- Geometry the core needs ----
+  virtual bool isVisible() const;
+  virtual GDimension getWindowSize() const;
+  virtual void layout() {}
+  void invalidateAll(bool includeChildren) const;
+
+  // ---- The tree, names and owned windows ----
+  const GString& getFullName();
+  void addChildWindow(GWindow& child);
+  void removeChildWindow(GWindow& child);
+  void setParentWindow(GWindow* newParent);
+  GWindow* getParentWindow() const { return parent; }
+  int getChildWindowCount() const { return children.getCount(); }
+  GWindow& getChildWindow(int index) const;
+  GWindow& getChildWindow(const GString& name) const;
+  bool isDescendant(const GWindow& w) const;
+  bool isParentOf(HWND hwnd) const;
+  bool containsFocusedWindow() const;
+  bool hasFocus() const;
+  virtual void grabFocus(bool force = false);
+  // The topmost window of the parent chain.
+  GWindow& getTopLevelWindow();
+  static GWindow* GetWindowFromHWND(HWND hwnd);
+  void addOwnedWindow(GWindow& w);
+  void removeModalDialog(GWindow& w);
+  GWindow* getFirstVisibleOwnedWindow() const;
+  // An owned attachment that is replaced by another object is deleted.
+  void setUserData(GObject* data, bool autoDelete = false);
+  GObject* getUserData() const { return userData; }
+  GResourceTable* getResourceTable() const;
+  virtual bool isExecuting() const;
+  static GWindow& GetHiddenDummy();
+  USHORT getWindowID() const;
+  static ERRORID ClearLastSystemError();
+
+  // ---- Messages out ----
+  // Any thread may post; the result is not reported.
+  void postMessage(ULONG id, MPARAM mp1 = 0, MPARAM mp2 = 0) const;
+  MRESULT sendMessage(ULONG id, MPARAM mp1 = 0, MPARAM mp2 = 0) const;
+  void postUserMessage(GUserMessage* msg, bool autoDelete);
+  void postUserMessage(const GString& name);
+  void postUserMessage(const GString& name, GObject* param2, bool autoDeleteParam2);
+  // Handles the message at once on the calling (main) thread.
+  bool sendUserMessage(GUserMessage& msg);
+  bool sendUserMessage(const GString& name, GObject* param2 = nullptr);
+
+  // ---- Dispatch and the handlers ----
+  static MRESULT GenericWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+  virtual MRESULT handleWindowMessage(GWindowMessage& msg);
+
+protected:
+  virtual bool onActivate() { return false; }
+  virtual bool onDeactivate() { return false; }
+  virtual bool onBackgroundColorChanged(const GColor&) { return false; }
+  virtual bool onForegroundColorChanged(const GColor&) { return false; }
+  virtual bool onFontNameSizeChanged(const GString& font);
+  virtual bool onBeginDrag(const GPoint&, bool) { return false; }
+  virtual bool onButton1Click(int, int, const GWindowMessage::InputFlags&) { return false; }
+  virtual bool onButton1DblClk(int, int, const GWindowMessage::InputFlags&) { return false; }
+  virtual bool onButton1Down(int, int, const GWindowMessage::InputFlags&) { return false; }
+  virtual bool onButton1Up(int, int, const GWindowMessage::InputFlags&) { return false; }
+  virtual bool onButton2Click(int, int, const GWindowMessage::InputFlags&) { return false; }
+  virtual bool onButton2DblClk(int, int, const GWindowMessage::InputFlags&) { return false; }
+  virtual bool onButton2Down(int, int, const GWindowMessage::InputFlags&) { return false; }
+  virtual bool onButton2Up(int, int, const GWindowMessage::InputFlags&) { return false; }
+  virtual bool onMouseMove(int, int, const GWindowMessage::InputFlags&) { return false; }
+  virtual bool onClose() { return false; }
+  virtual bool onControl(int, int, MPARAM) { return false; }
+  virtual void onFocusChanged(bool gained);
+  virtual void onFocusKill();
+  virtual void onFocusSet();
+  virtual bool onHide() { return false; }
+  virtual bool onShow() { return false; }
+  virtual bool onInitMenu() { return false; }
+  virtual bool onMenuSelect(int) { return false; }
+  virtual bool onPaint(GGraphics&, const GRectangle&) { return false; }
+  virtual bool onPaintBackground(GGraphics& g, const GRectangle& rect);
+  virtual bool onPaintBorder(GGraphics&) { return false; }
+  virtual bool onPaintText(GGraphics&, const GRectangle&) { return false; }
+  virtual bool onPresParamChanged(int paramID);
+  virtual bool onSize(int, int);
+  virtual bool onTimer(const GString&, GObject*) { return false; }
+  virtual bool onUserMessage(GUserMessage& msg);
+  virtual bool onDialogMessage(GDialogMessage&) { return false; }
+  virtual void updateKeybarCommands(GWindow&) {}
+
+private:
+  MRESULT handlePaint(GWindowMessage& msg);
+  MRESULT handleTimer(GWindowMessage& msg);
+  MRESULT handleChar(GWindowMessage& msg);
+  MRESULT handleActivate(GWindowMessage& msg);
+  MRESULT handleMouse(GWindowMessage& msg);
+  MRESULT handleUserMessageFromThread(GWindowMessage& msg);
+
+public:
+  // ---- Mouse ----
+  void addMouseListener(GMouseListener* listener, bool autoDelete = false);
+  bool fireMouseMoved(const GMouseEvent& ev);
+  bool fireMouseClicked(const GMouseEvent& ev);
+  bool fireMouseDoubleClicked(const GMouseEvent& ev);
+  bool fireMouseButtonDown(const GMouseEvent& ev);
+  bool fireMouseReleased(const GMouseEvent& ev);
+  bool captureMouse(bool capture);
+  bool isMouseCaptured() const { return mouseCaptured; }
+
+  // ---- Timers and caret ----
+  void startTimer(const GString& name, int millis, GObject* userData = nullptr, bool autoDelete = false);
+  void stopTimer(const GString& name);
+  bool isTimerStarted(const GString& name) const;
+  TimerData* getTimerData(const GString& name, bool throwIfMissing) const;
+  void setCaretPos(int x, int y);
+  void setCaretSize(int width, int height);
+  void setCaretOn(bool flag);
+  int getCaretXPos() const { return caretX; }
+  int getCaretYPos() const { return caretY; }
+  void showCaret(bool flag);
+
+protected:
+  void createCaret_();
+  void destroyCaret_();
+  void setCaretPos_();
+
+private:
+  int caretSystemY() const;
+
+public:
+  // ---- Keys and accelerators ----
+  virtual bool onKey(const GKeyMessage& key);
+  virtual bool onKeyDown(const GKeyMessage&) { return false; }
+  virtual bool onKeyUp(const GKeyMessage&) { return false; }
+  bool callDefaultKeyHandler(const GKeyMessage& key, bool callSystem, bool useAccelerators);
+  void setAccelTable(const GString& resourceID);
+  void setAccelTable(GAccelResource* table) { setAccelTable_(table); }
+  GAccelResource* getAccelTable() const { return accelTable; }
+  GAccelItem* getAccelItemByKeyName(const GString& keyName) const;
+  GAccelItem* getAccelItemByCommandID(const GString& commandID) const;
+
+protected:
+  virtual void setAccelTable_(GAccelResource* table) { accelTable = table; }
+
+public:
+  // ---- Commands ----
+  virtual bool executeCommandFromMap(GAbstractCommand*) { return false; }
+  virtual bool executeAbstractCommand(GAbstractCommand* cmd);
+  // Posts a copy of the command (ID and user data) that the message owns,
+  // so that the command may die before the message is handled.
+  void postCommand(const GAbstractCommand* cmd);
+  virtual bool onCommand(int id);
+  // The numeric item IDs of the window's menu; the menu sets it.
+  void setMenuCommandMap(GCommandMap* map) { menuCommandMap = map; }
+  GCommandMap* getMenuCommandMap() const { return menuCommandMap; }
+  virtual void setCommandEnableState(const char*, bool) {}
+  virtual void setCommandToggleState(const char*, bool) {}
+
+  // ---- The error check and debug texts ----
+  // Logs the pending window-system error of this thread, if any, at the
+  // production level; never throws.
+  static void CheckSystemErrorLevel(const GWindow* window, const char* sourceFile, int line, bool flag = false);
+  // The line that the check writes for an error ID; empty for no error.
+  static GString FormatSystemError(ERRORID error, const GWindow* window, const char* sourceFile, int line);
+  // The symbolic name of a window-system error code.
+  static GString GetSystemErrorName(USHORT code);
+  GString getDebugName();
+  void logTrace(const char* file, int line, const char* method, const GString& text);
+  GString getWindowInfoString();
+  GString getWindowTreeString(int depth = 0);
+};
+
+#endif

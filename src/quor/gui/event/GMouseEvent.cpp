@@ -1,0 +1,3 @@
+#include "quor/gui/event/GMouseEvent.h"
+
+GMouseEvent::~GMouseEvent() {}
