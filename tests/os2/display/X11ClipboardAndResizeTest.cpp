@@ -25,31 +25,9 @@ namespace {
 
 constexpr const char* scenarioVariable = "OS2_X11_CLIPBOARD_SCENARIO";
 
-// Runs the named test of this program in a child under a fresh Xvfb, or
-// skips when the server or the tools are missing.
 void runScenario(const char* filter, const std::vector<const char*>& tools)
 {
-  xvfb::XvfbServer server;
-  if (!server.start())
-    GTEST_SKIP() << "no X server can be started here (Xvfb)";
-  for (const char* tool : tools)
-    if (!xvfb::onPath(tool))
-      GTEST_SKIP() << tool << " is not installed";
-  ::setenv(scenarioVariable, "1", 1);
-  ::setenv("OS2_DISPLAY", "x11", 1);
-  char self[4096];
-  ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(n, 0);
-  self[n] = '\0';
-  xvfb::Child scenario;
-  bool started = scenario.start({self, std::string("--gtest_filter=") + filter}, false, true);
-  ::unsetenv(scenarioVariable);
-  ::unsetenv("OS2_DISPLAY");
-  ASSERT_TRUE(started);
-  int rc = -1;
-  for (int i = 0; i < 9000 && !scenario.finished(rc); i++)
-    usleep(10000);
-  EXPECT_EQ(rc, 0) << scenario.output;
+  xvfb::RunScenario(scenarioVariable, filter, tools);
 }
 
 bool inScenario()

@@ -29,28 +29,9 @@ namespace {
 
 constexpr const char* scenarioVariable = "OS2_X11_DRAG_SCENARIO";
 
-// Runs the test again in a child process on a fresh virtual server.
 void runScenario(const char* name)
 {
-  xvfb::XvfbServer server;
-  if (!server.start())
-    GTEST_SKIP() << "no X server can be started here (Xvfb)";
-  if (!xvfb::onPath("xdotool"))
-    GTEST_SKIP() << "xdotool is not installed";
-  ::setenv(scenarioVariable, "1", 1);
-  ::setenv("OS2_DISPLAY", "x11", 1);
-  char self[4096];
-  ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(n, 0);
-  self[n] = '\0';
-  xvfb::Child scenario;
-  ASSERT_TRUE(scenario.start({self, std::string("--gtest_filter=X11DragTest.") + name}, false, true));
-  ::unsetenv(scenarioVariable);
-  ::unsetenv("OS2_DISPLAY");
-  int rc = -1;
-  for (int i = 0; i < 6000 && !scenario.finished(rc); i++)
-    usleep(10000);
-  EXPECT_EQ(rc, 0) << scenario.output;
+  xvfb::RunScenario(scenarioVariable, std::string("X11DragTest.") + name, {"xdotool"});
 }
 
 std::string os2Path(const std::string& native)

@@ -89,29 +89,8 @@ using xpeer::windowNamed;
 
 TEST(X11WindowTest, KeysClicksPaintAndCloseReachTheProgram)
 {
-  if (std::getenv(scenarioVariable) == nullptr) {
-    xvfb::XvfbServer server;
-    if (!server.start())
-      GTEST_SKIP() << "no X server can be started here (Xvfb)";
-    if (!xvfb::onPath("xdotool"))
-      GTEST_SKIP() << "xdotool is not installed";
-    ::setenv(scenarioVariable, "1", 1);
-    ::setenv("OS2_DISPLAY", "x11", 1);
-    char self[4096];
-    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(n, 0);
-    self[n] = '\0';
-    xvfb::Child scenario;
-    ASSERT_TRUE(
-        scenario.start({self, "--gtest_filter=X11WindowTest.KeysClicksPaintAndCloseReachTheProgram"}, false, true));
-    ::unsetenv(scenarioVariable);
-    ::unsetenv("OS2_DISPLAY");
-    int rc = -1;
-    for (int i = 0; i < 3000 && !scenario.finished(rc); i++)
-      usleep(10000);
-    EXPECT_EQ(rc, 0) << scenario.output;
-    return;
-  }
+  if (std::getenv(scenarioVariable) == nullptr)
+    return xvfb::RunScenario(scenarioVariable, "X11WindowTest.KeysClicksPaintAndCloseReachTheProgram", {"xdotool"});
 
   HAB hab = WinInitialize(0);
   ASSERT_NE(hab, 0u);
