@@ -32,6 +32,8 @@ struct InputEvent {
     Wheel,      // the wheel turned by `wheel` notches over the surface
     Enter,      // the pointer came into the surface
     Leave,      // the pointer left the surface
+    Minimized,  // the window manager iconified the surface
+    Restored,   // the window manager showed the iconified surface again
     // Another program drags files over the surface (x, y), leaves it, or
     // drops them; `paths` are local Linux paths it sent, `dragAction` its
     // suggested action. The layer answers with dragAnswer and dragFinished.
@@ -129,6 +131,14 @@ public:
     Move
   };
   [[nodiscard]] virtual bool beginMoveResize(SurfaceId, MoveResize, int /*button*/) { return false; }
+  // The keyboard goes to the surface wherever the display's focus is, while
+  // a menu is up.
+  virtual void grabKeyboard(SurfaceId, bool) {}
+  // A frame minimized (iconified by the window manager) or restored.
+  virtual void minimizeSurface(SurfaceId, bool /*minimized*/) {}
+  // The icon the window manager shows for a frame: pels 0xAARRGGBB, rows
+  // top-down.
+  virtual void setIcon(SurfaceId, int /*width*/, int /*height*/, const uint32_t* /*argb*/) {}
   // The display's own sound for WinAlarm (WA_WARNING, WA_NOTE, WA_ERROR).
   virtual void bell(int /*kind*/) {}
   // The display's double-click time in milliseconds, 0 when it has none; and

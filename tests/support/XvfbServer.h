@@ -4,7 +4,6 @@
 #define TESTS_SUPPORT_XVFBSERVER_H
 
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -211,36 +210,6 @@ private:
   std::string display, savedDisplay;
   bool hadDisplay = false;
 };
-
-// Runs one test of this program again, in a child process on a fresh server
-// with the X11 display, and `variable` set so that the child knows it is the
-// scenario (the layer keeps one display for the whole process). Skips when
-// the server or one of the tools is missing; the child's failures fail the
-// calling test.
-inline void RunScenario(const char* variable, const std::string& filter, const std::vector<const char*>& tools)
-{
-  XvfbServer server;
-  if (!server.start())
-    GTEST_SKIP() << "no X server can be started here (Xvfb)";
-  for (const char* tool : tools)
-    if (!onPath(tool))
-      GTEST_SKIP() << tool << " is not installed";
-  ::setenv(variable, "1", 1);
-  ::setenv("OS2_DISPLAY", "x11", 1);
-  char self[4096];
-  ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(n, 0);
-  self[n] = '\0';
-  Child scenario;
-  bool started = scenario.start({self, "--gtest_filter=" + filter}, false, true);
-  ::unsetenv(variable);
-  ::unsetenv("OS2_DISPLAY");
-  ASSERT_TRUE(started);
-  int rc = -1;
-  for (int i = 0; i < 9000 && !scenario.finished(rc); i++)
-    usleep(10000);
-  EXPECT_EQ(rc, 0) << scenario.output;
-}
 
 }  // namespace xvfb
 

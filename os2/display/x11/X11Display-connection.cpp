@@ -150,7 +150,9 @@ std::unique_ptr<Display> openX11Display(const char* displayName, bool sharedMemo
                                           "TEXT",
                                           "INCR",
                                           "OS2_CLIPBOARD",
-                                          "Scroll Lock"};
+                                          "Scroll Lock",
+                                          "_NET_WM_ICON",
+                                          "WM_STATE"};
   static_assert(sizeof atomNames / sizeof atomNames[0] == sizeof impl->atoms / sizeof(Atom));
   if (XInternAtoms(d, const_cast<char**>(atomNames), int(sizeof atomNames / sizeof atomNames[0]), False,
                    reinterpret_cast<Atom*>(&impl->atoms)) == 0) {

@@ -140,6 +140,9 @@ struct Surface {
   bool mapped = false;
   bool shown = false;       // asked to be mapped
   bool focusOnMap = false;  // activated before the server mapped it
+  bool grabOnMap = false;   // the pointer's grab, asked for before the server mapped it
+  bool keysOnMap = false;   // the keyboard's grab, likewise
+  bool iconic = false;      // minimized, as the window manager's WM_STATE has it
   Display::SurfaceKind kind = Display::FrameSurface;
   Mirror mirror;
 };
@@ -189,7 +192,7 @@ struct X11Display::Impl {
   struct {
     Atom wmProtocols, wmDeleteWindow, netWmPing, netWmName, netWmIconName, utf8String, motifHints, netWmPid,
         netWmWindowType, netWmTypeNormal, netWmMoveResize, netSupported, netActiveWindow, clipboard, targets, timestamp,
-        text, incr, transfer, scrollLock;
+        text, incr, transfer, scrollLock, netWmIcon, wmState;
   } atoms{};
 
   std::map<SurfaceId, std::unique_ptr<Surface>> surfaces;
@@ -294,6 +297,9 @@ struct X11Display::Impl {
   // Clipboard (X11Display-clipboard.cpp).
   void serveSelection(const XSelectionRequestEvent& r);
   void continueIncrement(const XPropertyEvent& p);
+  // A change of a surface's WM_STATE: the window manager minimized or
+  // restored it. False for any other property.
+  bool onStateChange(const XPropertyEvent& p);
   bool sendProperty(::Window requestor, Atom property, Atom type, const std::string& data);
   bool readSelection(Atom target, std::string& out, bool& answered);
   bool readProperty(Atom property, std::string& out, Atom& type);

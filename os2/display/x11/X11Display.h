@@ -40,6 +40,9 @@ public:
   void dispatchEvents(InputSink& sink) override;
   void setSurfaceKind(SurfaceId id, SurfaceKind kind) override;
   bool beginMoveResize(SurfaceId id, MoveResize how, int button) override;
+  void grabKeyboard(SurfaceId id, bool grab) override;
+  void setIcon(SurfaceId id, int width, int height, const uint32_t* argb) override;
+  void minimizeSurface(SurfaceId id, bool minimized) override;
   void bell(int kind) override;
   int doubleClickTime() const override;
   void setDoubleClick(int millis, int cx, int cy) override;

@@ -825,6 +825,204 @@ PCSZ LxQueryDisplayName(void);
 // message carries: a waiting sender, an owned payload.
 BOOL LxSetDiscardHook(void (*hook)(const QMSG* pqmsg));
 
+// Frames: more messages, and the commands of WM_SYSCOMMAND (mp1) with
+// their source (the low word of mp2).
+#define WM_MINMAXFRAME 0x0046
+#define SC_SIZE 0x8000
+#define SC_MOVE 0x8001
+#define SC_MINIMIZE 0x8002
+#define SC_MAXIMIZE 0x8003
+#define SC_CLOSE 0x8004
+#define SC_NEXT 0x8005
+#define SC_APPMENU 0x8006
+#define SC_SYSMENU 0x8007
+#define SC_RESTORE 0x8008
+#define CMDSRC_PUSHBUTTON 1
+#define CMDSRC_MENU 2
+#define CMDSRC_ACCELERATOR 3
+#define CMDSRC_OTHER 0
+// Title bars.
+#define TBM_SETHILITE 0x01E3
+#define TBM_QUERYHILITE 0x01E4
+// The frame rectangle of a client rectangle (fClient FALSE) or the client
+// rectangle of a frame rectangle (fClient TRUE), in the frame's parent's
+// coordinates, for the frame's present decorations.
+BOOL WinCalcFrameRect(HWND hwndFrame, PRECTL prcl, BOOL fClient);
+
+// Menus.
+#define MS_ACTIONBAR 0x00000010UL
+#define MS_TITLEBUTTON 0x00000020UL
+#define MS_VERTICALFLIP 0x00000040UL
+#define MIT_END (-1)
+#define MIT_NONE (-1)
+#define MIT_MEMERROR (-1)
+#define MIT_ERROR (-1)
+#define MIT_FIRST (-2)
+#define MIT_LAST (-3)
+#define MIS_TEXT 0x0001
+#define MIS_BITMAP 0x0002
+#define MIS_SEPARATOR 0x0004
+#define MIS_OWNERDRAW 0x0008
+#define MIS_SUBMENU 0x0010
+#define MIS_MULTMENU 0x0020
+#define MIS_SYSCOMMAND 0x0040
+#define MIS_HELP 0x0080
+#define MIS_STATIC 0x0100
+#define MIS_BUTTONSEPARATOR 0x0200
+#define MIS_BREAK 0x0400
+#define MIS_BREAKSEPARATOR 0x0800
+#define MIA_NODISMISS 0x0020
+#define MIA_FRAMED 0x1000
+#define MIA_CHECKED 0x2000
+#define MIA_DISABLED 0x4000
+#define MIA_HILITED 0x8000
+#define MM_INSERTITEM 0x0180
+#define MM_DELETEITEM 0x0181
+#define MM_QUERYITEM 0x0182
+#define MM_SETITEM 0x0183
+#define MM_QUERYITEMCOUNT 0x0184
+#define MM_STARTMENUMODE 0x0185
+#define MM_ENDMENUMODE 0x0186
+#define MM_REMOVEITEM 0x0188
+#define MM_SELECTITEM 0x0189
+#define MM_QUERYSELITEMID 0x018A
+#define MM_QUERYITEMTEXT 0x018B
+#define MM_QUERYITEMTEXTLENGTH 0x018C
+#define MM_SETITEMHANDLE 0x018D
+#define MM_SETITEMTEXT 0x018E
+#define MM_ITEMPOSITIONFROMID 0x018F
+#define MM_ITEMIDFROMPOSITION 0x0190
+#define MM_QUERYITEMATTR 0x0191
+#define MM_SETITEMATTR 0x0192
+#define MM_ISITEMVALID 0x0193
+#define MM_QUERYITEMRECT 0x0194
+// Pop-up menus: where the point lies in the menu, and which buttons and keys
+// work it.
+#define PU_POSITIONONITEM 0x0001
+#define PU_HCONSTRAIN 0x0002
+#define PU_VCONSTRAIN 0x0004
+#define PU_NONE 0x0000
+#define PU_MOUSEBUTTON1DOWN 0x0008
+#define PU_MOUSEBUTTON2DOWN 0x0010
+#define PU_MOUSEBUTTON3DOWN 0x0018
+#define PU_SELECTITEM 0x0020
+#define PU_MOUSEBUTTON1 0x0040
+#define PU_MOUSEBUTTON2 0x0080
+#define PU_MOUSEBUTTON3 0x0100
+#define PU_KEYBOARD 0x0200
+
+typedef struct _MENUITEM {
+  SHORT iPosition;
+  USHORT afStyle;
+  USHORT afAttribute;
+  USHORT id;
+  HWND hwndSubMenu;
+  uintptr_t hItem;  // the text's pointer for MIS_TEXT; the owner's datum otherwise
+} MENUITEM, *PMENUITEM;
+
+// WM_MEASUREITEM and WM_DRAWITEM of owner-drawn items (mp2).
+typedef struct _OWNERITEM {
+  HWND hwnd;
+  HPS hps;
+  ULONG fsState;
+  ULONG fsAttribute;
+  ULONG fsStateOld;
+  ULONG fsAttributeOld;
+  RECTL rclItem;
+  LONG idItem;
+  uintptr_t hItem;
+} OWNERITEM, *POWNERITEM;
+
+// A menu window with no items yet; its parent and owner are hwndParent. The
+// layer reads no resources, so a template is refused.
+HWND WinCreateMenu(HWND hwndParent, PVOID lpmt);
+BOOL WinPopupMenu(HWND hwndParent, HWND hwndOwner, HWND hwndMenu, LONG x, LONG y, LONG idItem, ULONG fs);
+
+// Dialogs. The template is the system's packed record: DLGTEMPLATE and its
+// DLGTITEMs, with offsets from the template's start.
+#pragma pack(push, 2)
+typedef struct _DLGTITEM {
+  USHORT fsItemStatus;
+  USHORT cChildren;
+  USHORT cchClassName;
+  USHORT offClassName;
+  USHORT cchText;
+  USHORT offText;
+  ULONG flStyle;
+  SHORT x;
+  SHORT y;
+  SHORT cx;
+  SHORT cy;
+  USHORT id;
+  USHORT offPresParams;
+  USHORT offCtlData;
+} DLGTITEM, *PDLGTITEM;
+
+typedef struct _DLGTEMPLATE {
+  USHORT cbTemplate;
+  USHORT type;
+  USHORT codepage;
+  USHORT offadlgti;
+  USHORT fsTemplateStatus;
+  USHORT iItemFocus;
+  USHORT coffPresParams;
+  DLGTITEM adlgti[1];
+} DLGTEMPLATE, *PDLGTEMPLATE;
+#pragma pack(pop)
+
+#define DID_OK 1
+#define DID_CANCEL 2
+#define DID_ERROR 0xFFFF
+#define FF_FLASHWINDOW 0x0001
+#define FF_ACTIVE 0x0002
+#define FF_FLASHHILITE 0x0004
+#define FF_OWNERHIDDEN 0x0008
+#define FF_OWNERDISABLED 0x0020
+#define FF_SELECTED 0x0040
+#define FF_NOACTIVATESWP 0x0080
+#define FS_SYSMODAL 0x00000040UL
+
+HWND WinCreateDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, PDLGTEMPLATE pdlgt, PVOID pCreateParams);
+// Loads a dialog from a resource module; the layer reads no resources, so it
+// answers DID_ERROR.
+ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, ULONG hmod, ULONG idDlg, PVOID pCreateParams);
+MRESULT WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2);
+BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult);
+ULONG WinProcessDlg(HWND hwndDlg);
+BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, PCSZ pszText);
+ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, PSZ pchBuffer);
+
+// Tracking a rectangle with the mouse or the keyboard (split bars).
+#define TF_LEFT 0x0001
+#define TF_TOP 0x0002
+#define TF_RIGHT 0x0004
+#define TF_BOTTOM 0x0008
+#define TF_MOVE 0x000F
+#define TF_SETPOINTERPOS 0x0010
+#define TF_GRID 0x0020
+#define TF_STANDARD 0x0040
+#define TF_ALLINBOUNDARY 0x0080
+#define TF_VALIDATETRACKRECT 0x0100
+#define TF_PARTINBOUNDARY 0x0200
+
+typedef struct _TRACKINFO {
+  LONG cxBorder;
+  LONG cyBorder;
+  LONG cxGrid;
+  LONG cyGrid;
+  LONG cxKeyboard;
+  LONG cyKeyboard;
+  RECTL rclTrack;
+  RECTL rclBoundary;
+  POINTL ptlMinTrackSize;
+  POINTL ptlMaxTrackSize;
+  ULONG fs;
+} TRACKINFO, *PTRACKINFO;
+
+// Tracks the rectangle in hwnd's coordinates until a button release or
+// Enter (TRUE, the rectangle moved) or Esc (FALSE, the rectangle as given).
+BOOL WinTrackRect(HWND hwnd, HPS hps, PTRACKINFO ptinfo);
+
 // Message boxes. Without a display the box writes its title and text to the
 // standard error stream and answers at once with the button that commits to
 // nothing: OK, else Cancel, else No, else Abort.
@@ -845,6 +1043,9 @@ BOOL LxSetDiscardHook(void (*hook)(const QMSG* pqmsg));
 #define MB_INFORMATION MB_ICONASTERISK
 #define MB_WARNING MB_ICONEXCLAMATION
 #define MB_ERROR MB_ICONHAND
+#define MB_DEFBUTTON1 0x0000
+#define MB_DEFBUTTON2 0x0100
+#define MB_DEFBUTTON3 0x0200
 #define MB_APPLMODAL 0x0000
 #define MB_SYSTEMMODAL 0x1000
 #define MB_MOVEABLE 0x4000

@@ -225,6 +225,7 @@ void GCImpl::StartCollectorThread()
       GSynchronizer lock(&gc);
       if (!thread.isRunning()) {
         thread.stop = false;
+        thread.wake.reset();
         thread.start();
         return;
       }
@@ -248,8 +249,8 @@ void GCImpl::StopCollectorThread()
     GSynchronizer lock(&gc);
     thread.stop = true;
   }
-  // Cuts the second's sleep short, so that shutting down does not wait for it.
-  thread.interrupt();
+  // Cuts the second's wait short, so that shutting down does not wait for it.
+  thread.wake.notifyAll();
   thread.waitUntilTheThreadHasExited();
 }
 
@@ -504,7 +505,7 @@ GCImpl::GCThread::~GCThread()
 void GCImpl::GCThread::run()
 {
   while (!stop) {
-    GThread::Sleep(1000);
+    (void)wake.wait(1000);
     if (stop)
       break;
     try {

@@ -53,6 +53,10 @@ public:
 
   private:
     std::atomic<bool> stop{false};
+    // The second between collections is waited on here rather than in
+    // GThread::Sleep, which forgets an interrupt that comes before it sleeps:
+    // a stop posted an instant before the wait would cost the whole second.
+    GEventSemaphore wake;
 
   public:
     GCThread();

@@ -10,6 +10,7 @@
 
 #include "os2.h"
 
+#include "support/X11Scenario.h"
 #include "support/XPeer.h"
 #include "support/XvfbServer.h"
 
@@ -27,49 +28,17 @@ constexpr const char* scenarioVariable = "OS2_X11_CLIPBOARD_SCENARIO";
 
 void runScenario(const char* filter, const std::vector<const char*>& tools)
 {
-  xvfb::RunScenario(scenarioVariable, filter, tools);
+  xvfb::runScenario(scenarioVariable, filter, tools);
 }
 
 bool inScenario()
 {
-  return std::getenv(scenarioVariable) != nullptr;
+  return xvfb::inScenario(scenarioVariable);
 }
 
-// The X11 backend serves the clipboard from the event loop of the thread that
-// owns the display, so every wait here keeps that loop running.
-void pumpMessages(HAB hab, int ms)
-{
-  for (int i = 0; i < ms / 10; i++) {
-    QMSG q;
-    while (WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE))
-      (void)WinDispatchMsg(hab, &q);
-    usleep(10000);
-  }
-}
-
-template <class Pred>
-// The limits are generous: under the sanitizers and a full parallel suite,
-// xclip alone can take seconds to read 700 KB and take the selection.
-bool pumpUntil(HAB hab, Pred done, int ms = 20000)
-{
-  for (int i = 0; i < ms / 10; i++) {
-    pumpMessages(hab, 10);
-    if (done())
-      return true;
-  }
-  return false;
-}
-
-// Runs an X program to its end while the program's messages are pumped;
-// its exit status, -1 when it did not end in time.
-int runPumping(HAB hab, xvfb::Child& c)
-{
-  int rc = -1;
-  if (!pumpUntil(
-          hab, [&] { return c.finished(rc); }, 30000))
-    return -1;
-  return rc;
-}
+using xvfb::pumpMessages;
+using xvfb::pumpUntil;
+using xvfb::runPumping;
 
 // The same while the program sleeps in WinGetMsg: a window-less timer lets
 // it look at the child now and then, but only the X connection's descriptor

@@ -10,6 +10,7 @@
 #include "os2.h"
 
 #include "support/TempDir.h"
+#include "support/X11Scenario.h"
 #include "support/XPeer.h"
 #include "support/XvfbServer.h"
 #include "os2/lxtest.h"
@@ -29,35 +30,10 @@ namespace {
 
 constexpr const char* scenarioVariable = "OS2_X11_DRAG_SCENARIO";
 
-void runScenario(const char* name)
-{
-  xvfb::RunScenario(scenarioVariable, std::string("X11DragTest.") + name, {"xdotool"});
-}
-
 std::string os2Path(const std::string& native)
 {
   char buf[1024];
   return LxFromNativePath(native.c_str(), buf, sizeof buf) == 0 ? buf : "";
-}
-
-void pumpFor(HAB hab, int ms)
-{
-  for (int i = 0; i < ms / 10; i++) {
-    QMSG q;
-    while (WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE))
-      (void)WinDispatchMsg(hab, &q);
-    usleep(10000);
-  }
-}
-
-bool pumpUntil(HAB hab, const std::function<bool()>& done, int ms = 10000)
-{
-  for (int i = 0; i < ms / 10; i++) {
-    pumpFor(hab, 10);
-    if (done())
-      return true;
-  }
-  return false;
 }
 
 // --- The peer ---------------------------------------------------------------------
@@ -247,8 +223,8 @@ DropResult peerDrops(Peer& p, Window target, const std::string& list, int rootX,
 
 TEST(X11DragTest, DropOfAnotherProgramNamesOnlyItsLocalFiles)
 {
-  if (std::getenv(scenarioVariable) == nullptr)
-    return runScenario("DropOfAnotherProgramNamesOnlyItsLocalFiles");
+  if (!xvfb::inScenario(scenarioVariable))
+    return xvfb::runScenario(scenarioVariable, "X11DragTest.DropOfAnotherProgramNamesOnlyItsLocalFiles", {"xdotool"});
 
   support::TempDir temp("x11drag");
   ASSERT_TRUE(temp.valid());
@@ -261,8 +237,8 @@ TEST(X11DragTest, DropOfAnotherProgramNamesOnlyItsLocalFiles)
   ASSERT_TRUE(peer.open());
   peer.makeWindow(0, 0, false);
   Window target = 0;
-  ASSERT_TRUE(pumpUntil(prog.hab, [&] { return (target = windowNamed(peer.d, peer.root, "DropTarget")) != 0; }));
-  pumpFor(prog.hab, 100);
+  ASSERT_TRUE(xvfb::pumpUntil(prog.hab, [&] { return (target = windowNamed(peer.d, peer.root, "DropTarget")) != 0; }));
+  xvfb::pumpMessages(prog.hab, 100);
 
   std::atomic<bool> done{false};
   DropResult mixed, none;
@@ -275,7 +251,7 @@ TEST(X11DragTest, DropOfAnotherProgramNamesOnlyItsLocalFiles)
     none = peerDrops(peer, target, "http://example.com/a\r\nfile://" + dir + "/gone\r\n", 250, 500);
     done = true;
   });
-  bool ended = pumpUntil(
+  bool ended = xvfb::pumpUntil(
       prog.hab, [&] { return done.load(); }, 30000);
   other.join();
   ASSERT_TRUE(ended);
@@ -298,8 +274,8 @@ TEST(X11DragTest, DropOfAnotherProgramNamesOnlyItsLocalFiles)
 
 TEST(X11DragTest, DragOutOffersPercentEncodedUris)
 {
-  if (std::getenv(scenarioVariable) == nullptr)
-    return runScenario("DragOutOffersPercentEncodedUris");
+  if (!xvfb::inScenario(scenarioVariable))
+    return xvfb::runScenario(scenarioVariable, "X11DragTest.DragOutOffersPercentEncodedUris", {"xdotool"});
 
   support::TempDir temp("x11drag");
   ASSERT_TRUE(temp.valid());
@@ -312,12 +288,12 @@ TEST(X11DragTest, DragOutOffersPercentEncodedUris)
   ASSERT_TRUE(peer.open());
   peer.makeWindow(600, 300, true);
   Window ours = 0;
-  ASSERT_TRUE(pumpUntil(prog.hab, [&] {
+  ASSERT_TRUE(xvfb::pumpUntil(prog.hab, [&] {
     ours = windowNamed(peer.d, peer.root, "DragSource");
     XWindowAttributes a{};
     return ours != 0 && XGetWindowAttributes(peer.d, ours, &a) && a.map_state == IsViewable;
   }));
-  pumpFor(prog.hab, 100);
+  xvfb::pumpMessages(prog.hab, 100);
 
   PDRAGINFO info = DrgAllocDraginfo(2);
   ASSERT_NE(info, nullptr);

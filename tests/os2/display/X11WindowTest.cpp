@@ -9,6 +9,7 @@
 
 #include "os2.h"
 
+#include "support/X11Scenario.h"
 #include "support/XPeer.h"
 #include "support/XvfbServer.h"
 
@@ -55,26 +56,8 @@ MRESULT SmokeProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-void pumpMessages(HAB hab, int ms)
-{
-  for (int i = 0; i < ms / 10; i++) {
-    QMSG q;
-    while (WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE))
-      (void)WinDispatchMsg(hab, &q);
-    usleep(10000);
-  }
-}
-
-template <class Pred>
-bool pumpUntil(HAB hab, Pred done, int ms = 3000)
-{
-  for (int i = 0; i < ms / 10; i++) {
-    pumpMessages(hab, 10);
-    if (done())
-      return true;
-  }
-  return false;
-}
+using xvfb::pumpMessages;
+using xvfb::pumpUntil;
 
 const Seen* find(ULONG msg, HWND hwnd)
 {
@@ -89,8 +72,8 @@ using xpeer::windowNamed;
 
 TEST(X11WindowTest, KeysClicksPaintAndCloseReachTheProgram)
 {
-  if (std::getenv(scenarioVariable) == nullptr)
-    return xvfb::RunScenario(scenarioVariable, "X11WindowTest.KeysClicksPaintAndCloseReachTheProgram", {"xdotool"});
+  if (!xvfb::inScenario(scenarioVariable))
+    return xvfb::runScenario(scenarioVariable, "X11WindowTest.KeysClicksPaintAndCloseReachTheProgram", {"xdotool"});
 
   HAB hab = WinInitialize(0);
   ASSERT_NE(hab, 0u);
