@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "drag/drag.h"
 #include "input.h"
 #include "os2/lxtest.h"
 #include "pm.h"
@@ -404,7 +405,10 @@ void deliverKey(const os2::display::InputEvent& e, ULONG time)
       return;
   ULONG repeat = std::clamp<ULONG>(e.repeat, 1, 255);
   MPARAM mp1 = MPARAM(uintptr_t(flags & 0xFFFF) | (uintptr_t(repeat) << 16) | (uintptr_t(e.scanCode & 0xFF) << 24));
-  MPARAM mp2 = MPARAM(uintptr_t(e.codePoint & 0xFFFF) | (uintptr_t(e.virtualKey & 0xFFFF) << 16));
+  // The character's low 16 bits are where PM has them; the bits above, for
+  // characters beyond the first plane, ride above the virtual key.
+  MPARAM mp2 = MPARAM(uintptr_t(e.codePoint & 0xFFFF) | (uintptr_t(e.virtualKey & 0xFFFF) << 16) |
+                      (uint64_t((e.codePoint >> 16) & 0x1F) << 32));
   post(target, WM_CHAR, mp1, mp2, time);
 }
 
@@ -418,6 +422,7 @@ void deliverInput(const os2::display::InputEvent& e)
   HWND activateTop = 0;
   HWND closeTop = 0;
   SWP configure{};
+  bool foreignDrag = false;
   HWND stateTop = 0;
   ULONG stateChange = 0;
   {
@@ -497,10 +502,19 @@ void deliverInput(const os2::display::InputEvent& e)
         configure.y = s.desktop.cy - (e.y + configure.cy);
       }
       break;
+    case os2::display::InputEvent::DragOver:
+    case os2::display::InputEvent::DragLeave:
+    case os2::display::InputEvent::DragDrop:
+      foreignDrag = true;
+      break;
     default:
       break;
     }
   }
+  // Another program's drag talks to the windows, which must not find the
+  // lock held.
+  if (foreignDrag)
+    os2::pm::drag::foreignEvent(e);
   // Activation and closing are posted to the window's own thread, which
   // carries them out between messages.
   if (activateTop != 0)

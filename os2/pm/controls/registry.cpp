@@ -1,9 +1,14 @@
 // The predefined window classes. Each built-in control registers its class
 // here, so that adding one never changes the core of the layer.
 #include "../pm.h"
+#include "button.h"
 #include "dialog.h"
+#include "entryfield.h"
 #include "frame.h"
+#include "listbox.h"
 #include "menu.h"
+#include "scrollbar.h"
+#include "spinbutton.h"
 
 namespace os2::pm {
 
@@ -14,6 +19,11 @@ void registerBuiltInControls()
   registerFrameClass();
   registerMenuClass();
   registerMessageBoxClasses();
+  registerButtonClass();
+  registerScrollBarClass();
+  registerEntryFieldClass();
+  registerListBoxClass();
+  registerSpinButtonClass();
 }
 
 }  // namespace os2::pm
