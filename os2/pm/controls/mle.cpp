@@ -824,7 +824,9 @@ MRESULT mleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     std::string t = p->pszText == nullptr              ? std::string()
                     : (p->fsStatus & WPM_CCHTEXT) != 0 ? std::string(p->pszText, strnlen(p->pszText, p->cchText))
                                                        : std::string(p->pszText);
-    (void)replace(*m, 0, m->text.size(), fromUtf8(t));
+    // A text past the limit is refused like any other edit.
+    if (!replace(*m, 0, m->text.size(), fromUtf8(t)))
+      return FALSE;
     m->anchor = m->cursor = 0;
     m->firstLine = 0;
     m->xOffset = 0;

@@ -315,6 +315,8 @@ TEST_F(MleTest, TabGoesToTheOwnerWhenIgnoredAndTheLimitHolds)
   EXPECT_EQ(send(MLM_INSERT, MPFROMP("\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F!")), 0);
   EXPECT_EQ(codes, std::vector<USHORT>{MLN_OVERFLOW});
   EXPECT_EQ(send(MLM_INSERT, MPFROMP("\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F")), 8);
+  EXPECT_FALSE(WinSetWindowText(mle, "12345"));
+  EXPECT_EQ(text(), "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F");
   ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, mle));
   codes.clear();
   type(U"x");
