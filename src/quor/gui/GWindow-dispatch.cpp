@@ -313,7 +313,7 @@ MRESULT GWindow::handlePaint(GWindowMessage& msg)
     return 0;
   const int height = r.yTop - r.yBottom;
   const GRectangle rect(r.xLeft, nativeY ? r.yBottom : convertY(r.yBottom) - height + 1, r.xRight - r.xLeft, height);
-  GGraphics g(*this, hps);
+  GGraphics g(hps, *this);
   try {
     (void)onPaintBorder(g);
     (void)onPaintBackground(g, rect);

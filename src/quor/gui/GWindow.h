@@ -7,6 +7,7 @@
 #include "quor/gui/GInsets.h"
 #include "quor/gui/GPoint.h"
 #include "quor/gui/GRectangle.h"
+#include "quor/gui/GSystemYConverter.h"
 #include "quor/gui/GWindowClass.h"
 #include "quor/gui/event/GWindowMessage.h"
 #include "quor/primitives/GString.h"
@@ -16,6 +17,8 @@
 class GAbstractCommand;
 class GAccelItem;
 class GAccelResource;
+class GBorder;
+class GLayoutManager;
 class GCommandMap;
 class GDialogMessage;
 class GGraphics;
@@ -34,7 +37,7 @@ class GUserMessage;
 // - construction and life cycle - the tree, names and owned windows -
 // messages out - dispatch and the handlers - mouse - timers and caret -
 // keys and accelerators - commands - the error check and debug texts.
-class GWindow : public GObject
+class GWindow : public GObject, public GSystemYConverter
 {
 public:
   // ---- Messages and options ----
@@ -151,6 +154,15 @@ private:
   // until its next size change, so that a faulty handler cannot flood the
   // screen with error boxes.
   int paintFailures = 0;
+  // Geometry and layout.
+  GInsets insets;
+  GDimension* preferredSize = nullptr;
+  GDimension* minimumSize = nullptr;
+  GDimension* maximumSize = nullptr;
+  GLayoutManager* layoutManager = nullptr;
+  bool autoDeleteLayoutManager = false;
+  GBorder* border = nullptr;
+  bool autoDeleteBorder = false;
 
   void setUpMembers();
   void releaseSystemWindow();
@@ -192,10 +204,10 @@ public:
   WinEntry* getWinEntry() const { return winEntry; }
   const GWindowClass& getWindowClass() const { return *windowClass; }
   virtual bool isAlive() const { return hwnd != NULLHANDLE; }
-  bool isNativeYCoordinates() const { return nativeY; }
+  virtual bool isNativeYCoordinates() const override { return nativeY; }
   void setNativeYCoordinates(bool flag);
   // The system's bottom-up y and the window's top-down y, both ways.
-  int convertY(int y) const;
+  virtual int convertY(int y) const override;
   int getOptions() const { return options; }
   bool hasOption(int option) const { return (options & option) != 0; }
 
@@ -228,11 +240,70 @@ public:
   virtual void setForegroundColor(const GColor& color);
   virtual void setFontNameSize(const GString& font);
 
-  // ---- Geometry the core needs ----
-  virtual bool isVisible() const;
+  // ---- Geometry and layout ----
+  // Sizes are the preferred, minimum or maximum size, else the layout
+  // manager's, else the defaults, always plus the insets.
+  virtual int getPreferredWidth() const;
+  virtual int getPreferredHeight() const;
+  GDimension getPreferredSize() const { return GDimension(getPreferredWidth(), getPreferredHeight()); }
+  virtual int getMinimumWidth() const;
+  virtual int getMinimumHeight() const;
+  GDimension getMinimumSize() const { return GDimension(getMinimumWidth(), getMinimumHeight()); }
+  virtual int getMaximumWidth() const;
+  virtual int getMaximumHeight() const;
+  GDimension getMaximumSize() const { return GDimension(getMaximumWidth(), getMaximumHeight()); }
+  void setPreferredSize(const GDimension& size);
+  const GInsets& getInsets() const { return insets; }
+  // Different insets lay the window out again.
+  void setInsets(const GInsets& insets);
+  GRectangle getInnerRect() const;
+
+  // Positions are the system's, bottom-up, relative to the parent.
+  virtual GPoint getWindowPos() const;
+  GPoint getWindowPosOnScreen() const;
   virtual GDimension getWindowSize() const;
-  virtual void layout() {}
+  virtual GRectangle getWindowRect() const;
+  // The y is in the parent's direction: top-down, to the window's top edge,
+  // when the parent's coordinates are not native.
+  virtual void setWindowPos(int x, int y);
+  virtual void setWindowSize(int width, int height);
+  virtual void setWindowBounds(int x, int y, int width, int height);
+  void setWindowPosOnScreen(int x, int y, bool keepOnScreen);
+
+  // The window's own visibility bit, whatever its parents show.
+  virtual bool isVisible() const;
+  // Hiding releases a mouse capture held by the window or below it.
+  virtual void setVisible(bool flag = true);
+  virtual bool isEnabled() const;
+  virtual void setEnabled(bool enable = true, bool repaint = true);
+  virtual bool isMinimized() const;
+  virtual bool isMaximized() const;
+  virtual void setMinimized(bool flag);
+  virtual void setMaximized(bool flag);
+  bool isWindowStyleBit8() const;
+  void setWindowStyleBit8(bool flag);
+
+  GLayoutManager* getLayoutManager() const { return layoutManager; }
+  void setLayoutManager(GLayoutManager* manager, bool autoDelete = true);
+  void setLayoutConstraints(const GString& constraints, bool relayoutParent = false);
+  // The first child whose constraints equal the text, with case.
+  GWindow* getChildWindowByLayoutConstraints(const GString& constraints) const;
+  virtual void layout();
+  // One layout 250 ms after the first of any number of calls.
+  void postLayout();
+  bool isLayoutPending() const { return layoutPending; }
+
+  void invalidateRect(const GRectangle* rect) const;
+  void validateRect(const GRectangle* rect) const;
   void invalidateAll(bool includeChildren) const;
+  void validateAll(bool includeChildren) const;
+  void updateWindow() const;
+  void scrollWindow(int dx, int dy, bool invalidate = true, const GRectangle* scrollRect = nullptr,
+                    const GRectangle* clipRect = nullptr);
+  GBorder* getBorder() const { return border; }
+  void setBorder(GBorder* border, bool autoDelete = true);
+
+  static int GetVScrollbarWidth();
 
   // ---- The tree, names and owned windows ----
   const GString& getFullName();
@@ -305,7 +376,7 @@ protected:
   virtual bool onMenuSelect(int) { return false; }
   virtual bool onPaint(GGraphics&, const GRectangle&) { return false; }
   virtual bool onPaintBackground(GGraphics& g, const GRectangle& rect);
-  virtual bool onPaintBorder(GGraphics&) { return false; }
+  virtual bool onPaintBorder(GGraphics& g);
   virtual bool onPaintText(GGraphics&, const GRectangle&) { return false; }
   virtual bool onPresParamChanged(int paramID);
   virtual bool onSize(int, int);
