@@ -260,10 +260,11 @@ void GGraphics::drawIcon(int x, int y, const GIcon& icon, bool small) const
   if (icon.getImage() != nullptr && icon.getMask() != nullptr) {
     const int w = icon.getWidth();
     const int h = icon.getHeight();
-    const LONG y1 = convertY(y);
-    const LONG y2 = convertY(y + h - 1);
+    // (x, y) is the lower left corner in either direction, so the icon
+    // always stands on row y.
+    const LONG bottom = convertY(y);
     // Target corners, then the source corner.
-    POINTL pts[3] = {{x, std::min(y1, y2)}, {x + w - 1, std::max(y1, y2)}, {0, 0}};
+    POINTL pts[3] = {{x, bottom}, {x + w - 1, bottom + h - 1}, {0, 0}};
     (void)GpiWCBitBlt(hps, icon.getMask()->getHandle(), 3, pts, ROP_SRCAND, BBO_IGNORE);
     (void)GpiWCBitBlt(hps, icon.getImage()->getHandle(), 3, pts, ROP_SRCPAINT, BBO_IGNORE);
   } else if (icon.getPointer() != NULLHANDLE) {
@@ -363,7 +364,9 @@ GArray<GString>& GGraphics::getWordWrappedText(const GString& text, int width, G
     const char c = k == count ? '\n' : text.charAt(at(k));
     // Nothing fits a width of 0 or less: such a text is only split at its
     // line feeds, so that the scan ends.
-    if (width > 0 && k > start) {
+    // A line of one character stands even when that character alone is too
+    // wide, so that the scan always advances.
+    if (width > 0 && k - start >= 2) {
       const int w = getWidthOfString(TrimLineEnds(text.substring(at(start), at(k))));
       if (width <= w) {
         if (lastBreak > 0) {
@@ -371,15 +374,11 @@ GArray<GString>& GGraphics::getWordWrappedText(const GString& text, int width, G
           lines.add(new GString(TrimLineEnds(text.substring(at(start), at(lastBreak)))));
           start = lastBreak + 1;
           k = start;
-        } else if (k - start > 1) {
+        } else {
           // Inside a word: the line ends before the character that made it
           // overflow, and the next line starts with it.
           lines.add(new GString(TrimLineEnds(text.substring(at(start), at(k - 1)))));
           start = k - 1;
-        } else {
-          // One character wider than the whole width stands alone.
-          lines.add(new GString(TrimLineEnds(text.substring(at(start), at(k)))));
-          start = k;
         }
         lastBreak = 0;
         continue;
