@@ -490,7 +490,7 @@ bool GWindow::onPaintBackground(GGraphics& g, const GRectangle& rect)
 {
   if (!hasOption(OPT_FILL_BACKGROUND))
     return false;
-  g.fillRectangle(rect, backgroundColor);
+  g.fillRectangle(rect, getBackgroundColor());
   return true;
 }
 
@@ -499,13 +499,13 @@ bool GWindow::onPresParamChanged(int paramID)
   switch (paramID) {
   case PP_FONTNAMESIZE:
     invalidateAll(false);
-    return onFontNameSizeChanged(fontNameSize);
+    return onFontNameSizeChanged(getFontNameSize());
   case PP_BACKGROUNDCOLOR:
     invalidateAll(false);
-    return onBackgroundColorChanged(backgroundColor);
+    return onBackgroundColorChanged(getBackgroundColor());
   case PP_FOREGROUNDCOLOR:
     invalidateAll(false);
-    return onForegroundColorChanged(foregroundColor);
+    return onForegroundColorChanged(getForegroundColor());
   default:
     return false;
   }

@@ -453,7 +453,6 @@ GWindow& GWindow::getComponentByID(const GString& id)
 
 void GWindow::setBackgroundColor(const GColor& color)
 {
-  backgroundColor = color;
   if (hwnd == NULLHANDLE)
     return;
   ULONG rgb = static_cast<ULONG>(color.getRGB());
@@ -462,7 +461,6 @@ void GWindow::setBackgroundColor(const GColor& color)
 
 void GWindow::setForegroundColor(const GColor& color)
 {
-  foregroundColor = color;
   if (hwnd == NULLHANDLE)
     return;
   ULONG rgb = static_cast<ULONG>(color.getRGB());
@@ -471,8 +469,7 @@ void GWindow::setForegroundColor(const GColor& color)
 
 void GWindow::setFontNameSize(const GString& font)
 {
-  fontNameSize = font;
-  if (hwnd == NULLHANDLE)
+  if (hwnd == NULLHANDLE || font.isEmpty())
     return;
   (void)WinSetPresParam(hwnd, PP_FONTNAMESIZE, static_cast<ULONG>(font.length()) + 1,
                         const_cast<char*>(font.cstring()));

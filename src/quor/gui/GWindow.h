@@ -163,6 +163,10 @@ private:
   bool autoDeleteLayoutManager = false;
   GBorder* border = nullptr;
   bool autoDeleteBorder = false;
+  // Text and attributes.
+  GString text;
+  bool oily = false;
+  unsigned char leaderStyle = 0;
 
   void setUpMembers();
   void releaseSystemWindow();
@@ -232,13 +236,43 @@ public:
   // does it too.
   static void InstallWindowSystemHooks();
 
-  // ---- Colours and font, as the window was given them ----
-  const GColor& getBackgroundColor() const { return backgroundColor; }
-  const GColor& getForegroundColor() const { return foregroundColor; }
-  const GString& getFontNameSize() const { return fontNameSize; }
+  // ---- Colours and font ----
+  // The current ones, read from the system window each time, so that what
+  // an ancestor has counts; black and empty without a system window. The
+  // window keeps only the ones it was created with, which the profile
+  // compares against.
+  GColor getBackgroundColor() const;
+  GColor getForegroundColor() const;
+  GString getFontNameSize() const;
+  const GColor& getInitialBackgroundColor() const { return backgroundColor; }
+  const GColor& getInitialForegroundColor() const { return foregroundColor; }
+  const GString& getInitialFontNameSize() const { return fontNameSize; }
   virtual void setBackgroundColor(const GColor& color);
   virtual void setForegroundColor(const GColor& color);
+  // An empty font changes nothing.
   virtual void setFontNameSize(const GString& font);
+
+  // ---- Text, string measures, profile and attributes ----
+  // A "%"-prefixed text is the key of a localised text.
+  virtual void setText(const GString& text);
+  virtual GString getText() const { return text; }
+  virtual int getTextLength() const { return text.length(); }
+  virtual void updateHintString(const GString& hint);
+  int getFontHeight() const;
+  int getHeightOfString(const GString& str) const;
+  int getWidthOfString(const GString& str) const;
+  GDimension getStringDimension(const GString& str) const;
+  // The font and colours that differ from the initial ones, under "Font",
+  // "BckColor" and "FrgColor" of the section, the children's in sections of
+  // their names below it.
+  virtual void queryProfile(const GString& section);
+  virtual void writeProfile(const GString& section, bool force);
+  virtual void setOily(bool flag) { oily = flag; }
+  virtual bool isOily() const { return oily; }
+  // The own style, else the parent's, else the default set, else 4.
+  int getLeaderStyle() const;
+  void setLeaderStyle(int style) { leaderStyle = static_cast<unsigned char>(style); }
+  static void SetDefaultLeaderStyle(int style);
 
   // ---- Geometry and layout ----
   // Sizes are the preferred, minimum or maximum size, else the layout
@@ -377,7 +411,7 @@ protected:
   virtual bool onPaint(GGraphics&, const GRectangle&) { return false; }
   virtual bool onPaintBackground(GGraphics& g, const GRectangle& rect);
   virtual bool onPaintBorder(GGraphics& g);
-  virtual bool onPaintText(GGraphics&, const GRectangle&) { return false; }
+  virtual bool onPaintText(GGraphics& g, const GRectangle& rect);
   virtual bool onPresParamChanged(int paramID);
   virtual bool onSize(int, int);
   virtual bool onTimer(const GString&, GObject*) { return false; }
