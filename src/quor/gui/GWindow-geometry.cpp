@@ -1,5 +1,5 @@
 // GWindow: size queries, position and size, states, layout, painting
-// requests and the border.
+// requests, the border, and the focus and activation queries.
 
 #include <algorithm>
 #include <limits>
@@ -407,4 +407,22 @@ bool GWindow::onPaintBorder(GGraphics& g)
 int GWindow::GetVScrollbarWidth()
 {
   return GSystem::GetSystemMetrics(6);
+}
+
+// Focus and activation ----------------------------------------------------------
+
+GWindow* GWindow::getFocusedWindow() const
+{
+  const HWND focus = WinQueryFocus(HWND_DESKTOP);
+  if (focus == NULLHANDLE || (focus != hwnd && !isParentOf(focus)))
+    return nullptr;
+  return GetWindowFromHWND(focus);
+}
+
+bool GWindow::isActive() const
+{
+  const GWindow* top = this;
+  while (top->parent != nullptr)
+    top = top->parent;
+  return isVisible() && top->active;
 }

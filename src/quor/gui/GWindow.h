@@ -223,7 +223,8 @@ public:
   void setFocusable(bool flag) { focusable = flag; }
   bool isCaretOn() const { return caretOn; }
   bool isStatic() const { return isStatic_; }
-  bool isActive() const { return active; }
+  // Visible, and its top-level window is the active one.
+  virtual bool isActive() const;
   // The child of that name; throws GNoSuchComponentException.
   virtual GWindow& getComponentByID(const GString& id);
   virtual bool isEmpty() const { return true; }
@@ -251,6 +252,13 @@ public:
   virtual void setForegroundColor(const GColor& color);
   // An empty font changes nothing.
   virtual void setFontNameSize(const GString& font);
+
+  // ---- Focus ----
+  // The window with the keyboard focus when it is this one or lies below it.
+  virtual GWindow* getFocusedWindow() const;
+  virtual bool isCtrlActivable() const { return !isStatic_ && isVisible() && isEnabled(); }
+  // The root of a Tab order: a window without parent.
+  virtual bool isFocusCycleRoot() const { return parent == nullptr; }
 
   // ---- Text, string measures, profile and attributes ----
   // A "%"-prefixed text is the key of a localised text.
