@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "drag/drag.h"
 #include "input.h"
 #include "os2/lxtest.h"
 #include "pm.h"
@@ -28,6 +29,13 @@ HWND topOf(HWND h)
   Window* w = find(h);
   Window* t = w != nullptr ? topLevelOf(w) : nullptr;
   return t != nullptr ? t->hwnd : NULLHANDLE;
+}
+
+bool isFrameWindow(HWND h)
+{
+  std::lock_guard<std::mutex> g(state().lock);
+  Window* w = find(h);
+  return w != nullptr && w->cls != nullptr && (w->cls->style & CS_FRAME) != 0;
 }
 
 bool alive(HWND h)
@@ -254,7 +262,13 @@ void deliverMouse(const os2::display::InputEvent& e, Window* top, ULONG time, bo
   for (Window* a = target; a != nullptr && a->hwnd != HWND_DESKTOP; a = find(a->parent))
     if ((a->style & WS_DISABLED) != 0 && s.capture == 0)
       return;
+  // A capture in another top-level window hears the point in its own
+  // coordinates, through the screen.
   POINTL o = originInTop(target);
+  if (Window* targetTop = topLevelOf(target); targetTop != nullptr && targetTop != top) {
+    o.x += targetTop->x - top->x;
+    o.y += targetTop->y - top->y;
+  }
   LONG wx = x - o.x, wy = y - o.y;
   MPARAM mp1 = MPFROM2SHORT(SHORT(wx), SHORT(wy));
   MPARAM mp2 = MPFROM2SHORT(0, keyModifiers(s));
@@ -298,7 +312,9 @@ void deliverMouse(const os2::display::InputEvent& e, Window* top, ULONG time, bo
     else
       lastPress = PressState{target->hwnd, b, time, top->hwnd, x, y};
     click = ClickState{target->hwnd, b, false, false, isDouble, top->hwnd, x, y};
-    activate = s.active != top->hwnd;
+    // While a window holds the capture (a menu, a drag) a press moves no
+    // activation.
+    activate = s.active != top->hwnd && s.capture == 0;
     break;
   }
   case os2::display::InputEvent::ButtonUp: {
@@ -377,7 +393,9 @@ void deliverKey(const os2::display::InputEvent& e, ULONG time)
     flags |= KC_SCANCODE;
   if (e.codePoint != 0 && (flags & (KC_CTRL | KC_ALT)) == 0)
     flags |= KC_CHAR;
-  Window* target = find(s.focus);
+  Window* target = find(s.keyGrab);
+  if (target == nullptr)
+    target = find(s.focus);
   if (target == nullptr)
     target = find(s.active);
   if (target == nullptr)
@@ -387,7 +405,10 @@ void deliverKey(const os2::display::InputEvent& e, ULONG time)
       return;
   ULONG repeat = std::clamp<ULONG>(e.repeat, 1, 255);
   MPARAM mp1 = MPARAM(uintptr_t(flags & 0xFFFF) | (uintptr_t(repeat) << 16) | (uintptr_t(e.scanCode & 0xFF) << 24));
-  MPARAM mp2 = MPARAM(uintptr_t(e.codePoint & 0xFFFF) | (uintptr_t(e.virtualKey & 0xFFFF) << 16));
+  // The character's low 16 bits are where PM has them; the bits above, for
+  // characters beyond the first plane, ride above the virtual key.
+  MPARAM mp2 = MPARAM(uintptr_t(e.codePoint & 0xFFFF) | (uintptr_t(e.virtualKey & 0xFFFF) << 16) |
+                      (uint64_t((e.codePoint >> 16) & 0x1F) << 32));
   post(target, WM_CHAR, mp1, mp2, time);
 }
 
@@ -401,6 +422,9 @@ void deliverInput(const os2::display::InputEvent& e)
   HWND activateTop = 0;
   HWND closeTop = 0;
   SWP configure{};
+  bool foreignDrag = false;
+  HWND stateTop = 0;
+  ULONG stateChange = 0;
   {
     std::lock_guard<std::mutex> g(s.lock);
     ULONG time = e.time != 0 ? e.time : ULONG(nowMillis());
@@ -435,13 +459,31 @@ void deliverInput(const os2::display::InputEvent& e)
         closeTop = top->hwnd;
       break;
     case os2::display::InputEvent::FocusIn:
-      if (top != nullptr && s.active != top->hwnd)
+      // A disabled window (the owner of a running dialog) cannot be
+      // activated: the display's focus goes back to the active window.
+      if (top != nullptr && (top->style & WS_DISABLED) != 0) {
+        Window* active = find(s.active);
+        if (active != nullptr && active != top && active->buffer && active->buffer->onDisplay && s.display)
+          s.display->raiseSurface(active->hwnd);
+      } else if (top != nullptr && s.active != top->hwnd) {
         activateTop = top->hwnd;
+      }
       break;
     case os2::display::InputEvent::Enter:
     case os2::display::InputEvent::Leave:
       if (top != nullptr)
         deliverCrossing(e, top);
+      break;
+    case os2::display::InputEvent::Minimized:
+    case os2::display::InputEvent::Restored:
+      // The window manager's minimize and restore become the window's own.
+      if (top != nullptr && (top->cls->style & CS_FRAME) != 0) {
+        bool minimize = e.kind == os2::display::InputEvent::Minimized;
+        if (minimize != ((top->state & SWP_MINIMIZE) != 0)) {
+          stateTop = top->hwnd;
+          stateChange = minimize ? SWP_MINIMIZE : SWP_RESTORE;
+        }
+      }
       break;
     case os2::display::InputEvent::Configure:
       // The surface's top-left corner, top-down, becomes the window's
@@ -460,20 +502,35 @@ void deliverInput(const os2::display::InputEvent& e)
         configure.y = s.desktop.cy - (e.y + configure.cy);
       }
       break;
+    case os2::display::InputEvent::DragOver:
+    case os2::display::InputEvent::DragLeave:
+    case os2::display::InputEvent::DragDrop:
+      foreignDrag = true;
+      break;
     default:
       break;
     }
   }
+  // Another program's drag talks to the windows, which must not find the
+  // lock held.
+  if (foreignDrag)
+    os2::pm::drag::foreignEvent(e);
   // Activation and closing are posted to the window's own thread, which
   // carries them out between messages.
   if (activateTop != 0)
     (void)WinSetActiveWindow(HWND_DESKTOP, activateTop);
-  if (closeTop != 0)
+  // A frame's close goes through its system command, which a disabled Close
+  // item refuses.
+  if (closeTop != 0 && isFrameWindow(closeTop))
+    (void)WinPostMsg(closeTop, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+  else if (closeTop != 0)
     (void)WinPostMsg(closeTop, WM_CLOSE, 0, 0);
   // The layer's own positioning, so the window hears the move and size.
   if (configure.hwnd != 0)
     (void)WinSetWindowPos(configure.hwnd, NULLHANDLE, configure.x, configure.y, configure.cx, configure.cy,
                           configure.fl);
+  if (stateTop != 0)
+    (void)WinSetWindowPos(stateTop, NULLHANDLE, 0, 0, 0, 0, stateChange);
 }
 
 std::unique_ptr<display::Display> replaceDisplay(std::unique_ptr<display::Display> next)

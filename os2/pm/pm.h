@@ -190,6 +190,7 @@ struct State {
   std::vector<LONG> sysValues;
   void (*discardHook)(const QMSG*) = nullptr;
   HWND pointerTop = 0;  // the top-level window the pointer was last over
+  HWND keyGrab = 0;     // while a menu is up, its keys go there, not to the focus
 };
 
 State& state();

@@ -24,6 +24,7 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
 {
   State& s = state();
   SWP swp{fl, cy, cx, y, x, hwndInsertBehind, hwnd, 0, 0};
+  bool frame;
   {
     std::lock_guard<std::mutex> g(s.lock);
     Window* w = find(hwnd);
@@ -31,7 +32,13 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
       setError(PMERR_INVALID_HWND);
       return FALSE;
     }
+    frame = w->cls != nullptr && (w->cls->style & CS_FRAME) != 0;
   }
+  // A frame hears of a change of state first, and may refuse it.
+  if ((fl & (SWP_MINIMIZE | SWP_MAXIMIZE | SWP_RESTORE)) != 0 && frame &&
+      WinSendMsg(hwnd, WM_MINMAXFRAME, MPFROMP(&swp), 0) != 0)
+    swp.fl &= ~(SWP_MINIMIZE | SWP_MAXIMIZE | SWP_RESTORE);
+  fl = swp.fl;
   // The window may adjust a move or size before it happens.
   if ((fl & (SWP_MOVE | SWP_SIZE)) != 0 && (fl & SWP_NOADJUST) == 0)
     (void)WinSendMsg(hwnd, WM_ADJUSTWINDOWPOS, MPFROMP(&swp), 0);

@@ -6,6 +6,7 @@
 //   handle: one event, by type
 //   onButton: presses, releases, double clicks
 //   onConfigure: moves and sizes from the window manager
+//   onStateChange: minimized and restored by the window manager
 #include "X11Display-impl.h"
 
 #include <algorithm>
@@ -137,9 +138,18 @@ void X11Display::Impl::handle(XEvent& ev)
     it->second->mapped = ev.type == MapNotify;
     if (it->second->mapped && it->second->focusOnMap)
       requestFocus(*it->second);
+    if (it->second->mapped && it->second->grabOnMap)
+      (void)XGrabPointer(dpy, it->second->window, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                         GrabModeAsync, GrabModeAsync, None, None, timeNow());
+    if (it->second->mapped && it->second->keysOnMap)
+      (void)XGrabKeyboard(dpy, it->second->window, False, GrabModeAsync, GrabModeAsync, timeNow());
+    if (it->second->mapped)
+      it->second->grabOnMap = it->second->keysOnMap = false;
     return;
   }
   case ClientMessage: {
+    if (dndClientMessage(ev.xclient))
+      return;
     auto it = byWindow.find(ev.xclient.window);
     if (it == byWindow.end() || ev.xclient.message_type != atoms.wmProtocols || ev.xclient.format != 32)
       return;
@@ -159,7 +169,11 @@ void X11Display::Impl::handle(XEvent& ev)
     return;
   }
   case SelectionRequest:
-    serveSelection(ev.xselectionrequest);
+    if (!dndServe(ev.xselectionrequest))
+      serveSelection(ev.xselectionrequest);
+    return;
+  case SelectionNotify:
+    dndSelectionNotify(ev.xselection);
     return;
   case SelectionClear:
     if (ev.xselectionclear.selection == atoms.clipboard && ev.xselectionclear.window == helper) {
@@ -168,7 +182,7 @@ void X11Display::Impl::handle(XEvent& ev)
     }
     return;
   case PropertyNotify:
-    if (ev.xproperty.window != helper)
+    if (ev.xproperty.window != helper && !onStateChange(ev.xproperty))
       continueIncrement(ev.xproperty);
     return;
   case MappingNotify:
@@ -274,6 +288,37 @@ void X11Display::Impl::onConfigure(const XConfigureEvent& c)
     batch.back().event = e;
   else
     push(e);
+}
+
+bool X11Display::Impl::onStateChange(const XPropertyEvent& p)
+{
+  auto it = byWindow.find(p.window);
+  if (it == byWindow.end())
+    return false;
+  if (p.atom != atoms.wmState || p.state != PropertyNewValue)
+    return true;
+  Surface* s = it->second;
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(dpy, s->window, atoms.wmState, 0, 2, False, atoms.wmState, &type, &format, &items, &after,
+                         &data) != Success ||
+      data == nullptr) {
+    return true;
+  }
+  long state = format == 32 && items >= 1 ? reinterpret_cast<long*>(data)[0] : -1;
+  XFree(data);
+  // ICCCM states: 1 normal, 3 iconic.
+  bool iconic = state == 3;
+  if ((state != 1 && state != 3) || iconic == s->iconic || s->kind != Display::FrameSurface)
+    return true;
+  s->iconic = iconic;
+  InputEvent e;
+  e.kind = iconic ? InputEvent::Minimized : InputEvent::Restored;
+  e.surface = s->id;
+  push(e);
+  return true;
 }
 
 }  // namespace os2::display

@@ -104,7 +104,8 @@ bool X11Display::createSurface(SurfaceId id, int x, int y, int width, int height
   a.colormap = m.colormap;
   a.bit_gravity = NorthWestGravity;
   a.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                 EnterWindowMask | LeaveWindowMask | ExposureMask | StructureNotifyMask | FocusChangeMask;
+                 EnterWindowMask | LeaveWindowMask | ExposureMask | StructureNotifyMask | FocusChangeMask |
+                 PropertyChangeMask;
   lastXError = 0;
   s->window = XCreateWindow(m.dpy, m.root, x, y, unsigned(width), unsigned(height), 0, 24, InputOutput, m.visual,
                             CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask, &a);
@@ -118,6 +119,7 @@ bool X11Display::createSurface(SurfaceId id, int x, int y, int width, int height
 
   Atom protocols[] = {m.atoms.wmDeleteWindow, m.atoms.netWmPing};
   (void)XSetWMProtocols(m.dpy, s->window, protocols, 2);
+  m.makeDndAware(s->window);
   // Frames draw their own decorations.
   long motif[5] = {2 /* decorations */, 0, 0, 0, 0};
   (void)XChangeProperty(m.dpy, s->window, m.atoms.motifHints, m.atoms.motifHints, 32, PropModeReplace,
@@ -315,12 +317,75 @@ void X11Display::grabPointer(SurfaceId id, bool grab)
   std::lock_guard<std::mutex> g(m.lock);
   Surface* s = m.find(id);
   if (!grab)
+    for (auto& [sid, other] : m.surfaces)
+      other->grabOnMap = false;
+  if (!grab)
     (void)XUngrabPointer(m.dpy, m.timeNow());
+  else if (s != nullptr && !s->mapped)
+    s->grabOnMap = true;
   else if (s != nullptr && s->mapped)
     // Events come to the capturing surface, in its coordinates, wherever the
     // pointer is (owner events off).
     (void)XGrabPointer(m.dpy, s->window, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
                        GrabModeAsync, None, None, m.timeNow());
+  m.finish();
+}
+
+void X11Display::grabKeyboard(SurfaceId id, bool grab)
+{
+  Impl& m = *impl;
+  std::lock_guard<std::mutex> g(m.lock);
+  Surface* s = m.find(id);
+  if (!grab)
+    for (auto& [sid, other] : m.surfaces)
+      other->keysOnMap = false;
+  if (!grab)
+    (void)XUngrabKeyboard(m.dpy, m.timeNow());
+  else if (s != nullptr && !s->mapped)
+    s->keysOnMap = true;
+  else if (s != nullptr && s->mapped)
+    (void)XGrabKeyboard(m.dpy, s->window, False, GrabModeAsync, GrabModeAsync, m.timeNow());
+  m.finish();
+}
+
+void X11Display::setIcon(SurfaceId id, int width, int height, const uint32_t* argb)
+{
+  Impl& m = *impl;
+  std::lock_guard<std::mutex> g(m.lock);
+  Surface* s = m.find(id);
+  if (s == nullptr || argb == nullptr || width <= 0 || height <= 0 || width > 1024 || height > 1024) {
+    m.finish();
+    return;
+  }
+  // The property holds width, height and the pels, each as a CARDINAL, which
+  // Xlib passes as a long.
+  std::vector<long> data;
+  data.reserve(2 + size_t(width) * size_t(height));
+  data.push_back(width);
+  data.push_back(height);
+  for (size_t i = 0; i < size_t(width) * size_t(height); i++)
+    data.push_back(long(argb[i]));
+  (void)XChangeProperty(m.dpy, s->window, m.atoms.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
+  m.finish();
+}
+
+void X11Display::minimizeSurface(SurfaceId id, bool minimized)
+{
+  Impl& m = *impl;
+  std::lock_guard<std::mutex> g(m.lock);
+  Surface* s = m.find(id);
+  if (s == nullptr || s->kind != FrameSurface || s->iconic == minimized) {
+    m.finish();
+    return;
+  }
+  s->iconic = minimized;
+  // The window manager iconifies on request and shows the window again when
+  // it is mapped; without one nothing changes on the screen.
+  if (minimized)
+    (void)XIconifyWindow(m.dpy, s->window, m.screen);
+  else if (s->shown)
+    (void)XMapRaised(m.dpy, s->window);
   m.finish();
 }
 

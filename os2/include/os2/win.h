@@ -825,6 +825,204 @@ PCSZ LxQueryDisplayName(void);
 // message carries: a waiting sender, an owned payload.
 BOOL LxSetDiscardHook(void (*hook)(const QMSG* pqmsg));
 
+// Frames: more messages, and the commands of WM_SYSCOMMAND (mp1) with
+// their source (the low word of mp2).
+#define WM_MINMAXFRAME 0x0046
+#define SC_SIZE 0x8000
+#define SC_MOVE 0x8001
+#define SC_MINIMIZE 0x8002
+#define SC_MAXIMIZE 0x8003
+#define SC_CLOSE 0x8004
+#define SC_NEXT 0x8005
+#define SC_APPMENU 0x8006
+#define SC_SYSMENU 0x8007
+#define SC_RESTORE 0x8008
+#define CMDSRC_PUSHBUTTON 1
+#define CMDSRC_MENU 2
+#define CMDSRC_ACCELERATOR 3
+#define CMDSRC_OTHER 0
+// Title bars.
+#define TBM_SETHILITE 0x01E3
+#define TBM_QUERYHILITE 0x01E4
+// The frame rectangle of a client rectangle (fClient FALSE) or the client
+// rectangle of a frame rectangle (fClient TRUE), in the frame's parent's
+// coordinates, for the frame's present decorations.
+BOOL WinCalcFrameRect(HWND hwndFrame, PRECTL prcl, BOOL fClient);
+
+// Menus.
+#define MS_ACTIONBAR 0x00000010UL
+#define MS_TITLEBUTTON 0x00000020UL
+#define MS_VERTICALFLIP 0x00000040UL
+#define MIT_END (-1)
+#define MIT_NONE (-1)
+#define MIT_MEMERROR (-1)
+#define MIT_ERROR (-1)
+#define MIT_FIRST (-2)
+#define MIT_LAST (-3)
+#define MIS_TEXT 0x0001
+#define MIS_BITMAP 0x0002
+#define MIS_SEPARATOR 0x0004
+#define MIS_OWNERDRAW 0x0008
+#define MIS_SUBMENU 0x0010
+#define MIS_MULTMENU 0x0020
+#define MIS_SYSCOMMAND 0x0040
+#define MIS_HELP 0x0080
+#define MIS_STATIC 0x0100
+#define MIS_BUTTONSEPARATOR 0x0200
+#define MIS_BREAK 0x0400
+#define MIS_BREAKSEPARATOR 0x0800
+#define MIA_NODISMISS 0x0020
+#define MIA_FRAMED 0x1000
+#define MIA_CHECKED 0x2000
+#define MIA_DISABLED 0x4000
+#define MIA_HILITED 0x8000
+#define MM_INSERTITEM 0x0180
+#define MM_DELETEITEM 0x0181
+#define MM_QUERYITEM 0x0182
+#define MM_SETITEM 0x0183
+#define MM_QUERYITEMCOUNT 0x0184
+#define MM_STARTMENUMODE 0x0185
+#define MM_ENDMENUMODE 0x0186
+#define MM_REMOVEITEM 0x0188
+#define MM_SELECTITEM 0x0189
+#define MM_QUERYSELITEMID 0x018A
+#define MM_QUERYITEMTEXT 0x018B
+#define MM_QUERYITEMTEXTLENGTH 0x018C
+#define MM_SETITEMHANDLE 0x018D
+#define MM_SETITEMTEXT 0x018E
+#define MM_ITEMPOSITIONFROMID 0x018F
+#define MM_ITEMIDFROMPOSITION 0x0190
+#define MM_QUERYITEMATTR 0x0191
+#define MM_SETITEMATTR 0x0192
+#define MM_ISITEMVALID 0x0193
+#define MM_QUERYITEMRECT 0x0194
+// Pop-up menus: where the point lies in the menu, and which buttons and keys
+// work it.
+#define PU_POSITIONONITEM 0x0001
+#define PU_HCONSTRAIN 0x0002
+#define PU_VCONSTRAIN 0x0004
+#define PU_NONE 0x0000
+#define PU_MOUSEBUTTON1DOWN 0x0008
+#define PU_MOUSEBUTTON2DOWN 0x0010
+#define PU_MOUSEBUTTON3DOWN 0x0018
+#define PU_SELECTITEM 0x0020
+#define PU_MOUSEBUTTON1 0x0040
+#define PU_MOUSEBUTTON2 0x0080
+#define PU_MOUSEBUTTON3 0x0100
+#define PU_KEYBOARD 0x0200
+
+typedef struct _MENUITEM {
+  SHORT iPosition;
+  USHORT afStyle;
+  USHORT afAttribute;
+  USHORT id;
+  HWND hwndSubMenu;
+  uintptr_t hItem;  // the text's pointer for MIS_TEXT; the owner's datum otherwise
+} MENUITEM, *PMENUITEM;
+
+// WM_MEASUREITEM and WM_DRAWITEM of owner-drawn items (mp2).
+typedef struct _OWNERITEM {
+  HWND hwnd;
+  HPS hps;
+  ULONG fsState;
+  ULONG fsAttribute;
+  ULONG fsStateOld;
+  ULONG fsAttributeOld;
+  RECTL rclItem;
+  LONG idItem;
+  uintptr_t hItem;
+} OWNERITEM, *POWNERITEM;
+
+// A menu window with no items yet; its parent and owner are hwndParent. The
+// layer reads no resources, so a template is refused.
+HWND WinCreateMenu(HWND hwndParent, PVOID lpmt);
+BOOL WinPopupMenu(HWND hwndParent, HWND hwndOwner, HWND hwndMenu, LONG x, LONG y, LONG idItem, ULONG fs);
+
+// Dialogs. The template is the system's packed record: DLGTEMPLATE and its
+// DLGTITEMs, with offsets from the template's start.
+#pragma pack(push, 2)
+typedef struct _DLGTITEM {
+  USHORT fsItemStatus;
+  USHORT cChildren;
+  USHORT cchClassName;
+  USHORT offClassName;
+  USHORT cchText;
+  USHORT offText;
+  ULONG flStyle;
+  SHORT x;
+  SHORT y;
+  SHORT cx;
+  SHORT cy;
+  USHORT id;
+  USHORT offPresParams;
+  USHORT offCtlData;
+} DLGTITEM, *PDLGTITEM;
+
+typedef struct _DLGTEMPLATE {
+  USHORT cbTemplate;
+  USHORT type;
+  USHORT codepage;
+  USHORT offadlgti;
+  USHORT fsTemplateStatus;
+  USHORT iItemFocus;
+  USHORT coffPresParams;
+  DLGTITEM adlgti[1];
+} DLGTEMPLATE, *PDLGTEMPLATE;
+#pragma pack(pop)
+
+#define DID_OK 1
+#define DID_CANCEL 2
+#define DID_ERROR 0xFFFF
+#define FF_FLASHWINDOW 0x0001
+#define FF_ACTIVE 0x0002
+#define FF_FLASHHILITE 0x0004
+#define FF_OWNERHIDDEN 0x0008
+#define FF_OWNERDISABLED 0x0020
+#define FF_SELECTED 0x0040
+#define FF_NOACTIVATESWP 0x0080
+#define FS_SYSMODAL 0x00000040UL
+
+HWND WinCreateDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, PDLGTEMPLATE pdlgt, PVOID pCreateParams);
+// Loads a dialog from a resource module; the layer reads no resources, so it
+// answers DID_ERROR.
+ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, ULONG hmod, ULONG idDlg, PVOID pCreateParams);
+MRESULT WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2);
+BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult);
+ULONG WinProcessDlg(HWND hwndDlg);
+BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, PCSZ pszText);
+ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, PSZ pchBuffer);
+
+// Tracking a rectangle with the mouse or the keyboard (split bars).
+#define TF_LEFT 0x0001
+#define TF_TOP 0x0002
+#define TF_RIGHT 0x0004
+#define TF_BOTTOM 0x0008
+#define TF_MOVE 0x000F
+#define TF_SETPOINTERPOS 0x0010
+#define TF_GRID 0x0020
+#define TF_STANDARD 0x0040
+#define TF_ALLINBOUNDARY 0x0080
+#define TF_VALIDATETRACKRECT 0x0100
+#define TF_PARTINBOUNDARY 0x0200
+
+typedef struct _TRACKINFO {
+  LONG cxBorder;
+  LONG cyBorder;
+  LONG cxGrid;
+  LONG cyGrid;
+  LONG cxKeyboard;
+  LONG cyKeyboard;
+  RECTL rclTrack;
+  RECTL rclBoundary;
+  POINTL ptlMinTrackSize;
+  POINTL ptlMaxTrackSize;
+  ULONG fs;
+} TRACKINFO, *PTRACKINFO;
+
+// Tracks the rectangle in hwnd's coordinates until a button release or
+// Enter (TRUE, the rectangle moved) or Esc (FALSE, the rectangle as given).
+BOOL WinTrackRect(HWND hwnd, HPS hps, PTRACKINFO ptinfo);
+
 // Message boxes. Without a display the box writes its title and text to the
 // standard error stream and answers at once with the button that commits to
 // nothing: OK, else Cancel, else No, else Abort.
@@ -845,6 +1043,9 @@ BOOL LxSetDiscardHook(void (*hook)(const QMSG* pqmsg));
 #define MB_INFORMATION MB_ICONASTERISK
 #define MB_WARNING MB_ICONEXCLAMATION
 #define MB_ERROR MB_ICONHAND
+#define MB_DEFBUTTON1 0x0000
+#define MB_DEFBUTTON2 0x0100
+#define MB_DEFBUTTON3 0x0200
 #define MB_APPLMODAL 0x0000
 #define MB_SYSTEMMODAL 0x1000
 #define MB_MOVEABLE 0x4000
@@ -859,5 +1060,206 @@ BOOL LxSetDiscardHook(void (*hook)(const QMSG* pqmsg));
 #define MBID_ENTER 9
 #define MBID_ERROR 0xFFFF
 ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow, ULONG flStyle);
+
+// --- Built-in controls: buttons, entry field, list box, scroll bar, spin
+// button ---------------------------------------------------------------------
+
+// WM_COMMAND's source, in the low word of its second parameter.
+#define CMDSRC_PUSHBUTTON 1
+#define CMDSRC_MENU 2
+#define CMDSRC_ACCELERATOR 3
+#define CMDSRC_OTHER 0
+
+// WM_QUERYDLGCODE answers: what kind of dialog item a control is.
+#define DLGC_ENTRYFIELD 0x0001
+#define DLGC_BUTTON 0x0002
+#define DLGC_RADIOBUTTON 0x0004
+#define DLGC_STATIC 0x0008
+#define DLGC_DEFAULT 0x0010
+#define DLGC_PUSHBUTTON 0x0020
+#define DLGC_CHECKBOX 0x0040
+#define DLGC_SCROLLBAR 0x0080
+#define DLGC_MENU 0x0100
+#define DLGC_TABONCLICK 0x0200
+#define DLGC_MLE 0x0400
+
+// Buttons (WC_BUTTON). The low four bits of the style are the kind.
+#define BS_PUSHBUTTON 0L
+#define BS_CHECKBOX 1L
+#define BS_AUTOCHECKBOX 2L
+#define BS_RADIOBUTTON 3L
+#define BS_AUTORADIOBUTTON 4L
+#define BS_3STATE 5L
+#define BS_AUTO3STATE 6L
+#define BS_USERBUTTON 7L
+#define BS_PRIMARYSTYLES 0x000FL
+#define BS_TEXT 0x0010L
+#define BS_HELP 0x0100L
+#define BS_SYSCOMMAND 0x0200L
+#define BS_DEFAULT 0x0400L
+#define BS_NOPOINTERFOCUS 0x0800L
+#define BS_NOBORDER 0x1000L
+#define BS_NOCURSORSELECT 0x2000L
+#define BS_AUTOSIZE 0x4000L
+#define BM_CLICK 0x0120
+#define BM_QUERYCHECKINDEX 0x0121
+#define BM_QUERYHILITE 0x0122
+#define BM_SETHILITE 0x0123
+#define BM_QUERYCHECK 0x0124
+#define BM_SETCHECK 0x0125
+#define BM_SETDEFAULT 0x0126
+#define BN_CLICKED 1
+#define BN_DBLCLICKED 2
+#define BN_PAINT 3
+#define BDS_HILITED 0x0100
+#define BDS_DISABLED 0x0200
+#define BDS_DEFAULT 0x0400
+// BN_PAINT's second parameter: the user button paints all of itself.
+typedef struct _USERBUTTON {
+  HWND hwnd;
+  HPS hps;
+  ULONG fsState;
+  ULONG fsStateOld;
+} USERBUTTON, *PUSERBUTTON;
+
+// Entry fields (WC_ENTRYFIELD). Offsets are byte offsets into the UTF-8 text
+// and always fall between whole characters; the text limit counts
+// characters.
+#define ES_LEFT 0x00000000L
+#define ES_CENTER 0x00000001L
+#define ES_RIGHT 0x00000002L
+#define ES_AUTOSCROLL 0x00000004L
+#define ES_MARGIN 0x00000008L
+#define ES_AUTOTAB 0x00000010L
+#define ES_READONLY 0x00000020L
+#define ES_COMMAND 0x00000040L
+#define ES_UNREADABLE 0x00000080L
+#define ES_AUTOSIZE 0x00000200L
+#define EM_QUERYCHANGED 0x0140
+#define EM_QUERYSEL 0x0141
+#define EM_SETSEL 0x0142
+#define EM_SETTEXTLIMIT 0x0143
+#define EM_CUT 0x0144
+#define EM_COPY 0x0145
+#define EM_CLEAR 0x0146
+#define EM_PASTE 0x0147
+#define EM_QUERYFIRSTCHAR 0x0148
+#define EM_SETFIRSTCHAR 0x0149
+#define EM_QUERYREADONLY 0x014A
+#define EM_SETREADONLY 0x014B
+#define EM_SETINSERTMODE 0x014C
+// The layer's own: the text limit set by EM_SETTEXTLIMIT.
+#define EM_QUERYTEXTLIMIT 0x014D
+#define EN_SETFOCUS 0x0001
+#define EN_KILLFOCUS 0x0002
+#define EN_CHANGE 0x0004
+#define EN_SCROLL 0x0008
+#define EN_MEMERROR 0x0010
+#define EN_OVERFLOW 0x0020
+#define EN_INSERTMODETOGGLE 0x0040
+// Creation data of an entry field.
+typedef struct _ENTRYFDATA {
+  USHORT cb;
+  USHORT cchEditLimit;
+  USHORT ichMinSel;
+  USHORT ichMaxSel;
+} ENTRYFDATA, *PENTRYFDATA;
+
+// List boxes (WC_LISTBOX).
+#define LS_MULTIPLESEL 0x00000001L
+#define LS_OWNERDRAW 0x00000002L
+#define LS_NOADJUSTPOS 0x00000004L
+#define LS_HORZSCROLL 0x00000008L
+#define LS_EXTENDEDSEL 0x00000010L
+#define LM_QUERYITEMCOUNT 0x0160
+#define LM_INSERTITEM 0x0161
+#define LM_SETTOPINDEX 0x0162
+#define LM_DELETEITEM 0x0163
+#define LM_SELECTITEM 0x0164
+#define LM_QUERYSELECTION 0x0165
+#define LM_SETITEMTEXT 0x0166
+#define LM_QUERYITEMTEXTLENGTH 0x0167
+#define LM_QUERYITEMTEXT 0x0168
+#define LM_SETITEMHANDLE 0x0169
+#define LM_QUERYITEMHANDLE 0x016A
+#define LM_SEARCHSTRING 0x016B
+#define LM_SETITEMHEIGHT 0x016C
+#define LM_QUERYTOPINDEX 0x016D
+#define LM_DELETEALL 0x016E
+#define LIT_CURSOR (-4)
+#define LIT_ERROR (-3)
+#define LIT_MEMERROR (-2)
+#define LIT_NONE (-1)
+#define LIT_FIRST (-1)
+#define LIT_END (-1)
+#define LIT_SORTASCENDING (-2)
+#define LIT_SORTDESCENDING (-3)
+#define LSS_CASESENSITIVE 0x0001
+#define LSS_SUBSTRING 0x0002
+#define LSS_PREFIX 0x0004
+#define LN_SELECT 1
+#define LN_SETFOCUS 2
+#define LN_KILLFOCUS 3
+#define LN_SCROLL 4
+#define LN_ENTER 5
+// The owner's answer of WM_MEASUREITEM for a list box is the item height in
+// the low word and the widest item's width in the high word.
+
+// OWNERITEM (above, with the menus) serves the list box too.
+
+// Scroll bars (WC_SCROLLBAR). Positions are 16-bit, 0 to 32767.
+#define SBS_HORZ 0L
+#define SBS_VERT 1L
+#define SBS_THUMBSIZE 2L
+#define SBS_AUTOTRACK 4L
+#define SBS_AUTOSIZE 0x2000L
+#define SBM_SETSCROLLBAR 0x01A0
+#define SBM_SETPOS 0x01A1
+#define SBM_QUERYPOS 0x01A2
+#define SBM_QUERYRANGE 0x01A3
+#define SBM_SETTHUMBSIZE 0x01A6
+// Creation data of a scroll bar.
+typedef struct _SBCDATA {
+  USHORT cb;
+  USHORT sHilite;
+  SHORT posFirst;
+  SHORT posLast;
+  SHORT posThumb;
+  SHORT cVisible;
+  SHORT cTotal;
+} SBCDATA, *PSBCDATA;
+
+// Spin buttons (WC_SPINBUTTON).
+#define SPBS_ALLCHARACTERS 0x00000000L
+#define SPBS_NUMERICONLY 0x00000001L
+#define SPBS_READONLY 0x00000002L
+#define SPBS_MASTER 0x00000010L
+#define SPBS_SERVANT 0x00000000L
+#define SPBS_JUSTDEFAULT 0x00000000L
+#define SPBS_JUSTLEFT 0x00000008L
+#define SPBS_JUSTRIGHT 0x00000004L
+#define SPBS_JUSTCENTER 0x0000000CL
+#define SPBS_NOBORDER 0x00000020L
+#define SPBS_FASTSPIN 0x00000100L
+#define SPBS_PADWITHZEROS 0x00000080L
+#define SPBM_OVERRIDESETLIMITS 0x0200
+#define SPBM_QUERYLIMITS 0x0201
+#define SPBM_SETTEXTLIMIT 0x0202
+#define SPBM_SPINUP 0x0203
+#define SPBM_SPINDOWN 0x0204
+#define SPBM_QUERYVALUE 0x0205
+#define SPBM_SETARRAY 0x0206
+#define SPBM_SETLIMITS 0x0207
+#define SPBM_SETCURRENTVALUE 0x0208
+#define SPBM_SETMASTER 0x0209
+#define SPBQ_UPDATEIFVALID 0
+#define SPBQ_ALWAYSUPDATE 1
+#define SPBQ_DONOTUPDATE 3
+#define SPBN_UPARROW 0x020A
+#define SPBN_DOWNARROW 0x020B
+#define SPBN_ENDSPIN 0x020C
+#define SPBN_CHANGE 0x020D
+#define SPBN_SETFOCUS 0x020E
+#define SPBN_KILLFOCUS 0x020F
 
 #endif

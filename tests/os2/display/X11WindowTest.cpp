@@ -9,6 +9,8 @@
 
 #include "os2.h"
 
+#include "support/X11Scenario.h"
+#include "support/XPeer.h"
 #include "support/XvfbServer.h"
 
 #include <X11/Xatom.h>
@@ -54,26 +56,8 @@ MRESULT SmokeProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-void pumpMessages(HAB hab, int ms)
-{
-  for (int i = 0; i < ms / 10; i++) {
-    QMSG q;
-    while (WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE))
-      (void)WinDispatchMsg(hab, &q);
-    usleep(10000);
-  }
-}
-
-template <class Pred>
-bool pumpUntil(HAB hab, Pred done, int ms = 3000)
-{
-  for (int i = 0; i < ms / 10; i++) {
-    pumpMessages(hab, 10);
-    if (done())
-      return true;
-  }
-  return false;
-}
+using xvfb::pumpMessages;
+using xvfb::pumpUntil;
 
 const Seen* find(ULONG msg, HWND hwnd)
 {
@@ -83,63 +67,13 @@ const Seen* find(ULONG msg, HWND hwnd)
   return nullptr;
 }
 
-Window windowNamed(::Display* d, Window parent, const char* title)
-{
-  Window root, up, *kids = nullptr;
-  unsigned n = 0;
-  if (!XQueryTree(d, parent, &root, &up, &kids, &n))
-    return 0;
-  Window found = 0;
-  for (unsigned i = 0; i < n && found == 0; i++) {
-    char* name = nullptr;
-    if (XFetchName(d, kids[i], &name) && name != nullptr) {
-      if (std::strcmp(name, title) == 0)
-        found = kids[i];
-      XFree(name);
-    }
-    if (found == 0)
-      found = windowNamed(d, kids[i], title);
-  }
-  if (kids != nullptr)
-    XFree(kids);
-  return found;
-}
-
-uint32_t pixelAt(::Display* d, Window w, int x, int y)
-{
-  XImage* img = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
-  if (img == nullptr)
-    return 0xFFFFFFFF;
-  uint32_t p = uint32_t(XGetPixel(img, 0, 0)) & 0xFFFFFF;
-  XDestroyImage(img);
-  return p;
-}
+using xpeer::pixelAt;
+using xpeer::windowNamed;
 
 TEST(X11WindowTest, KeysClicksPaintAndCloseReachTheProgram)
 {
-  if (std::getenv(scenarioVariable) == nullptr) {
-    xvfb::XvfbServer server;
-    if (!server.start())
-      GTEST_SKIP() << "no X server can be started here (Xvfb)";
-    if (!xvfb::onPath("xdotool"))
-      GTEST_SKIP() << "xdotool is not installed";
-    ::setenv(scenarioVariable, "1", 1);
-    ::setenv("OS2_DISPLAY", "x11", 1);
-    char self[4096];
-    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(n, 0);
-    self[n] = '\0';
-    xvfb::Child scenario;
-    ASSERT_TRUE(
-        scenario.start({self, "--gtest_filter=X11WindowTest.KeysClicksPaintAndCloseReachTheProgram"}, false, true));
-    ::unsetenv(scenarioVariable);
-    ::unsetenv("OS2_DISPLAY");
-    int rc = -1;
-    for (int i = 0; i < 3000 && !scenario.finished(rc); i++)
-      usleep(10000);
-    EXPECT_EQ(rc, 0) << scenario.output;
-    return;
-  }
+  if (!xvfb::inScenario(scenarioVariable))
+    return xvfb::runScenario(scenarioVariable, "X11WindowTest.KeysClicksPaintAndCloseReachTheProgram", {"xdotool"});
 
   HAB hab = WinInitialize(0);
   ASSERT_NE(hab, 0u);

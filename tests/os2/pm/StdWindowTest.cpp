@@ -118,7 +118,7 @@ TEST_F(StdWindowTest, AnswersFrameAndClientAsFidClient)
   EXPECT_EQ(heard.messages.back(), "DESTROY");
 }
 
-TEST_F(StdWindowTest, ClientFillsFrameAfterCreationAndResize)
+TEST_F(StdWindowTest, ClientFillsFrameInsideItsControlsAfterCreationAndResize)
 {
   HWND client = 0;
   HWND frame = create(WS_VISIBLE, MainFrameFlags, &client);
@@ -130,19 +130,25 @@ TEST_F(StdWindowTest, ClientFillsFrameAfterCreationAndResize)
   EXPECT_GT(f.cx, 0);
   EXPECT_GT(f.cy, 0);
   EXPECT_LE(f.x + f.cx, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN));
-  EXPECT_EQ(c.x, 0);
-  EXPECT_EQ(c.y, 0);
-  EXPECT_EQ(c.cx, f.cx);
-  EXPECT_EQ(c.cy, f.cy);
+  // The client fills what the sizing border and the title row leave.
+  RECTL inner{0, 0, f.cx, f.cy};
+  ASSERT_TRUE(WinCalcFrameRect(frame, &inner, TRUE));
+  EXPECT_EQ(c.x, inner.xLeft);
+  EXPECT_EQ(c.y, inner.yBottom);
+  EXPECT_EQ(c.cx, inner.xRight - inner.xLeft);
+  EXPECT_EQ(c.cy, inner.yTop - inner.yBottom);
 
   heard.messages.clear();
   ASSERT_TRUE(WinSetWindowPos(frame, NULLHANDLE, 30, 40, 320, 200, SWP_MOVE | SWP_SIZE));
   ASSERT_TRUE(WinQueryWindowPos(client, &c));
-  EXPECT_EQ(c.x, 0);
-  EXPECT_EQ(c.y, 0);
-  EXPECT_EQ(c.cx, 320);
-  EXPECT_EQ(c.cy, 200);
-  EXPECT_EQ(heard.messages, (std::vector<std::string>{"ADJUSTWINDOWPOS", "WINDOWPOSCHANGED", "SIZE 320x200"}));
+  LONG border = WinQuerySysValue(HWND_DESKTOP, SV_CXSIZEBORDER);
+  LONG title = WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR);
+  EXPECT_EQ(c.x, border);
+  EXPECT_EQ(c.y, border);
+  EXPECT_EQ(c.cx, 320 - 2 * border);
+  EXPECT_EQ(c.cy, 200 - 2 * border - title);
+  std::string size = "SIZE " + std::to_string(c.cx) + "x" + std::to_string(c.cy);
+  EXPECT_EQ(heard.messages, (std::vector<std::string>{"ADJUSTWINDOWPOS", "WINDOWPOSCHANGED", size}));
 
   // A move alone leaves the client where it is.
   heard.messages.clear();
@@ -166,7 +172,7 @@ TEST_F(StdWindowTest, FrameWithoutShellPositionStartsEmptyUntilPlaced)
   ASSERT_TRUE(WinSetWindowPos(frame, HWND_TOP, 10, 10, 150, 90, SWP_MOVE | SWP_SIZE | SWP_SHOW));
   ASSERT_TRUE(WinQueryWindowRect(client, &r));
   EXPECT_EQ(r.xRight, 150);
-  EXPECT_EQ(r.yTop, 90);
+  EXPECT_EQ(r.yTop, 90 - WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR));
   EXPECT_TRUE(WinIsWindowVisible(client));
   EXPECT_TRUE(WinDestroyWindow(frame));
 }
@@ -219,7 +225,7 @@ TEST_F(StdWindowTest, ClientHearsItsCreationInOrder)
   HWND frame = create(WS_VISIBLE, MainFrameFlags, &client);
   ASSERT_NE(client, 0u);
   SWP f;
-  ASSERT_TRUE(WinQueryWindowPos(frame, &f));
+  ASSERT_TRUE(WinQueryWindowPos(client, &f));
   // Created at its final size: WM_CREATE, then WM_SIZE, then the showing
   // inside the still hidden frame; the frame shows afterwards.
   std::string size = "SIZE " + std::to_string(f.cx) + "x" + std::to_string(f.cy);
@@ -266,7 +272,9 @@ TEST_F(StdWindowTest, NoClientClassMakesAFrameAlone)
   HWND frame = create(0, MainFrameFlags, &client, "T", nullptr);
   ASSERT_NE(frame, 0u);
   EXPECT_EQ(client, 0u);
-  EXPECT_EQ(WinQueryWindow(frame, QW_TOP), 0u);
+  EXPECT_EQ(WinWindowFromID(frame, FID_CLIENT), 0u);
+  for (HWND c = WinQueryWindow(frame, QW_TOP); c != 0; c = WinQueryWindow(c, QW_NEXT))
+    EXPECT_GE(WinQueryWindowUShort(c, QWS_ID), FID_SYSMENU);
   // Resizing a frame without a client is harmless; closing it ends the loop.
   EXPECT_TRUE(WinSetWindowPos(frame, NULLHANDLE, 0, 0, 100, 100, SWP_SIZE));
   (void)WinSendMsg(frame, WM_CLOSE, 0, 0);
