@@ -29,9 +29,11 @@ GIcon::A::~A()
 
 GIcon::B::~B()
 {
-  // The layer hands out a file's icon as a pointer of the caller's own, so
-  // both kinds are given back alike.
-  if (handle != NULLHANDLE)
+  if (handle == NULLHANDLE)
+    return;
+  if (fromFile)
+    (void)WinFreeFileIcon(handle);
+  else
     (void)WinDestroyPointer(handle);
 }
 
@@ -91,6 +93,8 @@ GIcon::GIcon(const GIconResource& res, bool grayed) : width(res.getWidth()), hei
 }
 
 GIcon::GIcon(HPOINTER handle, bool fromFile) : pointer(new B(handle, fromFile)) {}
+
+GIcon::GIcon(const GString& path) : pointer(new B(WinLoadFileIcon(path.cstring(), FALSE), true)) {}
 
 GIcon::~GIcon()
 {

@@ -40,6 +40,9 @@ private:
 
 public:
   GIcon(const GIconResource& resource, bool grayed);
+  // The shell's icon of the file or directory; it draws nothing when there
+  // is none. Its size is the system's, so width and height are 0.
+  explicit GIcon(const GString& path);
   // Takes the pointer; one of the shell's file icons when fromFile.
   GIcon(HPOINTER handle, bool fromFile);
   virtual ~GIcon() override;

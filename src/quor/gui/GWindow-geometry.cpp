@@ -2,6 +2,7 @@
 // requests, the border, and the focus and activation queries.
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "quor/gui/GBorder.h"
@@ -402,6 +403,55 @@ bool GWindow::onPaintBorder(GGraphics& g)
   g.excludeClipRect(border->top);
   g.excludeClipRect(border->bottom);
   return true;
+}
+
+int GWindow::trackHSplit(int minPos, int maxPos, int curPos, int noChange)
+{
+  return trackSplit(true, minPos, maxPos, curPos, noChange);
+}
+
+int GWindow::trackVSplit(int minPos, int maxPos, int curPos, int noChange)
+{
+  return trackSplit(false, minPos, maxPos, curPos, noChange);
+}
+
+int GWindow::trackSplit(bool horizontal, int minPos, int maxPos, int curPos, int noChange)
+{
+  if (hwnd == NULLHANDLE)
+    return noChange;
+  // The bar's border width, twice it, and half of it.
+  constexpr int b = 4;
+  constexpr int d = 2 * b;
+  constexpr int h = b / 2;
+  const GRectangle r = getWindowRect();
+  TRACKINFO ti;
+  std::memset(&ti, 0, sizeof ti);
+  ti.cxBorder = b;
+  ti.cyBorder = b;
+  ti.cxGrid = 1;
+  ti.cyGrid = 1;
+  ti.cxKeyboard = d;
+  ti.cyKeyboard = d;
+  ti.rclBoundary.xLeft = r.x - b;
+  ti.rclBoundary.yBottom = r.y - b;
+  ti.rclBoundary.xRight = r.x + r.width - 1 + (horizontal ? b : h);
+  ti.rclBoundary.yTop = r.y + r.height - 1 + (horizontal ? h : b);
+  ti.rclTrack = ti.rclBoundary;
+  if (horizontal) {
+    ti.ptlMinTrackSize = {ti.rclBoundary.xRight + d, minPos + d - h + 1};
+    ti.ptlMaxTrackSize = {ti.rclBoundary.xRight + d, maxPos + d - h + 1};
+    ti.rclTrack.yTop = curPos + h;
+    ti.fs = TF_TOP | TF_ALLINBOUNDARY;
+  } else {
+    ti.ptlMinTrackSize = {minPos + d - h + 1, ti.rclBoundary.yTop + d};
+    ti.ptlMaxTrackSize = {maxPos + d - h + 1, ti.rclBoundary.yTop + d};
+    ti.rclTrack.xRight = curPos + h;
+    ti.fs = TF_RIGHT | TF_ALLINBOUNDARY;
+  }
+  if (!WinTrackRect(hwnd, NULLHANDLE, &ti))
+    return noChange;
+  const int pos = static_cast<int>(horizontal ? ti.rclTrack.yTop : ti.rclTrack.xRight) - h;
+  return pos == curPos ? noChange : pos;
 }
 
 int GWindow::GetVScrollbarWidth()

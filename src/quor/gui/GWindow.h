@@ -347,6 +347,16 @@ public:
 
   static int GetVScrollbarWidth();
 
+  // Lets the user drag a split bar with the mouse or the keys; the new
+  // position, or noChange when the drag was cancelled or ended where it
+  // started.
+  int trackHSplit(int minPos, int maxPos, int curPos, int noChange);
+  int trackVSplit(int minPos, int maxPos, int curPos, int noChange);
+
+private:
+  int trackSplit(bool horizontal, int minPos, int maxPos, int curPos, int noChange);
+
+public:
   // ---- The tree, names and owned windows ----
   const GString& getFullName();
   void addChildWindow(GWindow& child);

@@ -126,3 +126,24 @@ TEST_F(GIconTest, DrawingAnIconPaintsOnlyItsOpaquePelsWithItsBottomRowAtY)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GIconTest, AFileIconHasNoSizeOfItsOwnAndAMissingFileGivesNone)
+{
+  GIcon missing(GString("/nonexistent-tarvo-path/none.txt"));
+  EXPECT_EQ(NULLHANDLE, missing.getPointer());
+  EXPECT_EQ(0, missing.getWidth());
+  EXPECT_EQ(0, missing.getHeight());
+  EXPECT_EQ(nullptr, missing.getImage());
+  GWindow w("", "", nullptr, nullptr, GWindowClass::GENERIC, WS_VISIBLE, GWindow::OPT_NATIVE_Y);
+  GGraphics screen(w);
+  GBitmap target(screen, 4, 4, 0);
+  GGraphics g(target, w, screen.getHandle());
+  g.drawFilledRectangle(0, 0, 4, 4, GColor::WHITE);
+  g.drawIcon(0, 0, missing, true);
+  const POINTL pt = {1, 1};
+  EXPECT_EQ(0xFFFFFF, GpiQueryPel(g.getHandle(), &pt));
+}
+
+}  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "os2/lxtest.h"
 #include "quor/gui/GBorderLayout.h"
 #include "quor/gui/GWindow.h"
 #include "quor/gui/GuiFixture.h"
@@ -167,6 +170,56 @@ TEST_F(GWindowGeometryTest, StatesAndTheStyleBitChangeOnlyWhatTheyName)
   EXPECT_EQ(GPoint(0, 0), none.getWindowPos());
   EXPECT_EQ(GRectangle(), none.getWindowRect());
   EXPECT_FALSE(none.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// Feeds the keys while the window's split tracking runs its own loop.
+class Splitter : public GWindow
+{
+public:
+  static constexpr ULONG Feed = WM_USER + 0x50;
+  std::vector<ULONG> keys;
+  Splitter() : GWindow("", "", nullptr, nullptr, GWindowClass::GENERIC, WS_VISIBLE, GWindow::OPT_NATIVE_Y) {}
+  virtual MRESULT handleWindowMessage(GWindowMessage& msg) override
+  {
+    if (msg.getID() != Feed)
+      return GWindow::handleWindowMessage(msg);
+    for (ULONG vk : keys) {
+      LXINPUT in{LXIN_KEY, getHWND(), 0, 0, 0, FALSE, 0, vk, 0, 0, 0};
+      EXPECT_TRUE(LxInjectInput(&in));
+    }
+    return 0;
+  }
+};
+
+TEST_F(GWindowGeometryTest, SplitTrackingAnswersTheNewPositionOrNoChange)
+{
+  struct Case {
+    const char* how;
+    std::vector<ULONG> keys;
+    bool horizontal;
+    int expected;
+  } cases[] = {
+      {"two steps up", {VK_UP, VK_UP, VK_NEWLINE}, true, 116},
+      {"a step down, Esc", {VK_DOWN, VK_ESC}, true, -1},
+      {"up and down again", {VK_UP, VK_DOWN, VK_NEWLINE}, true, -1},
+      {"a step right", {VK_RIGHT, VK_NEWLINE}, false, 108},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Splitter w;
+    size(w, 10, 10, 200, 300);
+    ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, w.getHWND()));
+    w.grabFocus();
+    pump();
+    w.keys = c.keys;
+    w.postMessage(Splitter::Feed);
+    const int got = c.horizontal ? w.trackHSplit(20, 250, 100, -1) : w.trackVSplit(20, 180, 100, -1);
+    EXPECT_EQ(c.expected, got);
+  }
 }
 
 }  // namespace
