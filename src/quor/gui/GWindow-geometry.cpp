@@ -476,3 +476,25 @@ bool GWindow::isActive() const
     top = top->parent;
   return isVisible() && top->active;
 }
+
+void GWindow::setActive(bool flag)
+{
+  for (int i = 0, n = ownedModalWindows.getCount(); i < n; i++) {
+    GWindow& modal = ownedModalWindows.get(i);
+    if (modal.isVisible()) {
+      modal.setActive(flag);
+      return;
+    }
+  }
+  if (hwnd == NULLHANDLE || !isEnabled())
+    return;
+  // A frame window is activated through its system frame part.
+  const HWND framePart = getAcceleratorFramePart();
+  (void)WinSetActiveWindow(HWND_DESKTOP, framePart != NULLHANDLE ? framePart : hwnd);
+}
+
+void GWindow::updateKeybarCommands(GWindow& focused)
+{
+  if (parent != nullptr)
+    parent->updateKeybarCommands(focused);
+}

@@ -259,6 +259,8 @@ public:
   virtual bool isCtrlActivable() const { return !isStatic_ && isVisible() && isEnabled(); }
   // The root of a Tab order: a window without parent.
   virtual bool isFocusCycleRoot() const { return parent == nullptr; }
+  // Activates the window, or the first visible window it has made modal.
+  void setActive(bool flag = true);
 
   // ---- Text, string measures, profile and attributes ----
   // A "%"-prefixed text is the key of a localised text.
@@ -435,7 +437,9 @@ protected:
   virtual bool onTimer(const GString&, GObject*) { return false; }
   virtual bool onUserMessage(GUserMessage& msg);
   virtual bool onDialogMessage(GDialogMessage&) { return false; }
-  virtual void updateKeybarCommands(GWindow&) {}
+  // Called on a window that just gained the focus, with itself; frame
+  // windows show its commands in their key bar.
+  virtual void updateKeybarCommands(GWindow& focused);
 
 private:
   MRESULT handlePaint(GWindowMessage& msg);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "quor/gui/GWindow.h"
 #include "quor/gui/GuiFixture.h"
 
@@ -92,6 +94,36 @@ TEST_F(GFocusManagerTest, AHiddenWindowIsNeitherActiveNorActivable)
   c.setVisible(false);
   EXPECT_FALSE(c.isCtrlActivable());
   EXPECT_FALSE(c.isActive());
+}
+
+// Records the windows its children report as focused.
+class KeybarHost : public GWindow
+{
+public:
+  std::vector<GWindow*> reported;
+  KeybarHost() : GWindow("", "", nullptr) {}
+  virtual void updateKeybarCommands(GWindow& focused) override { reported.push_back(&focused); }
+};
+
+TEST_F(GFocusManagerTest, TheFocusedWindowReachesTheKeyBarHostAndModalWindowsTakeTheActivation)
+{
+  KeybarHost host;
+  GWindow panel("P", "", &host);
+  Control c("C", &panel);
+  c.grabFocus();
+  pump();
+  ASSERT_FALSE(host.reported.empty());
+  EXPECT_EQ(&c, host.reported.back());
+
+  GWindow owner("", "", nullptr);
+  GWindow modal("", "", nullptr);
+  owner.addOwnedWindow(modal);
+  owner.setActive();
+  EXPECT_EQ(modal.getHWND(), WinQueryActiveWindow(HWND_DESKTOP));
+  modal.setVisible(false);
+  owner.setActive();
+  EXPECT_EQ(owner.getHWND(), WinQueryActiveWindow(HWND_DESKTOP));
+  owner.removeModalDialog(modal);
 }
 
 }  // namespace
