@@ -8,6 +8,7 @@
 #include "quor/gui/GGraphics.h"
 #include "quor/gui/GWindow.h"
 #include "quor/primitives/GStringl.h"
+#include "quor/primitives/GVArgs.h"
 #include "quor/util/GSectionBag.h"
 
 namespace {
@@ -28,6 +29,39 @@ GColor QueryColor(HWND hwnd, ULONG id)
 }
 
 }  // namespace
+
+GWindow::FontAttr::~FontAttr() {}
+
+const GWindow::FontAttr GWindow::FontAttrs[5] = {
+    {".Bold", 0x0020}, {".Italic", 0x0001}, {".Underscore", 0x0002}, {".Outline", 0x0008}, {".Strikeout", 0x0010}};
+
+void GWindow::ParseFontChoice(const GString& font, int& points, int& selection)
+{
+  int i = 0;
+  int value = 0;
+  while (i < font.length() && font.charAt(i) >= '0' && font.charAt(i) <= '9' && value < 100000)
+    value = value * 10 + (font.charAt(i++) - '0');
+  points = i > 0 ? value : 12;
+  if (i > 0 && i < font.length() && font.charAt(i) == '.')
+    i++;
+  GString rest = font.substring(i);
+  selection = 0;
+  for (const FontAttr& attr : FontAttrs) {
+    if (rest.endsWith(attr.name, true)) {
+      selection |= attr.flag;
+      rest = rest.substring(0, rest.length() - attr.name.length());
+    }
+  }
+}
+
+GString GWindow::FormatFontChoice(int points, const GString& face, int selection)
+{
+  GString result = GString("%d", GVArgs(points)) + "." + face;
+  for (const FontAttr& attr : FontAttrs)
+    if ((selection & attr.flag) != 0)
+      result += attr.name;
+  return result;
+}
 
 GColor GWindow::getBackgroundColor() const
 {

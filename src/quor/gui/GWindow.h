@@ -262,6 +262,26 @@ public:
   // Activates the window, or the first visible window it has made modal.
   void setActive(bool flag = true);
 
+  // ---- Font choice ----
+  // One attribute suffix of a font string and its selection flag.
+  class FontAttr : public GObject
+  {
+  public:
+    GString name;
+    int flag;
+    FontAttr(const GString& name, int flag) : name(name), flag(flag) {}
+    virtual ~FontAttr() override;
+  };
+  // ".Bold", ".Italic", ".Underscore", ".Outline", ".Strikeout", in the order
+  // in which font strings are read and written.
+  static const FontAttr FontAttrs[5];
+  // What the font dialog starts from: the leading digits as points (12
+  // without any), and the flags of the suffixes that end the rest, each
+  // suffix tested once in table order and cut off.
+  static void ParseFontChoice(const GString& font, int& points, int& selection);
+  // "<points>.<face>" and the names of the flags set, in table order.
+  static GString FormatFontChoice(int points, const GString& face, int selection);
+
   // ---- Text, string measures, profile and attributes ----
   // A "%"-prefixed text is the key of a localised text.
   virtual void setText(const GString& text);

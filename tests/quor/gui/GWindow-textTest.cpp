@@ -126,4 +126,30 @@ TEST_F(GWindowTextTest, TextGoesToTheSystemWindowAndAttributesFollowTheChain)
   GWindow::SetDefaultLeaderStyle(0);
 }
 
+TEST(GWindowFontChoiceTest, TheStartingFontGivesPointsAndEachSuffixOnceInTableOrder)
+{
+  struct Case {
+    const char* font;
+    int points;
+    int selection;
+  } cases[] = {
+      {"9.WarpSans", 9, 0},
+      // Bold is tested first, while Italic still ends the string.
+      {"9.X.Bold.Italic", 9, 0x0001},
+      {"10.X.Italic.Bold", 10, 0x0021},
+      {"11.System VIO.underscore", 11, 0x0002},
+      {"Helv.Bold", 12, 0x0020},
+      {"", 12, 0},
+  };
+  for (const Case& c : cases) {
+    int points = -1;
+    int selection = -1;
+    GWindow::ParseFontChoice(c.font, points, selection);
+    EXPECT_EQ(c.points, points) << c.font;
+    EXPECT_EQ(c.selection, selection) << c.font;
+  }
+  EXPECT_EQ(GString("14.Helv.Bold.Italic.Strikeout"), GWindow::FormatFontChoice(14, "Helv", 0x0031));
+  EXPECT_EQ(GString("8.Courier"), GWindow::FormatFontChoice(8, "Courier", 0));
+}
+
 }  // namespace
