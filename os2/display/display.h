@@ -169,6 +169,10 @@ public:
   virtual void dragFinished(bool /*accepted*/, DragAction /*action*/) {}
 };
 
+// Whether openDisplay will try the X11 display (OS2_DISPLAY=x11, or DISPLAY
+// set without OS2_DISPLAY).
+[[nodiscard]] bool x11Wanted();
+
 // Opens the backend OS2_DISPLAY names (x11 or headless); without the
 // variable, x11 when DISPLAY is set, else headless. A backend that cannot be
 // opened falls back to headless, with a line on the standard error stream.
