@@ -140,14 +140,24 @@ void GGraphics::drawLine(int x1, int y1, int x2, int y2)
 {
   if (x1 == x2 && y1 == y2)
     return;
-  if (x1 > x2)
+  // The end points are ordered as pairs, so that a diagonal keeps its
+  // direction; sorting x and y apart would draw the other diagonal.
+  if (x1 > x2) {
     std::swap(x1, x2);
-  if (y1 > y2)
     std::swap(y1, y2);
+  }
   if (x1 != x2)
     x2 -= 1;
-  if (y1 != y2)
-    y2 -= 1;
+  if (x1 == x2) {
+    // Vertical, also a step of one column: from the smaller y up to, not
+    // including, the larger.
+    if (y1 > y2)
+      std::swap(y1, y2);
+    if (y1 != y2)
+      y2 -= 1;
+  } else if (y1 != y2) {
+    y2 += y2 > y1 ? -1 : 1;
+  }
   setPosition(x1, y1);
   drawLineTo(x2, y2);
 }

@@ -73,7 +73,9 @@ GIcon::GIcon(const GIconResource& res, bool grayed) : width(res.getWidth()), hei
       const int y = image.isNativeYCoordinates() ? height - 1 - r : r;
       for (int x = 0; x < width; x++) {
         const int v = pixels.get(index++);
-        if (v == -1)
+        // A palette index outside the palette is transparent rather than an
+        // error that every later paint would meet again.
+        if (v == -1 || (!rgbMode && (v < 0 || v >= palette.getCount())))
           continue;
         int color = rgbMode ? v : palette.get(v);
         if (grayed)

@@ -89,6 +89,23 @@ TEST_F(GGraphicsTest, LinesCoverFromTheSmallerCoordinateUpToTheLarger)
   GGraphics& g = open(true);
   g.drawLine(2, 9, 2, 1);
   EXPECT_EQ(".xxxxxxxx.......", column(2));
+  // A step of one column is the vertical run at the first x.
+  GGraphics& g2 = open(true);
+  g2.drawLine(4, 2, 5, 6);
+  EXPECT_EQ("..xxxx..........", column(4));
+  EXPECT_EQ(std::string(Size, '.'), column(5));
+  // A diagonal keeps its direction, given either way round.
+  for (bool reversed : {false, true}) {
+    GGraphics& d = open(true);
+    if (reversed)
+      d.drawLine(5, 0, 0, 5);
+    else
+      d.drawLine(0, 5, 5, 0);
+    EXPECT_EQ(0, pel(0, 5)) << reversed;
+    EXPECT_EQ(0, pel(4, 1)) << reversed;
+    EXPECT_NE(0, pel(0, 0)) << reversed;
+    EXPECT_NE(0, pel(4, 4)) << reversed;
+  }
 }
 
 TEST_F(GGraphicsTest, RectanglesCoverExactlyTheirPelsInBothDirections)
