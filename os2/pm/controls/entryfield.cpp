@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "../../cp/utf8.h"
+#include "os2/utf8.h"
 #include "../pm.h"
 #include "control.h"
 

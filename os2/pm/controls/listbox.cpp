@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "../../cp/ascii.h"
-#include "../../cp/utf8.h"
+#include "os2/utf8.h"
 #include "../pm.h"
 #include "control.h"
 
