@@ -1,6 +1,7 @@
 // Compiles a generated resource script of the size of a large program's own
-// (2,000 texts, 100 dialogs, 20 menus), from text and from a file, and
-// resolves texts through the compiled table.
+// (2,000 texts, 100 dialogs, 20 menus), from text and from a file, reads its
+// lines from the file (from the stream's buffer, and byte by byte beside it),
+// and resolves texts through the compiled table.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "os2.h"
+#include "quor/io/GFileInputStream.h"
 #include "quor/resource/GRcCompiler.h"
 #include "quor/resource/GRcTokenizer.h"
 #include "quor/resource/GResourceTable.h"
@@ -71,32 +73,94 @@ void BM_CompileFromText(benchmark::State& state)
 }
 BENCHMARK(BM_CompileFromText)->Unit(benchmark::kMillisecond);
 
+// The script in a file of a private directory, removed with the object.
+class ScriptFile
+{
+public:
+  ScriptFile()
+  {
+    std::random_device random;
+    dir = std::filesystem::temp_directory_path() /
+          ("tarvo-rc-bench-" + std::to_string(random()) + std::to_string(random()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path native = dir / "bench.rc";
+    {
+      std::ofstream out(native, std::ios::binary);
+      out << Script();
+    }
+    mapped = LxFromNativePath(native.c_str(), path, sizeof path) == NO_ERROR;
+  }
+  ~ScriptFile()
+  {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+  ScriptFile(const ScriptFile&) = delete;
+  ScriptFile& operator=(const ScriptFile&) = delete;
+
+  // The program's path of the file, or null where it has none.
+  const char* os2Path() const { return mapped ? path : nullptr; }
+
+private:
+  std::filesystem::path dir;
+  char path[CCHMAXPATH] = {};
+  bool mapped = false;
+};
+
 void BM_CompileFromFile(benchmark::State& state)
 {
-  std::random_device random;
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("tarvo-rc-bench-" + std::to_string(random()) + std::to_string(random()));
-  std::filesystem::create_directories(dir);
-  std::filesystem::path native = dir / "bench.rc";
-  {
-    std::ofstream out(native, std::ios::binary);
-    out << Script();
-  }
-  char path[CCHMAXPATH];
-  if (LxFromNativePath(native.c_str(), path, sizeof path) != NO_ERROR) {
+  ScriptFile file;
+  if (file.os2Path() == nullptr) {
     state.SkipWithError("no program path for the script file");
     return;
   }
   for (auto _ : state) {
-    GRcTokenizer tokenizer(GString(path), true);
+    GRcTokenizer tokenizer(GString(file.os2Path()), true);
     aptr<GResourceTable> table = GRcCompiler::ParseResources(tokenizer);
     benchmark::DoNotOptimize(table.get());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Script().size()));
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
 }
 BENCHMARK(BM_CompileFromFile)->Unit(benchmark::kMillisecond);
+
+// The script's lines read from its file as the compiler reads them, and
+// byte by byte through the stream's single-byte read, as every stream can.
+void ReadLines(benchmark::State& state, bool byBytes)
+{
+  ScriptFile file;
+  if (file.os2Path() == nullptr) {
+    state.SkipWithError("no program path for the script file");
+    return;
+  }
+  for (auto _ : state) {
+    GFileInputStream in{GString(file.os2Path())};
+    GString line;
+    long lines = 0;
+    for (;;) {
+      if (byBytes)
+        in.GInputStream::readLine(line);
+      else
+        in.readLine(line);
+      if (line.length() == 0)
+        break;
+      ++lines;
+    }
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Script().size()));
+}
+
+void BM_ReadLinesFromTheBuffer(benchmark::State& state)
+{
+  ReadLines(state, false);
+}
+BENCHMARK(BM_ReadLinesFromTheBuffer)->Unit(benchmark::kMillisecond);
+
+void BM_ReadLinesByteByByte(benchmark::State& state)
+{
+  ReadLines(state, true);
+}
+BENCHMARK(BM_ReadLinesByteByByte)->Unit(benchmark::kMillisecond);
 
 void BM_LoadText(benchmark::State& state)
 {

@@ -12,7 +12,10 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <mutex>
 #include <cstring>
 #include <string>
 
@@ -42,11 +45,128 @@ bool IsHiddenName(std::string_view name)
   return !name.empty() && name[0] == '.' && name != "." && name != "..";
 }
 
+namespace {
+
+// Local time is UTC moved by the zone's offset at that instant. Offsets change
+// only at the zone's transitions, months apart, so an hour whose first and
+// last seconds have one offset has it throughout; such hours are kept here
+// (hour + 1 in the high 40 bits, offset + 2^23 in the low 24), and the clock
+// fields follow from the moved seconds without the library's lock. The
+// offset is read from what localtime_r answers, so zones that count leap
+// seconds are served too (their hours with a leap in them are not kept).
+constexpr size_t OffsetSlots = 4096;
+std::atomic<uint64_t> offsetCache[OffsetSlots];
+
+// The zone the cache was filled under: a program that changes TZ and calls
+// tzset (or mktime) sees its new zone, as localtime_r would show it.
+struct ZoneMark {
+  const char* names[2];
+  long offset;
+  int daylight;
+  bool operator==(const ZoneMark&) const = default;
+};
+std::mutex zoneMutex;
+ZoneMark zoneMark{};
+std::atomic<bool> zoneMarked{false};
+
+ZoneMark CurrentZone()
+{
+  return ZoneMark{{tzname[0], tzname[1]}, timezone, daylight};
+}
+
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d)
+{
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+// The clock fields of a count of seconds since 1970 (no zone).
+void CivilFromSeconds(int64_t secs, struct tm* tm)
+{
+  int64_t days = secs / 86400;
+  int64_t rest = secs % 86400;
+  if (rest < 0) {
+    rest += 86400;
+    --days;
+  }
+  const int64_t z = days + 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+  const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+  const int64_t y = static_cast<int64_t>(yoe) + era * 400 + (m <= 2);
+  tm->tm_year = static_cast<int>(y - 1900);
+  tm->tm_mon = static_cast<int>(m - 1);
+  tm->tm_mday = static_cast<int>(d);
+  tm->tm_hour = static_cast<int>(rest / 3600);
+  tm->tm_min = static_cast<int>(rest / 60 % 60);
+  tm->tm_sec = static_cast<int>(rest % 60);
+}
+
+// How far the local clock fields of t stand from t itself, in seconds.
+bool ShownOffset(time_t t, int64_t* offset)
+{
+  struct tm tm {};
+  if (localtime_r(&t, &tm) == nullptr)
+    return false;
+  const int64_t shown =
+      DaysFromCivil(tm.tm_year + 1900ll, static_cast<unsigned>(tm.tm_mon + 1), static_cast<unsigned>(tm.tm_mday)) *
+          86400 +
+      tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;
+  *offset = shown - static_cast<int64_t>(t);
+  return true;
+}
+
+bool LocalTime(time_t t, struct tm* out)
+{
+  constexpr int64_t MaxHour = int64_t(1) << 39;
+  const int64_t hour = t >= 0 ? t / 3600 : -1;
+  if (hour < 0 || hour >= MaxHour)
+    return localtime_r(&t, out) != nullptr;
+  if (!zoneMarked.load(std::memory_order_acquire) || !(CurrentZone() == zoneMark)) {
+    std::lock_guard<std::mutex> lock(zoneMutex);
+    struct tm ignored {};
+    time_t now = 0;
+    (void)localtime_r(&now, &ignored);  // reads the zone if nobody has yet
+    if (!zoneMarked.load(std::memory_order_relaxed) || !(CurrentZone() == zoneMark)) {
+      for (std::atomic<uint64_t>& slot : offsetCache)
+        slot.store(0, std::memory_order_relaxed);
+      zoneMark = CurrentZone();
+      zoneMarked.store(true, std::memory_order_release);
+    }
+  }
+  std::atomic<uint64_t>& slot = offsetCache[static_cast<size_t>(hour) % OffsetSlots];
+  const uint64_t kept = slot.load(std::memory_order_relaxed);
+  int64_t offset = 0;
+  if (kept >> 24 == static_cast<uint64_t>(hour + 1)) {
+    offset = static_cast<int64_t>(kept & 0xFFFFFF) - (1 << 23);
+  } else {
+    int64_t last = 0;
+    const time_t first = static_cast<time_t>(hour * 3600);
+    if (!ShownOffset(first, &offset) || !ShownOffset(first + 3599, &last))
+      return localtime_r(&t, out) != nullptr;
+    if (offset != last || offset <= -(1 << 23) || offset >= (1 << 23))
+      return localtime_r(&t, out) != nullptr;
+    slot.store(static_cast<uint64_t>(hour + 1) << 24 | static_cast<uint64_t>(offset + (1 << 23)),
+               std::memory_order_relaxed);
+  }
+  CivilFromSeconds(static_cast<int64_t>(t) + offset, out);
+  return true;
+}
+
+}  // namespace
+
 void ToFDateTime(const struct statx_timestamp& t, FDATE* date, FTIME* time)
 {
-  time_t secs = static_cast<time_t>(t.tv_sec);
   struct tm tm {};
-  if (localtime_r(&secs, &tm) == nullptr || tm.tm_year < 80) {
+  if (!LocalTime(static_cast<time_t>(t.tv_sec), &tm) || tm.tm_year < 80) {
     // FDATE starts in 1980 and ends in 2107.
     *date = FDATE{1, 1, 0};
     *time = FTIME{0, 0, 0};

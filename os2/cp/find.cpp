@@ -3,7 +3,9 @@
 // This is the hot path of every panel: entries come from getdents64, the
 // pattern is tested on the name before anything else, and a matching entry
 // costs one statx (a link one more, for its target) and one read of
-// user.os2.attr where the file system keeps user attributes.
+// user.os2.attr, relative to the directory, where the file system keeps user
+// attributes. The entries of each read are examined on a few threads at once
+// and handed out in directory order.
 //
 // Patterns follow OS/2's rules: case is ignored (ASCII), '*' matches any run
 // of characters, '?' one character or nothing at a dot or at the end, and a
@@ -14,6 +16,7 @@
 // Contents: pattern matching - search state - filling the buffer - calls.
 
 #include <dirent.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -21,6 +24,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -36,6 +40,7 @@
 #include "os2/dosfile.h"
 #include "paths.h"
 #include "os2/utf8.h"
+#include "workers.h"
 
 namespace os2 {
 namespace {
@@ -146,7 +151,42 @@ struct LinuxDirent64 {
   char d_name[1];
 };
 
-constexpr size_t DirentBuffer = 32 * 1024;
+constexpr size_t DirentBuffer = 64 * 1024;
+// Entries of one read examined together; fewer are not worth the helpers.
+constexpr size_t SharedFrom = 64;
+constexpr size_t SharedGrain = 32;
+
+// getxattrat (Linux 6.13) reads an attribute relative to a directory, which
+// spares the kernel the walk of the full path; where the kernel lacks it the
+// full path serves.
+struct XattrArgs {
+  uint64_t value;
+  uint32_t size;
+  uint32_t flags;
+};
+#ifndef SYS_getxattrat
+#if defined(__x86_64__) || defined(__aarch64__) || defined(__riscv)
+#define SYS_getxattrat 464
+#endif
+#endif
+std::atomic<bool> noGetxattrat{false};
+
+ssize_t AttrByteAt(int dfd, const char* name, const std::string& dirPath, unsigned char* b)
+{
+#ifdef SYS_getxattrat
+  if (!noGetxattrat.load(std::memory_order_relaxed)) {
+    XattrArgs args{reinterpret_cast<uint64_t>(b), 1, 0};
+    const long n = syscall(SYS_getxattrat, dfd, name, 0, AttrXattr, &args, sizeof args);
+    if (n >= 0 || errno != ENOSYS)
+      return n;
+    noGetxattrat.store(true, std::memory_order_relaxed);
+  }
+#else
+  (void)dfd;
+#endif
+  const std::string full = dirPath == "/" ? "/" + std::string(name) : dirPath + "/" + name;
+  return getxattr(full.c_str(), AttrXattr, b, 1);
+}
 
 class Search
 {
@@ -155,58 +195,123 @@ public:
   UniqueFd dir;
   std::string dirPath;
   std::u32string pattern;
+  // "*" and "*.*" match every name: nothing to decode or match.
+  bool matchAll = false;
   ULONG mask = 0;
   ULONG level = FIL_STANDARD;
   bool atRoot = false;
-  // Devices found without user attributes. The answer for an entry holds for
-  // its own file system only, and one read through a link is never taken
-  // as a file system's answer.
-  std::vector<dev_t> withoutXattrs;
-  bool literal = false;
-  std::vector<char> buffer;
-  size_t pos = 0;
-  size_t len = 0;
-  bool ended = false;
-  std::vector<Found> pending;  // matched, not yet handed out
+  bool literal = false;        // one name looked up, no directory read
+  std::vector<Found> pending;  // found by a literal search, not yet handed out
 
-  // The next matching entry; false at the end of the directory.
-  [[nodiscard]] bool next(Found* out, APIRET* rc);
+  // The next matching entry, left in place until advance(); null at the end
+  // of the directory or on an error, which *rc then tells.
+  [[nodiscard]] const Found* peek(APIRET* rc);
+  void advance();
 
 private:
+  // Devices found without user attributes. The answer for an entry holds for
+  // its own file system only, and one read through a link is never taken
+  // as a file system's answer. Entries are examined on several threads, so
+  // the list only grows, slot by slot.
+  static constexpr size_t MaxDevices = 8;
+  std::atomic<dev_t> withoutXattrs[MaxDevices] = {};
+  std::atomic<size_t> devicesWithout{0};
+
+  std::vector<char> buffer;
+  bool ended = false;
+  APIRET endRc = NO_ERROR;
+  // The entries of the last read, in directory order, and which matched.
+  struct Entry {
+    const char* name;
+    unsigned char type;
+  };
+  std::vector<Entry> entries;
+  std::vector<Found> found;
+  std::vector<char> matched;
+  size_t at = 0;
+
+  [[nodiscard]] bool readBatch();
   [[nodiscard]] bool examine(const char* name, unsigned char type, Found* out);
+  [[nodiscard]] bool keepsXattrs(dev_t device) const;
+  void noteWithoutXattrs(dev_t device);
 };
 
-bool Search::next(Found* out, APIRET* rc)
+const Found* Search::peek(APIRET* rc)
 {
   *rc = NO_ERROR;
-  if (!pending.empty()) {
-    *out = std::move(pending.front());
-    pending.erase(pending.begin());
-    return true;
-  }
-  while (!ended) {
-    if (pos >= len) {
-      if (buffer.empty())
-        buffer.resize(DirentBuffer);
-      ssize_t n = getdents64(dir.get(), buffer.data(), buffer.size());
-      if (n < 0) {
-        *rc = ApiretFromErrno(errno);
-        ended = true;
-        return false;
-      }
-      if (n == 0) {
-        ended = true;
-        return false;
-      }
-      pos = 0;
-      len = static_cast<size_t>(n);
+  if (!pending.empty())
+    return &pending.front();
+  for (;;) {
+    while (at < entries.size()) {
+      if (matched[at])
+        return &found[at];
+      ++at;
     }
-    const auto* d = reinterpret_cast<const LinuxDirent64*>(buffer.data() + pos);
-    pos += d->d_reclen;
-    if (examine(d->d_name, d->d_type, out))
-      return true;
+    if (literal || ended || !readBatch()) {
+      *rc = endRc;
+      return nullptr;
+    }
   }
-  return false;
+}
+
+void Search::advance()
+{
+  if (!pending.empty())
+    pending.erase(pending.begin());
+  else
+    ++at;
+}
+
+bool Search::readBatch()
+{
+  if (buffer.empty())
+    buffer.resize(DirentBuffer);
+  const ssize_t n = getdents64(dir.get(), buffer.data(), buffer.size());
+  if (n <= 0) {
+    endRc = n < 0 ? ApiretFromErrno(errno) : NO_ERROR;
+    ended = true;
+    return false;
+  }
+  entries.clear();
+  for (size_t pos = 0; pos < static_cast<size_t>(n);) {
+    const auto* d = reinterpret_cast<const LinuxDirent64*>(buffer.data() + pos);
+    entries.push_back(Entry{d->d_name, d->d_type});
+    pos += d->d_reclen;
+  }
+  // The Found records keep their strings from batch to batch, so names of
+  // any length stop costing an allocation once the first batch is done.
+  if (found.size() < entries.size())
+    found.resize(entries.size());
+  matched.assign(entries.size(), 0);
+  at = 0;
+  const auto examineRun = [this](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i)
+      matched[i] = examine(entries[i].name, entries[i].type, &found[i]) ? 1 : 0;
+  };
+  if (entries.size() >= SharedFrom)
+    RunShared(entries.size(), SharedGrain, examineRun);
+  else
+    examineRun(0, entries.size());
+  return true;
+}
+
+bool Search::keepsXattrs(dev_t device) const
+{
+  const size_t n = std::min(devicesWithout.load(std::memory_order_acquire), MaxDevices);
+  for (size_t i = 0; i < n; ++i)
+    if (withoutXattrs[i].load(std::memory_order_relaxed) == device)
+      return false;
+  return true;
+}
+
+void Search::noteWithoutXattrs(dev_t device)
+{
+  // Two threads may note one device twice; a full list just asks again.
+  size_t i = devicesWithout.load(std::memory_order_relaxed);
+  if (i < MaxDevices) {
+    withoutXattrs[i].store(device, std::memory_order_relaxed);
+    (void)devicesWithout.compare_exchange_strong(i, i + 1, std::memory_order_release);
+  }
 }
 
 bool Search::examine(const char* name, unsigned char type, Found* out)
@@ -214,9 +319,17 @@ bool Search::examine(const char* name, unsigned char type, Found* out)
   const bool dotEntry = name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
   if (dotEntry && atRoot)
     return false;
-  std::string os2Name = NameToOs2(name);
-  // A name that OS/2's one-byte length cannot hold stays out of sight.
-  if (os2Name.size() > 255 || !Matches(pattern, os2Name))
+  const std::string_view native(name);
+  const bool mapped = NameNeedsMapping(native);
+  if (mapped) {
+    out->name = NameToOs2(native);
+    // A name that OS/2's one-byte length cannot hold stays out of sight.
+    if (out->name.size() > 255)
+      return false;
+  } else {
+    out->name.assign(native);
+  }
+  if (!matchAll && !Matches(pattern, out->name))
     return false;
   struct statx st {};
   const int dfd = dir.get();
@@ -228,8 +341,7 @@ bool Search::examine(const char* name, unsigned char type, Found* out)
     isLink = true;
     r = statx(dfd, name, AT_NO_AUTOMOUNT, StatxMask, &st);
   }
-  const bool hidden = IsHiddenName(name);
-  std::string full = dirPath == "/" ? "/" + std::string(name) : dirPath + "/" + name;
+  const bool hidden = IsHiddenName(native);
   if (r != 0) {
     if (!isLink)
       return false;  // gone since the directory was read
@@ -240,20 +352,17 @@ bool Search::examine(const char* name, unsigned char type, Found* out)
   } else {
     int attrByte = -1;
     const dev_t device = makedev(st.stx_dev_major, st.stx_dev_minor);
-    if (std::find(withoutXattrs.begin(), withoutXattrs.end(), device) == withoutXattrs.end()) {
+    if (keepsXattrs(device)) {
       unsigned char b = 0;
-      ssize_t n = getxattr(full.c_str(), AttrXattr, &b, 1);
+      const ssize_t n = AttrByteAt(dfd, name, dirPath, &b);
       if (n == 1)
         attrByte = b & XattrBits;
       else if (n < 0 && errno == ENOTSUP && !isLink)
-        withoutXattrs.push_back(device);
+        noteWithoutXattrs(device);
     }
     out->facts = FactsOf(st, isLink, hidden, attrByte);
   }
-  if (!Wanted(out->facts.attributes, mask))
-    return false;
-  out->name = std::move(os2Name);
-  return true;
+  return Wanted(out->facts.attributes, mask);
 }
 
 class SearchTable
@@ -305,14 +414,16 @@ void FillEntry(T* e, const Found& f)
   size_t off = 0;
   ULONG* previousNext = nullptr;
   char* previous = nullptr;
-  Found f;
   APIRET rc = NO_ERROR;
-  while (filled < wanted && s.next(&f, &rc)) {
+  while (filled < wanted) {
+    const Found* found = s.peek(&rc);
+    if (found == nullptr)
+      break;
+    const Found& f = *found;
     const size_t header = s.level == FIL_STANDARDL ? offsetof(FILEFINDBUF3L, achName) : offsetof(FILEFINDBUF3, achName);
     size_t entryOff = previous == nullptr ? 0 : AlignUp(off, s.level == FIL_STANDARDL ? 8 : 4);
     size_t need = header + f.name.size() + 1;
     if (entryOff + need > cbBuffer) {
-      s.pending.insert(s.pending.begin(), std::move(f));
       if (filled == 0) {
         *count = 0;
         return ERROR_BUFFER_OVERFLOW;
@@ -339,6 +450,7 @@ void FillEntry(T* e, const Found& f)
     previousNext = reinterpret_cast<ULONG*>(at);
     off = entryOff + need;
     ++filled;
+    s.advance();
   }
   *count = filled;
   if (filled > 0)
@@ -424,7 +536,6 @@ bool IgnoresCase(const std::string& native, size_t nameStart, const struct statx
     return ERROR_NO_MORE_FILES;
   f.name = std::move(name);
   s.pending.push_back(std::move(f));
-  s.ended = true;
   return NO_ERROR;
 }
 
@@ -508,7 +619,9 @@ APIRET DosFindFirst(PCSZ fileSpec, PHDIR phdir, ULONG attribute, PVOID buffer, U
     if (rc != NO_ERROR)
       return rc;
   } else {
-    s->pattern = Decode(pattern);
+    s->matchAll = pattern == "*" || pattern == "*.*";
+    if (!s->matchAll)
+      s->pattern = Decode(pattern);
     s->dir.reset(open(dir.native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!s->dir.valid())
       return errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : ApiretFromErrno(errno);

@@ -176,6 +176,14 @@ bool HasWildcards(std::string_view s)
   return s.find_first_of("*?") != std::string_view::npos;
 }
 
+bool NameNeedsMapping(std::string_view native)
+{
+  for (char c : native)
+    if (IsForbiddenInName(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) == 0xEF)
+      return true;
+  return false;
+}
+
 std::string NameToOs2(std::string_view native)
 {
   std::string out;

@@ -63,6 +63,9 @@ struct ResolvedPath {
 // A Linux name in OS/2 form: characters OS/2 forbids become U+F000 plus the
 // character, so that every name can be shown and typed back.
 [[nodiscard]] std::string NameToOs2(std::string_view native);
+// Whether NameToOs2 changes the name: it holds a forbidden character or
+// the escape's range (U+F000 to U+F07F, whose UTF-8 starts with 0xEF).
+[[nodiscard]] bool NameNeedsMapping(std::string_view native);
 // An OS/2 name back in Linux form; ERROR_INVALID_NAME for a forbidden
 // character that was not mapped (wildcards in particular).
 [[nodiscard]] APIRET NameToNative(std::string_view os2Name, std::string* native);

@@ -9,11 +9,17 @@
 
 namespace os2::display {
 
-std::unique_ptr<Display> openDisplay()
+bool x11Wanted()
 {
   const char* wanted = std::getenv("OS2_DISPLAY");
   const char* x = std::getenv("DISPLAY");
-  bool x11 = wanted != nullptr ? std::strcmp(wanted, "x11") == 0 : (x != nullptr && *x != '\0');
+  return wanted != nullptr ? std::strcmp(wanted, "x11") == 0 : (x != nullptr && *x != '\0');
+}
+
+std::unique_ptr<Display> openDisplay()
+{
+  const char* wanted = std::getenv("OS2_DISPLAY");
+  bool x11 = x11Wanted();
   if (wanted != nullptr && std::strcmp(wanted, "x11") != 0 && std::strcmp(wanted, "headless") != 0)
     std::fprintf(stderr, "os2 display: unknown OS2_DISPLAY \"%s\"; using the headless display\n", wanted);
   if (x11) {

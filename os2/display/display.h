@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace os2::display {
 
@@ -32,7 +33,13 @@ struct InputEvent {
     Enter,      // the pointer came into the surface
     Leave,      // the pointer left the surface
     Minimized,  // the window manager iconified the surface
-    Restored    // the window manager showed the iconified surface again
+    Restored,   // the window manager showed the iconified surface again
+    // Another program drags files over the surface (x, y), leaves it, or
+    // drops them; `paths` are local Linux paths it sent, `dragAction` its
+    // suggested action. The layer answers with dragAnswer and dragFinished.
+    DragOver,
+    DragLeave,
+    DragDrop
   };
   Kind kind = Key;
   SurfaceId surface = 0;
@@ -56,6 +63,9 @@ struct InputEvent {
   // LockScroll), or -1 where the display does not know it.
   enum { LockCaps = 1, LockNum = 2, LockScroll = 4 };
   int locks = -1;
+  // Drags from other programs.
+  std::vector<std::string> paths;
+  int dragAction = 0;  // Display::DragAction
 };
 
 // Where a backend delivers events; the window layer implements it.
@@ -136,7 +146,32 @@ public:
   // recognise double clicks.
   virtual int doubleClickTime() const { return 0; }
   virtual void setDoubleClick(int /*millis*/, int /*cx*/, int /*cy*/) {}
+
+  // Drag and drop with other programs. A display without them keeps every
+  // drag within the program.
+  enum DragAction { DragCopy, DragMove, DragLink, DragAsk };
+  enum ForeignTarget { NoForeignTarget, ForeignRefuses, ForeignAccepts };
+  // As a source: the layer's drag loop offers local paths while the pointer
+  // is grabbed by `grab`. dragMotion tells where the pointer is (screen,
+  // top-down); over one of the program's own windows (`overOwn`) it leaves
+  // any other program's window. dragDrop drops on the other program's window
+  // and answers whether it took the drop; dragEnd ends the drag.
+  virtual void dragBegin(SurfaceId /*grab*/, const std::vector<std::string>& /*paths*/) {}
+  virtual ForeignTarget dragMotion(int /*x*/, int /*y*/, DragAction /*action*/, bool /*overOwn*/)
+  {
+    return NoForeignTarget;
+  }
+  [[nodiscard]] virtual bool dragDrop() { return false; }
+  virtual void dragEnd() {}
+  // As a target: the answer to the last DragOver event, and the end of a
+  // DragDrop or DragLeave event.
+  virtual void dragAnswer(bool /*accept*/, DragAction /*action*/) {}
+  virtual void dragFinished(bool /*accepted*/, DragAction /*action*/) {}
 };
+
+// Whether openDisplay will try the X11 display (OS2_DISPLAY=x11, or DISPLAY
+// set without OS2_DISPLAY).
+[[nodiscard]] bool x11Wanted();
 
 // Opens the backend OS2_DISPLAY names (x11 or headless); without the
 // variable, x11 when DISPLAY is set, else headless. A backend that cannot be

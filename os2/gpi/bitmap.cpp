@@ -563,7 +563,7 @@ BOOL WinDrawPointer(HPS hps, LONG x, LONG y, HPOINTER hptr, ULONG fs)
   int cx = 0, cy = 0;
   const std::vector<uint32_t>* argb = nullptr;
   // The system pointers have no picture here, so they draw nothing.
-  if (!pm::pointerImage(hptr, cx, cy, argb))
+  if (!pm::pointerImage(hptr, cx, cy, argb, (fs & DP_MINI) != 0))
     return TRUE;
   Target t;
   if (!targetOf(ps, t))

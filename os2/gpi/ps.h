@@ -62,6 +62,11 @@ void destroyPS(HPS hps);
 
 // The font a PM font name ("9.WarpSans", "10.Courier.Bold") stands for.
 std::shared_ptr<const Font> fontFor(const std::string& pmName);
+// Starts, once, the set-up that the first text would otherwise wait for
+// (fontconfig's configuration and caches, the default face and its glyphs)
+// on a thread of its own. The families are read from the environment here,
+// on the calling thread; fonts are still made when first asked for.
+void prepareFonts();
 
 }  // namespace os2::gpi
 

@@ -25,14 +25,17 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <string_view>
 #include <vector>
 
+#include "../cp/workers.h"
 #include "os2/utf8.h"
 #include "drawing.h"
+#include "families.h"
 
 namespace os2::gpi {
 
@@ -149,8 +152,35 @@ double advanceOf(cairo_scaled_font_t* f, const char* utf8)
   return e.x_advance;
 }
 
-std::shared_ptr<Font> makeFont(const std::string& pmName)
+// A family as genericFamily answers it.
+struct Family {
+  std::string name;
+  bool mono = false;
+};
+
+// The set-up prepareFonts started, while it runs. A font made meanwhile
+// waits for it: fontconfig would otherwise read its whole configuration a
+// second time, on the thread that is in a hurry. The default font it made
+// serves the first request for it only if the environment still names the
+// same family then.
+std::mutex preparingLock;
+std::condition_variable preparedSignal;
+bool preparing = false;
+Family preparedFamily;
+std::shared_ptr<Font> preparedFont;
+
+void awaitPreparedFonts()
 {
+  std::unique_lock<std::mutex> g(preparingLock);
+  preparedSignal.wait(g, [] { return !preparing; });
+}
+
+// The font of a PM name; in the family given (by the set-up thread, which
+// reads no environment), else in the one the environment names now.
+std::shared_ptr<Font> makeFont(const std::string& pmName, const Family* given = nullptr)
+{
+  if (given == nullptr)
+    awaitPreparedFonts();
   auto font = std::make_shared<Font>();
   std::string rest = pmName;
   size_t dot = rest.find('.');
@@ -172,18 +202,22 @@ std::shared_ptr<Font> makeFont(const std::string& pmName)
     font->outline = attrs.find(".outline") != std::string::npos;
   }
   font->face = face;
-  std::string base = face;
-  for (bool changed = true; changed;) {
-    changed = false;
-    if (endsWithWord(base, "Bold"))
-      font->bold = changed = true;
-    if (endsWithWord(base, "Italic"))
-      font->italic = changed = true;
-  }
+  std::string base = familyOfFace(face, font->bold, font->italic);
   font->familyName = base;
-  bool mono = false;
-  std::string family = genericFamily(base, mono);
-  font->resolved = resolveFamily(family, font->bold, font->italic, mono);
+  Family family;
+  if (given != nullptr) {
+    family = *given;
+  } else {
+    family.name = genericFamily(base, family.mono);
+    if (pmName == DefaultFontName) {
+      std::lock_guard<std::mutex> g(preparingLock);
+      if (preparedFont && preparedFamily.name == family.name && preparedFamily.mono == family.mono)
+        return std::move(preparedFont);
+      preparedFont.reset();
+    }
+  }
+  bool mono = family.mono;
+  font->resolved = resolveFamily(family.name, font->bold, font->italic, mono);
   font->mono = mono;
   font->pixels = font->points * 96.0 / 72.0;
 
@@ -260,6 +294,19 @@ std::shared_ptr<Font> makeFont(const std::string& pmName)
 }
 
 }  // namespace
+
+std::string familyOfFace(const std::string& face, bool& bold, bool& italic)
+{
+  std::string base = face;
+  for (bool changed = true; changed;) {
+    changed = false;
+    if (endsWithWord(base, "Bold"))
+      bold = changed = true;
+    if (endsWithWord(base, "Italic"))
+      italic = changed = true;
+  }
+  return base;
+}
 
 // A text shaped in a font: runs of characters, each in the face that has
 // them, in the order they show from left to right.
@@ -517,6 +564,49 @@ std::shared_ptr<const Font> fontFor(const std::string& pmName)
   std::shared_ptr<const Font> f = fontFor(DefaultFontName);
   std::lock_guard<std::mutex> g(lock);
   return (*cache)[pmName] = f;
+}
+
+void prepareFonts()
+{
+  static std::once_flag once;
+  std::call_once(once, [] {
+    // The default name has no attribute suffixes: its face is its family's.
+    const std::string name = DefaultFontName;
+    Family family;
+    family.name = genericFamily(name.substr(name.find('.') + 1), family.mono);
+    {
+      std::lock_guard<std::mutex> g(preparingLock);
+      preparing = true;
+    }
+    const auto done = [](Family made, std::shared_ptr<Font> font) {
+      {
+        std::lock_guard<std::mutex> g(preparingLock);
+        preparedFamily = std::move(made);
+        preparedFont = std::move(font);
+        preparing = false;
+      }
+      preparedSignal.notify_all();
+    };
+    const bool started = StartDetached([family, done] {
+      std::shared_ptr<Font> font = makeFont(DefaultFontName, &family);
+      if (font) {
+        // The glyphs of a first text, rendered once.
+        std::lock_guard<std::mutex> g(textLock());
+        cairo_glyph_t* glyphs = nullptr;
+        int count = 0;
+        const char sample[] = "Aa0 Tarvo";
+        if (cairo_scaled_font_text_to_glyphs(font->scaled, 0, 0, sample, int(sizeof sample - 1), &glyphs, &count,
+                                             nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS) {
+          cairo_text_extents_t e;
+          cairo_scaled_font_glyph_extents(font->scaled, glyphs, count, &e);
+          cairo_glyph_free(glyphs);
+        }
+      }
+      done(family, std::move(font));
+    });
+    if (!started)
+      done(Family{}, nullptr);
+  });
 }
 
 }  // namespace os2::gpi

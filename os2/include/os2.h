@@ -10,5 +10,6 @@
 #include "os2/wps.h"
 #include "os2/win.h"
 #include "os2/gpi.h"
+#include "os2/drg.h"
 
 #endif

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "drag/drag.h"
 #include "input.h"
 #include "os2/lxtest.h"
 #include "pm.h"
@@ -421,6 +422,7 @@ void deliverInput(const os2::display::InputEvent& e)
   HWND activateTop = 0;
   HWND closeTop = 0;
   SWP configure{};
+  bool foreignDrag = false;
   HWND stateTop = 0;
   ULONG stateChange = 0;
   {
@@ -500,10 +502,19 @@ void deliverInput(const os2::display::InputEvent& e)
         configure.y = s.desktop.cy - (e.y + configure.cy);
       }
       break;
+    case os2::display::InputEvent::DragOver:
+    case os2::display::InputEvent::DragLeave:
+    case os2::display::InputEvent::DragDrop:
+      foreignDrag = true;
+      break;
     default:
       break;
     }
   }
+  // Another program's drag talks to the windows, which must not find the
+  // lock held.
+  if (foreignDrag)
+    os2::pm::drag::foreignEvent(e);
   // Activation and closing are posted to the window's own thread, which
   // carries them out between messages.
   if (activateTop != 0)

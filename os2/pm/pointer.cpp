@@ -18,6 +18,8 @@ struct Pointer {
   bool system = false;
   int cx = 0, cy = 0;
   std::vector<uint32_t> argb;
+  int miniCx = 0;
+  std::vector<uint32_t> mini;
   POINTL hot{0, 0};
 };
 
@@ -91,7 +93,7 @@ LONG sysValue(LONG i)
 
 namespace os2::pm {
 
-HPOINTER createImagePointer(int cx, int cy, const uint32_t* argb, POINTL hotSpot)
+HPOINTER createImagePointer(int cx, int cy, const uint32_t* argb, POINTL hotSpot, int miniCx, const uint32_t* mini)
 {
   if (cx <= 0 || cy <= 0 || cx > 1024 || cy > 1024 || argb == nullptr) {
     setError(PMERR_PARAMETER_OUT_OF_RANGE);
@@ -104,14 +106,23 @@ HPOINTER createImagePointer(int cx, int cy, const uint32_t* argb, POINTL hotSpot
   p.cy = cy;
   p.argb.assign(argb, argb + size_t(cx) * size_t(cy));
   p.hot = hotSpot;
+  if (mini != nullptr && miniCx > 0 && miniCx <= 1024) {
+    p.miniCx = miniCx;
+    p.mini.assign(mini, mini + size_t(miniCx) * size_t(miniCx));
+  }
   return h;
 }
 
-bool pointerImage(HPOINTER hptr, int& cx, int& cy, const std::vector<uint32_t>*& argb)
+bool pointerImage(HPOINTER hptr, int& cx, int& cy, const std::vector<uint32_t>*& argb, bool mini)
 {
   Pointer* p = findPointer(hptr);
   if (p == nullptr || p->argb.empty())
     return false;
+  if (mini && !p->mini.empty()) {
+    cx = cy = p->miniCx;
+    argb = &p->mini;
+    return true;
+  }
   cx = p->cx;
   cy = p->cy;
   argb = &p->argb;

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "../gpi/ps.h"
 #include "os2/lxtest.h"
 #include "pm.h"
 
@@ -268,6 +269,12 @@ HAB WinInitialize(ULONG)
   if (t.hab != 0)
     return t.hab;
   if (!s.display) {
+    // On a screen the first paint would wait 10 ms for fontconfig and the
+    // first face; they get ready while the display opens and the program
+    // makes its windows. (The headless display serves tests and programs
+    // that may never draw text.)
+    if (os2::display::x11Wanted())
+      os2::gpi::prepareFonts();
     s.display = os2::display::openDisplay();
     shareDoubleClick(true);
   }

@@ -23,6 +23,7 @@
 #include "../cp/errors.h"
 #include "../cp/handles.h"
 #include "../cp/paths.h"
+#include "../cp/percent.h"
 #include "../cp/rename.h"
 #include "os2/utf8.h"
 #include "os2/dosfile.h"
@@ -120,23 +121,6 @@ std::string TopDirOf(const std::string& physicalParent, dev_t dev)
     return true;
   }
   return false;
-}
-
-std::string PercentEncode(const std::string& s)
-{
-  static const char HexDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (char ch : s) {
-    auto c = static_cast<unsigned char>(ch);
-    if (IsAsciiLetter(ch) || (c >= '0' && c <= '9') || strchr("-_.!~*'()/", c) != nullptr) {
-      out += ch;
-    } else {
-      out += '%';
-      out += HexDigits[c >> 4];
-      out += HexDigits[c & 15];
-    }
-  }
-  return out;
 }
 
 // Room for ".trashinfo" and a number in a 255-byte name, cut at a character.

@@ -236,14 +236,7 @@ void X11Display::Impl::continueIncrement(const XPropertyEvent& p)
 
 void X11Display::Impl::serveSelection(const XSelectionRequestEvent& r)
 {
-  XEvent reply{};
-  reply.xselection.type = SelectionNotify;
-  reply.xselection.display = dpy;
-  reply.xselection.requestor = r.requestor;
-  reply.xselection.selection = r.selection;
-  reply.xselection.target = r.target;
-  reply.xselection.property = None;
-  reply.xselection.time = r.time;
+  XEvent reply = selectionReply(dpy, r);
   // Obsolete clients name no property: the target is the property.
   Atom property = r.property != None ? r.property : r.target;
   bool current = r.time == CurrentTime || ownTime == CurrentTime || r.time >= ownTime;

@@ -169,7 +169,7 @@ std::unique_ptr<Display> openX11Display(const char* displayName, bool sharedMemo
   Pixmap probe = XCreatePixmap(d, impl->root, 1, 1, 24);
   impl->gc = XCreateGC(d, probe, GCGraphicsExposures, &gv);
   (void)XFreePixmap(d, probe);
-  if (impl->helper == 0 || impl->gc == nullptr) {
+  if (impl->helper == 0 || impl->gc == nullptr || !impl->initDnd()) {
     std::fprintf(stderr, "os2 display: cannot create the X display's own windows\n");
     return nullptr;
   }

@@ -148,6 +148,8 @@ void X11Display::Impl::handle(XEvent& ev)
     return;
   }
   case ClientMessage: {
+    if (dndClientMessage(ev.xclient))
+      return;
     auto it = byWindow.find(ev.xclient.window);
     if (it == byWindow.end() || ev.xclient.message_type != atoms.wmProtocols || ev.xclient.format != 32)
       return;
@@ -167,7 +169,11 @@ void X11Display::Impl::handle(XEvent& ev)
     return;
   }
   case SelectionRequest:
-    serveSelection(ev.xselectionrequest);
+    if (!dndServe(ev.xselectionrequest))
+      serveSelection(ev.xselectionrequest);
+    return;
+  case SelectionNotify:
+    dndSelectionNotify(ev.xselection);
     return;
   case SelectionClear:
     if (ev.xselectionclear.selection == atoms.clipboard && ev.xselectionclear.window == helper) {

@@ -2,7 +2,8 @@
 // and presenting), X11Display-connection.cpp (opening the connection),
 // X11Display-events.cpp, X11Display-keys.cpp (keyboard tables and key
 // events), X11Display-clipboard.cpp (the selection protocol) and
-// X11Display-image.cpp (the shared-memory picture of a surface).
+// X11Display-image.cpp (the shared-memory picture of a surface) and
+// X11Display-dnd.cpp (drag and drop with other programs).
 //
 // Every Xlib call is made under one lock, because the layer presents the
 // windows of each thread from that thread. Events are handed to the sink
@@ -79,6 +80,20 @@ extern int lastXError;
 int recordXError(::Display*, XErrorEvent* e);
 
 bool littleEndianHost();
+
+// The answer to a selection request, a refusal until its property is set.
+inline XEvent selectionReply(::Display* d, const XSelectionRequestEvent& r)
+{
+  XEvent reply{};
+  reply.xselection.type = SelectionNotify;
+  reply.xselection.display = d;
+  reply.xselection.requestor = r.requestor;
+  reply.xselection.selection = r.selection;
+  reply.xselection.target = r.target;
+  reply.xselection.property = None;
+  reply.xselection.time = r.time;
+  return reply;
+}
 
 // Latin-1 for old clients and titles: other characters become '?'
 // (X11Display-clipboard.cpp).
@@ -213,6 +228,33 @@ struct X11Display::Impl {
   SurfaceId focused = 0;
 
   std::vector<PendingEvent> batch;
+
+  // Drag and drop with other programs (X11Display-dnd.cpp).
+  struct {
+    Atom aware, enter, position, status, leave, drop, finished, selection, typeList, actionCopy, actionMove, actionLink,
+        actionAsk, uriList, textPlain, deleteTarget, nullType, data;
+  } dnd{};
+  struct DndSource {
+    bool active = false;
+    ::Window target = 0;  // the other program's window under the pointer
+    int version = 5;
+    bool accepted = false, statusPending = false, finished = false, finishedOk = false;
+    std::string uris, plain;  // what the selection serves
+  } dndSource;
+  struct DndTarget {
+    ::Window source = 0, window = 0;  // the other program's and ours
+    int version = 5;
+    bool hasUris = false, requested = false, haveData = false, delivered = false, dropPending = false, dropped = false;
+    int x = 0, y = 0;  // root coordinates of the last position
+    Time time = CurrentTime;
+    Atom action = 0;
+    std::vector<std::string> paths;
+  } dndTarget;
+  [[nodiscard]] bool initDnd();
+  void makeDndAware(::Window w);
+  bool dndClientMessage(const XClientMessageEvent& c);
+  bool dndServe(const XSelectionRequestEvent& r);
+  void dndSelectionNotify(const XSelectionEvent& s);
 
   ~Impl();
 

@@ -119,6 +119,7 @@ bool X11Display::createSurface(SurfaceId id, int x, int y, int width, int height
 
   Atom protocols[] = {m.atoms.wmDeleteWindow, m.atoms.netWmPing};
   (void)XSetWMProtocols(m.dpy, s->window, protocols, 2);
+  m.makeDndAware(s->window);
   // Frames draw their own decorations.
   long motif[5] = {2 /* decorations */, 0, 0, 0, 0};
   (void)XChangeProperty(m.dpy, s->window, m.atoms.motifHints, m.atoms.motifHints, 32, PropModeReplace,

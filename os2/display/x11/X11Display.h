@@ -46,6 +46,12 @@ public:
   void bell(int kind) override;
   int doubleClickTime() const override;
   void setDoubleClick(int millis, int cx, int cy) override;
+  void dragBegin(SurfaceId grab, const std::vector<std::string>& paths) override;
+  ForeignTarget dragMotion(int x, int y, DragAction action, bool overOwn) override;
+  bool dragDrop() override;
+  void dragEnd() override;
+  void dragAnswer(bool accept, DragAction action) override;
+  void dragFinished(bool accepted, DragAction action) override;
 
   // The X window that shows a surface, 0 when there is none.
   unsigned long windowOf(SurfaceId id) const;

@@ -257,6 +257,60 @@ BOOL GpiSetCharSet(HPS hps, LONG lLcid);
 LONG GpiQueryCharSet(HPS hps);
 BOOL GpiDeleteSetId(HPS hps, LONG lLcid);
 
+// The standard font dialog (declared here for its FATTRS). The record keeps
+// the system's field order; its pointer fields are pointer-sized here, so
+// cbSize is sizeof(FONTDLG) and not 168. fxPointSize is 16.16 fixed point.
+#define FNTS_CENTER 0x00000001UL
+#define FNTS_HELPBUTTON 0x00000008UL
+#define FNTS_APPLYBUTTON 0x00000010UL
+#define FNTS_RESETBUTTON 0x00000020UL
+#define FNTS_MODELESS 0x00000040UL
+#define FNTS_INITFROMFATTRS 0x00000080UL
+#define FNTS_BITMAPONLY 0x00000100UL
+#define FNTS_VECTORONLY 0x00000200UL
+#define FNTS_FIXEDWIDTHONLY 0x00000400UL
+#define FNTS_PROPORTIONALONLY 0x00000800UL
+#define FNTS_SUCCESSFUL 0L
+typedef struct _FONTDLG {
+  ULONG cbSize;
+  HPS hpsScreen;
+  HPS hpsPrinter;
+  PSZ pszTitle;
+  PSZ pszPreview;
+  PSZ pszPtSizeList;
+  PFNWP pfnDlgProc;
+  PSZ pszFamilyname;
+  FIXED fxPointSize;
+  ULONG fl;
+  ULONG flFlags;
+  ULONG flType;
+  ULONG flTypeMask;
+  ULONG flStyle;
+  ULONG flStyleMask;
+  LONG clrFore;
+  LONG clrBack;
+  ULONG ulUser;
+  LONG lReturn;
+  LONG lSRC;
+  LONG lEmHeight;
+  LONG lXHeight;
+  LONG lExternalLeading;
+  ULONG hMod;
+  FATTRS fAttrs;
+  SHORT sNominalPointSize;
+  USHORT usWeight;
+  USHORT usWidth;
+  SHORT x;
+  SHORT y;
+  USHORT usDlgId;
+  USHORT usFamilyBufLen;
+  USHORT usReserved;
+} FONTDLG, *PFONTDLG;
+// Runs the dialog modally over its owner; answers a non-zero handle when it
+// ran (the result is in lReturn: DID_OK or DID_CANCEL) and 0 when it could
+// not be made.
+HWND WinFontDlg(HWND hwndParent, HWND hwndOwner, PFONTDLG pfntd);
+
 // Area patterns: solid, a halftone checkerboard, or none.
 #define PATSYM_ERROR (-1L)
 #define PATSYM_DEFAULT 0L

@@ -35,5 +35,7 @@ BOOL LxInjectInput(const LXINPUT* pInput);
 LONG LxQueryPresentedPel(HWND hwnd, LONG x, LONG y);
 // Writes a top-level window's surface as presented to a PNG file.
 BOOL LxWriteWindowPng(HWND hwndTop, PCSZ pszPath);
+// The drag records alive: drag information, string handles and transfers.
+BOOL LxQueryDragResources(PULONG infos, PULONG strings, PULONG transfers);
 
 #endif

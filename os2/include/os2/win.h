@@ -815,6 +815,161 @@ BOOL WinDrawBorder(HPS hps, const RECTL* prcl, LONG cx, LONG cy, LONG clrFore, L
 BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, const RECTL* pwrcSrc, const POINTL* pptlDst, LONG clrFore, LONG clrBack,
                    ULONG fl);
 
+// Multi-line entry fields (WC_MLE). Offsets are byte offsets into the UTF-8
+// text, whose line ends are single LF characters inside the control; they
+// always fall between whole characters. The text limit counts characters.
+typedef LONG IPT;
+typedef IPT* PIPT;
+#define MLS_WORDWRAP 0x00000001UL
+#define MLS_BORDER 0x00000002UL
+#define MLS_VSCROLL 0x00000004UL
+#define MLS_HSCROLL 0x00000008UL
+#define MLS_READONLY 0x00000010UL
+#define MLS_IGNORETAB 0x00000020UL
+#define MLS_DISABLEUNDO 0x00000040UL
+#define MLS_LIMITVSCROLL 0x00000080UL
+#define MLM_SETTEXTLIMIT 0x01B0
+#define MLM_QUERYTEXTLIMIT 0x01B1
+#define MLM_SETWRAP 0x01B4
+#define MLM_QUERYWRAP 0x01B5
+#define MLM_SETREADONLY 0x01B8
+#define MLM_QUERYREADONLY 0x01B9
+#define MLM_QUERYCHANGED 0x01BA
+#define MLM_SETCHANGED 0x01BB
+#define MLM_QUERYLINECOUNT 0x01BC
+#define MLM_CHARFROMLINE 0x01BD
+#define MLM_LINEFROMCHAR 0x01BE
+#define MLM_QUERYLINELENGTH 0x01BF
+#define MLM_QUERYTEXTLENGTH 0x01C0
+#define MLM_FORMAT 0x01C1
+#define MLM_SETIMPORTEXPORT 0x01C2
+#define MLM_IMPORT 0x01C3
+#define MLM_EXPORT 0x01C4
+#define MLM_DELETE 0x01C6
+#define MLM_QUERYFORMATTEXTLENGTH 0x01C8
+#define MLM_INSERT 0x01C9
+#define MLM_SETSEL 0x01CA
+#define MLM_QUERYSEL 0x01CB
+#define MLM_QUERYUNDO 0x01CD
+#define MLM_UNDO 0x01CE
+#define MLM_RESETUNDO 0x01CF
+#define MLM_QUERYFIRSTCHAR 0x01D6
+#define MLM_SETFIRSTCHAR 0x01D7
+#define MLM_CUT 0x01D8
+#define MLM_COPY 0x01D9
+#define MLM_PASTE 0x01DA
+#define MLM_CLEAR 0x01DB
+// MLM_QUERYSEL's choice.
+#define MLFQS_MINMAXSEL 0
+#define MLFQS_MINSEL 1
+#define MLFQS_MAXSEL 2
+#define MLFQS_ANCHORSEL 3
+#define MLFQS_CURSORSEL 4
+// MLM_FORMAT: line ends of import, export and MLM_QUERYFORMATTEXTLENGTH.
+// MLFIE_CFTEXT writes CR LF; MLFIE_NOTRANS and MLFIE_WINFMT write LF. Any of
+// CR LF, CR and LF reads as one line end.
+#define MLFIE_CFTEXT 0
+#define MLFIE_NOTRANS 1
+#define MLFIE_WINFMT 2
+// Notifications (WM_CONTROL, mp1 = id and code, mp2 = the control).
+#define MLN_OVERFLOW 0x0001
+#define MLN_CHANGE 0x0007
+#define MLN_SETFOCUS 0x0008
+#define MLN_KILLFOCUS 0x0009
+
+// Notebooks (WC_NOTEBOOK) in the tabbed-dialog style.
+#define BKS_MAJORTABTOP 0x00000020UL
+#define BKS_MAJORTABBOTTOM 0x00000040UL
+#define BKS_TABBEDDIALOG 0x00000800UL
+#define BKS_TABTEXTCENTER 0x00008000UL
+#define BKM_DELETEPAGE 0x0354
+#define BKM_INSERTPAGE 0x0355
+#define BKM_TURNTOPAGE 0x0357
+#define BKM_QUERYPAGECOUNT 0x0358
+#define BKM_QUERYPAGEID 0x0359
+#define BKM_QUERYPAGEWINDOWHWND 0x035B
+#define BKM_QUERYTABTEXT 0x035D
+#define BKM_SETPAGEWINDOWHWND 0x0360
+#define BKM_SETSTATUSLINETEXT 0x0361
+#define BKM_SETTABTEXT 0x0363
+#define BKM_SETNOTEBOOKCOLORS 0x0364
+#define BKM_QUERYSTATUSLINETEXT 0x0366
+// Where BKM_INSERTPAGE puts a page, and what BKM_QUERYPAGEID answers
+// (relative to the page in mp1).
+#define BKA_FIRST 0x0001
+#define BKA_LAST 0x0002
+#define BKA_NEXT 0x0004
+#define BKA_PREV 0x0008
+#define BKA_TOP 0x0010
+// Page attributes of BKM_INSERTPAGE; a page without BKA_MINOR is major.
+#define BKA_STATUSTEXTON 0x0001
+#define BKA_MAJOR 0x0040
+#define BKA_MINOR 0x0080
+#define BKA_AUTOPAGESIZE 0x0100
+// BKM_DELETEPAGE's range.
+#define BKA_ALL 0x0001
+#define BKA_SINGLE 0x0002
+#define BKA_TAB 0x0004
+// BKM_SETNOTEBOOKCOLORS: mp1 is the colour (0xRRGGBB or SYSCLR_*), mp2 which.
+#define BKA_BACKGROUNDPAGECOLOR 0x0002
+#define BKA_BACKGROUNDMAJORCOLOR 0x0004
+#define BKA_FOREGROUNDMAJORCOLOR 0x0010
+// Notifications (WM_CONTROL, mp1 = id and code).
+#define BKN_PAGESELECTED 130
+#define BKN_PAGEDELETED 133
+#define BKN_PAGESELECTEDPENDING 134
+// What BKM_QUERYTABTEXT and BKM_QUERYSTATUSLINETEXT fill (mp2); the answer is
+// the length of the text, which is cut to fit and ends with a NUL.
+typedef struct _BOOKTEXT {
+  PSZ pString;
+  ULONG textLen;
+} BOOKTEXT, *PBOOKTEXT;
+// mp2 of BKN_PAGESELECTED and BKN_PAGESELECTEDPENDING. The owner vetoes a
+// pending turn by setting ulPageIdNew to 0.
+typedef struct _PAGESELECTNOTIFY {
+  HWND hwndBook;
+  ULONG ulPageIdCur;
+  ULONG ulPageIdNew;
+} PAGESELECTNOTIFY, *PPAGESELECTNOTIFY;
+
+// The standard file dialog. Paths are in OS/2 form. The record keeps the
+// system's field order; its pointer fields are pointer-sized here, so cbSize
+// is sizeof(FILEDLG) and not 328.
+#define FDS_CENTER 0x00000001UL
+#define FDS_HELPBUTTON 0x00000008UL
+#define FDS_OPEN_DIALOG 0x00000100UL
+#define FDS_SAVEAS_DIALOG 0x00000200UL
+#define FDS_ERR_DEALLOCATE_MEMORY 1L
+#define FDS_ERR_INVALID_DIALOG 3L
+#define FDS_ERR_OWNER_AND_PARENT 5L
+#define FDS_SUCCESSFUL 0L
+typedef struct _FILEDLG {
+  ULONG cbSize;
+  ULONG fl;
+  ULONG ulUser;
+  LONG lReturn;
+  LONG lSRC;
+  PSZ pszTitle;
+  PSZ pszOKButton;
+  PFNWP pfnDlgProc;
+  PSZ pszIType;
+  PSZ* papszITypeList;
+  PSZ pszIDrive;
+  PSZ* papszIDriveList;
+  ULONG hMod;
+  CHAR szFullFile[260];
+  PSZ* papszFQFilename;
+  ULONG ulFQFCount;
+  USHORT usDlgId;
+  SHORT x;
+  SHORT y;
+  SHORT sEAType;
+} FILEDLG, *PFILEDLG;
+// Runs the dialog modally over its owner; answers a non-zero handle when it
+// ran (the result is in lReturn: DID_OK or DID_CANCEL) and 0 when it could
+// not be made.
+HWND WinFileDlg(HWND hwndParent, HWND hwndOwner, PFILEDLG pfild);
+
 // The layer's own calls, marked by the prefix Lx. Those that only tests
 // need are in os2/lxtest.h.
 //

@@ -7,6 +7,7 @@
 #define OS2_WPS_H
 
 #include "os2/base.h"
+#include "os2/win.h"
 
 typedef ULONG HOBJECT;
 
@@ -35,5 +36,11 @@ HOBJECT WinCreateObject(PCSZ className, PCSZ title, PCSZ setupString, PCSZ locat
 // A shadow is a symbolic link to the object in the folder of dest; 0 when a
 // file of that name exists there.
 HOBJECT WinCreateShadow(HOBJECT object, HOBJECT dest, ULONG reserved);
+
+// The desktop's icon of a file or directory, drawn with WinDrawPointer at
+// the DP_NORMAL and DP_MINI sizes; NULLHANDLE when the file does not exist or
+// no installed icon theme has a picture for it. The private flag is ignored.
+HPOINTER WinLoadFileIcon(PCSZ pszFileName, BOOL fPrivate);
+BOOL WinFreeFileIcon(HPOINTER hptr);
 
 #endif

@@ -7,6 +7,8 @@
 #include "frame.h"
 #include "listbox.h"
 #include "menu.h"
+#include "mle.h"
+#include "notebook.h"
 #include "scrollbar.h"
 #include "spinbutton.h"
 
@@ -24,6 +26,8 @@ void registerBuiltInControls()
   registerEntryFieldClass();
   registerListBoxClass();
   registerSpinButtonClass();
+  registerMleClass();
+  registerNotebookClass();
 }
 
 }  // namespace os2::pm

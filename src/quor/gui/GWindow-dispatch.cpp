@@ -313,7 +313,7 @@ MRESULT GWindow::handlePaint(GWindowMessage& msg)
     return 0;
   const int height = r.yTop - r.yBottom;
   const GRectangle rect(r.xLeft, nativeY ? r.yBottom : convertY(r.yBottom) - height + 1, r.xRight - r.xLeft, height);
-  GGraphics g(*this, hps);
+  GGraphics g(hps, *this);
   try {
     (void)onPaintBorder(g);
     (void)onPaintBackground(g, rect);
@@ -490,7 +490,7 @@ bool GWindow::onPaintBackground(GGraphics& g, const GRectangle& rect)
 {
   if (!hasOption(OPT_FILL_BACKGROUND))
     return false;
-  g.fillRectangle(rect, backgroundColor);
+  g.fillRectangle(rect, getBackgroundColor());
   return true;
 }
 
@@ -499,13 +499,13 @@ bool GWindow::onPresParamChanged(int paramID)
   switch (paramID) {
   case PP_FONTNAMESIZE:
     invalidateAll(false);
-    return onFontNameSizeChanged(fontNameSize);
+    return onFontNameSizeChanged(getFontNameSize());
   case PP_BACKGROUNDCOLOR:
     invalidateAll(false);
-    return onBackgroundColorChanged(backgroundColor);
+    return onBackgroundColorChanged(getBackgroundColor());
   case PP_FOREGROUNDCOLOR:
     invalidateAll(false);
-    return onForegroundColorChanged(foregroundColor);
+    return onForegroundColorChanged(getForegroundColor());
   default:
     return false;
   }

@@ -179,11 +179,11 @@ GString GWindow::getWindowInfoString()
   text += GString("Name=%s, ", GVArgs(getName()));
   text += GString("Pos=%s, ", GVArgs(pos.toString()));
   text += GString("Size=%s, ", GVArgs(size.toString()));
-  text += GString("Insets=%s, ", GVArgs(GInsets().toString()));
+  text += GString("Insets=%s, ", GVArgs(insets.toString()));
   text += GString("Constraints=%s, ", GVArgs(layoutConstraints));
-  text += GString("Font=%s, ", GVArgs(fontNameSize));
-  text += GString("BckColor=%s, ", GVArgs(backgroundColor.toString()));
-  text += GString("FrgColor=%s, ", GVArgs(foregroundColor.toString()));
+  text += GString("Font=%s, ", GVArgs(getFontNameSize()));
+  text += GString("BckColor=%s, ", GVArgs(getBackgroundColor().toString()));
+  text += GString("FrgColor=%s, ", GVArgs(getForegroundColor().toString()));
   text += GString("Visible=%s, ", GVArgs(isVisible() ? "true" : "false"));
   text += "Layout=<null>";
   return text;

@@ -3,13 +3,14 @@
 //   1. Process-wide state: the statics, the window map, the ID counter
 //   2. The window system in the threads: queues, delivery, discarded messages
 //   3. Construction and destruction
-//   4. Colours, font and the geometry the core needs
+//   4. Colours and font
 //   5. The tree, names and owned windows
 //   6. Messages out
 //
 // Dispatch and the handlers are in GWindow-dispatch.cpp; mouse, timers,
 // caret, keys and commands in GWindow-input.cpp; the error check and the
-// debug texts in GWindow-errors.cpp.
+// debug texts in GWindow-errors.cpp; geometry, layout and painting requests
+// in GWindow-geometry.cpp.
 
 #include "quor/gui/GWindow.h"
 
@@ -387,6 +388,11 @@ GWindow::~GWindow()
     owner = nullptr;
     delete o;
   }
+  setLayoutManager(nullptr, false);
+  setBorder(nullptr, false);
+  delete preferredSize;
+  delete minimumSize;
+  delete maximumSize;
   delete timers;
   timers = nullptr;
   delete winEntry;
@@ -443,11 +449,10 @@ GWindow& GWindow::getComponentByID(const GString& id)
   return getChildWindow(id);
 }
 
-// 4. Colours, font and the geometry the core needs ------------------------------
+// 4. Colours and font ------------------------------
 
 void GWindow::setBackgroundColor(const GColor& color)
 {
-  backgroundColor = color;
   if (hwnd == NULLHANDLE)
     return;
   ULONG rgb = static_cast<ULONG>(color.getRGB());
@@ -456,7 +461,6 @@ void GWindow::setBackgroundColor(const GColor& color)
 
 void GWindow::setForegroundColor(const GColor& color)
 {
-  foregroundColor = color;
   if (hwnd == NULLHANDLE)
     return;
   ULONG rgb = static_cast<ULONG>(color.getRGB());
@@ -465,30 +469,10 @@ void GWindow::setForegroundColor(const GColor& color)
 
 void GWindow::setFontNameSize(const GString& font)
 {
-  fontNameSize = font;
-  if (hwnd == NULLHANDLE)
+  if (hwnd == NULLHANDLE || font.isEmpty())
     return;
   (void)WinSetPresParam(hwnd, PP_FONTNAMESIZE, static_cast<ULONG>(font.length()) + 1,
                         const_cast<char*>(font.cstring()));
-}
-
-bool GWindow::isVisible() const
-{
-  return hwnd != NULLHANDLE && WinIsWindowVisible(hwnd);
-}
-
-GDimension GWindow::getWindowSize() const
-{
-  SWP swp;
-  if (hwnd == NULLHANDLE || !WinQueryWindowPos(hwnd, &swp))
-    return GDimension(0, 0);
-  return GDimension(swp.cx, swp.cy);
-}
-
-void GWindow::invalidateAll(bool includeChildren) const
-{
-  if (hwnd != NULLHANDLE)
-    (void)WinInvalidateRect(hwnd, nullptr, includeChildren);
 }
 
 // 5. The tree, names and owned windows ------------------------------------------

@@ -7,6 +7,7 @@
 #include "quor/gui/GInsets.h"
 #include "quor/gui/GPoint.h"
 #include "quor/gui/GRectangle.h"
+#include "quor/gui/GSystemYConverter.h"
 #include "quor/gui/GWindowClass.h"
 #include "quor/gui/event/GWindowMessage.h"
 #include "quor/primitives/GString.h"
@@ -16,6 +17,8 @@
 class GAbstractCommand;
 class GAccelItem;
 class GAccelResource;
+class GBorder;
+class GLayoutManager;
 class GCommandMap;
 class GDialogMessage;
 class GGraphics;
@@ -34,7 +37,7 @@ class GUserMessage;
 // - construction and life cycle - the tree, names and owned windows -
 // messages out - dispatch and the handlers - mouse - timers and caret -
 // keys and accelerators - commands - the error check and debug texts.
-class GWindow : public GObject
+class GWindow : public GObject, public GSystemYConverter
 {
 public:
   // ---- Messages and options ----
@@ -151,6 +154,19 @@ private:
   // until its next size change, so that a faulty handler cannot flood the
   // screen with error boxes.
   int paintFailures = 0;
+  // Geometry and layout.
+  GInsets insets;
+  GDimension* preferredSize = nullptr;
+  GDimension* minimumSize = nullptr;
+  GDimension* maximumSize = nullptr;
+  GLayoutManager* layoutManager = nullptr;
+  bool autoDeleteLayoutManager = false;
+  GBorder* border = nullptr;
+  bool autoDeleteBorder = false;
+  // Text and attributes.
+  GString text;
+  bool oily = false;
+  unsigned char leaderStyle = 0;
 
   void setUpMembers();
   void releaseSystemWindow();
@@ -192,10 +208,10 @@ public:
   WinEntry* getWinEntry() const { return winEntry; }
   const GWindowClass& getWindowClass() const { return *windowClass; }
   virtual bool isAlive() const { return hwnd != NULLHANDLE; }
-  bool isNativeYCoordinates() const { return nativeY; }
+  virtual bool isNativeYCoordinates() const override { return nativeY; }
   void setNativeYCoordinates(bool flag);
   // The system's bottom-up y and the window's top-down y, both ways.
-  int convertY(int y) const;
+  virtual int convertY(int y) const override;
   int getOptions() const { return options; }
   bool hasOption(int option) const { return (options & option) != 0; }
 
@@ -207,7 +223,8 @@ public:
   void setFocusable(bool flag) { focusable = flag; }
   bool isCaretOn() const { return caretOn; }
   bool isStatic() const { return isStatic_; }
-  bool isActive() const { return active; }
+  // Visible, and its top-level window is the active one.
+  virtual bool isActive() const;
   // The child of that name; throws GNoSuchComponentException.
   virtual GWindow& getComponentByID(const GString& id);
   virtual bool isEmpty() const { return true; }
@@ -220,20 +237,148 @@ public:
   // does it too.
   static void InstallWindowSystemHooks();
 
-  // ---- Colours and font, as the window was given them ----
-  const GColor& getBackgroundColor() const { return backgroundColor; }
-  const GColor& getForegroundColor() const { return foregroundColor; }
-  const GString& getFontNameSize() const { return fontNameSize; }
+  // ---- Colours and font ----
+  // The current ones, read from the system window each time, so that what
+  // an ancestor has counts; black and empty without a system window. The
+  // window keeps only the ones it was created with, which the profile
+  // compares against.
+  GColor getBackgroundColor() const;
+  GColor getForegroundColor() const;
+  GString getFontNameSize() const;
+  const GColor& getInitialBackgroundColor() const { return backgroundColor; }
+  const GColor& getInitialForegroundColor() const { return foregroundColor; }
+  const GString& getInitialFontNameSize() const { return fontNameSize; }
   virtual void setBackgroundColor(const GColor& color);
   virtual void setForegroundColor(const GColor& color);
+  // An empty font changes nothing.
   virtual void setFontNameSize(const GString& font);
 
-  // ---- Geometry the core needs ----
-  virtual bool isVisible() const;
-  virtual GDimension getWindowSize() const;
-  virtual void layout() {}
-  void invalidateAll(bool includeChildren) const;
+  // ---- Focus ----
+  // The window with the keyboard focus when it is this one or lies below it.
+  virtual GWindow* getFocusedWindow() const;
+  virtual bool isCtrlActivable() const { return !isStatic_ && isVisible() && isEnabled(); }
+  // The root of a Tab order: a window without parent.
+  virtual bool isFocusCycleRoot() const { return parent == nullptr; }
+  // Activates the window, or the first visible window it has made modal.
+  void setActive(bool flag = true);
 
+  // ---- Font choice ----
+  // One attribute suffix of a font string and its selection flag.
+  class FontAttr : public GObject
+  {
+  public:
+    GString name;
+    int flag;
+    FontAttr(const GString& name, int flag) : name(name), flag(flag) {}
+    virtual ~FontAttr() override;
+  };
+  // ".Bold", ".Italic", ".Underscore", ".Outline", ".Strikeout", in the order
+  // in which font strings are read and written.
+  static const FontAttr FontAttrs[5];
+  // What the font dialog starts from: the leading digits as points (12
+  // without any), and the flags of the suffixes that end the rest, each
+  // suffix tested once in table order and cut off.
+  static void ParseFontChoice(const GString& font, int& points, int& selection);
+  // "<points>.<face>" and the names of the flags set, in table order.
+  static GString FormatFontChoice(int points, const GString& face, int selection);
+
+  // ---- Text, string measures, profile and attributes ----
+  // A "%"-prefixed text is the key of a localised text.
+  virtual void setText(const GString& text);
+  virtual GString getText() const { return text; }
+  virtual int getTextLength() const { return text.length(); }
+  virtual void updateHintString(const GString& hint);
+  int getFontHeight() const;
+  int getHeightOfString(const GString& str) const;
+  int getWidthOfString(const GString& str) const;
+  GDimension getStringDimension(const GString& str) const;
+  // The font and colours that differ from the initial ones, under "Font",
+  // "BckColor" and "FrgColor" of the section, the children's in sections of
+  // their names below it.
+  virtual void queryProfile(const GString& section);
+  virtual void writeProfile(const GString& section, bool force);
+  virtual void setOily(bool flag) { oily = flag; }
+  virtual bool isOily() const { return oily; }
+  // The own style, else the parent's, else the default set, else 4.
+  int getLeaderStyle() const;
+  void setLeaderStyle(int style) { leaderStyle = static_cast<unsigned char>(style); }
+  static void SetDefaultLeaderStyle(int style);
+
+  // ---- Geometry and layout ----
+  // Sizes are the preferred, minimum or maximum size, else the layout
+  // manager's, else the defaults, always plus the insets.
+  virtual int getPreferredWidth() const;
+  virtual int getPreferredHeight() const;
+  GDimension getPreferredSize() const { return GDimension(getPreferredWidth(), getPreferredHeight()); }
+  virtual int getMinimumWidth() const;
+  virtual int getMinimumHeight() const;
+  GDimension getMinimumSize() const { return GDimension(getMinimumWidth(), getMinimumHeight()); }
+  virtual int getMaximumWidth() const;
+  virtual int getMaximumHeight() const;
+  GDimension getMaximumSize() const { return GDimension(getMaximumWidth(), getMaximumHeight()); }
+  void setPreferredSize(const GDimension& size);
+  const GInsets& getInsets() const { return insets; }
+  // Different insets lay the window out again.
+  void setInsets(const GInsets& insets);
+  GRectangle getInnerRect() const;
+
+  // Positions are the system's, bottom-up, relative to the parent.
+  virtual GPoint getWindowPos() const;
+  GPoint getWindowPosOnScreen() const;
+  virtual GDimension getWindowSize() const;
+  virtual GRectangle getWindowRect() const;
+  // The y is in the parent's direction: top-down, to the window's top edge,
+  // when the parent's coordinates are not native.
+  virtual void setWindowPos(int x, int y);
+  virtual void setWindowSize(int width, int height);
+  virtual void setWindowBounds(int x, int y, int width, int height);
+  void setWindowPosOnScreen(int x, int y, bool keepOnScreen);
+
+  // The window's own visibility bit, whatever its parents show.
+  virtual bool isVisible() const;
+  // Hiding releases a mouse capture held by the window or below it.
+  virtual void setVisible(bool flag = true);
+  virtual bool isEnabled() const;
+  virtual void setEnabled(bool enable = true, bool repaint = true);
+  virtual bool isMinimized() const;
+  virtual bool isMaximized() const;
+  virtual void setMinimized(bool flag);
+  virtual void setMaximized(bool flag);
+  bool isWindowStyleBit8() const;
+  void setWindowStyleBit8(bool flag);
+
+  GLayoutManager* getLayoutManager() const { return layoutManager; }
+  void setLayoutManager(GLayoutManager* manager, bool autoDelete = true);
+  void setLayoutConstraints(const GString& constraints, bool relayoutParent = false);
+  // The first child whose constraints equal the text, with case.
+  GWindow* getChildWindowByLayoutConstraints(const GString& constraints) const;
+  virtual void layout();
+  // One layout 250 ms after the first of any number of calls.
+  void postLayout();
+  bool isLayoutPending() const { return layoutPending; }
+
+  void invalidateRect(const GRectangle* rect) const;
+  void validateRect(const GRectangle* rect) const;
+  void invalidateAll(bool includeChildren) const;
+  void validateAll(bool includeChildren) const;
+  void updateWindow() const;
+  void scrollWindow(int dx, int dy, bool invalidate = true, const GRectangle* scrollRect = nullptr,
+                    const GRectangle* clipRect = nullptr);
+  GBorder* getBorder() const { return border; }
+  void setBorder(GBorder* border, bool autoDelete = true);
+
+  static int GetVScrollbarWidth();
+
+  // Lets the user drag a split bar with the mouse or the keys; the new
+  // position, or noChange when the drag was cancelled or ended where it
+  // started.
+  int trackHSplit(int minPos, int maxPos, int curPos, int noChange);
+  int trackVSplit(int minPos, int maxPos, int curPos, int noChange);
+
+private:
+  int trackSplit(bool horizontal, int minPos, int maxPos, int curPos, int noChange);
+
+public:
   // ---- The tree, names and owned windows ----
   const GString& getFullName();
   void addChildWindow(GWindow& child);
@@ -305,14 +450,16 @@ protected:
   virtual bool onMenuSelect(int) { return false; }
   virtual bool onPaint(GGraphics&, const GRectangle&) { return false; }
   virtual bool onPaintBackground(GGraphics& g, const GRectangle& rect);
-  virtual bool onPaintBorder(GGraphics&) { return false; }
-  virtual bool onPaintText(GGraphics&, const GRectangle&) { return false; }
+  virtual bool onPaintBorder(GGraphics& g);
+  virtual bool onPaintText(GGraphics& g, const GRectangle& rect);
   virtual bool onPresParamChanged(int paramID);
   virtual bool onSize(int, int);
   virtual bool onTimer(const GString&, GObject*) { return false; }
   virtual bool onUserMessage(GUserMessage& msg);
   virtual bool onDialogMessage(GDialogMessage&) { return false; }
-  virtual void updateKeybarCommands(GWindow&) {}
+  // Called on a window that just gained the focus, with itself; frame
+  // windows show its commands in their key bar.
+  virtual void updateKeybarCommands(GWindow& focused);
 
 private:
   MRESULT handlePaint(GWindowMessage& msg);

@@ -92,6 +92,39 @@ int GFileInputStream::read()
   return c;
 }
 
+void GFileInputStream::readLine(GString& str)
+{
+  str.clear();
+  for (;;) {
+    if (endMarkSeen)
+      return;
+    if (lookahead == -1 && bufferPos < bufferCount) {
+      // A run of ordinary bytes goes in at once; the byte that ends it (LF,
+      // or in text mode CR or 26) takes the byte path below.
+      const unsigned char* start = buffer.get() + bufferPos;
+      const unsigned char* end = buffer.get() + bufferCount;
+      const unsigned char* stop = start;
+      if (textMode) {
+        while (stop < end && *stop != '\n' && *stop != '\r' && *stop != 26)
+          ++stop;
+      } else {
+        const void* lf = std::memchr(start, '\n', static_cast<size_t>(end - start));
+        stop = lf != nullptr ? static_cast<const unsigned char*>(lf) : end;
+      }
+      str.append(reinterpret_cast<const char*>(start), static_cast<int>(stop - start));
+      bufferPos += static_cast<int>(stop - start);
+      if (stop == end)
+        continue;
+    }
+    const int c = read();
+    if (c == -1)
+      return;
+    str.append(static_cast<char>(c));
+    if (c == '\n')
+      return;
+  }
+}
+
 int GFileInputStream::read(void* buffer, int count)
 {
   if (count <= 0)

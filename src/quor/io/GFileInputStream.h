@@ -37,6 +37,9 @@ public:
   GFileInputStream& operator=(const GFileInputStream&) = delete;
 
   virtual int read() override;
+  // Reads the line from the buffer in runs, with the same result as the
+  // byte reads the base class would make.
+  virtual void readLine(GString& str) override;
   // Bytes already buffered come first, so block and byte reads can be mixed.
   virtual int read(void* buffer, int count) override;
   // A file has no more bytes to come once it has ended: a read of none there

@@ -4,8 +4,12 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
+#include <vector>
 
+#include "../../../os2/cp/attributes.h"
 #include "support/DriveFixture.h"
 #include "os2.h"
 
@@ -162,6 +166,87 @@ TEST_F(AttributeTest, HandleInformationMatchesThePath)
   EXPECT_EQ(3, l.fdateLastWrite.month);
   EXPECT_EQ(12, l.ftimeLastWrite.hours);
   EXPECT_EQ(300, l.cbFile);
+}
+
+}  // namespace
+
+namespace {
+
+// Sets TZ for the life of the object and puts the old one back.
+class ZoneScope
+{
+public:
+  explicit ZoneScope(const char* zone)
+  {
+    const char* old = std::getenv("TZ");
+    hadOld = old != nullptr;
+    if (hadOld)
+      previous = old;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~ZoneScope()
+  {
+    if (hadOld)
+      setenv("TZ", previous.c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+private:
+  bool hadOld = false;
+  std::string previous;
+};
+
+TEST(LocalTimeTest, DatesAndTimesAgreeWithTheLibraryInEveryZone)
+{
+  // Zones with summer time, with a half-hour shift, with odd offsets, with
+  // leap seconds counted, and one switched to at run time after another was
+  // in use; times around their changes, at the ends of what FDATE holds,
+  // and spread over the years.
+  const char* zones[] = {
+      "UTC",          "Europe/Berlin",       "America/St_Johns", "Australia/Lord_Howe", "Asia/Kathmandu",
+      "Pacific/Apia", "right/Europe/London", "<+0130>-1:30",     "Europe/Berlin"};
+  std::vector<time_t> times = {0,          315532799,  315532800,  315536400,  1711846799, 1711846800,
+                               1711850399, 1711850400, 1729990799, 1729990800, 1729994400, 4354819199,
+                               4354819200, 4354905600, 1483228799, 1483228800, 1483228801, 1483228825,
+                               1483228826, 1483228827, -1,         1325239200, 1325325600};
+  for (time_t t = 300000000; t < 4400000000; t += 7777777)
+    for (time_t d : {0, 1799, 1800, 3599})
+      times.push_back(t + d);
+  for (const char* zone : zones) {
+    ZoneScope scope(zone);
+    // Twice: the second pass answers from what the first one kept.
+    for (int pass = 0; pass < 2; ++pass)
+      for (time_t t : times) {
+        struct tm tm {};
+        ASSERT_NE(nullptr, localtime_r(&t, &tm));
+        FDATE expectedDate{1, 1, 0};
+        FTIME expectedTime{0, 0, 0};
+        if (tm.tm_year > 207) {
+          expectedDate = FDATE{31, 12, 127};
+          expectedTime = FTIME{29, 59, 23};
+        } else if (tm.tm_year >= 80) {
+          expectedDate = FDATE{static_cast<USHORT>(tm.tm_mday), static_cast<USHORT>(tm.tm_mon + 1),
+                               static_cast<USHORT>(tm.tm_year - 80)};
+          expectedTime = FTIME{static_cast<USHORT>(tm.tm_sec / 2), static_cast<USHORT>(tm.tm_min),
+                               static_cast<USHORT>(tm.tm_hour)};
+        }
+        struct statx_timestamp stamp {};
+        stamp.tv_sec = t;
+        FDATE date{};
+        FTIME time{};
+        os2::ToFDateTime(stamp, &date, &time);
+        const std::string where = std::string(zone) + " at " + std::to_string(t);
+        EXPECT_EQ(expectedDate.day, date.day) << where;
+        EXPECT_EQ(expectedDate.month, date.month) << where;
+        EXPECT_EQ(expectedDate.year, date.year) << where;
+        EXPECT_EQ(expectedTime.hours, time.hours) << where;
+        EXPECT_EQ(expectedTime.minutes, time.minutes) << where;
+        EXPECT_EQ(expectedTime.twosecs, time.twosecs) << where;
+      }
+  }
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -306,6 +309,123 @@ TEST_F(FindTest, StoredSpellingIsTheDirectorysOwn)
   EXPECT_FALSE(os2::StoredSpelling(root, "nothing", gone, &found));
   // A file system that keeps case answers the name it was asked for.
   EXPECT_EQ((std::set<std::string>{"Twin.txt"}), Names("T:\\Twin.txt"));
+}
+
+// One entry as a search shows it, for comparing listings.
+struct Shown {
+  std::string name;
+  ULONG attributes;
+  LONGLONG size;
+  USHORT writeDate, writeTime;
+  bool operator==(const Shown&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Shown& s)
+{
+  return os << s.name << " " << s.attributes << " " << s.size << " " << s.writeDate << " " << s.writeTime;
+}
+
+std::vector<Shown> Listing(const std::string& spec, ULONG perCall)
+{
+  APIRET rc = 0;
+  std::vector<Shown> out;
+  for (const FILEFINDBUF3L& b : FindAll<FILEFINDBUF3L>(spec, AllAttributes, FIL_STANDARDL, &rc, perCall)) {
+    USHORT date = 0, time = 0;
+    memcpy(&date, &b.fdateLastWrite, sizeof date);
+    memcpy(&time, &b.ftimeLastWrite, sizeof time);
+    out.push_back(Shown{std::string(b.achName, b.cchName), b.attrFile, b.cbFile, date, time});
+  }
+  EXPECT_EQ(NO_ERROR, rc) << spec;
+  return out;
+}
+
+TEST_F(FindTest, LargeDirectoriesListInDirectoryOrderWhateverTheBatches)
+{
+  // Enough entries for several reads of the directory, each examined on
+  // several threads; of every kind a panel shows.
+  ASSERT_EQ(0, mkdir(native("big").c_str(), 0755));
+  const bool userAttributes = setxattr(native("big").c_str(), "user.probe", "1", 1, 0) == 0;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string n = std::to_string(i);
+    const std::string path = native("big/");
+    switch (i % 9) {
+    case 0:
+      ASSERT_EQ(0, mkdir((path + "Dir" + n).c_str(), 0755));
+      break;
+    case 1:
+      ASSERT_EQ(0, symlink(("file" + std::to_string(i + 1) + ".txt").c_str(), (path + "link" + n).c_str()));
+      break;
+    case 2:
+      ASSERT_EQ(0, symlink("nowhere", (path + "dangling" + n).c_str()));
+      break;
+    case 3:
+      WriteFile(path + ".hidden" + n, "h");
+      break;
+    case 4:
+      WriteFile(path + "odd?" + n + ":|name", "odd");
+      break;
+    case 5:
+      WriteFile(path + "ro" + n, "r", 0444);
+      break;
+    case 6: {
+      WriteFile(path + "File" + n + ".TXT", std::string(static_cast<size_t>(i % 300), 'x'));
+      const unsigned char bits = FILE_SYSTEM | FILE_HIDDEN;
+      if (userAttributes) {
+        ASSERT_EQ(0, setxattr((path + "File" + n + ".TXT").c_str(), "user.os2.attr", &bits, 1, 0));
+      }
+      break;
+    }
+    default:
+      WriteFile(path + "file" + n + ".txt", std::string(static_cast<size_t>(i % 500), 'y'), i % 2 ? 0755 : 0644);
+      struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(400000000) + i * 86413, 0}};
+      ASSERT_EQ(0, utimensat(AT_FDCWD, (path + "file" + n + ".txt").c_str(), times, 0));
+    }
+  }
+  // What each entry shows by itself, in the order the directory holds them.
+  std::vector<Shown> expected, startingWithF;
+  DIR* d = opendir(native("big").c_str());
+  ASSERT_NE(nullptr, d);
+  while (const dirent* e = readdir(d)) {
+    char os2Path[CCHMAXPATH];
+    ASSERT_EQ(NO_ERROR, LxFromNativePath((native("big/") + e->d_name).c_str(), os2Path, sizeof os2Path));
+    std::string name = os2Path;
+    name = name.substr(name.rfind('\\') + 1);
+    if (std::string_view(e->d_name) == "." || std::string_view(e->d_name) == "..")
+      name = e->d_name;
+    FILESTATUS3L st{};
+    ASSERT_EQ(NO_ERROR, DosQueryPathInfo(("T:\\big\\" + name).c_str(), FIL_STANDARDL, &st, sizeof st)) << name;
+    USHORT date = 0, time = 0;
+    memcpy(&date, &st.fdateLastWrite, sizeof date);
+    memcpy(&time, &st.ftimeLastWrite, sizeof time);
+    expected.push_back(Shown{name, st.attrFile, st.cbFile, date, time});
+    if (name[0] == 'f' || name[0] == 'F')
+      startingWithF.push_back(expected.back());
+  }
+  closedir(d);
+  ASSERT_EQ(3002u, expected.size());
+
+  for (ULONG perCall : {1u, 7u, 1000u, 5000u}) {
+    EXPECT_EQ(expected, Listing("T:\\big\\*", perCall)) << perCall;
+    EXPECT_EQ(expected, Listing("T:\\big\\*.*", perCall)) << perCall;
+    EXPECT_EQ(startingWithF, Listing("T:\\big\\F*", perCall)) << perCall;
+  }
+  // Searches at once on several threads, and in a child made by fork, which
+  // has no helper threads.
+  std::vector<std::vector<Shown>> results(4);
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < results.size(); ++i)
+    threads.emplace_back([&results, i] { results[i] = Listing("T:\\big\\*", 100 + static_cast<ULONG>(i)); });
+  for (std::thread& t : threads)
+    t.join();
+  for (const std::vector<Shown>& r : results)
+    EXPECT_EQ(expected, r);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0)
+    _exit(Listing("T:\\big\\*", 1000) == expected ? 0 : 1);
+  int status = 0;
+  ASSERT_EQ(pid, waitpid(pid, &status, 0));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "os2.h"
 
 #include "support/X11Scenario.h"
+#include "support/XPeer.h"
 #include "support/XvfbServer.h"
 
 #include <X11/Xatom.h>
@@ -66,37 +67,8 @@ const Seen* find(ULONG msg, HWND hwnd)
   return nullptr;
 }
 
-Window windowNamed(::Display* d, Window parent, const char* title)
-{
-  Window root, up, *kids = nullptr;
-  unsigned n = 0;
-  if (!XQueryTree(d, parent, &root, &up, &kids, &n))
-    return 0;
-  Window found = 0;
-  for (unsigned i = 0; i < n && found == 0; i++) {
-    char* name = nullptr;
-    if (XFetchName(d, kids[i], &name) && name != nullptr) {
-      if (std::strcmp(name, title) == 0)
-        found = kids[i];
-      XFree(name);
-    }
-    if (found == 0)
-      found = windowNamed(d, kids[i], title);
-  }
-  if (kids != nullptr)
-    XFree(kids);
-  return found;
-}
-
-uint32_t pixelAt(::Display* d, Window w, int x, int y)
-{
-  XImage* img = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
-  if (img == nullptr)
-    return 0xFFFFFFFF;
-  uint32_t p = uint32_t(XGetPixel(img, 0, 0)) & 0xFFFFFF;
-  XDestroyImage(img);
-  return p;
-}
+using xpeer::pixelAt;
+using xpeer::windowNamed;
 
 TEST(X11WindowTest, KeysClicksPaintAndCloseReachTheProgram)
 {

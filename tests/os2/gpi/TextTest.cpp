@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "support/SpaceFixture.h"
+#include "support/XvfbServer.h"
 
 using namespace pmtest;
 
@@ -231,6 +236,87 @@ TEST_F(TextTest, WordBreaksCountTheCallersBytes)
         << c.text;
     EXPECT_EQ(r.xRight - r.xLeft, width(c.fits)) << c.text;
   }
+}
+
+}  // namespace
+
+namespace os2::gpi {
+void prepareFonts();
+}
+
+namespace {
+
+constexpr const char* FontSetUpScenario = "TARVO_FONT_SET_UP_SCENARIO";
+
+// What a scenario printed of the default font's metrics.
+std::string MetricsLine(const std::string& output)
+{
+  const size_t at = output.find("METRICS ");
+  return at == std::string::npos ? "none" : output.substr(at, output.find('\n', at) - at);
+}
+
+// Runs this test again in a process of its own, where no font has been made
+// yet, with the scenario named; the line of metrics it printed.
+std::string RunScenario(const char* scenario)
+{
+  char self[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0)
+    return "no program";
+  self[n] = '\0';
+  ::setenv(FontSetUpScenario, scenario, 1);
+  xvfb::Child child;
+  const bool started = child.start(
+      {self, "--gtest_filter=FontSetUpTest.TheEarlyDefaultFontIsTheOneTheEnvironmentNamesWhenAskedFor"}, false, true);
+  ::unsetenv(FontSetUpScenario);
+  if (!started)
+    return "not started";
+  int rc = -1;
+  for (int i = 0; i < 3000 && !child.finished(rc); i++)
+    usleep(10000);
+  EXPECT_EQ(rc, 0) << scenario << "\n" << child.output;
+  return MetricsLine(child.output);
+}
+
+TEST(FontSetUpTest, TheEarlyDefaultFontIsTheOneTheEnvironmentNamesWhenAskedFor)
+{
+  const char* scenario = std::getenv(FontSetUpScenario);
+  if (scenario == nullptr) {
+    // Made on the thread that asks for it, made early in the same family,
+    // and made early in a family the program names otherwise before its
+    // first text: the same font each time.
+    const std::string cold = RunScenario("cold");
+    EXPECT_NE("none", cold);
+    EXPECT_EQ(cold, RunScenario("same"));
+    EXPECT_EQ(cold, RunScenario("changed"));
+    return;
+  }
+  const std::string s = scenario;
+  if (s != "cold") {
+    ::setenv("OS2_FONT_SANS", s == "same" ? "DejaVu Sans" : "DejaVu Sans Mono", 1);
+    os2::gpi::prepareFonts();
+  }
+  ::setenv("OS2_FONT_SANS", "DejaVu Sans", 1);
+  ::setenv("OS2_DISPLAY", "headless", 1);
+  HAB hab = WinInitialize(0);
+  HMQ hmq = WinCreateMsgQueue(hab, 0);
+  ASSERT_TRUE(hab != 0 && hmq != 0);
+  ASSERT_TRUE(WinRegisterClass(hab, "FontSetUp", WinDefWindowProc, 0, 0));
+  HWND w = WinCreateWindow(HWND_DESKTOP, "FontSetUp", "", WS_VISIBLE, 0, 0, 100, 50, NULLHANDLE, HWND_TOP, 1, nullptr,
+                           nullptr);
+  ASSERT_NE(w, 0u);
+  HPS hps = WinGetPS(w);
+  FONTMETRICS m{};
+  ASSERT_TRUE(GpiQueryFontMetrics(hps, sizeof m, &m));
+  POINTL box[TXTBOX_COUNT] = {};
+  ASSERT_TRUE(GpiQueryTextBox(hps, 9, "Aa0 Tarvo", TXTBOX_COUNT, box));
+  std::printf("METRICS %s %s %ld %ld %ld %ld %ld %ld %u %ld\n", m.szFamilyname, m.szFacename, long(m.lEmHeight),
+              long(m.lAveCharWidth), long(m.lMaxAscender), long(m.lMaxDescender), long(m.lXHeight), long(m.lMaxCharInc),
+              unsigned(m.fsType), long(box[TXTBOX_CONCAT].x));
+  (void)WinReleasePS(hps);
+  (void)WinDestroyWindow(w);
+  (void)WinDestroyMsgQueue(hmq);
+  (void)WinTerminate(hab);
 }
 
 }  // namespace

@@ -58,6 +58,45 @@ TEST_F(GFileInputStreamTest, ReadLineKeepsTheRawLineEnd)
   EXPECT_STREQ(line, "");
 }
 
+TEST_F(GFileInputStreamTest, LinesFromTheBufferMatchByteReads)
+{
+  // Line ends, CRs, the byte 26 and long lines at and across the edges of
+  // the buffer; each file read by lines, with a byte read between some of
+  // them, against the same reads made byte by byte.
+  const int size = GFileInputStream::BufferSize;
+  const std::string longLine(static_cast<size_t>(size) * 2 + 17, 'L');
+  const std::string toEdge(static_cast<size_t>(size) - 1, 'e');
+  const std::string contents[] = {
+      "one\ntwo\r\nthree\rfour\n\nlast",
+      toEdge + "\r\nnext\n",
+      toEdge + "\rx\n",
+      toEdge + "\n\r\n",
+      longLine + "\n" + longLine + "\r\n" + longLine,
+      "before\x1A" + longLine + "\n",
+      toEdge + "\x1A" + "after\n",
+      "\r\r\n\r",
+      "",
+      std::string("nul\0inside\nend", 14),
+  };
+  for (const std::string& content : contents)
+    for (bool text : {false, true}) {
+      writeFile("lines.txt", content);
+      GFileInputStream fast(os2("lines.txt"), text);
+      GFileInputStream slow(os2("lines.txt"), text);
+      for (int i = 0; i < 12; ++i) {
+        GString a, b;
+        fast.readLine(a);
+        slow.GInputStream::readLine(b);
+        ASSERT_EQ(std::string(a.cstring(), static_cast<size_t>(a.length())),
+                  std::string(b.cstring(), static_cast<size_t>(b.length())))
+            << "line " << i << (text ? " in text mode" : "") << " of \"" << content.substr(0, 40) << "\"";
+        if (i % 3 == 1) {
+          ASSERT_EQ(fast.read(), slow.read());
+        }
+      }
+    }
+}
+
 TEST_F(GFileInputStreamTest, BlockReadsServeBufferedBytesFirst)
 {
   std::string content;

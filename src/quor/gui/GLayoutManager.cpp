@@ -1,0 +1,3 @@
+#include "quor/gui/GLayoutManager.h"
+
+GLayoutManager::~GLayoutManager() {}

@@ -1,0 +1,191 @@
+// GWindow: text, current font and colours, string measures, the window
+// profile and the small attributes.
+
+#include <atomic>
+#include <cstring>
+
+#include "quor/GProgram.h"
+#include "quor/gui/GGraphics.h"
+#include "quor/gui/GWindow.h"
+#include "quor/primitives/GStringl.h"
+#include "quor/primitives/GVArgs.h"
+#include "quor/util/GSectionBag.h"
+
+namespace {
+
+// 0 until the main window sets one.
+std::atomic<int> defaultLeaderStyle{0};
+
+constexpr int FallbackLeaderStyle = 4;
+
+// The colour parameter of the window or the nearest ancestor that has one;
+// black when none has.
+GColor QueryColor(HWND hwnd, ULONG id)
+{
+  ULONG value = 0;
+  if (hwnd != NULLHANDLE)
+    (void)WinQueryPresParam(hwnd, id, 0, nullptr, sizeof value, &value, QPF_PURERGBCOLOR);
+  return GColor(static_cast<int>(value));
+}
+
+}  // namespace
+
+GWindow::FontAttr::~FontAttr() {}
+
+const GWindow::FontAttr GWindow::FontAttrs[5] = {
+    {".Bold", 0x0020}, {".Italic", 0x0001}, {".Underscore", 0x0002}, {".Outline", 0x0008}, {".Strikeout", 0x0010}};
+
+void GWindow::ParseFontChoice(const GString& font, int& points, int& selection)
+{
+  int i = 0;
+  int value = 0;
+  while (i < font.length() && font.charAt(i) >= '0' && font.charAt(i) <= '9' && value < 100000)
+    value = value * 10 + (font.charAt(i++) - '0');
+  points = i > 0 ? value : 12;
+  if (i > 0 && i < font.length() && font.charAt(i) == '.')
+    i++;
+  GString rest = font.substring(i);
+  selection = 0;
+  for (const FontAttr& attr : FontAttrs) {
+    if (rest.endsWith(attr.name, true)) {
+      selection |= attr.flag;
+      rest = rest.substring(0, rest.length() - attr.name.length());
+    }
+  }
+}
+
+GString GWindow::FormatFontChoice(int points, const GString& face, int selection)
+{
+  GString result = GString("%d", GVArgs(points)) + "." + face;
+  for (const FontAttr& attr : FontAttrs)
+    if ((selection & attr.flag) != 0)
+      result += attr.name;
+  return result;
+}
+
+GColor GWindow::getBackgroundColor() const
+{
+  return QueryColor(hwnd, PP_BACKGROUNDCOLOR);
+}
+
+GColor GWindow::getForegroundColor() const
+{
+  return QueryColor(hwnd, PP_FOREGROUNDCOLOR);
+}
+
+GString GWindow::getFontNameSize() const
+{
+  char buffer[128];
+  std::memset(buffer, 0, sizeof buffer);
+  if (hwnd != NULLHANDLE)
+    (void)WinQueryPresParam(hwnd, PP_FONTNAMESIZE, 0, nullptr, sizeof buffer - 1, buffer, 0);
+  return GString(buffer);
+}
+
+void GWindow::setText(const GString& newText)
+{
+  text = GStringl::LoadText(newText.cstring(), 0, 0);
+  if (hwnd == NULLHANDLE)
+    return;
+  (void)WinSetWindowText(hwnd, text.cstring());
+  invalidateRect(nullptr);
+}
+
+void GWindow::updateHintString(const GString& hint)
+{
+  if (parent != nullptr)
+    parent->updateHintString(hint);
+}
+
+bool GWindow::onPaintText(GGraphics& g, const GRectangle&)
+{
+  g.drawText(text, getWindowRect(), getForegroundColor(), GColor::UNDEFINED, GGraphics::HCENTER, GGraphics::VCENTER);
+  return true;
+}
+
+int GWindow::getFontHeight() const
+{
+  GGraphics g(*this);
+  return g.getFontHeight();
+}
+
+int GWindow::getHeightOfString(const GString& str) const
+{
+  GGraphics g(*this);
+  return g.getHeightOfString(str);
+}
+
+int GWindow::getWidthOfString(const GString& str) const
+{
+  GGraphics g(*this);
+  return g.getWidthOfString(str);
+}
+
+GDimension GWindow::getStringDimension(const GString& str) const
+{
+  GGraphics g(*this);
+  return g.getTextDim(str);
+}
+
+void GWindow::queryProfile(const GString& section)
+{
+  GSectionBag& ini = GProgram::GetProgram().getIniProperties();
+  if (!hasOption(OPT_PROFILE_2)) {
+    const GString font = ini.getString(section, PrfItemName_Font, getFontNameSize());
+    if (!font.isEmpty())
+      setFontNameSize(font);
+  }
+  if (!hasOption(OPT_PROFILE_1)) {
+    setBackgroundColor(ini.getColor(section, PrfItemName_BckColor, getBackgroundColor()));
+    setForegroundColor(ini.getColor(section, PrfItemName_FrgColor, getForegroundColor()));
+  }
+  for (int i = 0, n = children.getCount(); i < n; i++) {
+    GWindow& child = children.get(i);
+    child.queryProfile(section + "." + child.getName());
+  }
+}
+
+void GWindow::writeProfile(const GString& section, bool force)
+{
+  GProgram& program = GProgram::GetProgram();
+  GSectionBag& ini = program.getIniProperties();
+  if (!hasOption(OPT_PROFILE_2)) {
+    const GString font = getFontNameSize();
+    if (!font.isEmpty() && font != fontNameSize)
+      ini.putString(section, PrfItemName_Font, font, force || program.isAutoSaveFontOptions());
+    else
+      (void)ini.deleteKey(section, PrfItemName_Font);
+  }
+  if (!hasOption(OPT_PROFILE_1)) {
+    const bool write = force || program.isAutoSaveColorOptions();
+    const GColor bck = getBackgroundColor();
+    if (bck.getValue() != backgroundColor.getValue())
+      ini.putObject(section, PrfItemName_BckColor, bck, write);
+    else
+      (void)ini.deleteKey(section, PrfItemName_BckColor);
+    const GColor frg = getForegroundColor();
+    if (frg.getValue() != foregroundColor.getValue())
+      ini.putObject(section, PrfItemName_FrgColor, frg, write);
+    else
+      (void)ini.deleteKey(section, PrfItemName_FrgColor);
+  }
+  for (int i = 0, n = children.getCount(); i < n; i++) {
+    GWindow& child = children.get(i);
+    child.writeProfile(section + "." + child.getName(), force);
+  }
+}
+
+int GWindow::getLeaderStyle() const
+{
+  if (leaderStyle != 0)
+    return leaderStyle;
+  if (parent != nullptr)
+    return parent->getLeaderStyle();
+  const int def = defaultLeaderStyle.load();
+  return def != 0 ? def : FallbackLeaderStyle;
+}
+
+void GWindow::SetDefaultLeaderStyle(int style)
+{
+  defaultLeaderStyle.store(style);
+}

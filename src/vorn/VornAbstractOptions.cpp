@@ -1,0 +1,3 @@
+#include "vorn/VornAbstractOptions.h"
+
+VornAbstractOptions::~VornAbstractOptions() = default;

@@ -1,0 +1,3 @@
+#include "vorn/VornDlgFileFilterProperties.h"
+
+VornDlgFileFilterProperties::~VornDlgFileFilterProperties() = default;

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "quor/GProgram.h"
+#include "quor/gui/GWindow.h"
+#include "quor/gui/GuiFixture.h"
+#include "quor/util/GSectionBag.h"
+
+namespace {
+
+// A program whose automatic saving of fonts can be switched off.
+class SavingProgram : public guitest::GuiProgram
+{
+public:
+  bool autoSaveFonts = true;
+  virtual bool isAutoSaveFontOptions() const override { return autoSaveFonts; }
+};
+
+class GWindowTextTest : public guitest::GuiTest
+{
+protected:
+  SavingProgram* saving = nullptr;
+
+  void SetUp() override
+  {
+    guitest::GuiTest::SetUp();
+    program.reset();
+    auto p = std::make_unique<SavingProgram>();
+    saving = p.get();
+    program = std::move(p);
+  }
+  GSectionBag& ini() { return GProgram::GetProgram().getIniProperties(); }
+  GString stored(const char* section, const char* key) { return ini().getString(section, key, "<none>"); }
+};
+
+TEST_F(GWindowTextTest, TheProfileHoldsOnlyWhatDiffersFromTheInitialValues)
+{
+  GWindow top("Top", "", nullptr);
+  GWindow left("Left", "", &top);
+  // Stale keys of an unchanged window are deleted.
+  ini().putString("Main", "Font", "8.Helv");
+  ini().putString("Main.Left", "BckColor", "Red");
+  top.writeProfile("Main", false);
+  for (const char* key : {"Font", "BckColor", "FrgColor"}) {
+    EXPECT_EQ(GString("<none>"), stored("Main", key)) << key;
+    EXPECT_EQ(GString("<none>"), stored("Main.Left", key)) << key;
+  }
+
+  top.setFontNameSize("12.Courier");
+  left.setBackgroundColor(GColor::DARKBLUE);
+  left.setForegroundColor(GColor(0x123456));
+  top.writeProfile("Main", false);
+  EXPECT_EQ(GString("12.Courier"), stored("Main", "Font"));
+  EXPECT_EQ(GString("DarkBlue"), stored("Main.Left", "BckColor"));
+  EXPECT_EQ(GString("0x123456"), stored("Main.Left", "FrgColor"));
+  // The child keeps the font it was given as its own parameter.
+  EXPECT_EQ(GString("9.WarpSans"), left.getFontNameSize());
+
+  top.setFontNameSize(top.getInitialFontNameSize());
+  top.writeProfile("Main", false);
+  EXPECT_EQ(GString("<none>"), stored("Main", "Font"));
+
+  // Read back by a fresh tree.
+  GWindow top2("Top", "", nullptr);
+  GWindow left2("Left", "", &top2);
+  top2.queryProfile("Main");
+  EXPECT_EQ(GColor::DARKBLUE, left2.getBackgroundColor());
+  EXPECT_EQ(GColor(0x123456), left2.getForegroundColor());
+  EXPECT_EQ(top2.getInitialBackgroundColor(), top2.getBackgroundColor());
+}
+
+TEST_F(GWindowTextTest, TheSaveOptionsAndTheWindowOptionsKeepValuesOut)
+{
+  GWindow w("W", "", nullptr);
+  w.setFontNameSize("14.Helv");
+  saving->autoSaveFonts = false;
+  w.writeProfile("S", false);
+  EXPECT_EQ(GString("<none>"), stored("S", "Font"));
+  w.writeProfile("S", true);
+  EXPECT_EQ(GString("14.Helv"), stored("S", "Font"));
+
+  GWindow noColours("N", "", nullptr, nullptr, GWindowClass::GENERIC, WS_VISIBLE, GWindow::OPT_PROFILE_1);
+  noColours.setBackgroundColor(GColor::YELLOW);
+  ini().putString("T", "BckColor", "Red");
+  noColours.writeProfile("T", true);
+  EXPECT_EQ(GString("Red"), stored("T", "BckColor"));
+  noColours.queryProfile("T");
+  EXPECT_EQ(GColor::YELLOW, noColours.getBackgroundColor());
+}
+
+TEST_F(GWindowTextTest, FontsAndColoursAreReadBackThroughTheParents)
+{
+  GWindow top("", "", nullptr);
+  GWindow child("C", "", &top);
+  top.setFontNameSize("10.Helv");
+  // The child was given the initial font as its own parameter.
+  EXPECT_EQ(GString("9.WarpSans"), child.getFontNameSize());
+  child.setFontNameSize("");
+  EXPECT_EQ(GString("9.WarpSans"), child.getFontNameSize());
+  child.setBackgroundColor(GColor::LIGHTGREEN);
+  EXPECT_EQ(GColor::LIGHTGREEN, child.getBackgroundColor());
+  EXPECT_NE(GColor::LIGHTGREEN, child.getInitialBackgroundColor());
+
+  GWindow none("", "", nullptr, nullptr, GWindowClass::GENERIC, WS_VISIBLE, GWindow::OPT_NO_SYSTEM_WINDOW);
+  EXPECT_EQ(GString(""), none.getFontNameSize());
+  EXPECT_EQ(0, none.getBackgroundColor().getValue());
+}
+
+TEST_F(GWindowTextTest, TextGoesToTheSystemWindowAndAttributesFollowTheChain)
+{
+  GWindow top("", "", nullptr);
+  GWindow child("C", "", &top);
+  child.setText("Hello");
+  EXPECT_EQ(GString("Hello"), child.getText());
+  EXPECT_EQ(5, child.getTextLength());
+  char buffer[16] = {0};
+  EXPECT_EQ(5, WinQueryWindowText(child.getHWND(), sizeof buffer, buffer));
+  EXPECT_STREQ("Hello", buffer);
+  EXPECT_GT(child.getWidthOfString("Hello"), child.getWidthOfString("Hell"));
+  EXPECT_GT(child.getFontHeight(), 0);
+
+  EXPECT_EQ(4, child.getLeaderStyle());
+  GWindow::SetDefaultLeaderStyle(2);
+  EXPECT_EQ(2, child.getLeaderStyle());
+  top.setLeaderStyle(1);
+  EXPECT_EQ(1, child.getLeaderStyle());
+  GWindow::SetDefaultLeaderStyle(0);
+}
+
+TEST(GWindowFontChoiceTest, TheStartingFontGivesPointsAndEachSuffixOnceInTableOrder)
+{
+  struct Case {
+    const char* font;
+    int points;
+    int selection;
+  } cases[] = {
+      {"9.WarpSans", 9, 0},
+      // Bold is tested first, while Italic still ends the string.
+      {"9.X.Bold.Italic", 9, 0x0001},
+      {"10.X.Italic.Bold", 10, 0x0021},
+      {"11.System VIO.underscore", 11, 0x0002},
+      {"Helv.Bold", 12, 0x0020},
+      {"", 12, 0},
+  };
+  for (const Case& c : cases) {
+    int points = -1;
+    int selection = -1;
+    GWindow::ParseFontChoice(c.font, points, selection);
+    EXPECT_EQ(c.points, points) << c.font;
+    EXPECT_EQ(c.selection, selection) << c.font;
+  }
+  EXPECT_EQ(GString("14.Helv.Bold.Italic.Strikeout"), GWindow::FormatFontChoice(14, "Helv", 0x0031));
+  EXPECT_EQ(GString("8.Courier"), GWindow::FormatFontChoice(8, "Courier", 0));
+}
+
+}  // namespace
