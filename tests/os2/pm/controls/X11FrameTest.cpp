@@ -273,6 +273,22 @@ void answerBox(const char* title, bool byClick, std::atomic<int>& buttons)
   XCloseDisplay(d);
 }
 
+// A frame to own message boxes, once the display shows it.
+HWND mappedOwner(Session& s, const char* title)
+{
+  HWND client = 0;
+  HWND frame = s.frame(title, &client);
+  if (frame == 0)
+    return 0;
+  bool mapped = pumpUntil(s.hab, [&] {
+    ::Window w = windowNamed(s.peer, DefaultRootWindow(s.peer), title);
+    XWindowAttributes a{};
+    return w != 0 && XGetWindowAttributes(s.peer, w, &a) && a.map_state == IsViewable;
+  });
+  pumpMessages(s.hab, 100);
+  return mapped ? frame : 0;
+}
+
 TEST(X11FrameTest, MessageBoxIsADialogAnsweredByKeyOrClick)
 {
   if (!inScenario()) {
@@ -281,15 +297,8 @@ TEST(X11FrameTest, MessageBoxIsADialogAnsweredByKeyOrClick)
   }
   Session s;
   ASSERT_TRUE(s.start());
-  HWND client = 0;
-  HWND frame = s.frame("Box Owner", &client);
+  HWND frame = mappedOwner(s, "Box Owner");
   ASSERT_NE(frame, 0u);
-  ASSERT_TRUE(pumpUntil(s.hab, [&] {
-    ::Window w = windowNamed(s.peer, DefaultRootWindow(s.peer), "Box Owner");
-    XWindowAttributes a{};
-    return w != 0 && XGetWindowAttributes(s.peer, w, &a) && a.map_state == IsViewable;
-  }));
-  pumpMessages(s.hab, 100);
   for (bool byClick : {false, true}) {
     SCOPED_TRACE(byClick ? "a click on Yes" : "the key Y");
     std::string title = byClick ? "Question by click" : "Question by key";
@@ -336,15 +345,8 @@ TEST(X11FrameTest, MessageBoxButtonsAnswerTabArrowsEnterSpaceAndEsc)
   }
   Session s;
   ASSERT_TRUE(s.start());
-  HWND client = 0;
-  HWND frame = s.frame("Keys Owner", &client);
+  HWND frame = mappedOwner(s, "Keys Owner");
   ASSERT_NE(frame, 0u);
-  ASSERT_TRUE(pumpUntil(s.hab, [&] {
-    ::Window w = windowNamed(s.peer, DefaultRootWindow(s.peer), "Keys Owner");
-    XWindowAttributes a{};
-    return w != 0 && XGetWindowAttributes(s.peer, w, &a) && a.map_state == IsViewable;
-  }));
-  pumpMessages(s.hab, 100);
   struct {
     const char* title;
     ULONG style;
