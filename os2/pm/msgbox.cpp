@@ -1,7 +1,8 @@
 // WinMessageBox. Start-up needs it before any window or resource exists, so
 // without a display (or a message queue) it is built on nothing but the
-// standard error stream; on a display it is a modal dialog of the layer's own
-// controls: a frame with the text, the style's icon and push buttons.
+// standard error stream; on a display it is a modal dialog: a frame with the
+// text and the style's icon in a control of the box's own, and WC_BUTTON push
+// buttons.
 
 #include <unistd.h>
 
@@ -43,12 +44,8 @@ namespace {
 
 // --- The box's own controls ------------------------------------------------------------
 
-constexpr uintptr_t ButtonAtom = 0xFFFF0F02;
 constexpr uintptr_t TextAtom = 0xFFFF0F03;
-constexpr LONG ButtonState = 8;  // ULONG: 1 while pressed
 constexpr ULONG ControlData = 16;
-// The button answering Enter, set on it as a style bit of its own.
-constexpr ULONG DefaultButtonStyle = 0x0400;
 // The icon of the box, in the text control's style.
 constexpr ULONG IconMask = 0x00F0;
 
@@ -87,109 +84,6 @@ char mnemonicOf(const char* text)
     if (p[0] == '~')
       return os2::AsciiUpper(p[1]);
   return 0;
-}
-
-void click(HWND button)
-{
-  (void)WinPostMsg(WinQueryWindow(button, QW_OWNER), WM_COMMAND, MPFROMSHORT(WinQueryWindowUShort(button, QWS_ID)),
-                   MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
-}
-
-void paintButton(HWND hwnd)
-{
-  look::Paint paint(hwnd);
-  if (!paint)
-    return;
-  HPS hps = paint.hps;
-  const RECTL& r = paint.rect;
-  bool pressed = WinQueryWindowULong(hwnd, ButtonState) != 0;
-  bool focused = WinQueryFocus(HWND_DESKTOP) == hwnd;
-  bool isDefault = (WinQueryWindowULong(hwnd, QWL_STYLE) & DefaultButtonStyle) != 0;
-  look::fill(hps, r, look::sys(SYSCLR_BUTTONMIDDLE));
-  RECTL face = r;
-  if (isDefault || focused) {
-    (void)WinDrawBorder(hps, &r, 1, 1, look::sys(SYSCLR_BUTTONDEFAULT), 0, DB_PATCOPY);
-    (void)WinInflateRect(0, &face, -1, -1);
-  }
-  look::bevel(hps, face, !pressed, 2);
-  char text[64];
-  LONG n = WinQueryWindowText(hwnd, sizeof text, text);
-  RECTL t = face;
-  if (pressed)
-    (void)WinOffsetRect(0, &t, 1, -1);
-  look::text(hps, std::string(text, size_t(std::max<LONG>(n, 0))), t, look::sys(SYSCLR_BUTTONDEFAULT),
-             DT_CENTER | DT_VCENTER);
-  if (focused) {
-    RECTL f = face;
-    (void)WinInflateRect(0, &f, -4, -4);
-    (void)GpiSetLineType(hps, LINETYPE_DOT);
-    look::line(hps, f.xLeft, f.yBottom, f.xRight - 1, f.yBottom, look::sys(SYSCLR_BUTTONDEFAULT));
-    look::line(hps, f.xRight - 1, f.yBottom, f.xRight - 1, f.yTop - 1, look::sys(SYSCLR_BUTTONDEFAULT));
-    look::line(hps, f.xRight - 1, f.yTop - 1, f.xLeft, f.yTop - 1, look::sys(SYSCLR_BUTTONDEFAULT));
-    look::line(hps, f.xLeft, f.yTop - 1, f.xLeft, f.yBottom, look::sys(SYSCLR_BUTTONDEFAULT));
-    (void)GpiSetLineType(hps, LINETYPE_SOLID);
-  }
-}
-
-bool inside(HWND hwnd, MPARAM mp1)
-{
-  RECTL r;
-  (void)WinQueryWindowRect(hwnd, &r);
-  POINTL p{SHORT(SHORT1FROMMP(mp1)), SHORT(SHORT2FROMMP(mp1))};
-  return WinPtInRect(0, &r, &p) != FALSE;
-}
-
-MRESULT buttonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
-{
-  switch (msg) {
-  case WM_PAINT:
-    paintButton(hwnd);
-    return 0;
-  case WM_SETFOCUS:
-  case WM_ENABLE:
-    (void)WinInvalidateRect(hwnd, nullptr, FALSE);
-    return 0;
-  case WM_BUTTON1DOWN:
-  case WM_BUTTON1DBLCLK:
-    (void)WinSetFocus(HWND_DESKTOP, hwnd);
-    (void)WinSetWindowULong(hwnd, ButtonState, 1);
-    (void)WinSetCapture(HWND_DESKTOP, hwnd);
-    (void)WinInvalidateRect(hwnd, nullptr, FALSE);
-    return MRFROMLONG(TRUE);
-  case WM_BUTTON1UP:
-    if (WinQueryWindowULong(hwnd, ButtonState) != 0) {
-      (void)WinSetWindowULong(hwnd, ButtonState, 0);
-      (void)WinSetCapture(HWND_DESKTOP, NULLHANDLE);
-      (void)WinInvalidateRect(hwnd, nullptr, FALSE);
-      if (inside(hwnd, mp1))
-        click(hwnd);
-    }
-    return MRFROMLONG(TRUE);
-  case WM_CHAR: {
-    USHORT fs = SHORT1FROMMP(mp1);
-    USHORT vk = (fs & KC_VIRTUALKEY) != 0 ? SHORT2FROMMP(mp2) : 0;
-    if ((fs & KC_KEYUP) == 0 && (fs & (KC_ALT | KC_CTRL)) == 0) {
-      if (vk == VK_SPACE || vk == VK_ENTER || vk == VK_NEWLINE) {
-        click(hwnd);
-        return MRFROMLONG(TRUE);
-      }
-      if (vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN) {
-        // The arrows move along the row of buttons.
-        bool back = vk == VK_LEFT || vk == VK_UP;
-        HWND next = WinQueryWindow(hwnd, back ? QW_PREV : QW_NEXT);
-        while (next != NULLHANDLE && (WinQueryWindowULong(next, QWL_STYLE) & WS_TABSTOP) == 0)
-          next = WinQueryWindow(next, back ? QW_PREV : QW_NEXT);
-        if (next != NULLHANDLE)
-          (void)WinSetFocus(HWND_DESKTOP, next);
-        return MRFROMLONG(TRUE);
-      }
-    }
-    // Everything else is the dialog's: mnemonics, Esc, Tab, the system keys.
-    return WinSendMsg(WinQueryWindow(hwnd, QW_OWNER), WM_CHAR, mp1, mp2);
-  }
-  default:
-    return WinDefWindowProc(hwnd, msg, mp1, mp2);
-  }
 }
 
 // The text of the box, broken into lines that fit its width.
@@ -309,10 +203,18 @@ MRESULT boxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         (void)WinDismissDlg(hwnd, id);
       return MRFROMLONG(TRUE);
     }
-    if ((vk == VK_ENTER || vk == VK_NEWLINE) && (fs & (KC_ALT | KC_CTRL)) == 0) {
+    if ((vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN) && (fs & (KC_ALT | KC_CTRL)) == 0) {
+      // The arrows move along the row of buttons; Enter and Tab are the
+      // dialog's.
+      bool back = vk == VK_LEFT || vk == VK_UP;
       HWND focus = WinQueryFocus(HWND_DESKTOP);
-      if (WinQueryWindow(focus, QW_PARENT) == hwnd)
-        (void)WinDismissDlg(hwnd, WinQueryWindowUShort(focus, QWS_ID));
+      if (WinQueryWindow(focus, QW_PARENT) != hwnd)
+        return MRFROMLONG(TRUE);
+      HWND next = WinQueryWindow(focus, back ? QW_PREV : QW_NEXT);
+      while (next != NULLHANDLE && (WinQueryWindowULong(next, QWL_STYLE) & WS_TABSTOP) == 0)
+        next = WinQueryWindow(next, back ? QW_PREV : QW_NEXT);
+      if (next != NULLHANDLE)
+        (void)WinSetFocus(HWND_DESKTOP, next);
       return MRFROMLONG(TRUE);
     }
     // A button's letter answers with it, with or without Alt.
@@ -391,10 +293,10 @@ ULONG ShowBox(HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow, ULO
   HWND focus = NULLHANDLE;
   LONG bx = ox + (innerW - rowW) / 2;
   for (size_t i = 0; i < answers.size(); i++) {
-    ULONG style = WS_VISIBLE | WS_TABSTOP | (i == defaultIndex ? DefaultButtonStyle : 0);
-    HWND b =
-        WinCreateWindow(dlg, reinterpret_cast<PCSZ>(ButtonAtom), answers[i].text, style, bx + LONG(i) * (buttonW + gap),
-                        oy + margin, buttonW, buttonH, dlg, HWND_BOTTOM, answers[i].id, nullptr, nullptr);
+    ULONG style =
+        WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | (i == 0 ? WS_GROUP : 0) | (i == defaultIndex ? BS_DEFAULT : 0);
+    HWND b = WinCreateWindow(dlg, WC_BUTTON, answers[i].text, style, bx + LONG(i) * (buttonW + gap), oy + margin,
+                             buttonW, buttonH, dlg, HWND_BOTTOM, answers[i].id, nullptr, nullptr);
     if (i == defaultIndex)
       focus = b;
   }
@@ -416,9 +318,8 @@ ULONG ShowBox(HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow, ULO
 
 }  // namespace
 
-void registerMessageBoxClasses()
+void registerMessageBoxClass()
 {
-  registerPredefinedClass(ButtonAtom, "", buttonProc, CS_CLIPSIBLINGS, ControlData);
   registerPredefinedClass(TextAtom, "", textProc, CS_CLIPSIBLINGS, ControlData);
 }
 

@@ -103,6 +103,25 @@ void moveFocus(HWND dlg, bool forward)
   (void)WinSetFocus(HWND_DESKTOP, stops[next]);
 }
 
+ULONG dialogCodeOf(HWND hwnd)
+{
+  return LONGFROMMR(WinSendMsg(hwnd, WM_QUERYDLGCODE, 0, 0));
+}
+
+// Enter presses the push button that has the focus, else the default one.
+void pressDefault(HWND dlg)
+{
+  HWND focus = WinQueryFocus(HWND_DESKTOP);
+  HWND target = NULLHANDLE;
+  if (focus != NULLHANDLE && WinQueryWindow(focus, QW_PARENT) == dlg && (dialogCodeOf(focus) & DLGC_PUSHBUTTON) != 0)
+    target = focus;
+  for (HWND c = WinQueryWindow(dlg, QW_TOP); c != NULLHANDLE && target == NULLHANDLE; c = WinQueryWindow(c, QW_NEXT))
+    if ((dialogCodeOf(c) & DLGC_DEFAULT) != 0 && WinIsWindowVisible(c) && WinIsWindowEnabled(c))
+      target = c;
+  if (target != NULLHANDLE)
+    (void)WinSendMsg(target, BM_CLICK, MPFROMSHORT(TRUE), 0);
+}
+
 }  // namespace
 
 LONG dialogUnitsToPels(LONG units, bool horizontal)
@@ -185,6 +204,10 @@ MRESULT WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2)
     if ((fs & KC_KEYUP) == 0 && (fs & (KC_ALT | KC_CTRL)) == 0) {
       if (vk == VK_ESC) {
         (void)WinPostMsg(hwndDlg, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+        return MRFROMLONG(TRUE);
+      }
+      if (vk == VK_ENTER || vk == VK_NEWLINE) {
+        pressDefault(hwndDlg);
         return MRFROMLONG(TRUE);
       }
       if (vk == VK_TAB || vk == VK_BACKTAB) {

@@ -14,8 +14,8 @@ constexpr LONG DialogCharHeight = 16;
 
 LONG dialogUnitsToPels(LONG units, bool horizontal);
 
-// The message box's own text and push-button classes.
-void registerMessageBoxClasses();
+// The message box's own class: its text and icon.
+void registerMessageBoxClass();
 
 }  // namespace os2::pm
 

@@ -20,7 +20,7 @@ void registerBuiltInControls()
   // box and the rest) add their registerPredefinedClass lines here.
   registerFrameClass();
   registerMenuClass();
-  registerMessageBoxClasses();
+  registerMessageBoxClass();
   registerButtonClass();
   registerScrollBarClass();
   registerEntryFieldClass();

@@ -236,6 +236,110 @@ TEST_F(ControlsTest, DialogItemTextGoesToTheItem)
   EXPECT_TRUE(WinDestroyWindow(dlg));
 }
 
+// A template of a frame with an entry field and two push buttons, OK the
+// default one, each item 30 bytes after the 14 of the header.
+std::vector<uint8_t> formTemplate()
+{
+  struct Item {
+    USHORT cls;
+    const char* text;
+    ULONG style;
+    USHORT x, y, cx, cy, id;
+  };
+  const Item items[] = {
+      {1, "Form", WS_CLIPSIBLINGS | WS_SAVEBITS | FS_DLGBORDER, 10, 10, 160, 60, 1},
+      {6, "", WS_VISIBLE | WS_TABSTOP | ES_MARGIN, 8, 36, 140, 12, 10},
+      {3, "~OK", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON | BS_DEFAULT, 8, 8, 40, 14, DID_OK},
+      {3, "~Other", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 56, 8, 40, 14, 20},
+  };
+  constexpr size_t N = sizeof items / sizeof items[0];
+  size_t strings = 14 + 30 * N;
+  std::vector<uint8_t> t(strings, 0);
+  auto put16 = [&](size_t at, USHORT v) { std::memcpy(&t[at], &v, 2); };
+  auto put32 = [&](size_t at, ULONG v) { std::memcpy(&t[at], &v, 4); };
+  put16(4, 850);
+  put16(6, 14);
+  put16(8, 1);
+  put16(10, 0xFFFF);
+  for (size_t i = 0; i < N; i++) {
+    size_t at = 14 + 30 * i;
+    put16(at + 2, i == 0 ? USHORT(N - 1) : 0);  // cChildren
+    put16(at + 6, items[i].cls);                // a class number
+    put16(at + 8, USHORT(std::strlen(items[i].text)));
+    put16(at + 10, USHORT(t.size()));
+    t.insert(t.end(), items[i].text, items[i].text + std::strlen(items[i].text) + 1);
+    put32(at + 12, items[i].style);
+    put16(at + 16, items[i].x);
+    put16(at + 18, items[i].y);
+    put16(at + 20, items[i].cx);
+    put16(at + 22, items[i].cy);
+    put16(at + 24, items[i].id);
+    put16(at + 26, 0xFFFF);
+    put16(at + 28, 0xFFFF);
+  }
+  put16(14 + 28, USHORT(t.size()));
+  ULONG fcf = FCF_TITLEBAR | FCF_SYSMENU;
+  t.insert(t.end(), reinterpret_cast<uint8_t*>(&fcf), reinterpret_cast<uint8_t*>(&fcf) + 4);
+  put16(0, USHORT(t.size()));
+  return t;
+}
+
+TEST_F(ControlsTest, DialogOfAnEntryFieldAndPushButtonsAnswersTheKeyboard)
+{
+  makeFrame();
+  std::vector<uint8_t> t = formTemplate();
+  // Keys typed into a shown dialog, from the entry field that has the focus
+  // at first, and the answer they give.
+  struct {
+    const char* how;
+    std::vector<std::pair<ULONG, ULONG>> keys;  // virtual key, flags
+    ULONG answer;
+  } cases[] = {
+      {"Enter in the entry field presses the default button", {{VK_NEWLINE, 0}}, DID_OK},
+      {"Enter on the other button presses it", {{VK_TAB, 0}, {VK_TAB, 0}, {VK_NEWLINE, 0}}, 20},
+      {"Space on the other button presses it", {{VK_BACKTAB, KC_SHIFT}, {VK_SPACE, 0}}, 20},
+      {"Esc cancels", {{VK_ESC, 0}}, DID_CANCEL},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    HWND dlg = WinCreateDlg(HWND_DESKTOP, frame, WinDefDlgProc, reinterpret_cast<PDLGTEMPLATE>(t.data()), nullptr);
+    ASSERT_NE(dlg, 0u);
+    HWND entry = WinWindowFromID(dlg, 10), ok = WinWindowFromID(dlg, DID_OK), other = WinWindowFromID(dlg, 20);
+    ASSERT_NE(entry, 0u);
+    ASSERT_NE(ok, 0u);
+    ASSERT_NE(other, 0u);
+    EXPECT_NE(LONGFROMMR(WinSendMsg(ok, WM_QUERYDLGCODE, 0, 0)) & DLGC_DEFAULT, 0);
+    ASSERT_TRUE(WinSetWindowPos(dlg, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE));
+    pump();
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), entry);
+    tap(dlg, 0, 0, 'a');
+    tap(dlg, 0, 0, 'b');
+    // Tab goes round the three and Shift+Tab back.
+    HWND order[] = {ok, other, entry};
+    for (HWND next : order) {
+      tap(dlg, VK_TAB);
+      EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), next);
+    }
+    tap(dlg, VK_BACKTAB, KC_SHIFT);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), other);
+    tap(dlg, VK_TAB);
+    ASSERT_EQ(WinQueryFocus(HWND_DESKTOP), entry);
+    // The last key is read by the dialog's own loop.
+    for (size_t i = 0; i + 1 < c.keys.size(); i++)
+      tap(dlg, c.keys[i].first, c.keys[i].second);
+    key(dlg, c.keys.back().first, c.keys.back().second);
+    key(dlg, c.keys.back().first, c.keys.back().second | KC_KEYUP);
+    EXPECT_EQ(WinProcessDlg(dlg), c.answer);
+    EXPECT_FALSE(WinIsWindowVisible(dlg));
+    // The keys the entry field had no use for changed nothing in it.
+    char text[16];
+    EXPECT_EQ(WinQueryDlgItemText(dlg, 10, sizeof text, text), 2u);
+    EXPECT_STREQ(text, "ab");
+    EXPECT_TRUE(WinIsWindowEnabled(frame));
+    EXPECT_TRUE(WinDestroyWindow(dlg));
+  }
+}
+
 TEST_F(ControlsTest, MessageBoxWithoutADisplayWritesAndAnswersAtOnce)
 {
   struct {

@@ -233,13 +233,9 @@ TEST(X11FrameTest, PopupIsOverrideRedirectAndAClickOutsideClosesIt)
   EXPECT_TRUE(WinDestroyWindow(frame));
 }
 
-// The user's side of a message box: waits for it, checks its buttons, then
-// answers by a key or by a click on Yes.
-void answerBox(const char* title, bool byClick, std::atomic<int>& buttons)
+// Waits until the display window of the given title is mapped.
+void waitForMapped(::Display* d, const char* title)
 {
-  ::Display* d = XOpenDisplay(nullptr);
-  if (d == nullptr)
-    return;
   ::Window w = 0;
   for (int i = 0; i < 500 && w == 0; i++) {
     w = windowNamed(d, DefaultRootWindow(d), title);
@@ -253,6 +249,16 @@ void answerBox(const char* title, bool byClick, std::atomic<int>& buttons)
     usleep(10000);
   }
   usleep(100000);
+}
+
+// The user's side of a message box: waits for it, checks its buttons, then
+// answers by a key or by a click on Yes.
+void answerBox(const char* title, bool byClick, std::atomic<int>& buttons)
+{
+  ::Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr)
+    return;
+  waitForMapped(d, title);
   HWND box = WinQueryActiveWindow(HWND_DESKTOP);
   HWND yes = WinWindowFromID(box, MBID_YES), no = WinWindowFromID(box, MBID_NO);
   buttons = (yes != 0 ? 1 : 0) + (no != 0 ? 1 : 0) + (WinWindowFromID(box, MBID_OK) != 0 ? 10 : 0);
@@ -267,6 +273,22 @@ void answerBox(const char* title, bool byClick, std::atomic<int>& buttons)
   XCloseDisplay(d);
 }
 
+// A frame to own message boxes, once the display shows it.
+HWND mappedOwner(Session& s, const char* title)
+{
+  HWND client = 0;
+  HWND frame = s.frame(title, &client);
+  if (frame == 0)
+    return 0;
+  bool mapped = pumpUntil(s.hab, [&] {
+    ::Window w = windowNamed(s.peer, DefaultRootWindow(s.peer), title);
+    XWindowAttributes a{};
+    return w != 0 && XGetWindowAttributes(s.peer, w, &a) && a.map_state == IsViewable;
+  });
+  pumpMessages(s.hab, 100);
+  return mapped ? frame : 0;
+}
+
 TEST(X11FrameTest, MessageBoxIsADialogAnsweredByKeyOrClick)
 {
   if (!inScenario()) {
@@ -275,15 +297,8 @@ TEST(X11FrameTest, MessageBoxIsADialogAnsweredByKeyOrClick)
   }
   Session s;
   ASSERT_TRUE(s.start());
-  HWND client = 0;
-  HWND frame = s.frame("Box Owner", &client);
+  HWND frame = mappedOwner(s, "Box Owner");
   ASSERT_NE(frame, 0u);
-  ASSERT_TRUE(pumpUntil(s.hab, [&] {
-    ::Window w = windowNamed(s.peer, DefaultRootWindow(s.peer), "Box Owner");
-    XWindowAttributes a{};
-    return w != 0 && XGetWindowAttributes(s.peer, w, &a) && a.map_state == IsViewable;
-  }));
-  pumpMessages(s.hab, 100);
   for (bool byClick : {false, true}) {
     SCOPED_TRACE(byClick ? "a click on Yes" : "the key Y");
     std::string title = byClick ? "Question by click" : "Question by key";
@@ -297,6 +312,59 @@ TEST(X11FrameTest, MessageBoxIsADialogAnsweredByKeyOrClick)
     // The box is gone and its owner takes input again.
     EXPECT_TRUE(WinIsWindowEnabled(frame));
     EXPECT_EQ(windowNamed(s.peer, DefaultRootWindow(s.peer), title.c_str()), 0u);
+  }
+  EXPECT_TRUE(WinDestroyWindow(frame));
+}
+
+// Types keys at a message box one at a time, each after the focus has
+// settled on the button it should reach (0 where it stays).
+void typeAtBox(const char* title, const std::vector<std::pair<const char*, USHORT>>& keys)
+{
+  ::Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr)
+    return;
+  waitForMapped(d, title);
+  HWND box = WinQueryActiveWindow(HWND_DESKTOP);
+  for (const auto& [key, focusId] : keys) {
+    (void)xvfb::run({"xdotool", "key", key});
+    for (int i = 0; i < 500 && focusId != 0; i++) {
+      HWND focus = WinQueryFocus(HWND_DESKTOP);
+      if (WinQueryWindow(focus, QW_PARENT) == box && WinQueryWindowUShort(focus, QWS_ID) == focusId)
+        break;
+      usleep(10000);
+    }
+  }
+  XCloseDisplay(d);
+}
+
+TEST(X11FrameTest, MessageBoxButtonsAnswerTabArrowsEnterSpaceAndEsc)
+{
+  if (!inScenario()) {
+    runAsChild("MessageBoxButtonsAnswerTabArrowsEnterSpaceAndEsc");
+    return;
+  }
+  Session s;
+  ASSERT_TRUE(s.start());
+  HWND frame = mappedOwner(s, "Keys Owner");
+  ASSERT_NE(frame, 0u);
+  struct {
+    const char* title;
+    ULONG style;
+    std::vector<std::pair<const char*, USHORT>> keys;
+    ULONG answer;
+  } cases[] = {
+      {"Right then Enter", MB_YESNOCANCEL, {{"Right", MBID_NO}, {"Return", 0}}, MBID_NO},
+      {"Enter on the default", MB_YESNOCANCEL | MB_DEFBUTTON3, {{"Return", 0}}, MBID_CANCEL},
+      {"Tab then Space", MB_YESNO, {{"Tab", MBID_NO}, {"space", 0}}, MBID_NO},
+      {"Left back then Space", MB_OKCANCEL | MB_DEFBUTTON2, {{"Left", MBID_OK}, {"space", 0}}, MBID_OK},
+      {"Esc", MB_OKCANCEL, {{"Escape", 0}}, MBID_CANCEL},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::thread user(typeAtBox, c.title, std::cref(c.keys));
+    ULONG answer = WinMessageBox(HWND_DESKTOP, frame, "Go on?", c.title, 0, c.style);
+    user.join();
+    EXPECT_EQ(answer, c.answer);
   }
   EXPECT_TRUE(WinDestroyWindow(frame));
 }
