@@ -1,6 +1,7 @@
 // GWindow: text, current font and colours, string measures, the window
 // profile and the small attributes.
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "quor/gui/GWindow.h"
 #include "quor/primitives/GStringl.h"
 #include "quor/primitives/GVArgs.h"
+#include "quor/util/GLog.h"
 #include "quor/util/GSectionBag.h"
 
 namespace {
@@ -26,6 +28,14 @@ GColor QueryColor(HWND hwnd, ULONG id)
   if (hwnd != NULLHANDLE)
     (void)WinQueryPresParam(hwnd, id, 0, nullptr, sizeof value, &value, QPF_PURERGBCOLOR);
   return GColor(static_cast<int>(value));
+}
+
+// Copies a text field of a fixed size that need not end in a zero into a
+// zeroed buffer, at most size - 1 bytes of it.
+void CopyField(char* to, size_t size, const char* from, size_t fromSize)
+{
+  size_t n = strnlen(from, std::min(fromSize, size - 1));
+  std::memcpy(to, from, n);
 }
 
 }  // namespace
@@ -61,6 +71,77 @@ GString GWindow::FormatFontChoice(int points, const GString& face, int selection
     if ((selection & attr.flag) != 0)
       result += attr.name;
   return result;
+}
+
+GString GWindow::userChooseFont(const GString& title, bool setFont, GWindow* owner, const GString& initialFont,
+                                bool fixedWidthOnly)
+{
+  if (owner == nullptr)
+    owner = this;
+  GString start = initialFont.isEmpty() ? getFontNameSize() : initialFont;
+  GString resolvedTitle = GStringl::LoadText(title.cstring(), 1, 0);
+  GGraphics g(*this);
+  FONTMETRICS metrics;
+  std::memset(&metrics, 0, sizeof metrics);
+  (void)GpiQueryFontMetrics(g.getHandle(), sizeof metrics, &metrics);
+
+  char family[FACESIZE];
+  std::memset(family, 0, sizeof family);
+  CopyField(family, sizeof family, metrics.szFamilyname, sizeof metrics.szFamilyname);
+  char preview[] = "Tarvo";
+  FONTDLG fd;
+  std::memset(&fd, 0, sizeof fd);
+  fd.cbSize = sizeof fd;
+  fd.hpsScreen = g.getHandle();
+  fd.pszTitle = const_cast<char*>(resolvedTitle.cstring());
+  fd.pszPreview = preview;
+  fd.pszFamilyname = family;
+  fd.usFamilyBufLen = sizeof family;
+  fd.clrFore = CLR_BLACK;
+  fd.clrBack = CLR_WHITE;
+  fd.fl = FNTS_CENTER | FNTS_HELPBUTTON | FNTS_RESETBUTTON | FNTS_INITFROMFATTRS;
+  if (fixedWidthOnly)
+    fd.fl |= FNTS_FIXEDWIDTHONLY;
+  fd.fAttrs.usRecordLength = sizeof(FATTRS);
+  fd.fAttrs.lMatch = metrics.lMatch;
+  CopyField(fd.fAttrs.szFacename, sizeof fd.fAttrs.szFacename, metrics.szFacename, sizeof metrics.szFacename);
+  int points = 0;
+  int selection = 0;
+  ParseFontChoice(start, points, selection);
+  fd.fxPointSize = static_cast<FIXED>(points) << 16;
+  fd.fAttrs.fsSelection = static_cast<USHORT>(selection);
+
+  (void)WinFontDlg(HWND_DESKTOP, owner->getHWND(), &fd);
+  if (GLog::Filter(GLog::TEST))
+    CheckSystemErrorLevel(this, __FILE__, __LINE__);
+  if (fd.lReturn != DID_OK)
+    return GString::Empty;
+  char face[FACESIZE];
+  std::memset(face, 0, sizeof face);
+  CopyField(face, sizeof face, fd.fAttrs.szFacename, sizeof fd.fAttrs.szFacename);
+  GString result = FormatFontChoice(static_cast<int>(fd.fxPointSize >> 16), face, static_cast<int>(fd.flStyle));
+  if (setFont)
+    setFontNameSize(result);
+  return result;
+}
+
+GString GWindow::userChooseFile(const GString& title, const GString& initialPath)
+{
+  GString resolvedTitle = GStringl::LoadText(title.cstring(), 1, 0);
+  FILEDLG fl;
+  std::memset(&fl, 0, sizeof fl);
+  fl.cbSize = sizeof fl;
+  fl.fl = FDS_CENTER | FDS_OPEN_DIALOG;
+  fl.pszTitle = const_cast<char*>(resolvedTitle.cstring());
+  if (!initialPath.isEmpty())
+    CopyField(fl.szFullFile, sizeof fl.szFullFile, initialPath.cstring(), sizeof fl.szFullFile);
+  HWND dlg = WinFileDlg(HWND_DESKTOP, hwnd, &fl);
+  if (GLog::Filter(GLog::TEST))
+    CheckSystemErrorLevel(this, __FILE__, __LINE__);
+  if (dlg == NULLHANDLE || fl.lReturn != DID_OK)
+    return GString::Empty;
+  fl.szFullFile[sizeof fl.szFullFile - 1] = '\0';
+  return GString(fl.szFullFile);
 }
 
 GColor GWindow::getBackgroundColor() const

@@ -281,6 +281,15 @@ public:
   static void ParseFontChoice(const GString& font, int& points, int& selection);
   // "<points>.<face>" and the names of the flags set, in table order.
   static GString FormatFontChoice(int points, const GString& face, int selection);
+  // Runs the system font dialog over the owner (this window when none),
+  // starting from initialFont or the current font, and answers the chosen
+  // font string or an empty string when the user cancels. setFont makes the
+  // choice this window's font.
+  GString userChooseFont(const GString& title, bool setFont, GWindow* owner, const GString& initialFont,
+                         bool fixedWidthOnly);
+  // Runs the system dialog for opening a file and answers the full path of
+  // the chosen file, or an empty string.
+  GString userChooseFile(const GString& title, const GString& initialPath);
 
   // ---- Text, string measures, profile and attributes ----
   // A "%"-prefixed text is the key of a localised text.

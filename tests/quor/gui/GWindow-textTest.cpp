@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "quor/GProgram.h"
 #include "quor/gui/GWindow.h"
 #include "quor/gui/GuiFixture.h"
 #include "quor/util/GSectionBag.h"
+#include "support/DialogUser.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -150,6 +155,104 @@ TEST(GWindowFontChoiceTest, TheStartingFontGivesPointsAndEachSuffixOnceInTableOr
   }
   EXPECT_EQ(GString("14.Helv.Bold.Italic.Strikeout"), GWindow::FormatFontChoice(14, "Helv", 0x0031));
   EXPECT_EQ(GString("8.Courier"), GWindow::FormatFontChoice(8, "Courier", 0));
+}
+
+// The standard dialogs run over a window of the library while a user plays
+// a script at the keyboard.
+class GWindowChooseTest : public guitest::GuiTest
+{
+protected:
+  dialogtest::DialogUser user;
+
+  void SetUp() override
+  {
+    guitest::GuiTest::SetUp();
+    user.start(hab);
+  }
+  void TearDown() override
+  {
+    user.stop(hab);
+    guitest::GuiTest::TearDown();
+  }
+  static bool checked(HWND dlg, USHORT id)
+  {
+    return SHORT1FROMMR(WinSendMsg(WinWindowFromID(dlg, id), BM_QUERYCHECK, 0, 0)) != 0;
+  }
+  // The selected item of a list.
+  static std::string selected(HWND dlg, USHORT id)
+  {
+    HWND list = WinWindowFromID(dlg, id);
+    LONG i = SHORT1FROMMR(WinSendMsg(list, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
+    return i < 0 ? std::string() : dialogtest::item(list, i);
+  }
+};
+
+TEST_F(GWindowChooseTest, AFamilySizeAndBoldChosenBecomeTheFontString)
+{
+  GWindow top("Top", "", nullptr);
+  const GString before = top.getFontNameSize();
+  std::string title, family, size;
+  bool bold = true, italic = false;
+  dialogtest::then([&](HWND dlg) {
+    char buf[64] = {};
+    (void)WinQueryWindowText(dlg, sizeof buf, buf);
+    title = buf;
+    bold = checked(dlg, 103);
+    italic = checked(dlg, 104);
+    family = dialogtest::item(WinWindowFromID(dlg, 101), 1);
+  });
+  // Next family, one size up, Bold on, OK.
+  dialogtest::keys({VK_DOWN, VK_TAB, VK_DOWN, VK_TAB, VK_SPACE});
+  dialogtest::then([&](HWND dlg) { size = selected(dlg, 102); });
+  dialogtest::keys({VK_NEWLINE});
+  // Bold is tested first, while Italic still ends the string: italic only.
+  GString chosen = top.userChooseFont("Font", true, nullptr, "9.Anything.Bold.Italic", false);
+  EXPECT_EQ(title, "Font");
+  EXPECT_FALSE(bold);
+  EXPECT_TRUE(italic);
+  EXPECT_EQ(size, "10");
+  ASSERT_FALSE(family.empty());
+  EXPECT_EQ(std::string(chosen.cstring()).rfind("10." + family, 0), 0u) << chosen.cstring();
+  EXPECT_TRUE(chosen.endsWith(".Bold.Italic")) << chosen.cstring();
+  EXPECT_EQ(chosen, top.getFontNameSize());
+  EXPECT_NE(before, chosen);
+  EXPECT_TRUE(WinIsWindowEnabled(top.getHWND()));
+}
+
+TEST_F(GWindowChooseTest, AStartWithoutDigitsProposesTwelvePointsAndCancelChangesNothing)
+{
+  GWindow top("Top", "", nullptr);
+  const GString before = top.getFontNameSize();
+  std::string size;
+  dialogtest::then([&](HWND dlg) { size = selected(dlg, 102); });
+  dialogtest::keys({VK_DOWN, VK_TAB, VK_DOWN, VK_ESC});
+  EXPECT_EQ(GString::Empty, top.userChooseFont("Font", true, nullptr, "Helv", true));
+  EXPECT_EQ(size, "12");
+  EXPECT_EQ(before, top.getFontNameSize());
+}
+
+TEST_F(GWindowChooseTest, AFileIsPickedOrCancelled)
+{
+  support::TempDir dir{"choosefile"};
+  for (const char* f : {"alpha.txt", "beta.txt"})
+    ASSERT_TRUE(support::WriteFile(dir.path() + "/" + f, "x"));
+  ASSERT_EQ(LxMapDrive('T', dir.path().c_str()), 0u);
+  GWindow top("Top", "", nullptr);
+  std::string title;
+  dialogtest::then([&](HWND dlg) {
+    char buf[64] = {};
+    (void)WinQueryWindowText(dlg, sizeof buf, buf);
+    title = buf;
+  });
+  dialogtest::keys({VK_TAB, VK_TAB, VK_TAB, VK_END, VK_ENTER});  // name, drives, directories, files
+  EXPECT_EQ(GString("T:\\beta.txt"), top.userChooseFile("Open a file", "T:\\*.txt"));
+  EXPECT_EQ(title, "Open a file");
+
+  dialogtest::steps.clear();
+  dialogtest::nextStep = 0;
+  dialogtest::keys({VK_TAB, VK_ESC});
+  EXPECT_EQ(GString::Empty, top.userChooseFile("Open a file", "T:\\*.txt"));
+  (void)LxMapDrive('T', nullptr);
 }
 
 }  // namespace
