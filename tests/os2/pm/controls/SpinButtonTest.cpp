@@ -179,7 +179,9 @@ TEST_F(SpinButtonTest, AHeldArrowRepeatsAndFastSpinAccelerates)
         ups += s == Up ? 1 : 0;
     }
     mouse(LXIN_BUTTONUP, h, 91, 15);
-    (void)heard();
+    // A repeat may still come before the release is handled; it counts too.
+    for (const std::string& s : heard())
+      ups += s == Up ? 1 : 0;
     ASSERT_GE(ups, 40);
     LONG v = value(h);
     if (fast == 0)
