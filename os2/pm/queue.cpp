@@ -482,11 +482,8 @@ enum class Take { Found, Nothing };
 
 // Takes the next message by PM's order: sent ones are handled on the spot,
 // then posted messages and input in order, then WM_TIMER, then WM_PAINT.
-Take nextMessage(Queue* q, PQMSG out, HWND hwndFilter, ULONG first, ULONG last, bool remove)
+bool takePosted(State& s, Queue* q, PQMSG out, HWND hwndFilter, ULONG first, ULONG last, bool remove)
 {
-  State& s = state();
-  dispatchSent(q);
-  std::lock_guard<std::mutex> g(s.lock);
   for (auto it = q->posted.begin(); it != q->posted.end(); ++it) {
     if (!matchesFilter(s, it->hwnd, it->msg, hwndFilter, first, last))
       continue;
@@ -501,7 +498,29 @@ Take nextMessage(Queue* q, PQMSG out, HWND hwndFilter, ULONG first, ULONG last, 
     }
     q->lastTime = out->time;
     q->lastPos = out->ptl;
+    return true;
+  }
+  return false;
+}
+
+void pumpDisplay();
+
+Take nextMessage(Queue* q, PQMSG out, HWND hwndFilter, ULONG first, ULONG last, bool remove)
+{
+  State& s = state();
+  dispatchSent(q);
+  std::unique_lock<std::mutex> g(s.lock);
+  if (takePosted(s, q, out, hwndFilter, first, last, remove))
     return Take::Found;
+  // Input the display holds already comes before WM_TIMER and WM_PAINT: a
+  // timer must not tick between a key and the messages it causes.
+  if (q->ownsDisplay && s.display) {
+    g.unlock();
+    pumpDisplay();
+    dispatchSent(q);
+    g.lock();
+    if (takePosted(s, q, out, hwndFilter, first, last, remove))
+      return Take::Found;
   }
   uint64_t now = nowMillis();
   for (Timer& t : q->timers) {
