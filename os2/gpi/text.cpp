@@ -162,12 +162,13 @@ struct Family {
 // waits for it: fontconfig would otherwise read its whole configuration a
 // second time, on the thread that is in a hurry. The default font it made
 // serves the first request for it only if the environment still names the
-// same family then.
-std::mutex preparingLock;
-std::condition_variable preparedSignal;
+// same family then. The set-up thread is detached and may still run while
+// the process exits, so what it touches is never destroyed.
+std::mutex& preparingLock = *new std::mutex;
+std::condition_variable& preparedSignal = *new std::condition_variable;
 bool preparing = false;
-Family preparedFamily;
-std::shared_ptr<Font> preparedFont;
+Family& preparedFamily = *new Family;
+std::shared_ptr<Font>& preparedFont = *new std::shared_ptr<Font>;
 
 void awaitPreparedFonts()
 {
