@@ -228,6 +228,47 @@ TEST_F(GDialogFrameTest, AQuitEndsTheLoopWithAnEmptyArgumentAndIsPostedAgain)
   ASSERT_TRUE(WinPeekMsg(hab, &q, NULLHANDLE, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(q.msg, static_cast<ULONG>(WM_QUIT));
   EXPECT_FALSE(frame.isExecuting());
+  // The dialog ended as cancelled: hidden, and its settings were written.
+  EXPECT_FALSE(frame.isAlive());
+  EXPECT_FALSE(frame.isVisible());
+  EXPECT_NE(std::find(log.begin(), log.end(), "DlgTest:GM_DISMISSDIALOG"), log.end());
+  EXPECT_EQ(log.back(), "DlgTest:GM_WRITEPROFILE");
+}
+
+TEST_F(GDialogFrameTest, AnInnerDialogLeavesTheOwnerToTheOuterOne)
+{
+  GWindow owner("Owner", "", nullptr);
+  ASSERT_TRUE(WinSetWindowPos(owner.getHWND(), NULLHANDLE, 0, 0, 200, 200, SWP_SIZE | SWP_MOVE | SWP_SHOW));
+  GDialogFrame outer(&handler, resource("DlgTest"));
+  std::vector<std::string> innerLog;
+  dialogtest::Recorder innerHandler(innerLog);
+  GDialogFrame inner(&innerHandler, resource("DlgPlaced"));
+  bool enabledAfterInner = true;
+  bool enabledInInner = true;
+  handler.onMessage = [&](GDialogMessage& m) {
+    if (m.getID() == GDialogMessageHandler::GM_QUERYPROFILE)
+      postToHandler(outer.getTopLevelPanel(), "inner");
+    if (m.getID() == GDialogMessageHandler::GM_USER) {
+      // The inner dialog shares the owner, which the outer loop disabled.
+      EXPECT_EQ(inner.execute(&owner), GString("in"));
+      enabledAfterInner = owner.isEnabled();
+      m.getDialog().dismiss("out");
+    }
+    return true;
+  };
+  innerHandler.onMessage = [&](GDialogMessage& m) {
+    if (m.getID() == GDialogMessageHandler::GM_QUERYPROFILE)
+      postToHandler(inner.getTopLevelPanel(), "end");
+    if (m.getID() == GDialogMessageHandler::GM_USER) {
+      enabledInInner = owner.isEnabled();
+      m.getDialog().dismiss("in");
+    }
+    return true;
+  };
+  EXPECT_EQ(outer.execute(&owner), GString("out"));
+  EXPECT_FALSE(enabledInInner);
+  EXPECT_FALSE(enabledAfterInner);
+  EXPECT_TRUE(owner.isEnabled());
 }
 
 TEST_F(GDialogFrameTest, AResourceWithoutIDGivesAnUnnamedFrame)
