@@ -215,6 +215,72 @@ TEST_F(GDialogFrameTest, TheOwnerIsDisabledWhileTheDialogRunsAndEnabledAfterward
   EXPECT_EQ(toolkit.boxes.size(), 1u);
 }
 
+TEST_F(GDialogFrameTest, TheOwnerIsActivatedAgainOnlyWhenTheDialogWasActive)
+{
+  GWindow owner("Owner", "", nullptr);
+  GWindow other("Other", "", nullptr);
+  ASSERT_TRUE(WinSetWindowPos(owner.getHWND(), NULLHANDLE, 0, 0, 200, 200, SWP_SIZE | SWP_MOVE | SWP_SHOW));
+  ASSERT_TRUE(WinSetWindowPos(other.getHWND(), NULLHANDLE, 300, 0, 200, 200, SWP_SIZE | SWP_MOVE | SWP_SHOW));
+  GDialogFrame frame(&handler, resource("DlgTest"));
+  GDialogPanel& top = frame.getTopLevelPanel();
+  bool leaveFirst = false;
+  HWND activeInLoop = NULLHANDLE;
+  handler.onMessage = [&](GDialogMessage& m) {
+    if (m.getID() == GDialogMessageHandler::GM_QUERYPROFILE)
+      postToHandler(top, "go");
+    if (m.getID() == GDialogMessageHandler::GM_USER) {
+      activeInLoop = WinQueryActiveWindow(HWND_DESKTOP);
+      if (leaveFirst)
+        (void)WinSetActiveWindow(HWND_DESKTOP, other.getHWND());
+      m.getDialog().dismiss("done");
+    }
+    return true;
+  };
+  owner.setActive();
+  EXPECT_EQ(frame.execute(&owner), GString("done"));
+  EXPECT_EQ(activeInLoop, frame.getHWND());
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), owner.getHWND());
+
+  leaveFirst = true;
+  EXPECT_EQ(frame.execute(&owner), GString("done"));
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), other.getHWND());
+}
+
+TEST_F(GDialogFrameTest, AModelessDialogRunsUntilItIsDismissed)
+{
+  GWindow owner("Owner", "", nullptr);
+  GDialogFrame frame(&handler, resource("DlgTest"));
+  frame.execute(&owner, false, nullptr);
+  EXPECT_TRUE(frame.isExecuting());
+  EXPECT_TRUE(frame.isVisible());
+  EXPECT_TRUE(owner.isEnabled());
+  // It hears its messages while the caller's loop goes on.
+  (void)frame.getTopLevelPanel().sendDialogMessage(GDialogMessageHandler::GM_USER, "hello");
+  EXPECT_EQ(log.back(), "DlgTest:GM_USER hello|");
+  frame.getTopLevelPanel().dismiss("bye");
+  EXPECT_FALSE(frame.isExecuting());
+  EXPECT_FALSE(frame.isVisible());
+  EXPECT_EQ(frame.getDismissArgument(), GString("bye"));
+}
+
+TEST_F(GDialogFrameTest, AFrameThatStaysInvisibleStillRuns)
+{
+  GDialogFrame frame(&handler, resource("DlgTest"));
+  frame.setStayInvisible(true);
+  bool visibleInLoop = true;
+  handler.onMessage = [&](GDialogMessage& m) {
+    if (m.getID() == GDialogMessageHandler::GM_QUERYPROFILE)
+      postToHandler(frame.getTopLevelPanel(), "go");
+    if (m.getID() == GDialogMessageHandler::GM_USER) {
+      visibleInLoop = frame.isVisible();
+      m.getDialog().dismiss("done");
+    }
+    return true;
+  };
+  EXPECT_EQ(frame.execute(nullptr), GString("done"));
+  EXPECT_FALSE(visibleInLoop);
+}
+
 TEST_F(GDialogFrameTest, AQuitEndsTheLoopWithAnEmptyArgumentAndIsPostedAgain)
 {
   GDialogFrame frame(&handler, resource("DlgTest"));
