@@ -281,6 +281,38 @@ TEST_F(GDialogFrameTest, AFrameThatStaysInvisibleStillRuns)
   EXPECT_FALSE(visibleInLoop);
 }
 
+TEST_F(GDialogFrameTest, TheSystemsCloseAsksTheHandlerAndNeverQuitsTheProgram)
+{
+  GDialogFrame frame(&handler, resource("DlgTest"));
+  GDialogPanel& top = frame.getTopLevelPanel();
+  dialogtest::Field a(top.getClientArea(), "A");
+  int closes = 0;
+  handler.onMessage = [&](GDialogMessage& m) {
+    if (m.getID() == GDialogMessageHandler::GM_QUERYPROFILE)
+      postToHandler(top, "close");
+    if (m.getID() == GDialogMessageHandler::GM_USER) {
+      LXINPUT in = {};
+      in.kind = LXIN_CLOSE;
+      in.hwndTop = frame.getHWND();
+      EXPECT_TRUE(LxInjectInput(&in));
+      // Esc on the frame itself closes the same way.
+      pressKey(frame.getHWND(), VK_ESC, 0x01);
+    }
+    if (m.getID() == GDialogMessageHandler::GM_CLOSEWIN) {
+      // The first request is refused: without an escape button the dialog
+      // stays.
+      if (++closes == 2)
+        m.getDialog().dismiss("closed");
+      return closes == 2;
+    }
+    return true;
+  };
+  EXPECT_EQ(frame.execute(nullptr), GString("closed"));
+  EXPECT_EQ(closes, 2);
+  QMSG q;
+  EXPECT_FALSE(WinPeekMsg(hab, &q, NULLHANDLE, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
 TEST_F(GDialogFrameTest, AQuitEndsTheLoopWithAnEmptyArgumentAndIsPostedAgain)
 {
   GDialogFrame frame(&handler, resource("DlgTest"));
