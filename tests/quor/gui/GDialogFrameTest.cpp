@@ -406,19 +406,24 @@ TEST_F(GDialogFrameTest, TheFrameIsSizedInCharacterUnitsAndCentredOverItsOwner)
 
 TEST_F(GDialogFrameTest, TheProgramRunsItsDialogsThroughTheToolkit)
 {
-  GDialogToolkit::Install();
+  // The fixture replaced the toolkit that the program installed; a new
+  // program object installs it again.
+  program.reset();
+  GProgram::SetDialogToolkit(nullptr);
+  program = std::make_unique<guitest::GuiProgram>();
+  addResources(Script);
+  GProgram& prog = *program;
   handler.onMessage = [&](GDialogMessage& m) {
     if (m.getID() == GDialogMessageHandler::GM_QUERYPROFILE)
       m.getDialog().dismiss("DLG_CANCEL");
     return true;
   };
-  EXPECT_EQ(program->executeDialog(nullptr, "DlgTest", &handler), GString("DLG_CANCEL"));
-  aptr<GDialogFrame> kept = program->makeDialog("DlgPlaced", &handler);
+  EXPECT_EQ(prog.executeDialog(nullptr, "DlgTest", &handler), GString("DLG_CANCEL"));
+  aptr<GDialogFrame> kept = prog.makeDialog("DlgPlaced", &handler);
   ASSERT_NE(kept.get(), nullptr);
   EXPECT_EQ(kept->getName(), GString("DlgPlaced"));
   EXPECT_EQ(kept->execute(nullptr), GString("DLG_CANCEL"));
   EXPECT_EQ(kept->execute(nullptr), GString("DLG_CANCEL"));
-  GProgram::SetDialogToolkit(&toolkit);
 }
 
 }  // namespace
