@@ -30,7 +30,7 @@ inline std::vector<std::string> ran;
 // and records the hints it is given.
 class Owner : public GWindow
 {
-  DECLARE_COMMAND_TABLE(Owner);
+  GMenuCommandBag<Owner> commands;
 
 public:
   std::vector<std::string> hints;
@@ -42,14 +42,16 @@ public:
   void cmdCut(GAbstractCommand*) { ran.push_back("cmdCut"); }
   void cmdOpen(GAbstractCommand* cmd) { ran.push_back(std::string("cmdOpen:") + cmd->getUserData().cstring()); }
   virtual void updateHintString(const GString& hint) override { hints.push_back(hint.cstring()); }
+  virtual bool executeCommandFromMap(GAbstractCommand* cmd) override
+  {
+    if (commands.isEmpty()) {
+      commands.addCommand("cmdCopy", &Owner::cmdCopy);
+      commands.addCommand("cmdCut", &Owner::cmdCut);
+      commands.addCommand("cmdOpen", &Owner::cmdOpen);
+    }
+    return commands.executeCommand(this, cmd);
+  }
 };
-
-inline DEFINE_COMMAND_TABLE(Owner)
-{
-  ADD_COMMAND("cmdCopy", cmdCopy);
-  ADD_COMMAND("cmdCut", cmdCut);
-  ADD_COMMAND("cmdOpen", cmdOpen);
-}
 
 // A tick 9 x 7 and a submenu arrow 5 x 7, each filled with colour 0.
 inline const char* const MenuIcons = "%STDICON_MENUITEMTOGGLEMARK_ON = icon(width=9 height=7 colorbits=4 pixels(\n"
