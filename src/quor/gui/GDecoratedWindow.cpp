@@ -75,13 +75,21 @@ void GDecoratedWindow::setWindowSize(int width, int height)
 
 void GDecoratedWindow::autoShow(GScrollbar& bar, bool enabled, bool noAutoShow)
 {
-  if (!enabled || noAutoShow)
+  if (!enabled || noAutoShow || barBeingToggled == &bar)
     return;
   const bool wanted = bar.getScrollRange() > 0;
   if (wanted == bar.isVisible())
     return;
-  bar.setVisible(wanted);
-  container->layout();
+  const GScrollbar* outer = barBeingToggled;
+  barBeingToggled = &bar;
+  try {
+    bar.setVisible(wanted);
+    container->layout();
+  } catch (...) {
+    barBeingToggled = outer;
+    throw;
+  }
+  barBeingToggled = outer;
 }
 
 void GDecoratedWindow::setVScrollBarValues(int position, int range, int visibleAmount, bool noAutoShow)

@@ -22,6 +22,10 @@ private:
   // scroll, unless shown by setVScrollBarVisible.
   bool vScrollBarEnabled = false;
   bool hScrollBarEnabled = false;
+  // The bar whose automatic show or hide is being laid out. Showing a bar
+  // narrows the window, and an owner that then recomputes its range could
+  // hide the bar again, and so on without end at a boundary size.
+  const GScrollbar* barBeingToggled = nullptr;
 
 public:
   GDecoratedWindow(const GString& name, const GString& constraints, GWindow* parent,

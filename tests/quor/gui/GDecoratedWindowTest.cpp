@@ -142,6 +142,43 @@ TEST_F(GDecoratedWindowTest, AnEnabledBarIsShownOnlyWhileThereIsSomethingToScrol
   EXPECT_FALSE(bar.isVisible());
 }
 
+// An owner whose range needs the bar exactly while the bar is hidden: the
+// bar's own room decides whether it is needed.
+class BoundaryWindow : public GDecoratedWindow
+{
+public:
+  int sizes = 0;
+  explicit BoundaryWindow(GWindow& parent) : GDecoratedWindow("Boundary", "", &parent) {}
+
+protected:
+  virtual bool onSize(int width, int height) override
+  {
+    if (++sizes > 50)
+      return true;
+    const bool barShown = height < getContainer()->getWindowSize().height;
+    setHScrollBarValues(0, barShown ? 0 : 10, width);
+    return GDecoratedWindow::onSize(width, height);
+  }
+};
+
+TEST_F(GDecoratedWindowTest, ABarAtTheBoundarySizeDoesNotFlipForever)
+{
+  // Its own parent: the container's name is taken in the fixture's.
+  GWindow parent("Parent", "", nullptr, nullptr, GWindowClass::GENERIC, WS_VISIBLE, GWindow::OPT_NATIVE_Y);
+  BoundaryWindow w(parent);
+  w.setWindowBounds(0, 0, 300, 200);
+  w.setHScrollBarVisible(false);
+  w.setHScrollBarVisible(true);
+  w.sizes = 0;
+  w.setHScrollBarValues(0, 0, 300);
+  EXPECT_LT(w.sizes, 10);
+  w.sizes = 0;
+  w.setHScrollBarValues(0, 10, 300);
+  EXPECT_LT(w.sizes, 10);
+  // The bar stays as its last toggle laid it out.
+  EXPECT_EQ(w.getHScrollBar()->isVisible(), w.GWindow::getWindowSize().height < 200);
+}
+
 TEST_F(GDecoratedWindowTest, TheContainerPlacesTheWindowAndItsBars)
 {
   const int vw = GWindow::GetVScrollbarWidth();
