@@ -52,7 +52,7 @@ GFrameWindow::GFrameWindow(const GString& name, const GString& titleText, GWindo
     CheckSystemErrorLevel(this, __FILE__, __LINE__);
     getWindowClass().ensureRegistered(GetHAB());
     ULONG flags = FrameCreateFlags;
-    hwndFrame = WinCreateStdWindow(HWND_DESKTOP, winStyle | WS_ANIMATE, &flags, getWindowClass().getClassID(),
+    hwndFrame = WinCreateStdWindow(HWND_DESKTOP, winStyle | WS_ANIMATE, &flags, getWindowClassName().cstring(),
                                    titleText.cstring(), 0, 0, 1, &handle);
     CheckSystemErrorLevel(this, __FILE__, __LINE__);
   } else {

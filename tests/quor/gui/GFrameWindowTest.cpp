@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "quor/GProgram.h"
 #include "quor/gui/GFrameWindow.h"
@@ -8,6 +10,27 @@
 #include "quor/util/GSectionBag.h"
 
 namespace {
+
+// Records the activation handlers the frame runs.
+class RecordingFrame : public GFrameWindow
+{
+public:
+  std::vector<std::string> calls;
+  explicit RecordingFrame(const char* name, bool isDialog = false) : GFrameWindow(name, name, nullptr, 0, 0, isDialog)
+  {}
+
+protected:
+  virtual bool onActivate() override
+  {
+    calls.push_back("activate");
+    return GFrameWindow::onActivate();
+  }
+  virtual bool onDeactivate() override
+  {
+    calls.push_back("deactivate");
+    return GFrameWindow::onDeactivate();
+  }
+};
 
 class GFrameWindowTest : public guitest::GuiTest
 {
@@ -161,6 +184,22 @@ TEST_F(GFrameWindowTest, TheProfileStoresThePosOnlyWhenAsked)
   ini().putString("Other", "Pos", "keep");
   frame.writeProfile("Other", false);
   EXPECT_EQ(GString("keep"), ini().getString("Other", "Pos"));
+}
+
+TEST_F(GFrameWindowTest, TheSystemFramesActivationRunsTheFramesHandlers)
+{
+  for (bool isDialog : {false, true}) {
+    RecordingFrame a("A", isDialog);
+    RecordingFrame b("B", isDialog);
+    a.setVisible(true);
+    b.setVisible(true);
+    a.setActive();
+    b.setActive();
+    a.setActive();
+    EXPECT_EQ((std::vector<std::string>{"activate", "deactivate", "activate"}), a.calls) << isDialog;
+    EXPECT_TRUE(a.isActive()) << isDialog;
+    EXPECT_FALSE(b.isActive()) << isDialog;
+  }
 }
 
 TEST_F(GFrameWindowTest, KeepingTheTitleBarHighlightedSurvivesDeactivation)
