@@ -32,8 +32,13 @@ GDecoratedWindow::~GDecoratedWindow()
   hScrollBar = nullptr;
   delete vScrollBar;
   vScrollBar = nullptr;
-  if (container != nullptr)
+  if (container != nullptr) {
     container->setClient(nullptr);
+    // The container's system window would take this window's along and
+    // leave the base a dead handle; the base destroys its own.
+    if (getHWND() != NULLHANDLE)
+      (void)WinSetParent(getHWND(), HWND_OBJECT, FALSE);
+  }
   delete container;
   container = nullptr;
 }

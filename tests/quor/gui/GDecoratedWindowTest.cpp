@@ -214,6 +214,20 @@ TEST_F(GDecoratedWindowTest, ShowingAndEnablingActOnTheContainer)
   EXPECT_EQ(GRectangle(10, 20, 300, 200), boundsOf(container));
 }
 
+TEST_F(GDecoratedWindowTest, DestructionTakesEverySystemWindowCleanly)
+{
+  const HWND window = panel->getHWND();
+  const HWND container = panel->getContainer()->getHWND();
+  const HWND bar = panel->getVScrollBar()->getHWND();
+  (void)WinGetLastError(hab);
+  panel.reset();
+  EXPECT_EQ(0u, WinGetLastError(hab));
+  for (HWND h : {window, container, bar})
+    EXPECT_FALSE(WinIsWindow(hab, h));
+  EXPECT_EQ(nullptr, GWindow::GetWindowFromHWND(window));
+  EXPECT_EQ(0, top->getChildWindowCount());
+}
+
 TEST_F(GDecoratedWindowTest, TheCornerBetweenTwoBarsIsPaintedInTheContainerColour)
 {
   panel->getContainer()->setBackgroundColor(GColor(0x00FF00));

@@ -90,6 +90,21 @@ TEST_F(GFrameWindowTest, TheDialogWayMakesThisWindowTheSystemFrame)
   EXPECT_NE(NULLHANDLE, second.getHWND());
 }
 
+TEST_F(GFrameWindowTest, DestructionTakesTheSystemFrameCleanly)
+{
+  for (bool isDialog : {false, true}) {
+    auto frame = std::make_unique<GFrameWindow>("Main", "Tarvo", nullptr, 0, 0, isDialog);
+    const HWND client = frame->getHWND();
+    const HWND system = frame->getFrameHandle();
+    (void)WinGetLastError(hab);
+    frame.reset();
+    EXPECT_EQ(0u, WinGetLastError(hab)) << isDialog;
+    EXPECT_FALSE(WinIsWindow(hab, system)) << isDialog;
+    EXPECT_FALSE(WinIsWindow(hab, client)) << isDialog;
+    EXPECT_EQ(nullptr, GWindow::GetWindowFromHWND(client)) << isDialog;
+  }
+}
+
 TEST_F(GFrameWindowTest, WithoutBarsTheClientGetsTheWholeArea)
 {
   GFrameWindow frame("Main", "Tarvo");
