@@ -228,6 +228,7 @@ public:
   HWND getHWND() const { return hwnd; }
   WinEntry* getWinEntry() const { return winEntry; }
   const GWindowClass& getWindowClass() const { return *windowClass; }
+  GString getWindowClassName() const { return windowClass->getName(); }
   virtual bool isAlive() const { return hwnd != NULLHANDLE; }
   virtual bool isNativeYCoordinates() const override { return nativeY; }
   void setNativeYCoordinates(bool flag);
