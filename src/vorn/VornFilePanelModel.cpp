@@ -8,6 +8,19 @@
 #include "quor/util/GLog.h"
 #include "quor/vfs/GVfsZip.h"
 
+namespace {
+
+bool IsDirectoryPath(const GString& path)
+{
+  try {
+    return GFileItem(path).isDirectory();
+  } catch (std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
 // ---- The file-system stack ----
 
 VornFilePanelModel::VfsStack::VfsStack() : GStack<GVfs>(4)
@@ -63,12 +76,14 @@ GString VornFilePanelModel::VfsStack::getFullVirtualPath() const
 
 // ---- The host's defaults ----
 
-void VornFilePanelModel::Host::runReadJob(VornFilePanelModel& model)
+bool VornFilePanelModel::Host::runReadJob(VornFilePanelModel& model)
 {
   try {
     model.readItems(nullptr, nullptr);
+    return true;
   } catch (std::exception& e) {
     showError(GString(e.what()));
+    return false;
   }
 }
 
@@ -201,7 +216,7 @@ bool VornFilePanelModel::fillList(bool showErrors)
     bool& flag;
     ~Done() { flag = false; }
   } done{reading};
-  getHost().runReadJob(*this);
+  lastReadComplete = getHost().runReadJob(*this);
   const VornOptions::SaveOptions& save = getOptions().saveOnExit;
   if (!pendingSelectedItem.isEmpty() && (save.All || save.CurSelectedFileItem)) {
     selectItem(pendingSelectedItem);
@@ -389,13 +404,21 @@ bool VornFilePanelModel::walkDir(const GString& dir)
     }
     // A directory may carry an archive's extension; it is walked into as
     // a directory.
-    if (GFileItem::IsZipFilePath(dir) && !GFile::ExistDirectory(dir)) {
+    if (GFileItem::IsZipFilePath(dir) && !IsDirectoryPath(dir)) {
       try {
         vfsStack.push(new GVfsZip(dir), true);
       } catch (GIOException& e) {
         getHost().showError(GString(e.what()));
         return false;
       }
+      // The archive is read with the panel; one that cannot be read is left
+      // at once, and the panel shows its directory again.
+      if (!fillList(true) || !lastReadComplete) {
+        vfsStack.pop();
+        fillList(false);
+        return false;
+      }
+      return true;
     } else if (root.setCurrentDirectory(dir) != 0) {
       GString found;
       if (dir[0] != '.' && !GFile::IsSlash(dir[0]) && getHost().pickDirFromCache(dir, found))

@@ -51,8 +51,9 @@ public:
   public:
     virtual ~Host() {}
     // Runs the read as the progress-dialog job and returns when it has
-    // ended. The default reads on the calling thread.
-    virtual void runReadJob(VornFilePanelModel& model);
+    // ended; false when the file system failed (the error was shown). The
+    // default reads on the calling thread.
+    virtual bool runReadJob(VornFilePanelModel& model);
     // An error message box owned by the main window, when it is up.
     virtual void showError(const GString& /*message*/) {}
     // The panel's directory was activated: the header, the main window's
@@ -141,6 +142,8 @@ public:
   // sendEvent may be empty.
   void readItems(const std::function<bool()>& isStopRequested, const std::function<void(const char*)>& sendEvent);
   bool isReading() const { return reading; }
+  // False when the last read ended with an error of the file system.
+  bool wasLastReadComplete() const { return lastReadComplete; }
   void sortList(bool keepCurItem);
   void sortBy(VornFilePanelSortOptions::SORT_WHAT what, VornFilePanelSortOptions::SORT_HOW how);
   void reverseSortOrder();
@@ -169,6 +172,7 @@ public:
 
 private:
   bool reading = false;
+  bool lastReadComplete = true;
   bool isSaved(bool category) const;
 };
 
