@@ -124,6 +124,8 @@ VornFileItemContainer::ReadResult VornFileItemContainer::read(const ReadContext&
     context.sendEvent("FINISHED_FINDFIRST");
 
   bool sawUpDir = false;
+  // The usual filter lets every name pass; it needs no match per entry.
+  const bool matchesAll = filter.include == "*" || filter.include == "*.*";
   struct Closer {
     GVfs& vfs;
     int handle;
@@ -155,7 +157,7 @@ VornFileItemContainer::ReadResult VornFileItemContainer::read(const ReadContext&
         ((filter.hideArchived && entry.isArchive()) || (filter.hideHidden && entry.isHidden()) ||
          (filter.hideSystem && entry.isSystem()) || (filter.hideReadOnly && entry.isReadOnly())))
       keep = false;
-    if (keep && !isDir) {
+    if (keep && !isDir && !(matchesAll && filter.exclude.isEmpty())) {
       GString fileName = entry.getFileName();
       if (!GFile::IsFileNameInFilterList(fileName, filter.include, ';') ||
           (!filter.exclude.isEmpty() && GFile::IsFileNameInFilterList(fileName, filter.exclude, ';')))
@@ -227,12 +229,22 @@ void VornFileItemContainer::add(const GFileItem& entry, const char* name, int na
 
 namespace {
 
+// Sorting compares names millions of times; the ASCII fold is inlined
+// here rather than called per byte.
+inline unsigned char FoldAscii(char c)
+{
+  unsigned char u = static_cast<unsigned char>(c);
+  return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
+}
+
 int CompareIgnoringAsciiCase(const char* a, int lengthA, const char* b, int lengthB)
 {
   int n = std::min(lengthA, lengthB);
   for (int i = 0; i < n; i++) {
-    unsigned char ca = static_cast<unsigned char>(GCharacter::ToLowerCase(a[i]));
-    unsigned char cb = static_cast<unsigned char>(GCharacter::ToLowerCase(b[i]));
+    if (a[i] == b[i])
+      continue;
+    unsigned char ca = FoldAscii(a[i]);
+    unsigned char cb = FoldAscii(b[i]);
     if (ca != cb)
       return ca < cb ? -1 : 1;
   }
@@ -302,8 +314,18 @@ int VornFileItemContainer::CompareItems(const VornFileItem& a, const VornFileIte
 
 void VornFileItemContainer::sort(const VornFilePanelSortOptions& options)
 {
-  std::sort(items.begin(), items.end(),
-            [&options](const VornFileItem& a, const VornFileItem& b) { return CompareItems(a, b, options) < 0; });
+  // The records are large; an order of pointers is sorted and the records
+  // are moved once into it.
+  std::vector<VornFileItem*> order(items.size());
+  for (size_t i = 0; i < items.size(); i++)
+    order[i] = &items[i];
+  std::sort(order.begin(), order.end(),
+            [&options](const VornFileItem* a, const VornFileItem* b) { return CompareItems(*a, *b, options) < 0; });
+  std::vector<VornFileItem> sorted;
+  sorted.reserve(items.capacity());
+  for (VornFileItem* item : order)
+    sorted.push_back(std::move(*item));
+  items.swap(sorted);
 }
 
 // ---- Access ----

@@ -122,6 +122,8 @@ public:
   void freeItems();
   void freeItemIcons();
   size_t getNamePoolBytes() const { return pool.getAllocatedBytes(); }
+  // The item array's block, its spare capacity included.
+  size_t getItemBytes() const { return items.capacity() * sizeof(VornFileItem); }
 
 private:
   void add(const GFileItem& entry, const char* name, int nameLength, const char* ext, int extLength,
