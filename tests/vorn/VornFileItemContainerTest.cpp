@@ -52,8 +52,7 @@ TEST(VornFileItemContainerTest, WidthsIndexEveryByteAsUnsignedAndCountCharacters
   };
   const Case cases[] = {{"abc", 3}, {"W", 3}, {"\xc3\xa4", 7}, {"a\xc3\xa4z", 9}, {"\xff", 5}, {"", 0}};
   for (const Case& c : cases)
-    EXPECT_EQ(c.width, VornFileItemContainer::MeasureBytes(c.text, static_cast<int>(strlen(c.text)), widths))
-        << c.text;
+    EXPECT_EQ(c.width, VornFileItemContainer::MeasureBytes(c.text, static_cast<int>(strlen(c.text)), widths)) << c.text;
   EXPECT_EQ(0, VornFileItemContainer::MeasureBytes("abc", 3, nullptr));
 }
 
@@ -68,8 +67,10 @@ TEST(VornFileItemContainerTest, ItemRecordAnswersFromItsPooledName)
     const char* ext;
   };
   const Case cases[] = {
-      {"..", 2, true, false, "..", ""},           {"a.ZiP", 1, false, true, "a", ".ZiP"},
-      {"a.zip.bak", 5, false, false, "a.zip", ".bak"}, {".zip", 0, false, true, "", ".zip"},
+      {"..", 2, true, false, "..", ""},
+      {"a.ZiP", 1, false, true, "a", ".ZiP"},
+      {"a.zip.bak", 5, false, false, "a.zip", ".bak"},
+      {".zip", 0, false, true, "", ".zip"},
       {"...", 3, false, false, "...", ""},
   };
   for (const Case& c : cases) {
@@ -188,6 +189,93 @@ TEST_F(VornFileItemContainerReadTest, ArchiveTopLevelGetsUpDirAndSlowSearchIsAnn
   if (zip.findFirstMightTakeLongTime()) {
     EXPECT_EQ((std::vector<std::string>{"STARTING_FINDFIRST", "FINISHED_FINDFIRST"}), events);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A file system that lists given entries, may fold case, may be slow, and
+// may fail after some entries.
+class ScriptedVfs : public GVfs
+{
+public:
+  std::vector<std::pair<std::string, int>> entries;
+  bool casePreserving = true;
+  bool slow = false;
+  int failAfter = -1;
+  size_t next = 0;
+
+  int findFirst(GFileItem& item, const GString&, bool*, int* preloadCount) override
+  {
+    if (preloadCount != nullptr)
+      *preloadCount = static_cast<int>(entries.size());
+    next = 0;
+    return findNext(1, item) ? 1 : 0;
+  }
+  bool findFirstMightTakeLongTime() override { return slow; }
+  bool findNext(int, GFileItem& item) override
+  {
+    if (failAfter >= 0 && static_cast<int>(next) == failAfter)
+      gthrow_(GIOException("The archive is damaged."));
+    if (next >= entries.size())
+      return false;
+    item.clear();
+    item.path = GFile(entries[next].first.c_str());
+    item.attributes = entries[next].second;
+    next++;
+    return true;
+  }
+  void findClose(int) override {}
+  GString getCurrentDirectory(bool) override { return GString::Empty; }
+  const GString& getFileSystemName() override
+  {
+    static const GString name("SCRIPTED");
+    return name;
+  }
+  GString getRootDir() override { return GString::Empty; }
+  GString getPhysicalSelfName() override { return GString::Empty; }
+  GString getLogicalSelfName() override { return GString::Empty; }
+  bool isCurrentDirectoryTheRoot() override { return true; }
+  bool needsPhysicalFilePreparation() override { return false; }
+  bool isSlash(char c) const override { return c == '\\'; }
+  File* preparePhysicalFile(const GString&, WorkStatus&, const GString&) override { return nullptr; }
+  int setCurrentDirectory(const GString&) override { return 0; }
+  GString& appendSlash(GString& path) const override { return path; }
+  bool supportsChangeFileNameCase() override { return false; }
+  bool supportsCreateDirectory() override { return false; }
+  bool supportsDelete() override { return false; }
+  bool isFileNameCasePreserving() override { return casePreserving; }
+  bool isFileNameCaseSensitive() override { return false; }
+};
+
+TEST(VornFileItemContainerScriptedTest, FoldsCaseAnnouncesSlowSearchAndKeepsItemsOfAFailedRead)
+{
+  ScriptedVfs vfs;
+  vfs.entries = {{"README.TXT", 0}, {"Src", FILE_DIRECTORY}, {"..", FILE_DIRECTORY | FILE_HIDDEN}, {"b.C", 0}};
+  vfs.casePreserving = false;
+  vfs.slow = true;
+  VornFilePanelFilterOptions filter;
+  VornFileItemContainer items;
+  VornFileItemContainer::ReadContext c;
+  c.vfs = &vfs;
+  c.filter = &filter;
+  std::vector<std::string> events;
+  c.sendEvent = [&events](const char* e) { events.push_back(e); };
+  items.read(c, "X", 0);
+  std::vector<std::string> names;
+  for (int i = 0; i < items.getItemCount(); i++)
+    names.push_back(items.getItem(i).getFileName().cstring());
+  // The hidden ".." is kept although hidden entries are filtered out.
+  EXPECT_EQ((std::vector<std::string>{"readme.txt", "src", "..", "b.c"}), names);
+  EXPECT_EQ((std::vector<std::string>{"STARTING_FINDFIRST", "FINISHED_FINDFIRST"}), events);
+  EXPECT_EQ(4, items.getPreloadCount());
+
+  vfs.failAfter = 2;
+  vfs.entries = {{"one", 0}, {"two", 0}, {"three", 0}};
+  EXPECT_THROW(items.read(c, "X", 0), GIOException);
+  ASSERT_EQ(2, items.getItemCount());
+  EXPECT_EQ(GString("two"), items.getItem(1).getFileName());
 }
 
 }  // namespace
