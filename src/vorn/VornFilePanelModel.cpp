@@ -272,7 +272,9 @@ void VornFilePanelModel::readItems(const std::function<bool()>& isStopRequested,
   items.setReadState(VornFileItemContainer::READSTATE_SORTING);
   if (sendEvent)
     sendEvent("NOW_SORTING");
-  sortList(false);
+  // This may run on the worker thread: the window hears of the new items
+  // from fillList, on its own thread.
+  items.sort(sortOptions);
 }
 
 bool VornFilePanelModel::reRead(int selectIndex)
