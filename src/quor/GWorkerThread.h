@@ -101,6 +101,8 @@ private:
   bool autoDeleteAdapter;
   int stayInvisibleMillis = 0;
   GDialogPanel* monitor = nullptr;
+  // Set when the GUI has handled the job's last message.
+  bool finishedHandled = false;
   GFrameWindow* ownerFrame = nullptr;
   aptr<GDialogFrame> dlg;
 
@@ -152,6 +154,7 @@ public:
   GDialogPanel* getMonitorPanel() const { return monitor; }
   GDialogFrame& getDialog() const { return *dlg; }
   int getThreadID() const { return bckThread.getThreadID(); }
+  const GString& getThreadName() const { return bckThread.getName(); }
 
   // ---- The worker's side (worker thread only) ----
 
