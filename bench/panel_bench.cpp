@@ -22,9 +22,13 @@
 #include <string>
 #include <vector>
 
+#include "BareListing.h"
 #include "vorn/VornFilePanelModel.h"
 
 namespace fs = std::filesystem;
+using bench::ListNatively;
+using bench::Median;
+using bench::Method;
 
 namespace {
 
@@ -47,35 +51,6 @@ void MakeData(const fs::path& dir, int files)
       ::close(fd);
     }
   }
-}
-
-long ListNatively(const std::string& dir)
-{
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr)
-    return -1;
-  long entries = 0;
-  int fd = dirfd(d);
-  while (dirent* e = readdir(d)) {
-    struct statx st;
-    if (statx(fd, e->d_name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &st) == 0)
-      entries++;
-  }
-  closedir(d);
-  return entries;
-}
-
-struct Method {
-  const char* name;
-  std::function<long()> body;
-  std::vector<double> times;
-  long entries = 0;
-};
-
-double Median(std::vector<double> v)
-{
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 }  // namespace
