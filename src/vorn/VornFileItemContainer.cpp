@@ -257,10 +257,28 @@ int Order(T a, T b)
   return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-}  // namespace
+// The sort reads only these fields, kept side by side so that comparing
+// two entries touches two small records and their names, not two items.
+struct SortKey {
+  const char* name;
+  unsigned int nameLength;
+  unsigned int fileNameLength;
+  int ordinal;
+  VornFileItem::Stamp timeWrite;
+  unsigned long long size;
+  bool directory;
+  bool upDir;
+  VornFileItem* item;
 
-int VornFileItemContainer::CompareItems_(const VornFileItem& a, const VornFileItem& b,
-                                         const VornFilePanelSortOptions& options, int keyIndex)
+  const char* getFileNamePtr() const { return name; }
+  int getNameLength() const { return static_cast<int>(nameLength); }
+  int getFileNameLength() const { return static_cast<int>(fileNameLength); }
+  bool isDirectory() const { return directory; }
+  bool isUpDir() const { return upDir; }
+};
+
+template <class T>
+int CompareKey(const T& a, const T& b, const VornFilePanelSortOptions& options, int keyIndex)
 {
   int result = 0;
   switch (options.what[keyIndex]) {
@@ -298,33 +316,49 @@ int VornFileItemContainer::CompareItems_(const VornFileItem& a, const VornFileIt
   return options.how[keyIndex] != 0 ? -result : result;
 }
 
-int VornFileItemContainer::CompareItems(const VornFileItem& a, const VornFileItem& b,
-                                        const VornFilePanelSortOptions& options)
+template <class T>
+int CompareAll(const T& a, const T& b, const VornFilePanelSortOptions& options)
 {
   bool upA = a.isUpDir(), upB = b.isUpDir();
   if (upA || upB)
     return upA == upB ? 0 : (upA ? -1 : 1);
   for (int i = 0; i < VornFilePanelSortOptions::KEY_COUNT; i++) {
-    int r = CompareItems_(a, b, options, i);
+    int r = CompareKey(a, b, options, i);
     if (r != 0)
       return r;
   }
   return 0;
 }
 
+}  // namespace
+
+int VornFileItemContainer::CompareItems_(const VornFileItem& a, const VornFileItem& b,
+                                         const VornFilePanelSortOptions& options, int keyIndex)
+{
+  return CompareKey(a, b, options, keyIndex);
+}
+
+int VornFileItemContainer::CompareItems(const VornFileItem& a, const VornFileItem& b,
+                                        const VornFilePanelSortOptions& options)
+{
+  return CompareAll(a, b, options);
+}
+
 void VornFileItemContainer::sort(const VornFilePanelSortOptions& options)
 {
-  // The records are large; an order of pointers is sorted and the records
-  // are moved once into it.
-  std::vector<VornFileItem*> order(items.size());
-  for (size_t i = 0; i < items.size(); i++)
-    order[i] = &items[i];
-  std::sort(order.begin(), order.end(),
-            [&options](const VornFileItem* a, const VornFileItem* b) { return CompareItems(*a, *b, options) < 0; });
+  std::vector<SortKey> keys;
+  keys.reserve(items.size());
+  for (VornFileItem& item : items)
+    keys.push_back({item.getFileNamePtr(), static_cast<unsigned int>(item.getNameLength()),
+                    static_cast<unsigned int>(item.getFileNameLength()), item.ordinal, item.timeWrite, item.size,
+                    item.isDirectory(), item.isUpDir(), &item});
+  std::sort(keys.begin(), keys.end(),
+            [&options](const SortKey& a, const SortKey& b) { return CompareAll(a, b, options) < 0; });
+  // The records are large; they move once, into the order found.
   std::vector<VornFileItem> sorted;
   sorted.reserve(items.capacity());
-  for (VornFileItem* item : order)
-    sorted.push_back(std::move(*item));
+  for (const SortKey& key : keys)
+    sorted.push_back(std::move(*key.item));
   items.swap(sorted);
 }
 
