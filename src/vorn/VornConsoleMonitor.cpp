@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "quor/GThread.h"
 #include "quor/gui/GGraphics.h"
 #include "quor/gui/event/GUserMessage.h"
 #include "quor/primitives/GVArgs.h"
@@ -61,10 +60,11 @@ void VornConsoleMonitor::appendText(const GString& text)
   invalidateAll(false);
 }
 
-void VornConsoleMonitor::appendTextFromThread(GThread& thread, const GString& text, const GVArgs& args)
+void VornConsoleMonitor::appendTextFromThread(GThread& /*thread*/, const GString& text, const GVArgs& args)
 {
-  GUserMessage msg(AppendTextMessage, GString(text, args));
-  thread.sendGuiUserMessage(*this, msg, false);
+  // Posted, not sent: a thread that prints while the main thread waits for
+  // it (a worker job behind its dialog) must not wait in turn.
+  postUserMessage(AppendTextMessage, new GString(text, args), true);
 }
 
 void VornConsoleMonitor::scrollToEnd()

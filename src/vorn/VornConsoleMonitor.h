@@ -27,8 +27,8 @@ public:
   // Main thread only; keeps the end in view and refreshes the status bar's
   // console cells.
   void appendText(const GString& text);
-  // From any thread: the text, formatted with the arguments, is appended by
-  // the main thread.
+  // From any thread: the text, formatted with the arguments, is posted to
+  // the main thread, which appends it.
   void appendTextFromThread(GThread& thread, const GString& text, const GVArgs& args);
 
   int getLinesCount() const { return static_cast<int>(lines.size()); }
