@@ -2,6 +2,7 @@
 #define GWINDOW_H
 
 #include "os2.h"
+#include "quor/gui/GChangeableValueContainer.h"
 #include "quor/gui/GColor.h"
 #include "quor/gui/GDialogMessageHandler.h"
 #include "quor/gui/GDimension.h"
@@ -20,6 +21,8 @@ class GAccelItem;
 class GAccelResource;
 class GBorder;
 class GLayoutManager;
+class GMenu;
+class GMenuResource;
 class GCommandMap;
 class GDialogMessage;
 class GDialogPanel;
@@ -39,7 +42,7 @@ class GUserMessage;
 // - construction and life cycle - the tree, names and owned windows -
 // messages out - dispatch and the handlers - mouse - timers and caret -
 // keys and accelerators - commands - the error check and debug texts.
-class GWindow : public GObject, public GSystemYConverter
+class GWindow : public GObject, public GChangeableValueContainer, public GSystemYConverter
 {
 public:
   // ---- Messages and options ----
@@ -141,6 +144,7 @@ private:
   bool nativeY = true;
   bool mouseCaptured = false;
   GCommandMap* menuCommandMap = nullptr;
+  GMenu* popupMenu = nullptr;
   GAccelResource* accelTable = nullptr;
   bool createdByLibrary = false;
   GString layoutConstraints;
@@ -205,6 +209,11 @@ protected:
             const GColor& foreground, const GString& font);
   void setName(const GString& name);
   void setHWND(HWND hwnd) { this->hwnd = hwnd; }
+  // Makes a system window that a subclass created itself (with
+  // OPT_NO_SYSTEM_WINDOW) this window's: the handle, the subclass and the
+  // dispatch record in window word 0.
+  void adoptSystemWindow(HWND hwnd);
+  void setOption(int option, bool on) { options = on ? (options | option) : (options & ~option); }
 
   // The system frame part whose accelerator table the keys that no window
   // took are offered to; frame windows answer theirs.
@@ -220,6 +229,7 @@ public:
   HWND getHWND() const { return hwnd; }
   WinEntry* getWinEntry() const { return winEntry; }
   const GWindowClass& getWindowClass() const { return *windowClass; }
+  GString getWindowClassName() const { return windowClass->getName(); }
   virtual bool isAlive() const { return hwnd != NULLHANDLE; }
   virtual bool isNativeYCoordinates() const override { return nativeY; }
   void setNativeYCoordinates(bool flag);
@@ -244,6 +254,8 @@ public:
 
   // The anchor block of the window system calls.
   static HAB GetHAB();
+  // True while the window system handles a keyboard message.
+  static bool IsKeyMessageActive();
   // Installs the window system into the threads: each thread's message
   // queue, the delivery of a thread's user messages and the release of a
   // waiting sender whose message was discarded. Done once; the first window
@@ -469,7 +481,7 @@ protected:
   virtual bool onHide() { return false; }
   virtual bool onShow() { return false; }
   virtual bool onInitMenu() { return false; }
-  virtual bool onMenuSelect(int) { return false; }
+  virtual bool onMenuSelect(int id);
   virtual bool onPaint(GGraphics&, const GRectangle&) { return false; }
   virtual bool onPaintBackground(GGraphics& g, const GRectangle& rect);
   virtual bool onPaintBorder(GGraphics& g);
@@ -549,13 +561,25 @@ public:
   // The numeric item IDs of the window's menu; the menu sets it.
   void setMenuCommandMap(GCommandMap* map) { menuCommandMap = map; }
   GCommandMap* getMenuCommandMap() const { return menuCommandMap; }
-  virtual void setCommandEnableState(const char*, bool) {}
-  virtual void setCommandToggleState(const char*, bool) {}
+  // The window's popup menu's items of the command; frames add theirs.
+  virtual void setCommandEnableState(const char* commandID, bool enable);
+  virtual void setCommandToggleState(const char* commandID, bool toggleOn);
+
+  // ---- The popup menu ----
+  // The menu of that ID in the window's resource table, or the resource,
+  // replaces the popup menu; an unknown ID leaves the current one, a null
+  // resource removes it.
+  void setPopupMenu(const GString& menuID, bool useFancyMenus);
+  void setPopupMenu(const GMenuResource* resource, bool useFancyMenus);
+  GMenu* getPopupMenu() const { return popupMenu; }
+  // Shows the popup menu at (x, y), top-down in this window, or hides it.
+  void setVisiblePopupMenu(bool show, int x, int y);
+  bool isVisiblePopupMenu() const;
 
   // ---- Dialog components (GWindow-dialog.cpp) ----
   // The value of a control as text; a plain window has none.
-  virtual void changeValue(const GString&, bool /*notify*/ = true) {}
-  virtual GString queryValue() const { return GString::Empty; }
+  virtual void changeValue(const GString&, bool /*notify*/ = true) override {}
+  virtual GString queryValue() const override { return GString::Empty; }
   // Reports the window's value as changed to its dialog.
   virtual void fireValueChangeListeners();
 
