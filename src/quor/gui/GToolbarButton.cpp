@@ -272,6 +272,13 @@ void GToolbarButton::performAction()
 
 // 5. Mouse tracking -------------------------------------------------------------
 
+bool GToolbarButton::holdsMouse() const
+{
+  // The flag is the window's own; a menu or another window may have taken
+  // the system's capture since.
+  return isMouseCaptured() && WinQueryCapture(HWND_DESKTOP) == getHWND();
+}
+
 bool GToolbarButton::isInside(int x, int y) const
 {
   const GDimension size = getWindowSize();
@@ -289,7 +296,7 @@ bool GToolbarButton::onMouseMove(int x, int y, const GWindowMessage::InputFlags&
   if (lastMousePos.x == x && lastMousePos.y == y)
     return false;
   lastMousePos = GPoint(x, y);
-  if (!isMouseCaptured()) {
+  if (!holdsMouse()) {
     initMouseCapture(true, false);
   } else if (pressed) {
     handleMouseMove(x, y);
@@ -336,7 +343,7 @@ bool GToolbarButton::dismissMouseCapture()
 {
   if (mouseDown)
     return false;
-  if (!isMouseCaptured())
+  if (!holdsMouse())
     return true;
   if (bar.isFlatButtons())
     paintButtonBorder(getInnerRect(), false);
@@ -365,7 +372,7 @@ bool GToolbarButton::onButton1DblClk(int x, int y, const GWindowMessage::InputFl
 
 bool GToolbarButton::onButton1Up(int x, int y, const GWindowMessage::InputFlags&)
 {
-  if (!isMouseCaptured())
+  if (!holdsMouse())
     return true;
   const bool wasDown = mouseDown;
   mouseDown = false;

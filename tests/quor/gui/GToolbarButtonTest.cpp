@@ -334,3 +334,26 @@ TEST_F(GToolbarButtonTest, ADestroyedButtonOrBarLetsGoOfTheTooltip)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GToolbarButtonTest, AButtonNeverReleasesACaptureThatAnotherWindowTook)
+{
+  GToolbarButton& b = add("tbbCopy", "Copy");
+  enter(b, 3, 3);
+  ASSERT_EQ(b.getHWND(), WinQueryCapture(HWND_DESKTOP));
+  // A menu, say, takes the mouse while the button still counts it as held,
+  // and a command hides the tooltip.
+  GWindow menu("Grabber", GString::Empty, top.get());
+  ASSERT_TRUE(WinSetCapture(HWND_DESKTOP, menu.getHWND()));
+  GTooltip::Hide();
+  EXPECT_EQ(menu.getHWND(), WinQueryCapture(HWND_DESKTOP));
+  EXPECT_FALSE(b.dismissMouseCapture() && WinQueryCapture(HWND_DESKTOP) != menu.getHWND());
+  ASSERT_TRUE(WinSetCapture(HWND_DESKTOP, NULLHANDLE));
+  // Back over the button, it holds the mouse again and shows its tooltip.
+  (void)WinSendMsg(b.getHWND(), WM_MOUSEMOVE, MPFROM2SHORT(4, 4), 0);
+  EXPECT_EQ(b.getHWND(), WinQueryCapture(HWND_DESKTOP));
+  EXPECT_EQ("Ctrl+C: Copy", tooltipText());
+}
+
+}  // namespace
