@@ -318,7 +318,9 @@ TEST_F(GToolbarButtonTest, ADestroyedButtonOrBarLetsGoOfTheTooltip)
   pump();
   enter(*b, 4, 4);
   ASSERT_EQ(b, GTooltip::GetOwner());
+  const int elements = bar->getElementCount();
   delete b;
+  EXPECT_EQ(elements - 1, bar->getElementCount());
   EXPECT_EQ(nullptr, GTooltip::GetOwner());
   EXPECT_EQ("", tooltipText());
   GTooltip::Hide();
