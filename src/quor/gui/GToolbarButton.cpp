@@ -4,6 +4,7 @@
 
 #include "quor/GProgram.h"
 #include "quor/gui/GAbstractToolbarWindow.h"
+#include "quor/gui/GFrameWindow.h"
 #include "quor/gui/GGraphics.h"
 #include "quor/gui/GIcon.h"
 #include "quor/gui/GTooltip.h"
@@ -429,5 +430,12 @@ void GToolbarButton::UpdateActiveTooltip()
   if (GTooltip::GetWindow() == nullptr || owner == nullptr)
     return;
   owner->showTooltip(GTooltip::IsBelow());
-  owner->updateBarHint(owner->getCommandID());
+  // Only a frame shows hints; it says "---" for a key without a command.
+  if (GFrameWindow* frame = dynamic_cast<GFrameWindow*>(owner->bar.getParentWindow())) {
+    const GString id = owner->getCommandID();
+    if (id.isEmpty())
+      frame->setStatusbarHint("---");
+    else
+      frame->updateHintString(id);
+  }
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "quor/gui/GFrameWindow.h"
 #include "quor/gui/GIcon.h"
 #include "quor/gui/LentResources.h"
 #include "quor/gui/ToolbarFixture.h"
@@ -356,6 +357,37 @@ TEST_F(GToolbarButtonTest, AButtonNeverReleasesACaptureThatAnotherWindowTook)
   (void)WinSendMsg(b.getHWND(), WM_MOUSEMOVE, MPFROM2SHORT(4, 4), 0);
   EXPECT_EQ(b.getHWND(), WinQueryCapture(HWND_DESKTOP));
   EXPECT_EQ("Ctrl+C: Copy", tooltipText());
+}
+
+}  // namespace
+
+namespace {
+
+class HintFrame : public GFrameWindow
+{
+public:
+  std::vector<std::string> hints;
+  HintFrame() : GFrameWindow("HintFrame", "Hints") {}
+  virtual void updateHintString(const GString& commandID) override { hints.push_back(commandID.cstring()); }
+};
+
+TEST_F(GToolbarButtonTest, RefreshingTheTooltipShowsTheHintInTheFrameOfTheBar)
+{
+  HintFrame frame;
+  frame.setWindowBounds(100, 100, 300, 200);
+  GToolbar frameBar("FrameBar", GString::Empty, frame, GString::Empty);
+  frameBar.setWindowBounds(0, 0, 300, 40);
+  GToolbarButton* b = frameBar.addButton(
+      new GToolbarButton("B", GString::Empty, frameBar, "tbbMove", "Move", GString::Empty, GString::Empty), true);
+  frameBar.layout();
+  b->showTooltip(true);
+  ASSERT_EQ(b, GTooltip::GetOwner());
+  frame.hints.clear();
+  GToolbarButton::UpdateActiveTooltip();
+  EXPECT_EQ("Move", tooltipText());
+  ASSERT_EQ(1u, frame.hints.size());
+  EXPECT_EQ("tbbMove", frame.hints[0]);
+  GTooltip::Hide();
 }
 
 }  // namespace
