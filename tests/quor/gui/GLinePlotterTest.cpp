@@ -158,6 +158,22 @@ TEST_F(GLinePlotterTest, TheMeterLightsTheCellsUpToTheLevelAndTheGraphEndsAtTheR
   EXPECT_EQ(0x2E8B57, pel(GLinePlotter::ScaleWidth, 50));
 }
 
+TEST_F(GLinePlotterTest, TheVerticalGridMovesOnePelLeftOnEveryPaint)
+{
+  // 172 columns give a grid step of 11; the first paint draws at offset 11.
+  const int stepX = 172 / 15;
+  const int row = 7;  // between two horizontal grid lines
+  const int first = GLinePlotter::ScaleWidth + stepX;
+  for (int paint = 0; paint < 3; paint++) {
+    plotter->invalidateAll(false);
+    pump();
+    EXPECT_EQ(stepX - 1 - paint, plotter->getGridOffset()) << paint;
+    EXPECT_EQ(0x2E8B57, pel(first - paint, row)) << paint;
+    EXPECT_EQ(0x2E8B57, pel(first - paint + stepX, row)) << paint;
+    EXPECT_EQ(0x000000, pel(first - paint + 1, row)) << paint;
+  }
+}
+
 TEST_F(GLinePlotterTest, ATinyWindowKeepsOnlyTheLastValueAndStillPaints)
 {
   resize(28, 12);
