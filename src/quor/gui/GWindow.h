@@ -297,6 +297,12 @@ public:
   virtual GString getText() const { return text; }
   virtual int getTextLength() const { return text.length(); }
   virtual void updateHintString(const GString& hint);
+  // A message box of the library owned by this window; the arguments as
+  // GProgram::showMessageBox takes them, the answer as the box gives it.
+  int showMessageBox(const GString& message, int type = 5, const GString& flags = GString::Empty,
+                     const GString& title = GString::Empty, bool monospace = false,
+                     const GString& userText1 = GString::Empty, const GString& userText2 = GString::Empty,
+                     const GString& userText3 = GString::Empty);
   int getFontHeight() const;
   int getHeightOfString(const GString& str) const;
   int getWidthOfString(const GString& str) const;
@@ -326,6 +332,7 @@ public:
   virtual int getMaximumHeight() const;
   GDimension getMaximumSize() const { return GDimension(getMaximumWidth(), getMaximumHeight()); }
   void setPreferredSize(const GDimension& size);
+  bool hasPreferredSize() const { return preferredSize != nullptr; }
   const GInsets& getInsets() const { return insets; }
   // Different insets lay the window out again.
   void setInsets(const GInsets& insets);

@@ -1,0 +1,30 @@
+#ifndef GCHECKVALUE_H
+#define GCHECKVALUE_H
+
+#include "quor/primitives/GString.h"
+
+// What the check boxes and radio buttons share: the texts that check them
+// and the label their system button shows.
+namespace gcheck {
+
+// "1", or "true", "yes" or "on" in any case; every other text, "2" and the
+// empty text included, is false.
+inline bool IsCheckedValue(const GString& value)
+{
+  return value == "1" || value.equalsIgnoreCase("true") || value.equalsIgnoreCase("yes") ||
+         value.equalsIgnoreCase("on");
+}
+
+// The text with the system's mnemonic sign before the hot-key character;
+// unchanged for an index of -1.
+inline GString WithMnemonicSign(const GString& text, int mnemonicIndex)
+{
+  GString label(text);
+  if (mnemonicIndex >= 0 && mnemonicIndex < label.length())
+    label.insert('~', mnemonicIndex);
+  return label;
+}
+
+}  // namespace gcheck
+
+#endif
