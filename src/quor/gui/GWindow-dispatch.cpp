@@ -18,6 +18,8 @@
 #include "quor/gui/GTooltip.h"
 #include "quor/gui/GWindow-private.h"
 #include "quor/gui/GWindow.h"
+#include "quor/gui/GDialogFrame.h"
+#include "quor/gui/GDialogPanel.h"
 #include "quor/gui/event/GDialogMessage.h"
 #include "quor/gui/event/GKeyMessage.h"
 #include "quor/gui/event/GMouseEvent.h"
@@ -456,10 +458,13 @@ MRESULT GWindow::handleUserMessageFromThread(GWindowMessage& msg)
 
 void GWindow::onFocusChanged(bool gained)
 {
-  if (gained)
-    onFocusSet();
-  else
+  if (!gained) {
     onFocusKill();
+    return;
+  }
+  onFocusSet();
+  if (GDialogPanel* panel = getParentDialogPanel())
+    panel->getDialogFrame().trackFocusChange(*this);
 }
 
 void GWindow::onFocusSet()

@@ -3,6 +3,7 @@
 
 #include "os2.h"
 #include "quor/gui/GColor.h"
+#include "quor/gui/GDialogMessageHandler.h"
 #include "quor/gui/GDimension.h"
 #include "quor/gui/GInsets.h"
 #include "quor/gui/GPoint.h"
@@ -21,6 +22,7 @@ class GBorder;
 class GLayoutManager;
 class GCommandMap;
 class GDialogMessage;
+class GDialogPanel;
 class GGraphics;
 class GKeyMessage;
 class GMouseEvent;
@@ -167,6 +169,17 @@ private:
   GString text;
   bool oily = false;
   unsigned char leaderStyle = 0;
+  // The dialog-component state (GWindow-dialog.cpp).
+  mutable int componentIndex = 0;
+  int ctrlChangedFilter = 0;
+  bool noInitCtrlChanged = false;
+  char hotKeyChar = 0;
+  bool initialized = false;
+  GDialogMessageHandler* dialogMessageHandler = nullptr;
+  bool executingPreparation = false;
+  bool executed = false;
+  bool dismissing = false;
+  GWindow* lastFocusedComponent = nullptr;
 
   void setUpMembers();
   void releaseSystemWindow();
@@ -472,7 +485,8 @@ protected:
   virtual bool onSize(int, int);
   virtual bool onTimer(const GString&, GObject*) { return false; }
   virtual bool onUserMessage(GUserMessage& msg);
-  virtual bool onDialogMessage(GDialogMessage&) { return false; }
+  // The handler's answer when the window is initialized and has a handler.
+  virtual bool onDialogMessage(GDialogMessage& msg);
   // Called on a window that just gained the focus, with itself; frame
   // windows show its commands in their key bar.
   virtual void updateKeybarCommands(GWindow& focused);
@@ -545,6 +559,74 @@ public:
   virtual void setCommandEnableState(const char*, bool) {}
   virtual void setCommandToggleState(const char*, bool) {}
 
+  // ---- Dialog components (GWindow-dialog.cpp) ----
+  // The value of a control as text; a plain window has none.
+  virtual void changeValue(const GString&, bool /*notify*/ = true) {}
+  virtual GString queryValue() const { return GString::Empty; }
+  // Reports the window's value as changed to its dialog.
+  virtual void fireValueChangeListeners();
+
+  // Returns the previous handler.
+  GDialogMessageHandler* setDialogMessageHandler(GDialogMessageHandler* handler);
+  GDialogMessageHandler* getDialogMessageHandler() const { return dialogMessageHandler; }
+  // Prepares the components depth first, then tells a dialog panel with
+  // GM_INITDIALOG and the initial GM_CTRLCHANGED reports. False when a
+  // component failed, or when the dialog was dismissed meanwhile and this
+  // is a nested panel.
+  virtual bool prepareForExecution(GObject* initArg, bool* dismissRequested);
+  // Any window starts the dismissal, which climbs to the top-level window
+  // and comes down again through every component.
+  virtual void dismiss(const GString& argument);
+  // Hands the message to this window at once; false when the dialog does not
+  // run, this window prepares its components, or nobody handled it.
+  bool sendDialogMessage(GDialogMessage& msg);
+  // These three are for dialog panels only: on another window the cast to
+  // GDialogPanel throws std::bad_cast.
+  bool sendDialogMessage(GDialogMessageHandler::MessageID id, const GString& param1, const GString& param2);
+  bool sendDialogMessage(GDialogMessageHandler::MessageID id, const GString& param1, GObject* param2 = nullptr);
+  bool sendDialogMessage(GDialogMessageHandler::MessageID id, GObject* param1 = nullptr, GObject* param2 = nullptr);
+  // GM_CTRLCHANGED with the window's name and value to its dialog panel,
+  // unless filtered, switched off by option or not yet initialized.
+  virtual void sendCtrlChanged();
+  void enterCtrlChangedFilter() { ctrlChangedFilter++; }
+  void exitCtrlChangedFilter() { ctrlChangedFilter--; }
+  bool isInCtrlChangedFilter() const { return ctrlChangedFilter != 0; }
+  void setNoInitCtrlChanged(bool flag) { noInitCtrlChanged = flag; }
+  bool isNoInitCtrlChanged() const { return noInitCtrlChanged; }
+  // The upper-case hot-key character the dialog panel gave the window, or 0.
+  char getHotKeyChar() const { return hotKeyChar; }
+  // Takes the first free character of text as the window's hot key; its
+  // index in text, or -1.
+  int autoAssocAHotKey(const GString& text);
+  // What Alt with the hot key does: by default the focus goes to the next
+  // component that is not static.
+  virtual void hotKeyAction();
+  bool isInitialized() const { return initialized; }
+  // The dialog frame marks its top-level panel initialized while the
+  // handler writes its settings after the dismissal.
+  void setInitialized(bool flag) { initialized = flag; }
+  bool isDismissing() const { return dismissing; }
+  bool isPreparingComponents() const { return executingPreparation; }
+  bool isHandlingInitDialog() const { return executed; }
+  GWindow* getLastFocusedComponent() const { return lastFocusedComponent; }
+  void setLastFocusedComponent(GWindow* w) { lastFocusedComponent = w; }
+
+  // Components are the children of a plain window; it counts none.
+  virtual int getComponentCount() const { return 0; }
+  // Throws GNoSuchComponentException for an index out of range.
+  virtual GWindow& getComponentByIndex(int index);
+  // The index of the component of that name (with case), or -1. The search
+  // starts where the last one stopped.
+  int getComponentIndex(const GString& id) const;
+  bool setComponentFocus(int index);
+  bool setComponentFocus(const GString& id);
+  // The nearest ancestor, not this window, that is a dialog panel.
+  GDialogPanel* getParentDialogPanel() const;
+
+protected:
+  void setDismissing(bool flag) { dismissing = flag; }
+
+public:
   // ---- The error check and debug texts ----
   // Logs the pending window-system error of this thread, if any, at the
   // production level; never throws.
