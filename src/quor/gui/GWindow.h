@@ -588,6 +588,8 @@ public:
   // GM_CTRLCHANGED with the window's name and value to its dialog panel,
   // unless filtered, switched off by option or not yet initialized.
   virtual void sendCtrlChanged();
+  // A password field answers true: its value never reaches the log.
+  virtual bool isValueHidden() const { return false; }
   void enterCtrlChangedFilter() { ctrlChangedFilter++; }
   void exitCtrlChangedFilter() { ctrlChangedFilter--; }
   bool isInCtrlChangedFilter() const { return ctrlChangedFilter != 0; }
@@ -625,6 +627,9 @@ public:
 
 protected:
   void setDismissing(bool flag) { dismissing = flag; }
+
+private:
+  bool deliverDialogMessage(GDialogMessage& msg, const GString& traceText);
 
 public:
   // ---- The error check and debug texts ----
