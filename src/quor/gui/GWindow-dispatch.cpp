@@ -354,6 +354,11 @@ MRESULT GWindow::handleTimer(GWindowMessage& msg)
   return handled ? 0 : callDefaultMsgProc(msg);
 }
 
+bool GWindow::IsKeyMessageActive()
+{
+  return keyMessageActive;
+}
+
 MRESULT GWindow::handleChar(GWindowMessage& msg)
 {
   if (keyMessageActive)

@@ -2,6 +2,7 @@
 #define GWINDOW_H
 
 #include "os2.h"
+#include "quor/gui/GChangeableValueContainer.h"
 #include "quor/gui/GColor.h"
 #include "quor/gui/GDialogMessageHandler.h"
 #include "quor/gui/GDimension.h"
@@ -39,7 +40,7 @@ class GUserMessage;
 // - construction and life cycle - the tree, names and owned windows -
 // messages out - dispatch and the handlers - mouse - timers and caret -
 // keys and accelerators - commands - the error check and debug texts.
-class GWindow : public GObject, public GSystemYConverter
+class GWindow : public GObject, public GChangeableValueContainer, public GSystemYConverter
 {
 public:
   // ---- Messages and options ----
@@ -244,6 +245,8 @@ public:
 
   // The anchor block of the window system calls.
   static HAB GetHAB();
+  // True while the window system handles a keyboard message.
+  static bool IsKeyMessageActive();
   // Installs the window system into the threads: each thread's message
   // queue, the delivery of a thread's user messages and the release of a
   // waiting sender whose message was discarded. Done once; the first window
@@ -561,8 +564,8 @@ public:
 
   // ---- Dialog components (GWindow-dialog.cpp) ----
   // The value of a control as text; a plain window has none.
-  virtual void changeValue(const GString&, bool /*notify*/ = true) {}
-  virtual GString queryValue() const { return GString::Empty; }
+  virtual void changeValue(const GString&, bool /*notify*/ = true) override {}
+  virtual GString queryValue() const override { return GString::Empty; }
   // Reports the window's value as changed to its dialog.
   virtual void fireValueChangeListeners();
 
