@@ -232,4 +232,14 @@ TEST_F(GMessageBoxTest, ATimeOutClosesTheBoxWithAnswer11)
   EXPECT_LT(took, 30000u);
 }
 
+TEST_F(GMessageBoxTest, TheProgramAndEveryWindowShowTheLibrarysBox)
+{
+  // The arguments come in the callers' order: message, type, letters, title.
+  EXPECT_EQ(GMessageBox::ANSWER_TIMEOUT,
+            GProgram::GetProgram().showMessageBox("Gone soon", GProgram::MB_TYPE_INFO, "Ot1", "Program"));
+  GWindow owner("Owner", "", nullptr);
+  EXPECT_EQ(GMessageBox::ANSWER_TIMEOUT, owner.showMessageBox("Gone soon", GProgram::MB_TYPE_WARNING, "ct1"));
+  EXPECT_TRUE(owner.isEnabled()) << "the owner takes input again";
+}
+
 }  // namespace
