@@ -108,11 +108,7 @@ void GRadioButton::setText(const GString& text)
   if (text == getText())
     return;
   GWindow::setText(text);
-  const int mnemonic = hotKey ? autoAssocAHotKey(getText()) : -1;
-  // Straight to the system button: the text is resolved already, and a
-  // resolved text that begins with "%" must not be taken for a key again.
-  const GString label = gcheck::WithMnemonicSign(getText(), mnemonic);
-  (void)WinSetWindowText(peer.getHWND(), label.cstring());
+  gcheck::ShowLabel(*this, peer, hotKey);
 }
 
 bool GRadioButton::onKeyDown(const GKeyMessage& key)

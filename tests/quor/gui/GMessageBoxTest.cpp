@@ -18,28 +18,6 @@
 
 namespace {
 
-const char* const Texts = R"(
-MSG_TITLE_LOGO = text("Tarvo")
-MSG_TITLE_QUESTION = text("Question")
-MSG_TITLE_ERROR = text("Error")
-MSG_TITLE_WARNING = text("Warning")
-MSG_TITLE_INFO = text("Information")
-MSG_TITLE_CRITERROR = text("Critical Error")
-DLG_OK = text("OK")
-DLG_CANCEL = text("Cancel")
-DLG_YES = text("Yes")
-DLG_YESTOALL = text("Yes to All")
-DLG_NO = text("No")
-DLG_ABORT = text("Abort")
-DLG_RETRY = text("Retry")
-DLG_IGNORE = text("Ignore")
-DLG_SKIP = text("Skip")
-DLG_SKIPALL = text("Skip All")
-DLG_HELP = text("Help")
-DLG_FAIL = text("Fail")
-T_MB_USER = text("From a key")
-)";
-
 class GMessageBoxTest : public dialogtest::DialogTest
 {
 protected:
@@ -47,7 +25,8 @@ protected:
   {
     dialogtest::DialogTest::SetUp();
     GDialogToolkit::Install();
-    guitest::LendResources(Texts);
+    guitest::LendResources(guitest::MessageBoxTexts);
+    guitest::LendResources("T_MB_USER = text(\"From a key\")");
   }
   static std::string buttons(const GMessageBox& box)
   {

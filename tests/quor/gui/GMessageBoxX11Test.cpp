@@ -24,15 +24,6 @@ namespace {
 
 constexpr const char* ScenarioVariable = "TARVO_MESSAGEBOX_X11_SCENARIO";
 
-const char* const Texts = R"(
-MSG_TITLE_QUESTION = text("Question")
-DLG_OK = text("OK")
-DLG_CANCEL = text("Cancel")
-DLG_YES = text("Yes")
-DLG_YESTOALL = text("Yes to All")
-DLG_NO = text("No")
-)";
-
 // The user: waits until the box of that title is on the screen, notes
 // whether its owner takes input meanwhile, then types the keys.
 void TypeAtBox(const std::string& title, const std::vector<std::string>& keys, HWND owner,
@@ -74,7 +65,7 @@ TEST(GMessageBoxX11Test, ABoxFromLettersAnswersItsKeysAndClosesByItsTimeOut)
   {
     guitest::GuiProgram program;
     GDialogToolkit::Install();
-    guitest::LendResources(Texts);
+    guitest::LendResources(guitest::MessageBoxTexts);
 
     ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_TASKLIST;
     HWND frameHwnd = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, nullptr, "Box Owner", 0, 0, 1, nullptr);

@@ -5,61 +5,27 @@
 #include <string>
 #include <vector>
 
-#include "quor/gui/DialogFixture.h"
-#include "quor/gui/GDialogToolkit.h"
+#include "quor/gui/RunningDialog.h"
 
 namespace {
 
-class GRadioButtonTest : public dialogtest::DialogTest
+class GRadioButtonTest : public guitest::RunningDialogTest
 {
 protected:
-  void SetUp() override
-  {
-    dialogtest::DialogTest::SetUp();
-    GDialogToolkit::Install();
-  }
-  // The value reports heard since the last call, without the panel's name.
-  std::vector<std::string> changes()
-  {
-    std::vector<std::string> out;
-    for (const std::string& line : log)
-      if (line.find("GM_CTRLCHANGED") != std::string::npos)
-        out.push_back(line.substr(line.find(':') + 1));
-    log.clear();
-    return out;
-  }
-  aptr<GDialogFrame> frame;
-
-  // A running modeless dialog: radios A, B, C, a separating component, D.
+  // Radios A, B, C, a separating component, D.
   void open()
   {
-    frame = GProgram::GetProgram().makeDialog(GString::Empty, &handler);
-    GDialogPanel& p = frame->getTopLevelPanel();
-    for (const char* line :
-         {"radiobutton(id=A text=Alpha)", "radiobutton(id=B text=Beta)", "radiobutton(id=C text=Gamma)",
-          "groupbox(id=Sep text=Other)", "radiobutton(id=D text=Delta)"})
-      (void)p.addComponent(line);
-    frame->execute(nullptr, false, nullptr);
-    pump();
-    log.clear();
+    RunningDialogTest::open({"radiobutton(id=A text=Alpha)", "radiobutton(id=B text=Beta)",
+                             "radiobutton(id=C text=Gamma)", "groupbox(id=Sep text=Other)",
+                             "radiobutton(id=D text=Delta)"});
   }
-  GRadioButton& rb(const char* id)
-  {
-    return dynamic_cast<GRadioButton&>(frame->getTopLevelPanel().getComponentByID(id));
-  }
+  GRadioButton& rb(const char* id) { return component<GRadioButton>(id); }
   std::string values()
   {
     std::string s;
     for (const char* id : {"A", "B", "C", "D"})
       s += rb(id).queryValue().cstring();
     return s;
-  }
-  void TearDown() override
-  {
-    if (frame.get() != nullptr && frame->isAlive())
-      frame->dismiss("done");
-    frame = aptr<GDialogFrame>();
-    dialogtest::DialogTest::TearDown();
   }
 };
 

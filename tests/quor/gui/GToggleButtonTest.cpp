@@ -6,49 +6,19 @@
 #include <vector>
 
 #include "quor/TestLogFile.h"
-#include "quor/gui/DialogFixture.h"
-#include "quor/gui/GDialogToolkit.h"
+#include "quor/gui/RunningDialog.h"
 
 namespace {
 
-class GToggleButtonTest : public dialogtest::DialogTest
+class GToggleButtonTest : public guitest::RunningDialogTest
 {
 protected:
-  void SetUp() override
+  // A dialog with one toggle button "T".
+  void open(bool threeState)
   {
-    dialogtest::DialogTest::SetUp();
-    GDialogToolkit::Install();
+    RunningDialogTest::open({threeState ? "togglebutton(id=T text=Tick is3state)" : "togglebutton(id=T text=Tick)"});
   }
-  // The value reports heard since the last call, without the panel's name.
-  std::vector<std::string> changes()
-  {
-    std::vector<std::string> out;
-    for (const std::string& line : log)
-      if (line.find("GM_CTRLCHANGED") != std::string::npos)
-        out.push_back(line.substr(line.find(':') + 1));
-    log.clear();
-    return out;
-  }
-  // A running modeless dialog with one toggle button "T".
-  GDialogFrame& open(bool threeState)
-  {
-    frame = GProgram::GetProgram().makeDialog(GString::Empty, &handler);
-    (void)frame->getTopLevelPanel().addComponent(threeState ? "togglebutton(id=T text=Tick is3state)"
-                                                            : "togglebutton(id=T text=Tick)");
-    frame->execute(nullptr, false, nullptr);
-    pump();
-    log.clear();
-    return *frame;
-  }
-  GToggleButton& toggle() { return dynamic_cast<GToggleButton&>(frame->getTopLevelPanel().getComponentByID("T")); }
-  void TearDown() override
-  {
-    if (frame.get() != nullptr && frame->isAlive())
-      frame->dismiss("done");
-    frame = aptr<GDialogFrame>();
-    dialogtest::DialogTest::TearDown();
-  }
-  aptr<GDialogFrame> frame;
+  GToggleButton& toggle() { return component<GToggleButton>("T"); }
 };
 
 TEST_F(GToggleButtonTest, ValuesCheckOnlyInTheirTrueForms)
@@ -67,7 +37,6 @@ TEST_F(GToggleButtonTest, ValuesCheckOnlyInTheirTrueForms)
     toggle().changeValue("1", false);
     toggle().changeValue(c.value, false);
     EXPECT_EQ(GString(c.expected), toggle().queryValue()) << c.value << " " << c.threeState;
-    frame->dismiss("done");
   }
 }
 
@@ -101,7 +70,6 @@ TEST_F(GToggleButtonTest, UnsupportedStatesAreLoggedAndChangeNothing)
     EXPECT_EQ(before + 1, TestLogFile::Count(TestLogFile::Text(), line)) << line;
     EXPECT_EQ(GString("1"), toggle().queryValue());
     EXPECT_TRUE(changes().empty());
-    frame->dismiss("done");
   }
 }
 
@@ -116,7 +84,6 @@ TEST_F(GToggleButtonTest, TheHotKeyCyclesTheStates)
   EXPECT_EQ((std::vector<std::string>{"1", "2", "0", "1"}), seen);
   // Each step reported once, the indeterminate one too.
   EXPECT_EQ(4u, changes().size());
-  frame->dismiss("done");
 
   open(false);
   toggle().hotKeyAction();

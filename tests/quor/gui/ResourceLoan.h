@@ -37,6 +37,28 @@ inline void LendResources(const char* script)
   MoveResources(table->getDialogResources(), mine.getDialogResources());
 }
 
+// The titles and button labels that message boxes name by key.
+inline const char* const MessageBoxTexts = R"(
+MSG_TITLE_LOGO = text("Tarvo")
+MSG_TITLE_QUESTION = text("Question")
+MSG_TITLE_ERROR = text("Error")
+MSG_TITLE_WARNING = text("Warning")
+MSG_TITLE_INFO = text("Information")
+MSG_TITLE_CRITERROR = text("Critical Error")
+DLG_OK = text("OK")
+DLG_CANCEL = text("Cancel")
+DLG_YES = text("Yes")
+DLG_YESTOALL = text("Yes to All")
+DLG_NO = text("No")
+DLG_ABORT = text("Abort")
+DLG_RETRY = text("Retry")
+DLG_IGNORE = text("Ignore")
+DLG_SKIP = text("Skip")
+DLG_SKIPALL = text("Skip All")
+DLG_HELP = text("Help")
+DLG_FAIL = text("Fail")
+)";
+
 }  // namespace guitest
 
 #endif
