@@ -173,12 +173,11 @@ void GWindow::setText(const GString& newText)
   invalidateRect(nullptr);
 }
 
-int GWindow::showMessageBox(const GString& message, int type, const GString& flags, const GString& title,
-                            bool monospace, const GString& userText1, const GString& userText2,
-                            const GString& userText3)
+GMessageBox::Answer GWindow::showMessageBox(const GString& message, GMessageBox::Type type, const GString& flags,
+                                            const GString& title, bool monospace, const GString& userText1,
+                                            const GString& userText2, const GString& userText3)
 {
-  GMessageBox box(static_cast<GMessageBox::Type>(type), message, title, flags, monospace, userText1, userText2,
-                  userText3);
+  GMessageBox box(type, message, title, flags, monospace, userText1, userText2, userText3);
   return box.show(this);
 }
 

@@ -7,6 +7,7 @@
 #include "quor/gui/GDialogMessageHandler.h"
 #include "quor/gui/GDimension.h"
 #include "quor/gui/GInsets.h"
+#include "quor/gui/GMessageBox.h"
 #include "quor/gui/GPoint.h"
 #include "quor/gui/GRectangle.h"
 #include "quor/gui/GSystemYConverter.h"
@@ -315,10 +316,11 @@ public:
   virtual void updateHintString(const GString& hint);
   // A message box of the library owned by this window; the arguments as
   // GProgram::showMessageBox takes them, the answer as the box gives it.
-  int showMessageBox(const GString& message, int type = 5, const GString& flags = GString::Empty,
-                     const GString& title = GString::Empty, bool monospace = false,
-                     const GString& userText1 = GString::Empty, const GString& userText2 = GString::Empty,
-                     const GString& userText3 = GString::Empty);
+  GMessageBox::Answer showMessageBox(const GString& message, GMessageBox::Type type = GMessageBox::TYPE_INFO,
+                                     const GString& flags = GString::Empty, const GString& title = GString::Empty,
+                                     bool monospace = false, const GString& userText1 = GString::Empty,
+                                     const GString& userText2 = GString::Empty,
+                                     const GString& userText3 = GString::Empty);
   int getFontHeight() const;
   int getHeightOfString(const GString& str) const;
   int getWidthOfString(const GString& str) const;

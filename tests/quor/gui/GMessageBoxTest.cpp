@@ -217,7 +217,7 @@ TEST_F(GMessageBoxTest, TheProgramAndEveryWindowShowTheLibrarysBox)
   EXPECT_EQ(GMessageBox::ANSWER_TIMEOUT,
             GProgram::GetProgram().showMessageBox("Gone soon", GProgram::MB_TYPE_INFO, "Ot1", "Program"));
   GWindow owner("Owner", "", nullptr);
-  EXPECT_EQ(GMessageBox::ANSWER_TIMEOUT, owner.showMessageBox("Gone soon", GProgram::MB_TYPE_WARNING, "ct1"));
+  EXPECT_EQ(GMessageBox::ANSWER_TIMEOUT, owner.showMessageBox("Gone soon", GMessageBox::TYPE_WARNING, "ct1"));
   EXPECT_TRUE(owner.isEnabled()) << "the owner takes input again";
 }
 
