@@ -24,7 +24,10 @@ GPushButton::Peer::Peer(GPushButton& owner)
   setFocusable(true);
 }
 
-GPushButton::Peer::~Peer() {}
+GPushButton::Peer::~Peer()
+{
+  button.peerAlive = false;
+}
 
 MRESULT GPushButton::Peer::handleWindowMessage(GWindowMessage& msg)
 {
@@ -127,11 +130,13 @@ MRESULT GPushButton::handleWindowMessage(GWindowMessage& msg)
   case WM_FOCUSCHANGE: {
     const bool gained = msg.getParam2LoUShort() != 0;
     (void)callDefaultMsgProc(msg);
-    peer.onFocusChanged(gained);
+    if (peerAlive)
+      peer.onFocusChanged(gained);
     return 0;
   }
   case GM_CREATE_CARET:
-    createFocusFrame();
+    if (peerAlive)
+      createFocusFrame();
     return 0;
   default:
     return GWindow::handleWindowMessage(msg);
@@ -173,7 +178,7 @@ void GPushButton::doClick()
 
 bool GPushButton::onControl(int id, int notifyCode, MPARAM data)
 {
-  if (id != peer.getWindowID())
+  if (!peerAlive || id != peer.getWindowID())
     return false;
   if (notifyCode == BN_PAINT && data != 0) {
     const USERBUTTON* ub = static_cast<const USERBUTTON*>(PVOIDFROMMP(data));

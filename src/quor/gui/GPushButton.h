@@ -51,6 +51,9 @@ private:
   bool hotKey;
   bool noFocusPaint;
   bool noBoldBorder;
+  // Cleared when the peer starts to go: its system window, destroyed last,
+  // still sends focus changes to this window.
+  bool peerAlive = true;
   Peer peer;
   Command command;
 

@@ -221,4 +221,62 @@ TEST_F(GMessageBoxTest, TheProgramAndEveryWindowShowTheLibrarysBox)
   EXPECT_TRUE(owner.isEnabled()) << "the owner takes input again";
 }
 
+// Types at the box that is open, a key a tick, and notes which button has
+// the focus before each key.
+class Typist : public GWindow
+{
+public:
+  struct Key {
+    ULONG flags, vk, scan, codePoint;
+  };
+  std::vector<Key> keys;
+  std::string focused;
+  Typist() : GWindow("Typist", "", nullptr) {}
+  virtual bool onTimer(const GString&, GObject*) override
+  {
+    const HWND top = WinQueryActiveWindow(HWND_DESKTOP);
+    GDialogFrame* frame = dynamic_cast<GDialogFrame*>(GWindow::GetWindowFromHWND(top));
+    if (frame == nullptr || !frame->isExecuting())
+      return true;
+    if (keys.empty()) {
+      stopTimer("type");
+      return true;
+    }
+    GWindow* focus = GWindow::GetWindowFromHWND(WinQueryFocus(HWND_DESKTOP));
+    const GWindow* button = focus != nullptr ? focus->getParentWindow() : nullptr;
+    focused += std::string(focused.empty() ? "" : ",") + (button != nullptr ? button->getName().cstring() : "?");
+    const Key k = keys.front();
+    keys.erase(keys.begin());
+    guitest::InjectKey(top, k.flags, k.vk, k.scan, k.codePoint);
+    return true;
+  }
+};
+
+TEST_F(GMessageBoxTest, TheKeysOfTheOpenBoxAnswerIt)
+{
+  const Typist::Key enter{0, VK_NEWLINE, 0x1C, 0}, esc{0, VK_ESC, 0x01, 0}, tab{0, VK_TAB, 0x0F, 0},
+      altN{KC_ALT, 0, 0x31, 'n'};
+  struct Case {
+    const char* flags;
+    std::vector<Typist::Key> keys;
+    const char* focused;
+    GMessageBox::Answer answer;
+  } cases[] = {
+      // The focus starts on the default button.
+      {"ync", {enter}, "Cancel", GMessageBox::ANSWER_CANCEL},
+      {"Ync", {esc}, "Yes", GMessageBox::ANSWER_CANCEL},
+      {"Yy!nc", {altN}, "Yes", GMessageBox::ANSWER_NO},
+      {"Ync", {tab, enter}, "Yes,No", GMessageBox::ANSWER_NO},
+  };
+  for (const Case& c : cases) {
+    Typist typist;
+    typist.keys = c.keys;
+    typist.startTimer("type", 20);
+    // A box that does not hear its keys ends by its time-out.
+    GMessageBox box(GMessageBox::TYPE_QUESTION, "Go on?", "", GString(c.flags) + "t5");
+    EXPECT_EQ(int(c.answer), int(box.show(nullptr))) << c.flags;
+    EXPECT_EQ(std::string(c.focused), typist.focused) << c.flags;
+  }
+}
+
 }  // namespace
