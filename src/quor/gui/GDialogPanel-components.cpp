@@ -6,13 +6,19 @@
 #include "quor/exceptions/GAddComponentException.h"
 #include "quor/exceptions/GException.h"
 #include "quor/gui/GDialogPanel.h"
+#include "quor/gui/GGroupBox.h"
 #include "quor/gui/GLinePlotter.h"
 #include "quor/gui/GListBox.h"
 #include "quor/gui/GMultiLineEditor.h"
 #include "quor/gui/GProgressBar.h"
+#include "quor/gui/GPushButton.h"
+#include "quor/gui/GRadioButton.h"
 #include "quor/gui/GSpinner.h"
+#include "quor/gui/GStaticIcon.h"
+#include "quor/gui/GStaticText.h"
 #include "quor/gui/GTabbedPanel.h"
 #include "quor/gui/GTextEntry.h"
+#include "quor/gui/GToggleButton.h"
 #include "quor/primitives/GInteger.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/resource/GComponentParams.h"
@@ -152,15 +158,68 @@ struct ComponentType {
   ComponentFactory create;
 };
 
+// The component classes; each is created as the child of the client area.
+bool Has(const GComponentParams& p, const char* option)
+{
+  return p.params.containsKey(option);
+}
+
+GWindow* NewStaticText(GDialogPanel& panel, const GComponentParams& p, const GString& id)
+{
+  const GStaticText::ADJUST adjust = Has(p, "RIGHT")    ? GStaticText::ADJUST_RIGHT
+                                     : Has(p, "CENTER") ? GStaticText::ADJUST_CENTER
+                                                        : GStaticText::ADJUST_LEFT;
+  const GStaticText::VADJUST vadjust = Has(p, "TOP")      ? GStaticText::VADJUST_TOP
+                                       : Has(p, "BOTTOM") ? GStaticText::VADJUST_BOTTOM
+                                                          : GStaticText::VADJUST_CENTER;
+  return new GStaticText(id, p.getConstraints(), &panel.getClientArea(), 0, 0, adjust, Has(p, "LEADER"),
+                         !Has(p, "NOHOTKEY"), GStaticText::LSTYLE_DEFAULT, Has(p, "WORDWRAP"), vadjust);
+}
+
+GWindow* NewPushButton(GDialogPanel& panel, const GComponentParams& p, const GString& id)
+{
+  auto* b = new GPushButton(id, p.getConstraints(), &panel.getClientArea(), 0, 0, p.params.getString("ICON"),
+                            Has(p, "DEFAULT"), Has(p, "NOFOCUSPAINT"), GPushButton::IP_LEFT, Has(p, "NOBOLDBORDER"),
+                            !Has(p, "NOHOTKEY"));
+  if (Has(p, "DEFAULT"))
+    panel.setDefaultPushButton(b);
+  if (Has(p, "ESCAPE"))
+    panel.setEscapePushButton(b);
+  return b;
+}
+
+GWindow* NewToggleButton(GDialogPanel& panel, const GComponentParams& p, const GString& id)
+{
+  return new GToggleButton(id, p.getConstraints(), &panel.getClientArea(), 0, 0, Has(p, "IS3STATE"),
+                           Has(p, "NOFOCUSPAINT"), !Has(p, "NOHOTKEY"));
+}
+
+GWindow* NewRadioButton(GDialogPanel& panel, const GComponentParams& p, const GString& id)
+{
+  return new GRadioButton(id, p.getConstraints(), &panel.getClientArea(), 0, 0, Has(p, "NOFOCUSPAINT"),
+                          !Has(p, "NOHOTKEY"));
+}
+
+GWindow* NewGroupBox(GDialogPanel& panel, const GComponentParams& p, const GString& id)
+{
+  return new GGroupBox(id, p.getConstraints(), &panel.getClientArea(), 0, 0, !Has(p, "NOHOTKEY"), Has(p, "NOLEFT"),
+                       Has(p, "NORIGHT"), Has(p, "NOTOP"), Has(p, "NOBOTTOM"));
+}
+
+GWindow* NewStaticIcon(GDialogPanel& panel, const GComponentParams& p, const GString& id)
+{
+  return new GStaticIcon(id, p.getConstraints(), &panel.getClientArea(), p.params.getString("ICON"), 0, 0);
+}
+
 // Every type the resource compiler knows, in lower case. "combobox" and
 // "tree" are accepted by the compiler but create nothing.
 const ComponentType ComponentTypes[] = {
-    {"statictext", 23.0, 1.0, nullptr},         {"textentry", 33.0, 1.0, NewTextEntry},
-    {"pushbutton", 14.0, 1.4, nullptr},         {"togglebutton", 17.0, 1.0, nullptr},
-    {"radiobutton", 17.0, 1.0, nullptr},        {"groupbox", 23.0, 5.0, nullptr},
+    {"statictext", 23.0, 1.0, NewStaticText},   {"textentry", 33.0, 1.0, NewTextEntry},
+    {"pushbutton", 14.0, 1.4, NewPushButton},   {"togglebutton", 17.0, 1.0, NewToggleButton},
+    {"radiobutton", 17.0, 1.0, NewRadioButton}, {"groupbox", 23.0, 5.0, NewGroupBox},
     {"spinner", 12.0, 1.0, NewSpinner},         {"droplist", 25.0, 1.0, nullptr},
     {"listbox", 15.0, 5.0, NewListBox},         {"multilineedit", 33.0, 6.0, NewMultiLineEditor},
-    {"staticicon", 5.0, 2.0, nullptr},          {"progressbar", 28.0, 1.0, NewProgressBar},
+    {"staticicon", 5.0, 2.0, NewStaticIcon},    {"progressbar", 28.0, 1.0, NewProgressBar},
     {"tabbedpanel", 32.0, 8.0, NewTabbedPanel}, {"lineplotter", 25.0, 5.0, NewLinePlotter},
 };
 
