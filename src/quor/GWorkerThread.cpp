@@ -69,6 +69,8 @@ GWorkerThread::GWorkerThread(const GString& dlgID, int monitorUpdateMillis, GWor
       adapter(adapter), autoDeleteAdapter(autoDeleteAdapter)
 {
   dlg = GProgram::GetProgram().makeDialog(dlgID, &msgProc);
+  if (dlg.get() == nullptr)
+    gthrow_(GIllegalStateException(GString("The dialog toolkit made no frame for \"%s\".", GVArgs(dlgID))));
 }
 
 GWorkerThread::~GWorkerThread()

@@ -1,7 +1,8 @@
 #ifndef VORNFILEPANEL_H
 #define VORNFILEPANEL_H
 
-#include "quor/gui/GWindow.h"
+#include "quor/gui/GDecoratedWindow.h"
+#include "quor/util/aptr.h"
 #include "vorn/VornFilePanelModel.h"
 
 // One of the two file panels of the main window: the window that shows a
@@ -9,9 +10,17 @@
 // current item, tags, the file-system stack, options, settings) is its
 // model, which it is; the window adds the reading job with its progress
 // dialog, the error boxes, the repaints and the program's panel pointers.
-class VornFilePanel : public GWindow, public VornFilePanelModel, private VornFilePanelModel::Host
+class GWorkerThread;
+class VornFileReaderJob;
+
+class VornFilePanel : public GDecoratedWindow, public VornFilePanelModel, private VornFilePanelModel::Host
 {
 private:
+  // The reading job and its dialog, made at the first reading; a program
+  // without the dialog toolkit reads without them.
+  aptr<VornFileReaderJob> readerJob;
+  aptr<GWorkerThread> reader;
+  bool readerTried = false;
   bool updateNowOnRead = false;
   bool leftPanel;
 
