@@ -13,6 +13,7 @@
 #include "quor/exceptions/GIllegalStateException.h"
 #include "quor/gui/DialogFixture.h"
 #include "quor/gui/GDialogToolkit.h"
+#include "quor/gui/GFrameWindow.h"
 
 namespace {
 
@@ -21,11 +22,14 @@ class RecordingDialogToolkit : public GDialogToolkit
 {
 public:
   std::vector<std::string> boxes;
+  std::function<void()> onShow;
   virtual int showMessageBox(int, const GString& message, const GString&, const GString&, bool, const GString&,
                              const GString&, const GString&) override
   {
     boxes.push_back(message.cstring());
-    return GProgram::MB_ANSWER_OK;
+    if (onShow)
+      onShow();
+    return GProgram::MB_ANSWER_YES;
   }
 };
 
@@ -205,6 +209,47 @@ TEST_F(GWorkerThreadTest, JobThatThrowsGivesOneErrorBoxAndFails)
   EXPECT_EQ(0u, dialogs.boxes[0].find("Unhandled exception in worker thread: ")) << dialogs.boxes[0];
   EXPECT_NE(std::string::npos, dialogs.boxes[0].find("boom"));
   EXPECT_EQ("HasFinished(false)", job.calls[job.calls.size() - 2]);
+}
+
+TEST_F(GWorkerThreadTest, QuestionBeforeTheDelayKeepsTheDialogHiddenAndRestartsTheDelay)
+{
+  GFrameWindow frame("Frame", "Owner frame");
+  struct AskingJob : public SteppingJob {
+    int answer = 0;
+    long long askedAt = -1;
+    long long shownAt = -1;
+    bool hiliteDuringBox = true;
+    void runTheWorkerThread(GWorkerThread& w) override
+    {
+      askedAt = w.getTimeMillisSinceStart(false);
+      answer = w.showWorkerMessageBox("Go on?", GProgram::MB_TYPE_QUESTION, "", "YN");
+      SteppingJob::runTheWorkerThread(w);
+    }
+  } job;
+  job.steps = 40;
+  job.stepMillis = 25;
+  GWorkerThread worker("DlgWork", 25, &job);
+  bool visibleDuringBox = true;
+  dialogs.onShow = [&] {
+    // The box waits 300 ms before its answer, longer than the delay.
+    visibleDuringBox = worker.getMonitorPanel()->getDialogFrame().isVisible();
+    job.hiliteDuringBox = frame.isKeepTitleBarHilite();
+    GThread::Sleep(300);
+  };
+  job.onUpdate = [&](GWorkerThread& w, GDialogPanel& panel) {
+    if (job.shownAt < 0 && panel.getDialogFrame().isVisible())
+      job.shownAt = w.getTimeMillisSinceStart(false);
+  };
+  EXPECT_TRUE(worker.workModal(frame, 200));
+  EXPECT_EQ(GProgram::MB_ANSWER_YES, job.answer);
+  EXPECT_FALSE(visibleDuringBox);
+  EXPECT_FALSE(job.hiliteDuringBox);
+  // The delay started anew once the box was answered.
+  ASSERT_GE(job.shownAt, 0);
+  EXPECT_GE(job.shownAt, 300 + 150);
+  // The box's time does not count as the job's.
+  EXPECT_LT(worker.getTimeMillisSinceStart(true), worker.getTimeMillisSinceStart(false));
+  EXPECT_FALSE(frame.isKeepTitleBarHilite());
 }
 
 TEST_F(GWorkerThreadTest, ThreadRulesAndNames)
