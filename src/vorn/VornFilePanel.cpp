@@ -13,13 +13,17 @@ int VornFilePanel::ConstructionCounter = 0;
 
 VornFilePanel::VornFilePanel(GWindow& parentWin, const GString& constraints, const VornOptions* options)
     : GDecoratedWindow("List", constraints, &parentWin, GString::Empty, WS_VISIBLE, OPT_NATIVE_Y),
-      VornFilePanelModel(this, options), leftPanel(ConstructionCounter == 0)
+      VornFilePanelModel(this, options), iconDirUp(GIcon::GetIcon("IDP_DIRUP", false)),
+      iconDir(GIcon::GetIcon("IDP_DIRDIR", false)), iconZip(GIcon::GetIcon("IDP_DIRZIP", false)),
+      iconExe(GIcon::GetIcon("IDP_FILEEXE", false)), iconDoc(GIcon::GetIcon("IDP_FILEDOC", false)),
+      iconFile(GIcon::GetIcon("IDP_FILEFILE", false)), leftPanel(ConstructionCounter == 0)
 {
   ConstructionCounter++;
   setBackgroundColor(colorOptions.itemBck);
   setForegroundColor(colorOptions.itemFileTxt);
   if (GString* font = getFontNameSizePtr())
     setFontNameSize(*font);
+  setPopupMenu("FileItemContextMenu", GProgram::GetProgram().isUseFancyPopupMenus());
   // The panel starts in the process's current directory; the settings and
   // the start switches move it.
   (void)queryCurrentDir();

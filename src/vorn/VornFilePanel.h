@@ -2,6 +2,7 @@
 #define VORNFILEPANEL_H
 
 #include "quor/gui/GDecoratedWindow.h"
+#include "quor/gui/GIcon.h"
 #include "quor/util/aptr.h"
 #include "vorn/VornFilePanelModel.h"
 
@@ -21,6 +22,18 @@ private:
   aptr<VornFileReaderJob> readerJob;
   aptr<GWorkerThread> reader;
   bool readerTried = false;
+
+public:
+  // The program's own item icons, from the icon cache (not owned); null
+  // when the resource script has none.
+  GIcon* iconDirUp;
+  GIcon* iconDir;
+  GIcon* iconZip;
+  GIcon* iconExe;
+  GIcon* iconDoc;
+  GIcon* iconFile;
+
+private:
   bool updateNowOnRead = false;
   bool leftPanel;
 
