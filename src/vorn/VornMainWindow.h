@@ -4,6 +4,7 @@
 #include "quor/gui/GFrameWindow.h"
 #include "quor/gui/GMenuCommandBag.h"
 #include "quor/primitives/GStringl.h"
+#include "vorn/VornFilePanelSortOptions.h"
 #include "vorn/VornOptions.h"
 
 class Vorn;
@@ -53,8 +54,10 @@ public:
   virtual void grabFocus(bool force = false) override;
   virtual void ensureFocusOK() override;
   virtual void updateCommandStates() override;
-  // True when the sort command of the key shows its tick for the panel.
-  static bool CheckSortOpt(const VornFilePanel& panel, int key);
+  // True when the sort command of the key shows its tick for a panel that
+  // sorts so: the key is its first, or its first is by type and the key is
+  // its second.
+  static bool CheckSortOpt(const VornFilePanelSortOptions& sort, int key);
 
   // ---- Status bar cells ----
   // Each does nothing while the status bar is missing or hidden.
