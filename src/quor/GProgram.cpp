@@ -450,7 +450,12 @@ GProgram::MessageBoxAnswer GProgram::showMessageBox(const GString& message, Mess
   GTRACE_(GLog::DEBUG, GString("message=\"%s\"", GVArgs(message)));
   if (Toolkit != nullptr)
     return Toolkit->showMessageBox(type, message, title, flags, monospace, userText1, userText2, userText3);
+  return ShowSystemMessageBox(message, type, flags, title);
+}
 
+GProgram::MessageBoxAnswer GProgram::ShowSystemMessageBox(const GString& message, MessageBoxType type,
+                                                          const GString& flags, const GString& title)
+{
   // The system's box knows fewer button sets; each choice keeps every answer
   // the caller offered that the box can give, and a box that cannot be
   // shown answers Cancel or No, never Yes.

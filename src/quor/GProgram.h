@@ -208,6 +208,10 @@ public:
                                   const GString& flags = GString::Empty, const GString& title = GString::Empty,
                                   bool monospace = false, const GString& userText1 = GString::Empty,
                                   const GString& userText2 = GString::Empty, const GString& userText3 = GString::Empty);
+  // The system's message box with the button set nearest to the flags; for
+  // a toolkit that has no box of its own.
+  static MessageBoxAnswer ShowSystemMessageBox(const GString& message, MessageBoxType type, const GString& flags,
+                                               const GString& title);
   // Returns when *breakFlag becomes true (tested before every wait) or when
   // the main thread's queue delivers WM_QUIT; a null flag never breaks.
   void enterModalMessageLoop(bool* breakFlag);

@@ -15,9 +15,12 @@
 #include "quor/GProgram.h"
 #include "quor/GThread.h"
 #include "quor/gui/GGraphics.h"
+#include "quor/gui/GMenuPopup.h"
 #include "quor/gui/GTooltip.h"
 #include "quor/gui/GWindow-private.h"
 #include "quor/gui/GWindow.h"
+#include "quor/gui/GDialogFrame.h"
+#include "quor/gui/GDialogPanel.h"
 #include "quor/gui/event/GDialogMessage.h"
 #include "quor/gui/event/GKeyMessage.h"
 #include "quor/gui/event/GMouseEvent.h"
@@ -215,6 +218,15 @@ MRESULT GWindow::handleWindowMessage(GWindowMessage& msg)
     else
       result = callDefaultMsgProc(msg);
     break;
+  case WM_DRAWITEM:
+  case WM_MEASUREITEM:
+    // Only the library's menus carry FID_MENU; their owner-drawn items
+    // measure and paint themselves.
+    if (msg.getParam1LoUShort() == FID_MENU)
+      result = GMenuPopup::HandleOwnerItem(msg.getID(), static_cast<OWNERITEM*>(PVOIDFROMMP(msg.getParam2())));
+    else
+      result = callDefaultMsgProc(msg);
+    break;
   case WM_TRANSLATEACCEL:
     result = keyMessageActive ? callDefaultMsgProc(msg) : 0;
     break;
@@ -271,8 +283,7 @@ MRESULT GWindow::handleWindowMessage(GWindowMessage& msg)
     break;
   default:
     // WM_CREATE, WM_DESTROY, WM_MENUEND and everything the library does not
-    // know; the owner-drawn menu items and drops come with menus and drag
-    // and drop.
+    // know; drops come with drag and drop.
     return callDefaultMsgProc(msg);
   }
   if (GLog::Filter(GLog::TEST))
@@ -350,6 +361,11 @@ MRESULT GWindow::handleTimer(GWindowMessage& msg)
     }
   }
   return handled ? 0 : callDefaultMsgProc(msg);
+}
+
+bool GWindow::IsKeyMessageActive()
+{
+  return keyMessageActive;
 }
 
 MRESULT GWindow::handleChar(GWindowMessage& msg)
@@ -456,10 +472,13 @@ MRESULT GWindow::handleUserMessageFromThread(GWindowMessage& msg)
 
 void GWindow::onFocusChanged(bool gained)
 {
-  if (gained)
-    onFocusSet();
-  else
+  if (!gained) {
     onFocusKill();
+    return;
+  }
+  onFocusSet();
+  if (GDialogPanel* panel = getParentDialogPanel())
+    panel->getDialogFrame().trackFocusChange(*this);
 }
 
 void GWindow::onFocusSet()

@@ -2,7 +2,9 @@
 #define GWINDOW_H
 
 #include "os2.h"
+#include "quor/gui/GChangeableValueContainer.h"
 #include "quor/gui/GColor.h"
+#include "quor/gui/GDialogMessageHandler.h"
 #include "quor/gui/GDimension.h"
 #include "quor/gui/GInsets.h"
 #include "quor/gui/GPoint.h"
@@ -19,8 +21,11 @@ class GAccelItem;
 class GAccelResource;
 class GBorder;
 class GLayoutManager;
+class GMenu;
+class GMenuResource;
 class GCommandMap;
 class GDialogMessage;
+class GDialogPanel;
 class GGraphics;
 class GKeyMessage;
 class GMouseEvent;
@@ -37,7 +42,7 @@ class GUserMessage;
 // - construction and life cycle - the tree, names and owned windows -
 // messages out - dispatch and the handlers - mouse - timers and caret -
 // keys and accelerators - commands - the error check and debug texts.
-class GWindow : public GObject, public GSystemYConverter
+class GWindow : public GObject, public GChangeableValueContainer, public GSystemYConverter
 {
 public:
   // ---- Messages and options ----
@@ -139,6 +144,7 @@ private:
   bool nativeY = true;
   bool mouseCaptured = false;
   GCommandMap* menuCommandMap = nullptr;
+  GMenu* popupMenu = nullptr;
   GAccelResource* accelTable = nullptr;
   bool createdByLibrary = false;
   GString layoutConstraints;
@@ -167,6 +173,17 @@ private:
   GString text;
   bool oily = false;
   unsigned char leaderStyle = 0;
+  // The dialog-component state (GWindow-dialog.cpp).
+  mutable int componentIndex = 0;
+  int ctrlChangedFilter = 0;
+  bool noInitCtrlChanged = false;
+  char hotKeyChar = 0;
+  bool initialized = false;
+  GDialogMessageHandler* dialogMessageHandler = nullptr;
+  bool executingPreparation = false;
+  bool executed = false;
+  bool dismissing = false;
+  GWindow* lastFocusedComponent = nullptr;
 
   void setUpMembers();
   void releaseSystemWindow();
@@ -192,6 +209,11 @@ protected:
             const GColor& foreground, const GString& font);
   void setName(const GString& name);
   void setHWND(HWND hwnd) { this->hwnd = hwnd; }
+  // Makes a system window that a subclass created itself (with
+  // OPT_NO_SYSTEM_WINDOW) this window's: the handle, the subclass and the
+  // dispatch record in window word 0.
+  void adoptSystemWindow(HWND hwnd);
+  void setOption(int option, bool on) { options = on ? (options | option) : (options & ~option); }
 
   // The system frame part whose accelerator table the keys that no window
   // took are offered to; frame windows answer theirs.
@@ -207,6 +229,7 @@ public:
   HWND getHWND() const { return hwnd; }
   WinEntry* getWinEntry() const { return winEntry; }
   const GWindowClass& getWindowClass() const { return *windowClass; }
+  GString getWindowClassName() const { return windowClass->getName(); }
   virtual bool isAlive() const { return hwnd != NULLHANDLE; }
   virtual bool isNativeYCoordinates() const override { return nativeY; }
   void setNativeYCoordinates(bool flag);
@@ -231,6 +254,8 @@ public:
 
   // The anchor block of the window system calls.
   static HAB GetHAB();
+  // True while the window system handles a keyboard message.
+  static bool IsKeyMessageActive();
   // Installs the window system into the threads: each thread's message
   // queue, the delivery of a thread's user messages and the release of a
   // waiting sender whose message was discarded. Done once; the first window
@@ -456,7 +481,7 @@ protected:
   virtual bool onHide() { return false; }
   virtual bool onShow() { return false; }
   virtual bool onInitMenu() { return false; }
-  virtual bool onMenuSelect(int) { return false; }
+  virtual bool onMenuSelect(int id);
   virtual bool onPaint(GGraphics&, const GRectangle&) { return false; }
   virtual bool onPaintBackground(GGraphics& g, const GRectangle& rect);
   virtual bool onPaintBorder(GGraphics& g);
@@ -465,7 +490,8 @@ protected:
   virtual bool onSize(int, int);
   virtual bool onTimer(const GString&, GObject*) { return false; }
   virtual bool onUserMessage(GUserMessage& msg);
-  virtual bool onDialogMessage(GDialogMessage&) { return false; }
+  // The handler's answer when the window is initialized and has a handler.
+  virtual bool onDialogMessage(GDialogMessage& msg);
   // Called on a window that just gained the focus, with itself; frame
   // windows show its commands in their key bar.
   virtual void updateKeybarCommands(GWindow& focused);
@@ -535,9 +561,94 @@ public:
   // The numeric item IDs of the window's menu; the menu sets it.
   void setMenuCommandMap(GCommandMap* map) { menuCommandMap = map; }
   GCommandMap* getMenuCommandMap() const { return menuCommandMap; }
-  virtual void setCommandEnableState(const char*, bool) {}
-  virtual void setCommandToggleState(const char*, bool) {}
+  // The window's popup menu's items of the command; frames add theirs.
+  virtual void setCommandEnableState(const char* commandID, bool enable);
+  virtual void setCommandToggleState(const char* commandID, bool toggleOn);
 
+  // ---- The popup menu ----
+  // The menu of that ID in the window's resource table, or the resource,
+  // replaces the popup menu; an unknown ID leaves the current one, a null
+  // resource removes it.
+  void setPopupMenu(const GString& menuID, bool useFancyMenus);
+  void setPopupMenu(const GMenuResource* resource, bool useFancyMenus);
+  GMenu* getPopupMenu() const { return popupMenu; }
+  // Shows the popup menu at (x, y), top-down in this window, or hides it.
+  void setVisiblePopupMenu(bool show, int x, int y);
+  bool isVisiblePopupMenu() const;
+
+  // ---- Dialog components (GWindow-dialog.cpp) ----
+  // The value of a control as text; a plain window has none.
+  virtual void changeValue(const GString&, bool /*notify*/ = true) override {}
+  virtual GString queryValue() const override { return GString::Empty; }
+  // Reports the window's value as changed to its dialog.
+  virtual void fireValueChangeListeners();
+
+  // Returns the previous handler.
+  GDialogMessageHandler* setDialogMessageHandler(GDialogMessageHandler* handler);
+  GDialogMessageHandler* getDialogMessageHandler() const { return dialogMessageHandler; }
+  // Prepares the components depth first, then tells a dialog panel with
+  // GM_INITDIALOG and the initial GM_CTRLCHANGED reports. False when a
+  // component failed, or when the dialog was dismissed meanwhile and this
+  // is a nested panel.
+  virtual bool prepareForExecution(GObject* initArg, bool* dismissRequested);
+  // Any window starts the dismissal, which climbs to the top-level window
+  // and comes down again through every component.
+  virtual void dismiss(const GString& argument);
+  // Hands the message to this window at once; false when the dialog does not
+  // run, this window prepares its components, or nobody handled it.
+  bool sendDialogMessage(GDialogMessage& msg);
+  // These three are for dialog panels only: on another window the cast to
+  // GDialogPanel throws std::bad_cast.
+  bool sendDialogMessage(GDialogMessageHandler::MessageID id, const GString& param1, const GString& param2);
+  bool sendDialogMessage(GDialogMessageHandler::MessageID id, const GString& param1, GObject* param2 = nullptr);
+  bool sendDialogMessage(GDialogMessageHandler::MessageID id, GObject* param1 = nullptr, GObject* param2 = nullptr);
+  // GM_CTRLCHANGED with the window's name and value to its dialog panel,
+  // unless filtered, switched off by option or not yet initialized.
+  virtual void sendCtrlChanged();
+  // A password field answers true: its value never reaches the log.
+  virtual bool isValueHidden() const { return false; }
+  void enterCtrlChangedFilter() { ctrlChangedFilter++; }
+  void exitCtrlChangedFilter() { ctrlChangedFilter--; }
+  bool isInCtrlChangedFilter() const { return ctrlChangedFilter != 0; }
+  void setNoInitCtrlChanged(bool flag) { noInitCtrlChanged = flag; }
+  bool isNoInitCtrlChanged() const { return noInitCtrlChanged; }
+  // The upper-case hot-key character the dialog panel gave the window, or 0.
+  char getHotKeyChar() const { return hotKeyChar; }
+  // Takes the first free character of text as the window's hot key; its
+  // index in text, or -1.
+  int autoAssocAHotKey(const GString& text);
+  // What Alt with the hot key does: by default the focus goes to the next
+  // component that is not static.
+  virtual void hotKeyAction();
+  bool isInitialized() const { return initialized; }
+  // The dialog frame marks its top-level panel initialized while the
+  // handler writes its settings after the dismissal.
+  void setInitialized(bool flag) { initialized = flag; }
+  bool isDismissing() const { return dismissing; }
+  bool isPreparingComponents() const { return executingPreparation; }
+  bool isHandlingInitDialog() const { return executed; }
+  GWindow* getLastFocusedComponent() const { return lastFocusedComponent; }
+  void setLastFocusedComponent(GWindow* w) { lastFocusedComponent = w; }
+
+  // Components are the children of a plain window; it counts none.
+  virtual int getComponentCount() const { return 0; }
+  // Throws GNoSuchComponentException for an index out of range.
+  virtual GWindow& getComponentByIndex(int index);
+  // The index of the component of that name (with case), or -1. The search
+  // starts where the last one stopped.
+  int getComponentIndex(const GString& id) const;
+  bool setComponentFocus(int index);
+  bool setComponentFocus(const GString& id);
+  // The nearest ancestor, not this window, that is a dialog panel.
+  GDialogPanel* getParentDialogPanel() const;
+
+protected:
+  void setDismissing(bool flag) { dismissing = flag; }
+
+private:
+  bool deliverDialogMessage(GDialogMessage& msg, const GString& traceText);
+
+public:
   // ---- The error check and debug texts ----
   // Logs the pending window-system error of this thread, if any, at the
   // production level; never throws.

@@ -1,0 +1,235 @@
+// GDialogFrame: construction, execution, size and position, and the modal
+// loop.
+
+#include "quor/gui/GDialogFrame.h"
+
+#include "quor/GProgram.h"
+#include "quor/exceptions/GExecuteDialogException.h"
+#include "quor/exceptions/GIllegalStateException.h"
+#include "quor/gui/GDialogPanel.h"
+#include "quor/gui/GFocusManager.h"
+#include "quor/primitives/GVArgs.h"
+#include "quor/resource/GDialogResource.h"
+#include "quor/sys/GSystem.h"
+#include "quor/util/GLog.h"
+
+namespace {
+
+GString FrameNameOf(const GDialogResource& resource)
+{
+  const GString& id = resource.getIDString();
+  return id.isEmpty() ? GString("UnnamedDialog") : id;
+}
+
+}  // namespace
+
+// A hidden system frame with a title bar and a dialog border and no client;
+// the top-level panel becomes its client.
+GDialogFrameSystemWindow::GDialogFrameSystemWindow()
+{
+  GWindow::InstallWindowSystemHooks();
+  ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER | FCF_NOBYTEALIGN;
+  systemFrame = WinCreateStdWindow(HWND_DESKTOP, WS_CLIPCHILDREN, &flags, nullptr, "", 0, 0, 0, nullptr);
+  if (systemFrame == NULLHANDLE)
+    gthrow_(GIllegalStateException("Internal error creating the dialog frame!"));
+}
+
+GDialogFrameSystemWindow::~GDialogFrameSystemWindow()
+{
+  (void)WinDestroyWindow(systemFrame);
+}
+
+// 1. Construction --------------------------------------------------------------
+
+GDialogFrame::GDialogFrame(GDialogMessageHandler* handler, const GDialogResource& resource)
+    : GWindow(FrameNameOf(resource), systemFrame, OPT_NATIVE_Y | OPT_DEFAULT_PAINT), dialogPos(resource.getPos()),
+      dialogSize(resource.getSize())
+{
+  setInsets(
+      GInsets(GSystem::GetSystemMetrics(GSystem::SMID_CYDLGFRAME) + GSystem::GetSystemMetrics(GSystem::SMID_CYTITLEBAR),
+              GSystem::GetSystemMetrics(GSystem::SMID_CXDLGFRAME), GSystem::GetSystemMetrics(GSystem::SMID_CYDLGFRAME),
+              GSystem::GetSystemMetrics(GSystem::SMID_CXDLGFRAME)));
+  setFocusManager(new GFocusManager(), true);
+  try {
+    new GDialogPanel(*this, resource.getIDString(), GString::Empty, handler, resource);
+  } catch (...) {
+    // The panel that failed is already gone; nothing else holds the frame.
+    setFocusManager(nullptr, false);
+    throw;
+  }
+}
+
+GDialogFrame::~GDialogFrame()
+{
+  setFocusManager(nullptr, false);
+  delete topLevelPanel;
+  topLevelPanel = nullptr;
+}
+
+GDialogPanel& GDialogFrame::getTopLevelPanel() const
+{
+  if (topLevelPanel == nullptr)
+    gthrow_(GIllegalStateException("No top-level panel"));
+  return *topLevelPanel;
+}
+
+void GDialogFrame::setFocusManager(GFocusManager* manager, bool autoDelete)
+{
+  if (autoDeleteFocusManager && focusManager != nullptr && focusManager != manager)
+    delete focusManager;
+  focusManager = manager;
+  autoDeleteFocusManager = autoDelete;
+}
+
+// 2. Execution -------------------------------------------------------------------
+
+const GString& GDialogFrame::execute(GWindow* owner, GObject* initArg)
+{
+  execute(owner, true, initArg);
+  return dismissArgument;
+}
+
+void GDialogFrame::execute(GWindow* owner, bool modal, GObject* initArg)
+{
+  GDialogPanel& panel = getTopLevelPanel();
+  dismissArgument = GString::Empty;
+  dlgDismissWasCalled = false;
+  dismissRequested = false;
+  dismissed = false;
+  wasActive = false;
+  executing = true;
+  this->modal = modal;
+  executionOwner = owner;
+  setOwnerWindow(owner != nullptr ? &owner->getTopLevelWindow() : nullptr, false);
+
+  setDialogSize(dialogSize.width, dialogSize.height);
+  setDialogPosition(static_cast<int>(panel.getCharWidth() * dialogPos.x),
+                    static_cast<int>(panel.getRowHeight() * dialogPos.y));
+
+  bool prepared;
+  try {
+    prepared = panel.prepareForExecution(initArg, &dismissRequested);
+  } catch (...) {
+    executing = false;
+    setOwnerWindow(nullptr, false);
+    throw;
+  }
+  if (!prepared) {
+    executing = false;
+    setOwnerWindow(nullptr, false);
+    gthrow_(GExecuteDialogException("Failed to execute the Dialog"));
+  }
+  (void)panel.sendDialogMessage(GDialogMessageHandler::GM_QUERYPROFILE);
+  if (dismissRequested)
+    return;
+
+  if (!stayInvisible)
+    setVisible(true);
+  if (notifiedFocusWindow != nullptr) {
+    notifiedFocusWindow->grabFocus(false);
+  } else if (!panel.activateNextEditableComponent(true)) {
+    (void)panel.activateNextEditableComponent(false);
+  }
+  const HWND frame = getHWND();
+  (void)WinSetWindowUShort(frame, QWS_FLAGS, USHORT(WinQueryWindowUShort(frame, QWS_FLAGS) & ~USHORT(FF_DLGDISMISSED)));
+  if (isVisible())
+    setActive(false);
+
+  if (!modal)
+    return;
+  runModalLoop();
+  executing = false;
+  GWindow* ownerTop = getOwnerWindow();
+  setOwnerWindow(nullptr, false);
+  if (wasActive && ownerTop != nullptr)
+    ownerTop->setActive(true);
+}
+
+void GDialogFrame::runModalLoop()
+{
+  GWindow* o = getOwnerWindow();
+  // A dialog over an owner that an outer dialog disabled leaves it disabled:
+  // only the outer loop gives it back.
+  const bool ownerWasEnabled = o != nullptr && o->isEnabled();
+  if (o != nullptr) {
+    o->addOwnedWindow(*this);
+    o->setEnabled(false, true);
+    if (dynamic_cast<GDialogFrame*>(o) != nullptr)
+      o->postMessage(GM_ASYNC_PAINT, MPFROMLONG(1));
+  }
+  struct OwnerRestore {
+    GWindow* owner;
+    bool enable;
+    GDialogFrame& frame;
+    ~OwnerRestore()
+    {
+      if (owner != nullptr) {
+        if (enable)
+          owner->setEnabled(true, false);
+        owner->removeModalDialog(frame);
+      }
+    }
+  } restore{o, ownerWasEnabled, *this};
+  const HAB hab = GetHAB();
+  QMSG qmsg;
+  while (!dismissRequested) {
+    if (!WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0)) {
+      // The dialog ends as cancelled, with its settings written, and every
+      // loop around this one, the program's included, ends on the quit too.
+      dismiss(GString::Empty);
+      (void)WinPostMsg(NULLHANDLE, WM_QUIT, 0, 0);
+      break;
+    }
+    (void)WinDispatchMsg(hab, &qmsg);
+  }
+}
+
+// 3. Size and position -------------------------------------------------------------
+
+void GDialogFrame::setDialogSize(double width, double height)
+{
+  dialogSize.set(width, height);
+  if (topLevelPanel == nullptr)
+    return;
+  const int w =
+      static_cast<int>(topLevelPanel->getCharWidth() * width) + 2 * GSystem::GetSystemMetrics(GSystem::SMID_CXDLGFRAME);
+  const int h = static_cast<int>(topLevelPanel->getRowHeight() * height) +
+                GSystem::GetSystemMetrics(GSystem::SMID_CYTITLEBAR) +
+                2 * GSystem::GetSystemMetrics(GSystem::SMID_CYDLGFRAME);
+  setWindowSize(w, h);
+}
+
+void GDialogFrame::setDialogPosition(int x, int y)
+{
+  GPoint origin(0, 0);
+  GDimension area = GSystem::GetScreenSize();
+  if (executionOwner != nullptr) {
+    origin = executionOwner->getWindowPosOnScreen();
+    area = executionOwner->getWindowSize();
+  }
+  if (x == 0 && y == 0) {
+    const GDimension size = getWindowSize();
+    x = origin.x + area.width / 2 - size.width / 2;
+    y = origin.y + area.height / 2 - size.height / 2;
+  } else {
+    x += origin.x;
+    y += origin.y;
+  }
+  setWindowPosOnScreen(x, y, true);
+  layout();
+}
+
+void GDialogFrame::setVisible(bool flag)
+{
+  GWindow::setVisible(flag);
+  if (flag)
+    updateWindow();
+}
+
+void GDialogFrame::layout()
+{
+  if (topLevelPanel == nullptr)
+    return;
+  const GRectangle inner = getInnerRect();
+  topLevelPanel->setWindowBounds(inner.x, inner.y, inner.width, inner.height);
+}

@@ -1,0 +1,105 @@
+#ifndef GDIALOGFRAME_H
+#define GDIALOGFRAME_H
+
+#include "quor/gui/GWindow.h"
+#include "quor/resource/GComponentPos.h"
+#include "quor/resource/GComponentSize.h"
+
+class GDialogPanel;
+class GDialogResource;
+class GFocusManager;
+
+// The top-level window of a dialog: a system dialog frame whose client is the
+// dialog's top-level panel. It holds what belongs to the dialog as a whole -
+// its place and size in character units, the focus record and Tab order,
+// whether it runs, and the argument it was dismissed with - and runs the
+// dialog's modal loop over its disabled owner.
+//
+// Contents: construction and execution (GDialogFrame.cpp) - dismissal,
+// closing and focus tracking (GDialogFrame-run.cpp).
+
+// The system frame of a dialog frame: made before the window object wraps
+// it and destroyed after the wrapper let it go.
+class GDialogFrameSystemWindow
+{
+protected:
+  HWND systemFrame;
+  GDialogFrameSystemWindow();
+  ~GDialogFrameSystemWindow();
+  GDialogFrameSystemWindow(const GDialogFrameSystemWindow&) = delete;
+  GDialogFrameSystemWindow& operator=(const GDialogFrameSystemWindow&) = delete;
+};
+
+class GDialogFrame : private GDialogFrameSystemWindow, public GWindow
+{
+private:
+  GWindow* executionOwner = nullptr;
+  GDialogPanel* topLevelPanel = nullptr;
+  GWindow* focusWindow = nullptr;
+  GWindow* notifiedFocusWindow = nullptr;
+  unsigned int focusChangeCount = 0;
+  GString dismissArgument;
+  bool dlgDismissWasCalled = false;
+  bool wasActive = false;
+  bool modal = false;
+  bool executing = false;
+  GComponentPos dialogPos;
+  GComponentSize dialogSize;
+  bool dismissRequested = true;
+  bool dismissed = false;
+  bool autoDeleteFocusManager = false;
+  GFocusManager* focusManager = nullptr;
+  bool stayInvisible = false;
+
+public:
+  // The frame is named by the resource's ID, "UnnamedDialog" without one.
+  GDialogFrame(GDialogMessageHandler* handler, const GDialogResource& resource);
+  virtual ~GDialogFrame() override;
+
+  // Runs the dialog modally over owner (may be null) and returns the
+  // argument it was dismissed with; empty when a WM_QUIT ended it.
+  const GString& execute(GWindow* owner, GObject* initArg = nullptr);
+  // A modeless execution returns after showing the frame.
+  void execute(GWindow* owner, bool modal, GObject* initArg);
+  virtual void dismiss(const GString& argument) override;
+  const GString& getDismissArgument() const { return dismissArgument; }
+  bool wasDismissCalled() const { return dlgDismissWasCalled; }
+
+  // Throws GIllegalStateException when the panel is gone.
+  GDialogPanel& getTopLevelPanel() const;
+  virtual bool isAlive() const override { return !dismissed; }
+  virtual bool isExecuting() const override { return executing; }
+  bool isModal() const { return modal; }
+  void setStayInvisible(bool flag) { stayInvisible = flag; }
+  void setFocusManager(GFocusManager* manager, bool autoDelete);
+  GFocusManager* getFocusManager() const { return focusManager; }
+
+  // Size in character units of the top-level panel; the position is in
+  // pixels from the owner's corner, (0, 0) centres the frame.
+  void setDialogSize(double width, double height);
+  const GComponentSize& getStoredDialogSize() const { return dialogSize; }
+  void setDialogPosition(int x, int y);
+
+  virtual void setVisible(bool flag = true) override;
+  // The top-level panel fills the frame inside its borders and title bar.
+  virtual void layout() override;
+  // The window of the dialog that last gained the focus.
+  virtual GWindow* getFocusedWindow() const override { return focusWindow; }
+  virtual bool onKeyDown(const GKeyMessage& key) override;
+
+  // The focus record: called by a window inside the dialog that gained the
+  // focus; tells the panels on the way GM_FOCUSLOSS and GM_FOCUSSET.
+  void trackFocusChange(GWindow& newFocus);
+
+protected:
+  // Esc and the system's close: GM_CLOSEWIN to the handler, else the escape
+  // push button.
+  virtual bool onClose() override;
+
+private:
+  friend class GDialogPanel;
+  void runModalLoop();
+  void setTopLevelPanel(GDialogPanel* panel) { topLevelPanel = panel; }
+};
+
+#endif

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "quor/gui/ControlFixture.h"
+#include "quor/gui/GMultiLineEditor.h"
+#include "quor/primitives/GVArgs.h"
+
+namespace {
+
+using guitest::Counting;
+
+class GMultiLineEditorTest : public guitest::ControlTest
+{};
+
+ULONG PeerStyle(const GMultiLineEditor& e)
+{
+  return WinQueryWindowULong(e.getPeer().getHWND(), QWL_STYLE);
+}
+
+TEST_F(GMultiLineEditorTest, SetAndAppendShowTheFirstCharacter)
+{
+  GMultiLineEditor mle("Text", "", *top);
+  place(mle, 120, 40);
+  GString text;
+  for (int i = 0; i < 40; i++)
+    text += GString("line %d\n", GVArgs(i));
+  mle.setText(text);
+  mle.getPeer().sendMessage(MLM_SETFIRSTCHAR, MPFROMLONG(100));
+  mle.setText("one\ntwo");
+  EXPECT_EQ(0, LONGFROMMR(mle.getPeer().sendMessage(MLM_QUERYFIRSTCHAR)));
+  EXPECT_STREQ("one\ntwo", mle.getText().cstring());
+  mle.getPeer().sendMessage(MLM_SETFIRSTCHAR, MPFROMLONG(4));
+  mle.appendText("\nthree");
+  EXPECT_EQ(0, LONGFROMMR(mle.getPeer().sendMessage(MLM_QUERYFIRSTCHAR)));
+  EXPECT_EQ(mle.getTextLength(), mle.getCursorPos());
+  EXPECT_EQ(13, mle.getTextLength());
+}
+
+TEST_F(GMultiLineEditorTest, CursorLineColumnAndLineText)
+{
+  GMultiLineEditor mle("Text", "", *top);
+  mle.setText("ab\ncdef\nghijkl\n");
+  struct {
+    int offset, line, column;
+  } cases[] = {{0, 0, 0}, {3, 1, 0}, {8, 2, 0}, {11, 2, 3}, {5, 1, 2}};
+  for (const auto& c : cases) {
+    mle.setSelection(c.offset, c.offset);
+    EXPECT_EQ(c.line, mle.getCursorLine()) << c.offset;
+    EXPECT_EQ(c.column, mle.getCursorColumn()) << c.offset;
+  }
+  // Whether the exported line keeps its line end is the control's affair.
+  GString line = mle.getLineText(1);
+  (void)line.stripTrailingLinefeeds();
+  EXPECT_STREQ("cdef", line.cstring());
+  EXPECT_STREQ("", mle.getLineText(99).cstring());
+  mle.setSelection(3, 7);
+  EXPECT_EQ(3, mle.getSelectionStart());
+  EXPECT_EQ(7, mle.getSelectionEnd());
+}
+
+TEST_F(GMultiLineEditorTest, ScrollBarsFollowWrapAndCompact)
+{
+  struct {
+    bool wordWrap, compact;
+    ULONG wanted, unwanted;
+  } cases[] = {
+      {false, false, MLS_VSCROLL | MLS_HSCROLL, MLS_WORDWRAP},
+      {true, false, MLS_VSCROLL | MLS_WORDWRAP, MLS_HSCROLL},
+      {false, true, 0, MLS_VSCROLL | MLS_HSCROLL},
+      {true, true, MLS_WORDWRAP, MLS_VSCROLL | MLS_HSCROLL},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    GMultiLineEditor editor(GString("N") + GString(char('0' + n++)), "", *top, WS_VISIBLE, 0, 0, c.wordWrap, true,
+                            false, false, c.compact);
+    EXPECT_EQ(c.wanted, PeerStyle(editor) & c.wanted) << n;
+    EXPECT_EQ(0u, PeerStyle(editor) & c.unwanted) << n;
+  }
+  GMultiLineEditor tabs("Tabs", "", *top, WS_VISIBLE, 0, 0, false, false, true, true);
+  EXPECT_EQ(ULONG(MLS_IGNORETAB | MLS_READONLY), PeerStyle(tabs) & (MLS_IGNORETAB | MLS_READONLY | MLS_BORDER));
+}
+
+TEST_F(GMultiLineEditorTest, PreferredSizeAndLimit)
+{
+  GMultiLineEditor mle("Text", "", *top);
+  EXPECT_EQ(32 * mle.getWidthOfString("x") + 8, mle.getPreferredWidth());
+  EXPECT_EQ(mle.getHeightOfString("X") + 12, mle.getPreferredHeight());
+  EXPECT_EQ(-1, LONG(LONGFROMMR(mle.getPeer().sendMessage(MLM_QUERYTEXTLIMIT))));
+  GMultiLineEditor limited("Limited", "", *top, WS_VISIBLE, 0, 5);
+  EXPECT_EQ(5, LONG(LONGFROMMR(limited.getPeer().sendMessage(MLM_QUERYTEXTLIMIT))));
+}
+
+TEST_F(GMultiLineEditorTest, EveryChangeOfTheControlIsReportedWithoutValue)
+{
+  Counting<GMultiLineEditor> mle("Text", "", *top);
+  EXPECT_TRUE(mle.hasOption(GWindow::OPT_EMPTY_CTRLCHANGED));
+  mle.setText("abc");
+  const int afterSet = mle.reports;
+  EXPECT_GE(afterSet, 1);
+  mle.changeValue("xyz", false);
+  EXPECT_EQ(afterSet, mle.reports);
+  EXPECT_STREQ("xyz", mle.queryValue().cstring());
+  mle.changeValue("uvw", true);
+  EXPECT_EQ(afterSet + 1, mle.reports);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "quor/exceptions/GArrayIndexOutOfBoundsException.h"
+#include "quor/exceptions/GIllegalArgumentException.h"
+#include "quor/gui/ControlFixture.h"
+#include "quor/gui/GTabbedPanel.h"
+
+namespace {
+
+using guitest::Counting;
+
+class GTabbedPanelTest : public guitest::ControlTest
+{};
+
+std::string MessageOf(const GException& e)
+{
+  return e.getMessage().cstring();
+}
+
+std::string StatusLine(const GTabbedPanel& t, int index)
+{
+  char text[128] = {0};
+  BOOKTEXT bt{text, sizeof text};
+  (void)t.getPeer().sendMessage(BKM_QUERYSTATUSLINETEXT, MPFROMLONG(t.getTab(index).getPageID()), MPFROMP(&bt));
+  return text;
+}
+
+// A tabbed panel with pages whose clients are plain windows inside it.
+class Pages
+{
+public:
+  Counting<GTabbedPanel> panel;
+  explicit Pages(GWindow& top, GTabbedPanel::TabsPos pos = GTabbedPanel::TOP) : panel("Tabs", "", top, WS_VISIBLE, pos)
+  {}
+  GWindow* add(const char* id, const char* text = "Text", const char* hint = "Hint")
+  {
+    GWindow* client = new GWindow(id, "", &panel.getPeer());
+    panel.addTab(id, text, hint, "", client, true);
+    return client;
+  }
+};
+
+TEST_F(GTabbedPanelTest, TabIDsAreUnique)
+{
+  Pages p(*top);
+  GWindow* first = p.add("one");
+  try {
+    GWindow second("second", "", &p.panel.getPeer());
+    p.panel.addTab("one", "Other", "", "", &second, false);
+    FAIL();
+  } catch (const GIllegalArgumentException& e) {
+    EXPECT_EQ("Tab-ID is already in use: \"one\"", MessageOf(e));
+  }
+  EXPECT_EQ(1, p.panel.getTabCount());
+  EXPECT_EQ(first, &p.panel.getTabPanel("one"));
+  EXPECT_EQ(first, &p.panel.getComponentByIndex(0));
+  EXPECT_EQ(first, &p.panel.getComponentByID("one"));
+  EXPECT_EQ(1, p.panel.getComponentCount());
+}
+
+TEST_F(GTabbedPanelTest, UnknownTabsAndBadIndexes)
+{
+  Pages p(*top);
+  p.add("one");
+  try {
+    (void)p.panel.getComponentByID("nine");
+    FAIL();
+  } catch (const GIllegalArgumentException& e) {
+    EXPECT_EQ("Unknown tab: \"nine\"", MessageOf(e));
+  }
+  EXPECT_THROW(p.panel.getTabPanel(1), GArrayIndexOutOfBoundsException);
+  EXPECT_THROW(p.panel.removeTab(-1), GArrayIndexOutOfBoundsException);
+  EXPECT_EQ(-1, p.panel.getTabIndex("nine"));
+  EXPECT_EQ(0, p.panel.getTabIndex("one"));
+}
+
+TEST_F(GTabbedPanelTest, HintEqualToTheTextLeavesTheStatusLineEmpty)
+{
+  Pages p(*top);
+  p.add("one", "Same", "Same");
+  p.add("two", "Text", "Other");
+  p.add("three", "Plain", "");
+  EXPECT_EQ("", StatusLine(p.panel, 0));
+  EXPECT_EQ("Other", StatusLine(p.panel, 1));
+  EXPECT_EQ("", StatusLine(p.panel, 2));
+  EXPECT_STREQ("", p.panel.getTab(0).getHint().cstring());
+}
+
+TEST_F(GTabbedPanelTest, ValueIsTheActivePage)
+{
+  Pages p(*top);
+  p.add("one");
+  p.add("two");
+  p.add("three");
+  const int before = p.panel.reports;
+  p.panel.changeValue("1", true);
+  EXPECT_EQ(1, p.panel.getActiveTabIndex());
+  EXPECT_STREQ("1", p.panel.queryValue().cstring());
+  EXPECT_EQ(before + 1, p.panel.reports);
+  try {
+    p.panel.changeValue("x", true);
+    FAIL();
+  } catch (const GIllegalArgumentException& e) {
+    EXPECT_EQ("x", MessageOf(e));
+  }
+  EXPECT_EQ(1, p.panel.getActiveTabIndex());
+  EXPECT_FALSE(p.panel.isInCtrlChangedFilter());
+  EXPECT_THROW(p.panel.changeValue("7", true), GArrayIndexOutOfBoundsException);
+  EXPECT_FALSE(p.panel.isInCtrlChangedFilter());
+}
+
+TEST_F(GTabbedPanelTest, PageTurnedByTheUserIsReportedOnce)
+{
+  Pages p(*top);
+  p.add("one");
+  p.add("two");
+  const int before = p.panel.reports;
+  (void)p.panel.getPeer().sendMessage(BKM_TURNTOPAGE, MPFROMLONG(p.panel.getTab(1).getPageID()), 0);
+  EXPECT_EQ(1, p.panel.getActiveTabIndex());
+  EXPECT_STREQ("1", p.panel.queryValue().cstring());
+  EXPECT_EQ(before + 1, p.panel.reports);
+}
+
+TEST_F(GTabbedPanelTest, RemovingTheActivePageKeepsTheIndex)
+{
+  Pages p(*top);
+  p.add("one");
+  p.add("two");
+  p.add("three");
+  p.panel.activateTab("two");
+  ASSERT_EQ(1, p.panel.getActiveTabIndex());
+  p.panel.removeTab(1);
+  EXPECT_EQ(1, p.panel.getActiveTabIndex());
+  EXPECT_EQ(2, p.panel.getTabCount());
+  EXPECT_EQ(-1, p.panel.getTabIndex("two"));
+  EXPECT_EQ(2, LONG(LONGFROMMR(p.panel.getPeer().sendMessage(BKM_QUERYPAGECOUNT, 0, 0))));
+}
+
+TEST_F(GTabbedPanelTest, TabsAtTheTopOrTheBottom)
+{
+  for (auto pos : {GTabbedPanel::TOP, GTabbedPanel::BOTTOM}) {
+    GTabbedPanel t(pos == GTabbedPanel::TOP ? "Top" : "Bottom", "", *top, WS_VISIBLE, pos);
+    const ULONG style = WinQueryWindowULong(t.getPeer().getHWND(), QWL_STYLE);
+    EXPECT_EQ(pos == GTabbedPanel::BOTTOM ? ULONG(BKS_MAJORTABBOTTOM) : ULONG(BKS_MAJORTABTOP),
+              style & (BKS_MAJORTABTOP | BKS_MAJORTABBOTTOM));
+    EXPECT_NE(0u, style & BKS_TABBEDDIALOG);
+    EXPECT_TRUE(t.isEmpty());
+  }
+}
+
+}  // namespace
