@@ -4,6 +4,7 @@
 #include "quor/gui/GFrameWindow.h"
 #include "quor/gui/GMenuCommandBag.h"
 #include "quor/primitives/GStringl.h"
+#include "quor/util/GKeyBag.h"
 #include "vorn/VornFilePanelSortOptions.h"
 #include "vorn/VornOptions.h"
 
@@ -33,6 +34,8 @@ private:
   GStringl strProcessCount;
   GStringl strThreadCount;
   GStringl strDriveFree;
+  // The texts of the information cells, by cell name.
+  GKeyBag<GString> cellTexts;
 
 public:
   explicit VornMainWindow(Vorn& vorn);
@@ -65,6 +68,8 @@ public:
   void updateCellConLineCurrent();
   void updateCellConLineCount();
   void updateCellDriveFree();
+  // The text a cell was last given; empty before.
+  GString getCellText(const char* cell) const;
 
   // ---- Commands ----
   void cmdCloseAndExit(GAbstractCommand* cmd = nullptr);
@@ -72,7 +77,8 @@ public:
 
   virtual bool executeAbstractCommand(GAbstractCommand* cmd) override;
 
-protected:
+  // The handlers, public so that the program object can run the timer once
+  // before the window shows.
   virtual bool onActivate() override;
   virtual bool onClose() override;
   virtual bool onKeyDown(const GKeyMessage& key) override;

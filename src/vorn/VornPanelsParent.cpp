@@ -5,6 +5,7 @@
 #include "quor/GProgram.h"
 #include "quor/gui/GBorderLayout.h"
 #include "quor/util/GSectionBag.h"
+#include "vorn/Vorn.h"
 #include "vorn/VornOptions.h"
 
 namespace {
@@ -17,8 +18,11 @@ constexpr int MaxShare = 1000;
 
 VornPanelsParent::PanelPlace::PanelPlace(VornPanelsParent& parent, const GString& name, const GString& constraints,
                                          bool left)
-    : GWindow(name, constraints, &parent, &parent, GWindowClass::GENERIC, WS_VISIBLE, OPT_NATIVE_Y), left(left)
-{}
+    : GWindow(name, constraints, &parent, &parent, GWindowClass::GENERIC, WS_VISIBLE, OPT_NATIVE_Y), left(left),
+      panel(*this, GBorderLayout::CENTER, VornOptions::FindOptions())
+{
+  setLayoutManager(new GBorderLayout(), true);
+}
 
 VornPanelsParent::PanelPlace::~PanelPlace() {}
 
@@ -51,11 +55,18 @@ int VornPanelsParent::getPreferredHeight() const
   return std::max(0, client->getWindowSize().height - consoleHeight);
 }
 
+void VornPanelsParent::setLeftPanelCurrent(bool left)
+{
+  curPanel = left ? 1 : 2;
+  if (Vorn* vorn = dynamic_cast<Vorn*>(GProgram::FindProgram()))
+    vorn->curPanel = left ? &getLeftPanel() : &getRightPanel();
+}
+
 void VornPanelsParent::queryProfile(const GString& section)
 {
   GSectionBag& ini = GProgram::GetProgram().getIniProperties();
   VornOptions& opt = VornOptions::GetOptions();
-  curPanel = ini.getInt(section, "CurPanel", curPanel) == 1 ? 1 : 2;
+  setLeftPanelCurrent(ini.getInt(section, "CurPanel", curPanel) == 1);
   opt.PanelsFullScreen = ini.getBool(section, "PanelsFullScreen", opt.PanelsFullScreen);
   opt.PanelsVisible = ini.getBool(section, "PanelsVisible", opt.PanelsVisible);
   opt.Panel1RelWidth = ini.getInt(section, "Panel1RelWidth", 0, MaxShare, opt.Panel1RelWidth);
