@@ -84,6 +84,13 @@ double OneRound(Display* dpy, const std::vector<std::string>& args)
   return result;
 }
 
+// Windows come and go while the bench looks at them; a window gone between
+// the listing and the query is no error of the bench.
+int IgnoreErrors(Display*, XErrorEvent*)
+{
+  return 0;
+}
+
 double Median(std::vector<double> v)
 {
   std::sort(v.begin(), v.end());
@@ -103,13 +110,14 @@ int main(int argc, char** argv)
   Display* dpy = XOpenDisplay(server.name().c_str());
   if (dpy == nullptr)
     return 1;
+  XSetErrorHandler(IgnoreErrors);
   support::TempDir home("vorn-first-frame");
   ::setenv("OS2_DISPLAY", "x11", 1);
   ::setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
   const std::string ini = (home / "vorn.ini").string();
   // -delIni: every start finds no settings, as on a fresh machine.
   const std::vector<std::string> ours = {TARVO_VORN, "-iniFile", ini, "-delIni"};
-  const std::vector<std::string> bare = {TARVO_FIRST_FRAME_BARE};
+  const std::vector<std::string> bare = {TARVO_FIRST_FRAME_BARE, "--stay"};
   const bool haveXmessage = xvfb::onPath("xmessage");
   const std::vector<std::string> xmessage = {"xmessage", "-geometry", "640x480+100+100",
                                              "Tarvo: the first frame of a window"};
