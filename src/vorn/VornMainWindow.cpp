@@ -9,6 +9,7 @@
 #include "quor/resource/GAbstractCommand.h"
 #include "vorn/Vorn.h"
 #include "vorn/VornCmdContainer.h"
+#include "vorn/VornFilePanel.h"
 #include "vorn/VornSubClient.h"
 
 namespace {
@@ -124,10 +125,8 @@ void VornMainWindow::ensureFocusOK()
   if (!vorn.isMainWindowUp())
     return;
   VornCmdContainer& console = client->getCmdContainer();
-  if (!console.isCommandLineVisible() && vorn.options.PanelsVisible) {
-    VornPanelsParent& panels = client->getPanelsParent();
-    GWindow& current = panels.isLeftPanelCurrent() ? panels.getLeftFrame() : panels.getRightFrame();
-    current.grabFocus(true);
+  if (!console.isCommandLineVisible() && vorn.options.PanelsVisible && vorn.curPanel != nullptr) {
+    vorn.curPanel->grabFocus(true);
     return;
   }
   console.getCmdLine().getEntry().grabFocus(true);
@@ -170,11 +169,48 @@ bool VornMainWindow::CheckSortOpt(const VornFilePanelSortOptions& sort, int key)
 void VornMainWindow::updateCommandStates()
 {
   const VornOptions& opt = vorn.options;
+  struct PanelCommands {
+    VornFilePanel* panel;
+    const char* modes[5];
+    const char* icons;
+    const char* sorts[6];
+  };
+  const PanelCommands panels[] = {
+      {vorn.leftPanel,
+       {"cmdLeftModeBrief", "cmdLeftModeWide", "cmdLeftModeFull", "cmdLeftModeInfo", "cmdLeftModeTree"},
+       "cmdLeftCycleIconTypes",
+       {"cmdLeftSortByTime", "cmdLeftSortByName", "cmdLeftSortByExtension", "cmdLeftSortByDate", "cmdLeftSortBySize",
+        "cmdLeftSortUnsorted"}},
+      {vorn.rightPanel,
+       {"cmdRightModeBrief", "cmdRightModeWide", "cmdRightModeFull", "cmdRightModeInfo", "cmdRightModeTree"},
+       "cmdRightCycleIconTypes",
+       {"cmdRightSortByTime", "cmdRightSortByName", "cmdRightSortByExtension", "cmdRightSortByDate",
+        "cmdRightSortBySize", "cmdRightSortUnsorted"}},
+  };
+  // The keys of the sort commands, in the order of their names above.
+  const int sortKeys[] = {VornFilePanelSortOptions::SORT_BY_TIME, VornFilePanelSortOptions::SORT_BY_NAME,
+                          VornFilePanelSortOptions::SORT_BY_EXTENSION, VornFilePanelSortOptions::SORT_BY_DATE,
+                          VornFilePanelSortOptions::SORT_BY_SIZE, VornFilePanelSortOptions::SORT_UNSORTED};
+  for (const PanelCommands& p : panels) {
+    if (p.panel == nullptr)
+      continue;
+    for (int mode = 0; mode < 5; mode++)
+      setCommandToggleState(p.modes[mode], p.panel->viewOptions.mode == mode);
+    setCommandToggleState(p.icons, p.panel->viewOptions.showIcons);
+  }
+  for (const PanelCommands& p : panels) {
+    if (p.panel == nullptr)
+      continue;
+    for (int i = 0; i < 6; i++)
+      setCommandToggleState(p.sorts[i], CheckSortOpt(p.panel->sortOptions, sortKeys[i]));
+  }
   setCommandToggleState("cmdToggleToolbar", getToolbar() != nullptr && isToolbarVisible());
   setCommandToggleState("cmdToggleKeybar", getKeybar() != nullptr && isKeybarVisible());
   setCommandToggleState("cmdToggleStatusbar", getStatusbar() != nullptr && isStatusbarVisible());
   setCommandToggleState("cmdToggleCommandLine", isCommandLineVisible());
   setCommandToggleState("cmdToggleFullScreen", opt.PanelsFullScreen);
+  if (vorn.curPanel != nullptr)
+    setCommandToggleState("cmdToggleHiddenFiles", vorn.curPanel->isShowHiddenFiles());
   setCommandToggleState("cmdToggleSaveOptionsOnExit", opt.saveOnExit.All);
   const char* const alwaysDisabled[] = {"cmdLeftModeTree",  "cmdProcessFilesByCommand",
                                         "cmdRightModeTree", "cmdHelpContents",

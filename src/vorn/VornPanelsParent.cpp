@@ -1,6 +1,7 @@
 #include "vorn/VornPanelsParent.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "quor/GProgram.h"
 #include "quor/gui/GBorderLayout.h"
@@ -72,9 +73,19 @@ void VornPanelsParent::queryProfile(const GString& section)
   opt.Panel1RelWidth = ini.getInt(section, "Panel1RelWidth", 0, MaxShare, opt.Panel1RelWidth);
   opt.Start5050 = ini.getBool(section, "Start5050", opt.Start5050);
   GWindow::queryProfile(section);
+  // Two info views side by side say nothing: the right panel shows its
+  // previous mode and keeps the info view as the previous one.
+  VornFilePanelViewOptions& left = getLeftPanel().viewOptions;
+  VornFilePanelViewOptions& right = getRightPanel().viewOptions;
+  if (left.mode == VornFilePanelViewOptions::VIEWMODE_INFO && right.mode == VornFilePanelViewOptions::VIEWMODE_INFO)
+    std::swap(right.mode, right.prevMode);
   if (opt.Start5050) {
     opt.Panel1RelWidth = 500;
     opt.ConsoleRelHeight = 500;
+  }
+  for (VornFilePanel* panel : {&getLeftPanel(), &getRightPanel()}) {
+    if (GString* font = panel->getFontNameSizePtr())
+      panel->setFontNameSize(*font);
   }
 }
 

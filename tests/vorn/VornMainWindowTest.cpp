@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "quor/primitives/GStringl.h"
 #include "vorn/VornCmdContainer.h"
+#include "vorn/VornFilePanel.h"
 #include "vorn/VornFixture.h"
 #include "vorn/VornMainWindow.h"
 #include "vorn/VornSubClient.h"
@@ -109,6 +111,55 @@ TEST_F(VornMainWindowTest, HiddenCommandLineAfterTheSettingsMeansFullScreen)
   vorn->getVornMainWindow().getClient().getCmdContainer().getCmdLine().setVisible(false);
   vorn->getVornMainWindow().queryProfile("MainWin");
   EXPECT_TRUE(vorn->options.PanelsFullScreen);
+}
+
+TEST_F(VornMainWindowTest, DeleteRunsTheDeleteCommandOnlyWithUseDelKeyAndTheCommandLineHidden)
+{
+  struct Case {
+    bool useDelKey;
+    bool cmdLineVisible;
+    bool runs;
+  } cases[] = {{true, false, true}, {false, false, false}, {true, true, false}};
+  for (const Case& c : cases) {
+    start();
+    VornMainWindow& mw = vorn->getVornMainWindow();
+    vorn->options.fileDel.useDelKey = c.useDelKey;
+    mw.getClient().getCmdContainer().getCmdLine().setVisible(c.cmdLineVisible);
+    mw.setVisible(true);
+    vorn->leftPanel->grabFocus(true);
+    pump();
+    toolkit.boxes.clear();
+    guitest::InjectKey(mw.getFrameHandle(), 0, VK_DELETE, 0x53);
+    pump();
+    bool ran = !toolkit.boxes.empty() && toolkit.boxes[0].message == GStringl("%Txt_Err_NotImplemented");
+    EXPECT_EQ(c.runs, ran) << c.useDelKey << " " << c.cmdLineVisible;
+    vorn.reset();
+  }
+}
+
+TEST_F(VornMainWindowTest, TwoInfoViewsFromTheSettingsLeaveTheRightPanelInItsPreviousMode)
+{
+  start();
+  VornPanelsParent& panels = vorn->getVornMainWindow().getClient().getPanelsParent();
+  panels.getLeftPanel().viewOptions.mode = VornFilePanelViewOptions::VIEWMODE_INFO;
+  panels.getRightPanel().viewOptions.mode = VornFilePanelViewOptions::VIEWMODE_INFO;
+  panels.getRightPanel().viewOptions.prevMode = VornFilePanelViewOptions::VIEWMODE_FULL;
+  panels.queryProfile("MainWin.Client.FilePanels");
+  EXPECT_EQ(VornFilePanelViewOptions::VIEWMODE_INFO, panels.getLeftPanel().viewOptions.mode);
+  EXPECT_EQ(VornFilePanelViewOptions::VIEWMODE_FULL, panels.getRightPanel().viewOptions.mode);
+  EXPECT_EQ(VornFilePanelViewOptions::VIEWMODE_INFO, panels.getRightPanel().viewOptions.prevMode);
+}
+
+TEST_F(VornMainWindowTest, CurPanelOfTheSettingsIsTheProgramsCurrentPanel)
+{
+  for (const char* value : {"2", "7", "1"}) {
+    writeSettings(std::string("[MainWin.Client.FilePanels]\nCurPanel=") + value + "\n");
+    start();
+    EXPECT_EQ(0, runToEnd());
+    VornFilePanel* expected = std::string(value) == "1" ? vorn->leftPanel : vorn->rightPanel;
+    EXPECT_EQ(expected, vorn->curPanel) << value;
+    vorn.reset();
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "quor/vfs/GVfsLocal.h"
 #include "vorn/VornConsoleMonitor.h"
 #include "vorn/VornDlgAbout.h"
+#include "vorn/VornFilePanel.h"
 #include "vorn/VornFixture.h"
 #include "vorn/VornMainWindow.h"
 
@@ -127,6 +128,17 @@ TEST_F(VornProgramTest, ConsoleLinesAreNumberedFromOneOnceTheWindowIsUp)
   ASSERT_EQ(2, monitor.getLinesCount());
   EXPECT_EQ(GString("00001: hello there"), monitor.getLine(0));
   EXPECT_EQ(GString("00002: again"), monitor.getLine(1));
+}
+
+TEST_F(VornProgramTest, StartSwitchesMoveThePanelsAfterTheirSettings)
+{
+  std::filesystem::create_directories(dir / "left");
+  std::filesystem::create_directories(dir / "right");
+  std::string commandLine = "-leftDir " + (dir / "left").string() + " -RIGHTDIR " + (dir / "right").string();
+  start(commandLine.c_str());
+  EXPECT_EQ(0, runToEnd());
+  EXPECT_EQ(Os2Path((dir / "left").string()), vorn->leftPanel->getCurrentSysDirectory(false));
+  EXPECT_EQ(Os2Path((dir / "right").string()), vorn->rightPanel->getCurrentSysDirectory(false));
 }
 
 TEST_F(VornProgramTest, VersionLineJoinsVersionAndBuildDate)
