@@ -141,6 +141,17 @@ TEST_F(VornProgramTest, StartSwitchesMoveThePanelsAfterTheirSettings)
   EXPECT_EQ(Os2Path((dir / "right").string()), vorn->rightPanel->getCurrentSysDirectory(false));
 }
 
+TEST_F(VornProgramTest, FreeSpaceIsOfTheOtherPanelWhileTheCurrentShowsTheInfoView)
+{
+  start();
+  vorn->curPanel = vorn->leftPanel;
+  EXPECT_EQ(&vorn->leftPanel->vfsStack.getRootVfs(), &vorn->getDriveFreeFileSystem());
+  vorn->leftPanel->viewOptions.mode = VornFilePanelViewOptions::VIEWMODE_INFO;
+  EXPECT_EQ(&vorn->rightPanel->vfsStack.getRootVfs(), &vorn->getDriveFreeFileSystem());
+  vorn->curPanel = vorn->rightPanel;
+  EXPECT_EQ(&vorn->rightPanel->vfsStack.getRootVfs(), &vorn->getDriveFreeFileSystem());
+}
+
 TEST_F(VornProgramTest, VersionLineJoinsVersionAndBuildDate)
 {
   start();
