@@ -6,7 +6,9 @@
 #include <string>
 
 #include "quor/exceptions/GIllegalArgumentException.h"
+#include "quor/GProgram.h"
 #include "quor/gui/GuiFixture.h"
+#include "quor/util/GSectionBag.h"
 
 namespace {
 
@@ -145,6 +147,31 @@ TEST_F(GStatusbarTest, WithClearHintImmediatelyAnEmptyHintRestoresTheCellsAtOnce
   EXPECT_FALSE(hintShown());
   EXPECT_FALSE(bar->isTimerStarted("ClearHint"));
   EXPECT_EQ(GString(""), bar->getHintText());
+}
+
+TEST_F(GStatusbarTest, TheProfileKeepsTheVisibilityAndForcedWritingStoresIt)
+{
+  GSectionBag& ini = GProgram::GetProgram().getIniProperties();
+  ini.putBool("Bar", "Visible", false);
+  bar->queryProfile("Bar");
+  EXPECT_FALSE(bar->isVisible());
+  bar->setVisible(true);
+  bar->writeProfile("Bar", true);
+  EXPECT_TRUE(ini.getBool("Bar", "Visible", false));
+  // Without a visible flag in the section the bar stays as it is.
+  bar->queryProfile("NoSuchSection");
+  EXPECT_TRUE(bar->isVisible());
+}
+
+TEST_F(GStatusbarTest, TheMainTextAndAFontReachEveryTextWindow)
+{
+  GStaticText& pos = text("Pos", GStatusbar::LEFT);
+  bar->setText("Ready");
+  EXPECT_EQ(GString("Ready"), bar->getMainText());
+  bar->setFontNameSize("10.Courier");
+  EXPECT_EQ(GString("10.Courier"), pos.getFontNameSize());
+  EXPECT_EQ(GString("10.Courier"), bar->getMainCell().getContentWindow().getFontNameSize());
+  EXPECT_EQ(GString("10.Courier"), bar->getHintCell().getContentWindow().getFontNameSize());
 }
 
 TEST_F(GStatusbarTest, AHiddenBarTakesNoRoom)
