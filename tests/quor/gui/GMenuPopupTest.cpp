@@ -50,7 +50,13 @@ const char* const Script = "Keys = acceltable(cmdOpen(key=VK_F3) cmdCopy(key=C c
                            "  item(id=cmdCopy text=\"Copy\")\n"
                            "  separator()\n"
                            "  popup(id=MoreMenu text=\"More\") (item(id=cmdCut text=\"Cut\"))\n"
-                           "  item(id=cmdPlain text=\"Plain\"))\n";
+                           "  item(id=cmdPlain text=\"Plain\")\n"
+                           "  item(id=cmdIcon text=\"Pic\" icon=TEST_MENU_ICON))\n"
+                           "TEST_MENU_ICON = icon(width=12 height=20 colorbits=4 pixels(\n"
+                           "  000000000000 000000000000 000000000000 000000000000 000000000000\n"
+                           "  000000000000 000000000000 000000000000 000000000000 000000000000\n"
+                           "  000000000000 000000000000 000000000000 000000000000 000000000000\n"
+                           "  000000000000 000000000000 000000000000 000000000000 000000000000))\n";
 
 TEST_F(GMenuPopupTest, AnOwnerDrawnItemMeasuresItsColumnsTextAndKey)
 {
@@ -60,6 +66,7 @@ TEST_F(GMenuPopupTest, AnOwnerDrawnItemMeasuresItsColumnsTextAndKey)
   const GDimension open = g.getTextDim("Open");
   const GDimension more = g.getTextDim("More");
   const GDimension plain = g.getTextDim("Plain");
+  const GDimension pic = g.getTextDim("Pic");
   struct Case {
     int index;
     int width, height;
@@ -69,6 +76,8 @@ TEST_F(GMenuPopupTest, AnOwnerDrawnItemMeasuresItsColumnsTextAndKey)
       // The submenu arrow adds its width.
       {3, 11 + more.width + 12 + 5 + 4, std::max(7, more.height) + 2},
       {4, 11 + plain.width + 12 + 4, std::max(7, plain.height) + 2},
+      // The item's own icon adds its column and may set the height.
+      {5, 11 + 14 + pic.width + 12 + 4, std::max(20, pic.height) + 2},
   };
   for (const Case& c : cases) {
     const GDimension d = menu->measureItem(g, menu->getItem(c.index));
@@ -153,6 +162,29 @@ TEST_F(GMenuPopupTest, PaintedItemsTakeTheirColoursFromTheMenuColoursOfTheSystem
     // The key text is DarkGray in every state.
     EXPECT_GT(keyPels, 0) << c.what;
   }
+}
+
+TEST_F(GMenuPopupTest, TheItemsIconStandsInItsColumnAfterTheTickColumn)
+{
+  compile(Script);
+  auto menu = build("M", true, false);
+  GWindow& w = menu->getTheWindow();
+  GGraphics screen(w);
+  GBitmap bitmap(screen, 120, 24, 0);
+  GGraphics g(bitmap, w, screen.getHandle());
+  menu->paintItem(g, menu->getItem(5), GRectangle(2, 0, 116, 24), false, false, false);
+  auto pel = [&](int x, int y) {
+    const POINTL pt = {x, y};
+    return GpiQueryPel(g.getHandle(), &pt);
+  };
+  const LONG back = sys(SYSCLR_MENU);
+  // The tick column is 16 wide plus 2; the icon, 12 x 20, is centred.
+  EXPECT_EQ(back, pel(2 + 17, 12));
+  EXPECT_EQ(0x000000, pel(2 + 18, 12));
+  EXPECT_EQ(0x000000, pel(2 + 29, 2));
+  EXPECT_EQ(0x000000, pel(2 + 29, 21));
+  EXPECT_EQ(back, pel(2 + 29, 1));
+  EXPECT_EQ(back, pel(2 + 30, 12));
 }
 
 TEST_F(GMenuPopupTest, AFancyPopupPaintsItsFrameAndTheHighlightOfTheSelectedItem)
