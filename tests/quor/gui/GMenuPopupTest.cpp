@@ -164,6 +164,44 @@ TEST_F(GMenuPopupTest, PaintedItemsTakeTheirColoursFromTheMenuColoursOfTheSystem
   }
 }
 
+TEST_F(GMenuPopupTest, TheOwnerMeasuresOnlyLiveItemsOfLibraryMenusAndClearsTheStateBits)
+{
+  compile(Script);
+  auto menu = build("M", true, false);
+  const GMenuPopupItem& open = menu->getItem(0);
+  const HWND hwnd = owner->getHWND();
+  struct Case {
+    const char* what;
+    USHORT windowID;
+    LONG id;
+    uintptr_t handle;
+    bool measured;
+  } cases[] = {
+      {"a live item", FID_MENU, open.getID(), reinterpret_cast<uintptr_t>(&open), true},
+      {"another item's ID", FID_MENU, menu->getItem(1).getID(), reinterpret_cast<uintptr_t>(&open), false},
+      {"an address that is no item", FID_MENU, open.getID(), uintptr_t(0x1234), false},
+      {"no ID", FID_MENU, 0, reinterpret_cast<uintptr_t>(&open), false},
+      {"another control", 7, open.getID(), reinterpret_cast<uintptr_t>(&open), false},
+  };
+  for (const Case& c : cases) {
+    OWNERITEM oi = {};
+    oi.hwnd = menu->getTheWindow().getHWND();
+    oi.idItem = c.id;
+    oi.hItem = c.handle;
+    (void)WinSendMsg(hwnd, WM_MEASUREITEM, MPFROMSHORT(c.windowID), MPFROMP(&oi));
+    EXPECT_EQ(c.measured, oi.rclItem.xRight > 0) << c.what;
+    if (c.windowID != FID_MENU)
+      continue;
+    oi.hps = WinGetPS(oi.hwnd);
+    oi.rclItem = RECTL{0, 0, 100, 20};
+    oi.fsAttribute = oi.fsAttributeOld = MIA_HILITED | MIA_CHECKED;
+    EXPECT_EQ(1, LONGFROMMR(WinSendMsg(hwnd, WM_DRAWITEM, MPFROMSHORT(c.windowID), MPFROMP(&oi)))) << c.what;
+    EXPECT_EQ(0u, oi.fsAttribute & 0xF000u) << c.what;
+    EXPECT_EQ(oi.fsAttribute, oi.fsAttributeOld) << c.what;
+    (void)WinReleasePS(oi.hps);
+  }
+}
+
 TEST_F(GMenuPopupTest, TheItemsIconStandsInItsColumnAfterTheTickColumn)
 {
   compile(Script);
