@@ -11,6 +11,7 @@
 #include "quor/exceptions/GIllegalArgumentException.h"
 #include "quor/exceptions/GIllegalStateException.h"
 #include "quor/gui/GCommandMap.h"
+#include "quor/gui/GMenu.h"
 #include "quor/gui/GWindow-private.h"
 #include "quor/gui/GWindow.h"
 #include "quor/gui/event/GKeyMessage.h"
@@ -96,11 +97,13 @@ bool GWindow::captureMouse(bool capture)
   if (!capture) {
     if (!mouseCaptured)
       return false;
-    (void)WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+    // Another window may have taken the capture since; it keeps it.
+    if (hwnd != NULLHANDLE && WinQueryCapture(HWND_DESKTOP) == hwnd)
+      (void)WinSetCapture(HWND_DESKTOP, NULLHANDLE);
     mouseCaptured = false;
     return true;
   }
-  if (mouseCaptured)
+  if (mouseCaptured && WinQueryCapture(HWND_DESKTOP) == hwnd)
     return true;
   mouseCaptured = WinSetCapture(HWND_DESKTOP, hwnd) != FALSE;
   return mouseCaptured;
@@ -314,6 +317,8 @@ void GWindow::postCommand(const GAbstractCommand* cmd)
 
 bool GWindow::onCommand(int id)
 {
+  if (popupMenu != nullptr && executeAbstractCommand(popupMenu->getCommand(id)))
+    return true;
   if (menuCommandMap != nullptr && executeAbstractCommand(menuCommandMap->getCommand(id)))
     return true;
   if (parent != nullptr)

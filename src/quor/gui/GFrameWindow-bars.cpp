@@ -1,0 +1,129 @@
+// The frame's bars: tool bar, key bar and status bar, the menu bar in the
+// system frame, and the status-bar texts.
+
+#include "quor/gui/GFrameWindow.h"
+#include "quor/gui/GMenu.h"
+// The tool bar's header leaves its element type to the includer.
+#include "quor/gui/GToolbarElement.h"
+#include "quor/gui/GToolbar.h"
+#include "quor/resource/GMenuResource.h"
+#include "quor/resource/GResourceTable.h"
+
+GWindow* GFrameWindow::toolbarWindow() const
+{
+  return toolbar;
+}
+
+GWindow* GFrameWindow::keybarWindow() const
+{
+  return nullptr;
+}
+
+GWindow* GFrameWindow::statusbarWindow() const
+{
+  return nullptr;
+}
+
+void GFrameWindow::destroyBars()
+{
+  delete menubar;
+  menubar = nullptr;
+  delete toolbar;
+  toolbar = nullptr;
+}
+
+void GFrameWindow::setToolbar(const GString& toolbarID, const GString& name)
+{
+  // A frame gets its tool bar once; a second one would take the same name.
+  if (toolbar != nullptr)
+    return;
+  toolbar = new GToolbar(name, GString::Empty, *this, toolbarID);
+}
+
+void GFrameWindow::setKeybarVisible(bool)
+{
+  layout();
+  ensureFocusOK();
+}
+
+void GFrameWindow::setStatusbarVisible(bool)
+{
+  layout();
+  ensureFocusOK();
+}
+
+void GFrameWindow::setToolbarVisible(bool visible)
+{
+  if (toolbar == nullptr)
+    return;
+  toolbar->setVisibleFlag(visible);
+  layout();
+  ensureFocusOK();
+}
+
+bool GFrameWindow::isKeybarVisible() const
+{
+  return false;
+}
+
+bool GFrameWindow::isStatusbarVisible() const
+{
+  return false;
+}
+
+bool GFrameWindow::isToolbarVisible() const
+{
+  return toolbar != nullptr && toolbar->isVisibleFlag();
+}
+
+int GFrameWindow::getKeybarHeight() const
+{
+  return 0;
+}
+
+void GFrameWindow::setMenubar(const GString& menuID, bool useFancyMenus, bool autoMnemonics)
+{
+  GResourceTable* table = getResourceTable();
+  const GMenuResource* resource = table != nullptr ? table->getMenuResource(menuID) : nullptr;
+  if (resource == nullptr)
+    return;
+  removeMenubar();
+  menubar = new GMenu("MenuBar", GString::Empty, this, resource, useFancyMenus, true, autoMnemonics);
+  const HWND menu = menubar->getTheWindow().getHWND();
+  GWindow& frame = getFrameWindow();
+  (void)WinSetParent(menu, frame.getHWND(), TRUE);
+  (void)WinSetOwner(menu, frame.getHWND());
+  (void)frame.sendMessage(WM_UPDATEFRAME, MPFROMLONG(FCF_MENU), 0);
+}
+
+void GFrameWindow::removeMenubar()
+{
+  const HWND menu = WinWindowFromID(getFrameWindow().getHWND(), FID_MENU);
+  if (menu != NULLHANDLE) {
+    (void)WinSetParent(menu, HWND_OBJECT, TRUE);
+    (void)WinSetOwner(menu, HWND_OBJECT);
+  }
+  // Also when the frame holds no menu window any more: the next menu bar
+  // would otherwise take the pointer and leak this one.
+  delete menubar;
+  menubar = nullptr;
+}
+
+void GFrameWindow::startMenubarMode(const GString& commandID)
+{
+  if (menubar == nullptr)
+    return;
+  const int id = menubar->getCommandMapID(commandID);
+  if (id <= 0)
+    return;
+  const HWND menu = WinWindowFromID(getFrameWindow().getHWND(), FID_MENU);
+  (void)WinSendMsg(menu, MM_SELECTITEM, MPFROM2SHORT(id, TRUE), 0);
+}
+
+void GFrameWindow::setStatusbarText(const GString&) {}
+
+void GFrameWindow::setStatusbarHint(const GString&) {}
+
+void GFrameWindow::pushStatusbarText(const GString&) {}
+
+void GFrameWindow::popStatusbarText() {}
