@@ -170,6 +170,9 @@ TEST_F(GMessageBoxTest, TheMessageAndTheLabelsAreShownAsTheyStand)
   EXPECT_EQ(data, box.getButtonText(0));
   GWindow& button = box.getDialog().getTopLevelPanel().getComponentByID(data);
   EXPECT_NE(nullptr, dynamic_cast<GPushButton*>(&button));
+
+  GMessageBox mono(GMessageBox::TYPE_INFO, "Columns", "", "O", true);
+  EXPECT_EQ(GString("8.Courier"), mono.getDialog().getTopLevelPanel().getComponentByID("Txt").getFontNameSize());
 }
 
 TEST_F(GMessageBoxTest, ShowAnswersThePressedButton)
