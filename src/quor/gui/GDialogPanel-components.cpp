@@ -161,9 +161,9 @@ GWindow* NewStaticText(GDialogPanel& panel, const GComponentParams& p, const GSt
 
 GWindow* NewPushButton(GDialogPanel& panel, const GComponentParams& p, const GString& id)
 {
-  auto* b = new GPushButton(id, p.getConstraints(), &panel.getClientArea(), 0, 0, p.params.getString("ICON"),
-                            Given(p, "DEFAULT"), Given(p, "NOFOCUSPAINT"), GPushButton::IP_LEFT,
-                            Given(p, "NOBOLDBORDER"), !Given(p, "NOHOTKEY"));
+  auto* b =
+      new GPushButton(id, p.getConstraints(), &panel.getClientArea(), 0, 0, Param(p, "ICON"), Given(p, "DEFAULT"),
+                      Given(p, "NOFOCUSPAINT"), GPushButton::IP_LEFT, Given(p, "NOBOLDBORDER"), !Given(p, "NOHOTKEY"));
   if (Given(p, "DEFAULT"))
     panel.setDefaultPushButton(b);
   if (Given(p, "ESCAPE"))
@@ -191,7 +191,7 @@ GWindow* NewGroupBox(GDialogPanel& panel, const GComponentParams& p, const GStri
 
 GWindow* NewStaticIcon(GDialogPanel& panel, const GComponentParams& p, const GString& id)
 {
-  return new GStaticIcon(id, p.getConstraints(), &panel.getClientArea(), p.params.getString("ICON"), 0, 0);
+  return new GStaticIcon(id, p.getConstraints(), &panel.getClientArea(), Param(p, "ICON"), 0, 0);
 }
 
 // Creates the component window as a child of the client area, named id; null
