@@ -7,6 +7,7 @@
 #include "os2/lxtest.h"
 #include "quor/exceptions/GArrayIndexOutOfBoundsException.h"
 #include "quor/gui/ControlFixture.h"
+#include "quor/gui/DialogFixture.h"
 #include "quor/gui/GListBox.h"
 
 namespace {
@@ -290,6 +291,45 @@ TEST_F(GListBoxTest, DoubleClickTellsTheListenersButEnterDoesNot)
   EXPECT_EQ(1, list.getSelectedIndex());
   ASSERT_FALSE(rec.events.empty());
   EXPECT_EQ("dblclick:1", rec.events.back());
+}
+
+}  // namespace
+
+namespace {
+
+class GListBoxInDialogTest : public dialogtest::DialogTest
+{
+protected:
+  void SetUp() override
+  {
+    DialogTest::SetUp();
+    addResources("DlgList = dialog(width=40 height=12)()\n");
+  }
+};
+
+TEST_F(GListBoxInDialogTest, DoubleClickIsADialogMessageAndSelectionAValueChange)
+{
+  GDialogFrame frame(&handler, resource("DlgList"));
+  GDialogPanel& panel = frame.getTopLevelPanel();
+  GListBox list("Files", "", panel.getClientArea());
+  list.setWindowBounds(5, 5, 150, 100);
+  Fill(list, {"one", "two", "three"});
+  frame.execute(nullptr, false, nullptr);
+  pump();
+  log.clear();
+  list.setSelectedIndex(2);
+  pump();
+  (void)list.sendMessage(WM_CONTROL, MPFROM2SHORT(list.getPeer().getWindowID(), LN_ENTER),
+                         MPFROMHWND(list.getPeer().getHWND()));
+  pump();
+  const std::vector<std::string> wanted = {"DlgList:GM_CTRLCHANGED Files|2", "DlgList:GM_LISTBOX_DBLCLICK Files|2"};
+  std::vector<std::string> got;
+  for (const std::string& line : log)
+    if (line.find("GM_FOCUS") == std::string::npos)
+      got.push_back(line);
+  EXPECT_EQ(wanted, got);
+  frame.dismiss("");
+  pump();
 }
 
 }  // namespace

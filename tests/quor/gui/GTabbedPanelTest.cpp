@@ -4,7 +4,10 @@
 
 #include "quor/exceptions/GArrayIndexOutOfBoundsException.h"
 #include "quor/exceptions/GIllegalArgumentException.h"
+#include "quor/exceptions/GAddComponentException.h"
+#include "quor/exceptions/GNoSuchResourceException.h"
 #include "quor/gui/ControlFixture.h"
+#include "quor/gui/DialogFixture.h"
 #include "quor/gui/GTabbedPanel.h"
 
 namespace {
@@ -148,6 +151,49 @@ TEST_F(GTabbedPanelTest, TabsAtTheTopOrTheBottom)
     EXPECT_NE(0u, style & BKS_TABBEDDIALOG);
     EXPECT_TRUE(t.isEmpty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+class GTabbedPanelInDialogTest : public dialogtest::DialogTest
+{
+protected:
+  void SetUp() override
+  {
+    DialogTest::SetUp();
+    addResources("DlgBook = dialog(width=50 height=20)()\n"
+                 "DlgPage = dialog(text=\"Page text\" width=40 height=10)()\n");
+  }
+};
+
+TEST_F(GTabbedPanelInDialogTest, DialogTabsAreNestedPanels)
+{
+  GDialogFrame frame(&handler, resource("DlgBook"));
+  GDialogPanel& panel = frame.getTopLevelPanel();
+  GTabbedPanel book("Book", "", panel.getClientArea());
+  GDialogPanel& page = book.addDialogTab("DlgPage", nullptr, "", "", "");
+  EXPECT_STREQ("DlgPage", page.getName().cstring());
+  EXPECT_EQ(0, book.getTabIndex("DlgPage"));
+  EXPECT_STREQ("Page text", book.getTab(0).getText().cstring());
+  EXPECT_EQ(&page, &book.getComponentByID("DlgPage"));
+  GDialogPanel& named = book.addDialogTab("DlgPage", nullptr, "Second", "Tab", "");
+  EXPECT_STREQ("Second", named.getName().cstring());
+  EXPECT_STREQ("Tab", book.getTab(1).getText().cstring());
+  try {
+    (void)book.addDialogTab("DlgNone", nullptr, "", "", "");
+    FAIL();
+  } catch (const GNoSuchResourceException& e) {
+    EXPECT_EQ("No such dialog resource: \"DlgNone\"", MessageOf(e));
+  }
+  try {
+    (void)book.addDialogTab("DlgPage", nullptr, "Second", "", "");
+    FAIL();
+  } catch (const GAddComponentException& e) {
+    EXPECT_EQ("Error adding tab: \"DlgPage\". Message is: Tab-ID is already in use: \"Second\"", MessageOf(e));
+  }
+  EXPECT_EQ(2, book.getTabCount());
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "quor/GProgram.h"
+#include <algorithm>
+
 #include "quor/gui/ControlFixture.h"
+#include "quor/gui/DialogFixture.h"
 #include "quor/gui/GTextEntry.h"
 #include "quor/util/GSectionBag.h"
 
@@ -157,6 +160,55 @@ TEST_F(GTextEntryTest, ProfileKeepsTheStateColoursUnlessSwitchedOff)
     entry.writeProfile("Off2", true);
     EXPECT_TRUE(ini.getString("Off2", GTextEntry::PrfItemName_FrgColorEnabled, "").isEmpty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr const char* EntryScript = "DlgEntries = dialog(width=40 height=10)()\n";
+
+class GTextEntryInDialogTest : public dialogtest::DialogTest
+{
+protected:
+  void SetUp() override
+  {
+    DialogTest::SetUp();
+    addResources(EntryScript);
+  }
+};
+
+TEST_F(GTextEntryInDialogTest, ArrowsMoveTheCaretSidewaysAndTheFocusUpAndDown)
+{
+  GDialogFrame frame(&handler, resource("DlgEntries"));
+  GDialogPanel& panel = frame.getTopLevelPanel();
+  GTextEntry first("First", "", panel.getClientArea());
+  GTextEntry second("Second", "", panel.getClientArea());
+  first.setWindowBounds(5, 5, 150, 24);
+  second.setWindowBounds(5, 40, 150, 24);
+  first.changeValue("abcdef", false);
+  frame.execute(nullptr, false, nullptr);
+  pump();
+  ASSERT_TRUE(first.containsFocusedWindow());
+  EXPECT_EQ(0, first.getSelectionStart());
+  EXPECT_EQ(6, first.getSelectionEnd());
+  const HWND topHwnd = frame.getHWND();
+  // The whole text is selected; Right collapses the selection at its end
+  // and Left moves one character back, inside the entry.
+  pressKey(topHwnd, VK_RIGHT, 0x64);
+  pressKey(topHwnd, VK_LEFT, 0x63);
+  pump();
+  EXPECT_TRUE(first.containsFocusedWindow());
+  EXPECT_EQ(5, first.getSelectionStart());
+  EXPECT_EQ(5, first.getSelectionEnd());
+  pressKey(topHwnd, VK_DOWN, 0x66);
+  EXPECT_TRUE(pumpUntil([&] { return second.containsFocusedWindow(); }));
+  log.clear();
+  second.changeValue("typed", true);
+  pump();
+  EXPECT_NE(std::find(log.begin(), log.end(), "DlgEntries:GM_CTRLCHANGED Second|typed"), log.end());
+  frame.dismiss("");
+  pump();
 }
 
 }  // namespace
