@@ -333,3 +333,17 @@ TEST_F(GListBoxInDialogTest, DoubleClickIsADialogMessageAndSelectionAValueChange
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GListBoxInDialogTest, ADialogCreatesListsFromTheScript)
+{
+  GDialogFrame frame(&handler, resource("DlgList"));
+  GDialogPanel& panel = frame.getTopLevelPanel();
+  GListBox& single = dynamic_cast<GListBox&>(panel.addComponent("listbox(id=A)"));
+  GListBox& multi = dynamic_cast<GListBox&>(panel.addComponent("listbox(id=B MULTISEL)"));
+  EXPECT_FALSE(single.isMultipleSelection());
+  EXPECT_TRUE(multi.isMultipleSelection());
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "quor/gui/ControlFixture.h"
+#include "quor/gui/DialogFixture.h"
 #include "quor/gui/GMultiLineEditor.h"
 #include "quor/primitives/GVArgs.h"
 
@@ -101,6 +102,47 @@ TEST_F(GMultiLineEditorTest, EveryChangeOfTheControlIsReportedWithoutValue)
   EXPECT_STREQ("xyz", mle.queryValue().cstring());
   mle.changeValue("uvw", true);
   EXPECT_EQ(afterSet + 1, mle.reports);
+}
+
+}  // namespace
+
+namespace {
+
+class GMultiLineEditorInDialogTest : public dialogtest::DialogTest
+{
+protected:
+  void SetUp() override
+  {
+    DialogTest::SetUp();
+    addResources("DlgText = dialog(width=40 height=10)()\n");
+  }
+};
+
+TEST_F(GMultiLineEditorInDialogTest, ADialogCreatesEditorsFromTheScript)
+{
+  GDialogFrame frame(&handler, resource("DlgText"));
+  GDialogPanel& panel = frame.getTopLevelPanel();
+  struct {
+    const char* definition;
+    LONG limit;
+    ULONG style;
+    const char* font;
+  } cases[] = {
+      {"multilineedit(id=A)", 1024, MLS_BORDER | MLS_HSCROLL | MLS_IGNORETAB, nullptr},
+      {"multilineedit(id=B WORDWRAP NOBORDER READONLY MAXTEXT=7 FONT=helv)", 7,
+       MLS_WORDWRAP | MLS_READONLY | MLS_IGNORETAB, "9.WarpSans"},
+      {"multilineedit(id=C FONT=Courier)", 1024, MLS_BORDER | MLS_HSCROLL | MLS_IGNORETAB, "11.System VIO"},
+  };
+  const ULONG mask = MLS_BORDER | MLS_HSCROLL | MLS_WORDWRAP | MLS_READONLY | MLS_IGNORETAB;
+  for (const auto& c : cases) {
+    GMultiLineEditor* e = dynamic_cast<GMultiLineEditor*>(&panel.addComponent(c.definition));
+    ASSERT_NE(nullptr, e) << c.definition;
+    EXPECT_EQ(c.limit, LONG(LONGFROMMR(e->getPeer().sendMessage(MLM_QUERYTEXTLIMIT)))) << c.definition;
+    EXPECT_EQ(c.style, WinQueryWindowULong(e->getPeer().getHWND(), QWL_STYLE) & mask) << c.definition;
+    EXPECT_TRUE(e->isTabMovesFocus());
+    EXPECT_STREQ(c.font != nullptr ? c.font : panel.getFontNameSize().cstring(), e->getFontNameSize().cstring())
+        << c.definition;
+  }
 }
 
 }  // namespace

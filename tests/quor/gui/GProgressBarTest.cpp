@@ -2,6 +2,7 @@
 
 #include "os2/lxtest.h"
 #include "quor/gui/ControlFixture.h"
+#include "quor/gui/DialogFixture.h"
 #include "quor/gui/GProgressBar.h"
 
 namespace {
@@ -97,6 +98,44 @@ TEST_F(GProgressBarTest, PaintsTheShareFromTheLeftOrTheBottom)
   EXPECT_EQ(Fg, LxQueryPresentedPel(v, 5, 1));
   EXPECT_EQ(Fg, LxQueryPresentedPel(v, 5, 10));
   EXPECT_EQ(Bg, LxQueryPresentedPel(v, 5, 11));
+}
+
+}  // namespace
+
+namespace {
+
+class GProgressBarInDialogTest : public dialogtest::DialogTest
+{
+protected:
+  void SetUp() override
+  {
+    DialogTest::SetUp();
+    addResources("DlgBar = dialog(width=40 height=10)()\n");
+  }
+};
+
+TEST_F(GProgressBarInDialogTest, ADialogCreatesBarsFromTheScript)
+{
+  GDialogFrame frame(&handler, resource("DlgBar"));
+  GDialogPanel& panel = frame.getTopLevelPanel();
+  struct {
+    const char* definition;
+    int minimum, maximum, current;
+    bool horizontal;
+  } cases[] = {
+      {"progressbar(id=A)", 0, 100, 0, true},
+      {"progressbar(id=B MINVALUE=10 MAXVALUE=20 text=\"15\" VERTICAL)", 10, 20, 15, false},
+      {"progressbar(id=C text=\"0x20\")", 0, 100, 32, true},
+      {"progressbar(id=D text=\"lots\")", 0, 100, 0, true},
+  };
+  for (const auto& c : cases) {
+    GProgressBar* b = dynamic_cast<GProgressBar*>(&panel.addComponent(c.definition));
+    ASSERT_NE(nullptr, b) << c.definition;
+    EXPECT_EQ(c.minimum, b->getMinValue()) << c.definition;
+    EXPECT_EQ(c.maximum, b->getMaxValue()) << c.definition;
+    EXPECT_EQ(c.current, b->getCurrentValue()) << c.definition;
+    EXPECT_EQ(c.horizontal, b->isHorizontal()) << c.definition;
+  }
 }
 
 }  // namespace

@@ -197,3 +197,25 @@ TEST_F(GTabbedPanelInDialogTest, DialogTabsAreNestedPanels)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GTabbedPanelInDialogTest, ADialogCreatesTabbedPanelsFromTheScript)
+{
+  GDialogFrame frame(&handler, resource("DlgBook"));
+  GDialogPanel& panel = frame.getTopLevelPanel();
+  GTabbedPanel& book = dynamic_cast<GTabbedPanel&>(panel.addComponent(
+      "tabbedpanel(id=Book BOTTOM TAB1=DlgPage ID1=First TEXT1=\"One\" TAB2=DlgPage HINT2=\"Help\")"));
+  EXPECT_NE(0u, WinQueryWindowULong(book.getPeer().getHWND(), QWL_STYLE) & BKS_MAJORTABBOTTOM);
+  ASSERT_EQ(2, book.getTabCount());
+  EXPECT_STREQ("First", book.getTab(0).getID().cstring());
+  EXPECT_STREQ("One", book.getTab(0).getText().cstring());
+  EXPECT_STREQ("DlgPage", book.getTab(1).getID().cstring());
+  EXPECT_STREQ("Page text", book.getTab(1).getText().cstring());
+  EXPECT_STREQ("Help", book.getTab(1).getHint().cstring());
+  GTabbedPanel& plain = dynamic_cast<GTabbedPanel&>(panel.addComponent("tabbedpanel(id=Plain)"));
+  EXPECT_NE(0u, WinQueryWindowULong(plain.getPeer().getHWND(), QWL_STYLE) & BKS_MAJORTABTOP);
+  EXPECT_TRUE(plain.isEmpty());
+}
+
+}  // namespace

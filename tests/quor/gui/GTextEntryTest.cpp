@@ -212,3 +212,32 @@ TEST_F(GTextEntryInDialogTest, ArrowsMoveTheCaretSidewaysAndTheFocusUpAndDown)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GTextEntryInDialogTest, ADialogCreatesEntriesFromTheScript)
+{
+  GDialogFrame frame(&handler, resource("DlgEntries"));
+  GDialogPanel& panel = frame.getTopLevelPanel();
+  struct {
+    const char* definition;
+    int limit;
+    ULONG style;
+  } cases[] = {
+      {"textentry(id=A width=20)", 21, ES_MARGIN},
+      {"textentry(id=B)", 1, ES_MARGIN},
+      {"textentry(id=C MAXTEXT=5 NOBORDER READONLY PASSWORD RIGHT)", 5, ES_READONLY | ES_UNREADABLE | ES_RIGHT},
+      {"textentry(id=D CENTER)", 1, ES_MARGIN | ES_CENTER},
+  };
+  for (const auto& c : cases) {
+    GTextEntry* e = dynamic_cast<GTextEntry*>(&panel.addComponent(c.definition));
+    ASSERT_NE(nullptr, e) << c.definition;
+    EXPECT_EQ(c.limit, SHORT1FROMMR(e->getPeer().sendMessage(EM_QUERYTEXTLIMIT))) << c.definition;
+    const ULONG style = WinQueryWindowULong(e->getPeer().getHWND(), QWL_STYLE);
+    EXPECT_EQ(c.style, style & (ES_MARGIN | ES_READONLY | ES_UNREADABLE | ES_RIGHT | ES_CENTER)) << c.definition;
+  }
+  GTextEntry& withText = dynamic_cast<GTextEntry&>(panel.addComponent("textentry(id=E text=\"abc\" width=10)"));
+  EXPECT_STREQ("abc", withText.queryValue().cstring());
+}
+
+}  // namespace
