@@ -29,9 +29,13 @@
 #include <string>
 #include <vector>
 
+#include "BareListing.h"
 #include "quor/vfs/GFile.h"
 
 namespace fs = std::filesystem;
+using bench::ListNatively;
+using bench::Median;
+using bench::Method;
 
 namespace {
 
@@ -114,36 +118,6 @@ long ListThroughGFileList(const std::string& os2Dir)
   if (list.fill(GString(os2Dir.c_str()) + "\\*", true, true, true, true) != NO_ERROR)
     return -1;
   return list.getCount();
-}
-
-// What a native program does at the least: read the names, stat each one.
-long ListNatively(const std::string& dir)
-{
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr)
-    return -1;
-  long entries = 0;
-  int fd = dirfd(d);
-  while (dirent* e = readdir(d)) {
-    struct statx st;
-    if (statx(fd, e->d_name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &st) == 0)
-      entries++;
-  }
-  closedir(d);
-  return entries;
-}
-
-struct Method {
-  const char* name;
-  std::function<long()> body;
-  std::vector<double> times;
-  long entries = 0;
-};
-
-double Median(std::vector<double> v)
-{
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // System values, system colours, rectangle helpers and the alarm.
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "pm.h"
 
@@ -9,7 +11,7 @@ namespace os2::pm {
 namespace {
 
 // Colours in PM's default scheme, as 0xRRGGBB, indexed by -index - 10.
-const LONG systemColors[] = {
+const LONG defaultColors[] = {
     0x000080,  // -10 HELPHILITE
     0x000000,  // -11 HELPTEXT
     0xFFFFFF,  // -12 HELPBACKGROUND
@@ -52,6 +54,27 @@ const LONG systemColors[] = {
     0xFFFFFF,  // -49 SHADOWHILITEFGND
     0x000080,  // -50 SHADOWHILITEBGND
 };
+
+constexpr size_t ColorCount = sizeof defaultColors / sizeof defaultColors[0];
+
+// The current colours. Painting on any thread reads them while
+// WinSetSysColors may change them, so each is an atomic of its own.
+std::atomic<LONG>* currentColors()
+{
+  static std::atomic<LONG> colors[ColorCount];
+  static const bool filled = [] {
+    for (size_t i = 0; i < ColorCount; i++)
+      colors[i].store(defaultColors[i]);
+    return true;
+  }();
+  (void)filled;
+  return colors;
+}
+
+bool isSysColor(LONG index)
+{
+  return index <= SYSCLR_HELPHILITE && index >= SYSCLR_SHADOWHILITEBGND;
+}
 
 std::vector<LONG>& values()
 {
@@ -117,9 +140,9 @@ LONG sysValueOf(LONG index)
 
 LONG sysColor(LONG index)
 {
-  if (index > SYSCLR_HELPHILITE || index < SYSCLR_SHADOWHILITEBGND)
+  if (!isSysColor(index))
     return -1;
-  return systemColors[-index - 10];
+  return currentColors()[-index - 10].load();
 }
 
 }  // namespace os2::pm
@@ -164,6 +187,41 @@ LONG WinQuerySysColor(HWND, LONG clr, LONG)
     return 0;
   }
   return c;
+}
+
+BOOL WinSetSysColors(HWND, ULONG flOptions, ULONG flFormat, LONG clrFirst, ULONG cclrTable, const LONG* pclrTable)
+{
+  if ((flFormat != LCOLF_INDRGB && flFormat != LCOLF_CONSECRGB) || (cclrTable > 0 && pclrTable == nullptr) ||
+      (flFormat == LCOLF_INDRGB && cclrTable % 2 != 0)) {
+    setError(PMERR_PARAMETER_OUT_OF_RANGE);
+    return FALSE;
+  }
+  // Every index is checked before any colour changes.
+  std::vector<std::pair<LONG, LONG>> changes;
+  for (ULONG i = 0; i < cclrTable; i += flFormat == LCOLF_INDRGB ? 2 : 1) {
+    const LONG index = flFormat == LCOLF_INDRGB ? pclrTable[i] : clrFirst + LONG(i);
+    const LONG rgb = flFormat == LCOLF_INDRGB ? pclrTable[i + 1] : pclrTable[i];
+    if (!isSysColor(index) || rgb < 0 || rgb > 0xFFFFFF) {
+      setError(PMERR_PARAMETER_OUT_OF_RANGE);
+      return FALSE;
+    }
+    changes.emplace_back(index, rgb);
+  }
+  std::atomic<LONG>* colors = currentColors();
+  if ((flOptions & LCOL_RESET) != 0)
+    for (size_t i = 0; i < ColorCount; i++)
+      colors[i].store(defaultColors[i]);
+  for (const auto& [index, rgb] : changes)
+    colors[-index - 10].store(rgb);
+  // As in PM, every top-level window hears of the change and is repainted.
+  std::vector<HWND> tops;
+  for (HWND h = WinQueryWindow(HWND_DESKTOP, QW_TOP); h != NULLHANDLE; h = WinQueryWindow(h, QW_NEXT))
+    tops.push_back(h);
+  for (HWND h : tops) {
+    (void)WinPostMsg(h, WM_SYSCOLORCHANGE, MPFROMLONG(flOptions), 0);
+    (void)WinInvalidateRect(h, nullptr, TRUE);
+  }
+  return TRUE;
 }
 
 BOOL WinAlarm(HWND, ULONG rgfType)

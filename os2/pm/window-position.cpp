@@ -65,8 +65,25 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
       ncx = std::max<LONG>(swp.cx, 0);
       ncy = std::max<LONG>(swp.cy, 0);
     }
-    if ((fl & (SWP_MINIMIZE | SWP_MAXIMIZE)) != 0 && w->state == 0)
-      w->restore = RECTL{w->x, w->y, w->cx, w->cy};
+    if ((fl & (SWP_MINIMIZE | SWP_MAXIMIZE)) != 0) {
+      if (w->state == 0)
+        w->restore = RECTL{w->x, w->y, w->cx, w->cy};
+      // A move or size that comes with the change of state is the place the
+      // window returns to, so that a saved rectangle and state can be put
+      // back in one call.
+      if (fl & SWP_MOVE) {
+        w->restore.xLeft = swp.x;
+        w->restore.yBottom = swp.y;
+        nx = w->x;
+        ny = w->y;
+      }
+      if (fl & SWP_SIZE) {
+        w->restore.xRight = std::max<LONG>(swp.cx, 0);
+        w->restore.yTop = std::max<LONG>(swp.cy, 0);
+        ncx = w->cx;
+        ncy = w->cy;
+      }
+    }
     if (fl & SWP_MINIMIZE) {
       w->state = SWP_MINIMIZE;
       w->style = (w->style | WS_MINIMIZED) & ~WS_MAXIMIZED;

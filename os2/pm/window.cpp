@@ -170,6 +170,11 @@ void attachToDisplay(Window* w)
     w->buffer->onDisplay = true;
     // The whole buffer goes to the new surface, even where nothing paints.
     w->buffer->dirty.unite(cairo_rectangle_int_t{0, 0, int(w->cx), int(w->cy)});
+    // An owned top-level window that is not a frame (a tool tip, a drop-down
+    // list) belongs to its owner: the window manager must neither decorate
+    // nor place it, and it never takes the keyboard focus.
+    if (w->owner != 0 && (w->cls->style & CS_FRAME) == 0)
+      s.display->setSurfaceKind(w->hwnd, display::Display::PopupSurface);
   }
   if (!w->text.empty())
     s.display->setTitle(w->hwnd, w->text);

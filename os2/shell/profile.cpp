@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "../cp/fd.h"
+#include "userdirs.h"
 #include "os2/prf.h"
 
 namespace os2 {
@@ -36,26 +36,10 @@ std::string userProfilePath()
   if (explicitPath != nullptr && *explicitPath != '\0')
     return explicitPath;
 
-  // The XDG rules ignore a relative XDG_CONFIG_HOME.
-  const char* configHome = std::getenv("XDG_CONFIG_HOME");
-  if (configHome != nullptr && configHome[0] == '/')
-    return std::string(configHome) + "/tarvo/os2user.ini";
-
-  const char* home = std::getenv("HOME");
-  std::string homeDir;
-  if (home != nullptr && home[0] == '/') {
-    homeDir = home;
-  } else {
-    passwd entry{};
-    passwd* found = nullptr;
-    std::vector<char> buffer(16384);
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
-        found->pw_dir != nullptr && found->pw_dir[0] == '/')
-      homeDir = found->pw_dir;
-  }
-  if (homeDir.empty())
+  std::string configDir = XdgBaseDir("XDG_CONFIG_HOME", "/.config");
+  if (configDir.empty())
     return std::string();
-  return homeDir + "/.config/tarvo/os2user.ini";
+  return configDir + "/tarvo/os2user.ini";
 }
 
 // ---- Reading it --------------------------------------------------------------

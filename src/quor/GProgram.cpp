@@ -11,6 +11,7 @@
 #include "quor/GProgram.h"
 
 #include <exception>
+#include <vector>
 
 #include "quor/GOS2Exception.h"
 #include "quor/exceptions/GExecuteDialogException.h"
@@ -50,10 +51,19 @@ class LogFileOption : public GLog::FileOption
 {
 private:
   GString name;
+  bool inStateDir;
 
 public:
-  explicit LogFileOption(const GString& name) : name(name) {}
-  virtual GString resolveFileName() override { return name; }
+  LogFileOption(const GString& name, bool inStateDir) : name(name), inStateDir(inStateDir) {}
+  virtual GString resolveFileName() override
+  {
+    // The state directory is made only when the log is about to open there.
+    if (inStateDir) {
+      std::vector<char> buffer(16384);
+      (void)LxQueryUserDir(LXUD_STATE | LXUD_MAKE, buffer.data(), static_cast<ULONG>(buffer.size()));
+    }
+    return name;
+  }
 };
 
 }  // namespace
@@ -117,10 +127,12 @@ void GProgram::construct(bool loadIniFile, bool loadResourceScript, bool loadLoc
                    GString("%s%s.rc", GVArgs(programDirectory).add(baseName)));
   Parameter rcFileLocale(*this, GString("%s_rcFileLocale", GVArgs(baseName)), "-rcFileLocale", GString::Empty);
   Parameter logFilter(*this, GString("%s_logFilter", GVArgs(baseName)), "-logFilter", "prod");
-  // The log puts its default into the program directory.
+  // The log puts its default into the user's state directory, since the
+  // program's own directory is seldom the user's to write.
   Parameter logFile(*this, GString("%s_logFile", GVArgs(baseName)), "-logFile",
-                    GString("%s%s.log", GVArgs(programDirectory).add(baseName)));
-  GLog::SetFileOption(new LogFileOption(logFile.getValue(CmdLineParameters)));
+                    GString("%s%s.log", GVArgs(GSystem::GetUserStateDirectory()).add(baseName)));
+  GString logFileName = logFile.getValue(CmdLineParameters);
+  GLog::SetFileOption(new LogFileOption(logFileName, logFileName == logFile.getDefaultValue()));
 
   GLog::SetFilterLevel(GLog::ParseFilterLevel(logFilter.getValue(CmdLineParameters).cstring()));
 

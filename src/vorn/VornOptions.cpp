@@ -1,6 +1,13 @@
 #include "vorn/VornOptions.h"
 
+#include "quor/exceptions/GIllegalStateException.h"
 #include "quor/primitives/GCharacter.h"
+
+namespace {
+
+VornOptions* Current = nullptr;
+
+}  // namespace
 
 VornOptions::ConfirmOptions::~ConfirmOptions() = default;
 
@@ -162,6 +169,22 @@ VornOptions::VornOptions()
       ffind("xdg-open", "!h", "!h", false, true), fdiff("diff", "!l !r", "!h", false, true),
       cclean("xdg-open", "!h", "!h", false, true), undel("xdg-open", "trash:///", "!h", true, false),
       eas("gio", "info !p", "!h", true, false)
-{}
+{
+  // The program object builds the one options record of a run; records that
+  // tests build beside it never take its place.
+  if (Current == nullptr)
+    Current = this;
+}
 
-VornOptions::~VornOptions() = default;
+VornOptions::~VornOptions()
+{
+  if (Current == this)
+    Current = nullptr;
+}
+
+VornOptions& VornOptions::GetOptions()
+{
+  if (Current == nullptr)
+    gthrow_(GIllegalStateException("No program options exist."));
+  return *Current;
+}

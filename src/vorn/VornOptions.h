@@ -10,6 +10,8 @@
 // The program-wide options: everything that is not per panel. Each nested
 // record puts its defaults back with setDefaults, which its constructor and
 // the options dialog's default buttons call.
+class GSectionBag;
+
 class VornOptions : public GObject
 {
 public:
@@ -157,6 +159,11 @@ public:
     // The program path, in double quotes when it holds white space, one
     // blank and the parameters. The macros stay for the command line.
     GString getCommand() const;
+
+    // The record's four keys in a section of its own; a missing key keeps
+    // the field, and doWrite false writes nothing.
+    void queryProfile(const GSectionBag& ini, const GString& section);
+    void writeProfile(GSectionBag& ini, const GString& section, bool doWrite) const;
   };
 
   // The font form of the library: point size, a point, font name.
@@ -210,6 +217,22 @@ public:
   VornOptions(const VornOptions&) = delete;
   VornOptions& operator=(const VornOptions&) = delete;
   virtual ~VornOptions() override;
+
+  // The options of the running program; throws GIllegalStateException when
+  // no program object holds any.
+  static VornOptions& GetOptions();
+
+  // ---- Settings, in sub-sections of the main window's section ----
+  // The thirteen save-on-exit flags, "(SaveSettingsOnExit)"; always written.
+  void querySaveOnExit(const GSectionBag& ini, const GString& section);
+  void writeSaveOnExit(GSectionBag& ini, const GString& section) const;
+  // "(Global)", the seven external programs (sections of their own), the
+  // option groups "(Confirm)" to "(CompareDirs)" and "(StoredDirs)", in this
+  // order. Each read keeps a field whose key is missing, except the stored
+  // directories, which take exactly what the file holds.
+  void queryProfile(GSectionBag& ini, const GString& section);
+  // force is the writer's, after the rule that save-on-exit All forces.
+  void writeProfile(GSectionBag& ini, const GString& section, bool force);
 };
 
 #endif

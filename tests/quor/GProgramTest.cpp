@@ -10,6 +10,7 @@
 #include "quor/exceptions/GIOException.h"
 #include "quor/exceptions/GIllegalStateException.h"
 #include "quor/exceptions/GNoSuchResourceException.h"
+#include "quor/sys/GSystem.h"
 #include "quor/resource/GDialogResource.h"
 #include "quor/resource/GResourceTable.h"
 #include "quor/resource/GTextResource.h"
@@ -163,9 +164,7 @@ TEST_F(ProgramTest, SettingsSwitchWithoutValueFallsBackToTheDefault)
   for (const char* commandLine : {"-iniFile", "-iniFile -rcFile x.rc"}) {
     TestCommandLine line(commandLine);
     TestProgram program(true, false, false);
-    GString home = program.getEnvironmentVar("home", GString::Empty);
-    GString dir = home.isEmpty() ? program.getProgramDirectory() : home;
-    GFile::AppendSlash(dir);
+    GString dir = GSystem::GetUserApplicationDataDirectory();
     EXPECT_STREQ(program.getIniProperties().getPath().cstring(), (dir + "quor_tests.ini").cstring()) << commandLine;
   }
 }

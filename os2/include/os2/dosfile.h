@@ -385,5 +385,13 @@ APIRET LxMoveToTrash(PCSZ path);
 // takes no new entry, is overwritten in place. The temporary file is gone
 // after success and left to the caller after a failure.
 APIRET LxReplaceFile(PCSZ tempPath, PCSZ targetPath);
+// The user's directory of the system's programs of one kind, in OS/2 form
+// without a trailing separator: LXUD_CONFIG is tarvo in the XDG configuration
+// directory, LXUD_STATE tarvo in the XDG state directory. With LXUD_MAKE
+// added, missing levels are made private (mode 0700) on the way.
+#define LXUD_CONFIG 1
+#define LXUD_STATE 2
+#define LXUD_MAKE 0x100
+APIRET LxQueryUserDir(ULONG kind, PCHAR buffer, ULONG cbBuffer);
 
 #endif

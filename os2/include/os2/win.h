@@ -672,6 +672,12 @@ BOOL WinCopyRect(HAB hab, PRECTL prclDst, const RECTL* prclSrc);
 LONG WinQuerySysValue(HWND hwndDesktop, LONG iSysValue);
 BOOL WinSetSysValue(HWND hwndDesktop, LONG iSysValue, LONG lValue);
 LONG WinQuerySysColor(HWND hwndDesktop, LONG clr, LONG lReserved);
+// Sets system colours: pairs of index and RGB (LCOLF_INDRGB) or RGB values
+// from clrFirst on (LCOLF_CONSECRGB), after the defaults with LCOL_RESET.
+// A bad index changes nothing. Every top-level window gets
+// WM_SYSCOLORCHANGE and is repainted.
+BOOL WinSetSysColors(HWND hwndDesktop, ULONG flOptions, ULONG flFormat, LONG clrFirst, ULONG cclrTable,
+                     const LONG* pclrTable);
 BOOL WinAlarm(HWND hwndDesktop, ULONG rgfType);
 #define WA_WARNING 0
 #define WA_NOTE 1

@@ -58,7 +58,7 @@ GWindow* WindowAtLevel(GDialogPanel& panel, GWindow* w)
 
 bool Contains(const GWindow& outer, const GWindow& inner)
 {
-  return &outer == &inner || outer.isDescendant(inner);
+  return inner.isDescendant(outer);
 }
 
 }  // namespace

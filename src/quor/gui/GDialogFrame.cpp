@@ -148,6 +148,9 @@ void GDialogFrame::execute(GWindow* owner, bool modal, GObject* initArg)
 void GDialogFrame::runModalLoop()
 {
   GWindow* o = getOwnerWindow();
+  // A dialog over an owner that an outer dialog disabled leaves it disabled:
+  // only the outer loop gives it back.
+  const bool ownerWasEnabled = o != nullptr && o->isEnabled();
   if (o != nullptr) {
     o->addOwnedWindow(*this);
     o->setEnabled(false, true);
@@ -156,20 +159,24 @@ void GDialogFrame::runModalLoop()
   }
   struct OwnerRestore {
     GWindow* owner;
+    bool enable;
     GDialogFrame& frame;
     ~OwnerRestore()
     {
       if (owner != nullptr) {
-        owner->setEnabled(true, false);
+        if (enable)
+          owner->setEnabled(true, false);
         owner->removeModalDialog(frame);
       }
     }
-  } restore{o, *this};
+  } restore{o, ownerWasEnabled, *this};
   const HAB hab = GetHAB();
   QMSG qmsg;
   while (!dismissRequested) {
     if (!WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0)) {
-      // Every loop around this one ends on the quit too.
+      // The dialog ends as cancelled, with its settings written, and every
+      // loop around this one, the program's included, ends on the quit too.
+      dismiss(GString::Empty);
       (void)WinPostMsg(NULLHANDLE, WM_QUIT, 0, 0);
       break;
     }

@@ -131,7 +131,7 @@ bool GDialogPanel::isComponentDisabled(const GString& id) const
 void GDialogPanel::moveFocusOutOf(GWindow& component)
 {
   GWindow* focus = dialogFrame->getFocusedWindow();
-  if (focus != nullptr && (focus == &component || component.isDescendant(*focus)))
+  if (focus != nullptr && focus->isDescendant(component))
     (void)activateNextEditableComponent(false);
 }
 

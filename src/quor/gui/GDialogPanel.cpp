@@ -11,6 +11,7 @@
 
 #include "quor/GProgram.h"
 #include "quor/exceptions/GAddComponentException.h"
+#include "quor/exceptions/GException.h"
 #include "quor/exceptions/GRcException.h"
 #include "quor/gui/GBorderLayout.h"
 #include "quor/gui/GDialogFrame.h"
@@ -129,14 +130,19 @@ void GDialogPanel::init(const GDialogResource& resource, GDialogMessageHandler* 
   const GArray<GComponentParams>& components = resource.getComponents();
   for (int i = 0; i < components.getCount(); i++) {
     const GComponentParams& params = components.get(i);
+    GString original;
     try {
       (void)addComponent(params, GString::Empty);
+      continue;
+    } catch (GException& e) {
+      original = e.getMessage();
     } catch (std::exception& e) {
-      GString text("Error adding Component #%d in dialog '%s'. Component ID is '%s'. Original message is: ",
-                   GVArgs(i + 1).add(getName()).add(params.getIDString()));
-      text += e.what();
-      gthrow_(GAddComponentException(text.cstring()));
+      original = e.what();
     }
+    GString text("Error adding Component ##%d in dialog '%s'. Component ID is '%s'. Original message is: ",
+                 GVArgs(i + 1).add(getName()).add(params.getIDString()));
+    text += original;
+    gthrow_(GAddComponentException(text.cstring()));
   }
 }
 

@@ -95,7 +95,12 @@ void GWindow::dismiss(const GString& argument)
 
 bool GWindow::sendDialogMessage(GDialogMessage& msg)
 {
-  GTRACE_(GLog::DEBUG, GString("msg=<%s>", GVArgs(msg.toString())));
+  return deliverDialogMessage(msg, GLog::Filter(GLog::DEBUG) ? msg.toString() : GString::Empty);
+}
+
+bool GWindow::deliverDialogMessage(GDialogMessage& msg, const GString& traceText)
+{
+  GTRACE_(GLog::DEBUG, GString("msg=<%s>", GVArgs(traceText)));
   if (executingPreparation)
     return false;
   if (!isExecuting())
@@ -136,7 +141,17 @@ void GWindow::sendCtrlChanged()
   if (panel == nullptr)
     return;
   const GString value = hasOption(OPT_EMPTY_CTRLCHANGED) ? GString::Empty : queryValue();
-  (void)panel->sendDialogMessage(GDialogMessageHandler::GM_CTRLCHANGED, getName(), value);
+  GDialogMessage msg(*panel, GDialogMessageHandler::GM_CTRLCHANGED, getName(), value);
+  GString traceText;
+  if (GLog::Filter(GLog::DEBUG)) {
+    if (isValueHidden())
+      traceText =
+          GString("%s, p1=\"%s\", p2=\"***\"",
+                  GVArgs(GDialogMessage::GetMessageIDName(GDialogMessageHandler::GM_CTRLCHANGED)).add(getName()));
+    else
+      traceText = msg.toString();
+  }
+  (void)panel->deliverDialogMessage(msg, traceText);
 }
 
 // 4. Hot keys ------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "quor/GProgram.h"
 #include "quor/GThread.h"
 #include "quor/gui/GGraphics.h"
+#include "quor/gui/GMenuPopup.h"
 #include "quor/gui/GTooltip.h"
 #include "quor/gui/GWindow-private.h"
 #include "quor/gui/GWindow.h"
@@ -217,6 +218,15 @@ MRESULT GWindow::handleWindowMessage(GWindowMessage& msg)
     else
       result = callDefaultMsgProc(msg);
     break;
+  case WM_DRAWITEM:
+  case WM_MEASUREITEM:
+    // Only the library's menus carry FID_MENU; their owner-drawn items
+    // measure and paint themselves.
+    if (msg.getParam1LoUShort() == FID_MENU)
+      result = GMenuPopup::HandleOwnerItem(msg.getID(), static_cast<OWNERITEM*>(PVOIDFROMMP(msg.getParam2())));
+    else
+      result = callDefaultMsgProc(msg);
+    break;
   case WM_TRANSLATEACCEL:
     result = keyMessageActive ? callDefaultMsgProc(msg) : 0;
     break;
@@ -273,8 +283,7 @@ MRESULT GWindow::handleWindowMessage(GWindowMessage& msg)
     break;
   default:
     // WM_CREATE, WM_DESTROY, WM_MENUEND and everything the library does not
-    // know; the owner-drawn menu items and drops come with menus and drag
-    // and drop.
+    // know; drops come with drag and drop.
     return callDefaultMsgProc(msg);
   }
   if (GLog::Filter(GLog::TEST))

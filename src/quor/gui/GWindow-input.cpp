@@ -11,6 +11,7 @@
 #include "quor/exceptions/GIllegalArgumentException.h"
 #include "quor/exceptions/GIllegalStateException.h"
 #include "quor/gui/GCommandMap.h"
+#include "quor/gui/GMenu.h"
 #include "quor/gui/GWindow-private.h"
 #include "quor/gui/GWindow.h"
 #include "quor/gui/event/GKeyMessage.h"
@@ -314,6 +315,8 @@ void GWindow::postCommand(const GAbstractCommand* cmd)
 
 bool GWindow::onCommand(int id)
 {
+  if (popupMenu != nullptr && executeAbstractCommand(popupMenu->getCommand(id)))
+    return true;
   if (menuCommandMap != nullptr && executeAbstractCommand(menuCommandMap->getCommand(id)))
     return true;
   if (parent != nullptr)

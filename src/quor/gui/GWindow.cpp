@@ -24,6 +24,7 @@
 #include "quor/exceptions/GIllegalArgumentException.h"
 #include "quor/exceptions/GIllegalStateException.h"
 #include "quor/exceptions/GNoSuchComponentException.h"
+#include "quor/gui/GMenu.h"
 #include "quor/gui/GWindow-private.h"
 #include "quor/gui/event/GMouseListener.h"
 #include "quor/gui/event/GUserMessage.h"
@@ -343,6 +344,14 @@ void GWindow::createTheWindow(GWindow* parent, GWindow* owner, ULONG winStyle)
   }
 }
 
+void GWindow::adoptSystemWindow(HWND h)
+{
+  hwnd = h;
+  WindowMap()[h] = this;
+  defaultMsgProc = SubclassWindow(h, GenericWindowProc);
+  (void)WinSetWindowPtr(h, QWL_USER, winEntry);
+}
+
 void GWindow::releaseSystemWindow()
 {
   if (hwnd == NULLHANDLE)
@@ -360,6 +369,10 @@ void GWindow::releaseSystemWindow()
 
 GWindow::~GWindow()
 {
+  // The menu's windows are children of this one and must go while it is
+  // whole.
+  delete popupMenu;
+  popupMenu = nullptr;
   if (hwnd != NULLHANDLE) {
     auto it = WindowMap().find(hwnd);
     if (it != WindowMap().end() && it->second == this)

@@ -21,6 +21,8 @@ class GAccelItem;
 class GAccelResource;
 class GBorder;
 class GLayoutManager;
+class GMenu;
+class GMenuResource;
 class GCommandMap;
 class GDialogMessage;
 class GDialogPanel;
@@ -142,6 +144,7 @@ private:
   bool nativeY = true;
   bool mouseCaptured = false;
   GCommandMap* menuCommandMap = nullptr;
+  GMenu* popupMenu = nullptr;
   GAccelResource* accelTable = nullptr;
   bool createdByLibrary = false;
   GString layoutConstraints;
@@ -206,6 +209,11 @@ protected:
             const GColor& foreground, const GString& font);
   void setName(const GString& name);
   void setHWND(HWND hwnd) { this->hwnd = hwnd; }
+  // Makes a system window that a subclass created itself (with
+  // OPT_NO_SYSTEM_WINDOW) this window's: the handle, the subclass and the
+  // dispatch record in window word 0.
+  void adoptSystemWindow(HWND hwnd);
+  void setOption(int option, bool on) { options = on ? (options | option) : (options & ~option); }
 
   // The system frame part whose accelerator table the keys that no window
   // took are offered to; frame windows answer theirs.
@@ -221,6 +229,7 @@ public:
   HWND getHWND() const { return hwnd; }
   WinEntry* getWinEntry() const { return winEntry; }
   const GWindowClass& getWindowClass() const { return *windowClass; }
+  GString getWindowClassName() const { return windowClass->getName(); }
   virtual bool isAlive() const { return hwnd != NULLHANDLE; }
   virtual bool isNativeYCoordinates() const override { return nativeY; }
   void setNativeYCoordinates(bool flag);
@@ -472,7 +481,7 @@ protected:
   virtual bool onHide() { return false; }
   virtual bool onShow() { return false; }
   virtual bool onInitMenu() { return false; }
-  virtual bool onMenuSelect(int) { return false; }
+  virtual bool onMenuSelect(int id);
   virtual bool onPaint(GGraphics&, const GRectangle&) { return false; }
   virtual bool onPaintBackground(GGraphics& g, const GRectangle& rect);
   virtual bool onPaintBorder(GGraphics& g);
@@ -552,8 +561,20 @@ public:
   // The numeric item IDs of the window's menu; the menu sets it.
   void setMenuCommandMap(GCommandMap* map) { menuCommandMap = map; }
   GCommandMap* getMenuCommandMap() const { return menuCommandMap; }
-  virtual void setCommandEnableState(const char*, bool) {}
-  virtual void setCommandToggleState(const char*, bool) {}
+  // The window's popup menu's items of the command; frames add theirs.
+  virtual void setCommandEnableState(const char* commandID, bool enable);
+  virtual void setCommandToggleState(const char* commandID, bool toggleOn);
+
+  // ---- The popup menu ----
+  // The menu of that ID in the window's resource table, or the resource,
+  // replaces the popup menu; an unknown ID leaves the current one, a null
+  // resource removes it.
+  void setPopupMenu(const GString& menuID, bool useFancyMenus);
+  void setPopupMenu(const GMenuResource* resource, bool useFancyMenus);
+  GMenu* getPopupMenu() const { return popupMenu; }
+  // Shows the popup menu at (x, y), top-down in this window, or hides it.
+  void setVisiblePopupMenu(bool show, int x, int y);
+  bool isVisiblePopupMenu() const;
 
   // ---- Dialog components (GWindow-dialog.cpp) ----
   // The value of a control as text; a plain window has none.
@@ -584,6 +605,8 @@ public:
   // GM_CTRLCHANGED with the window's name and value to its dialog panel,
   // unless filtered, switched off by option or not yet initialized.
   virtual void sendCtrlChanged();
+  // A password field answers true: its value never reaches the log.
+  virtual bool isValueHidden() const { return false; }
   void enterCtrlChangedFilter() { ctrlChangedFilter++; }
   void exitCtrlChangedFilter() { ctrlChangedFilter--; }
   bool isInCtrlChangedFilter() const { return ctrlChangedFilter != 0; }
@@ -621,6 +644,9 @@ public:
 
 protected:
   void setDismissing(bool flag) { dismissing = flag; }
+
+private:
+  bool deliverDialogMessage(GDialogMessage& msg, const GString& traceText);
 
 public:
   // ---- The error check and debug texts ----

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "quor/GProgram.h"
 #include "quor/exceptions/GIOException.h"
@@ -271,13 +272,31 @@ GString GSystem::GetSystemRegistryString(const GString& application, const GStri
   return GString(buffer.get());
 }
 
-GString GSystem::GetUserApplicationDataDirectory()
+GString GSystem::GetUserApplicationDataDirectory(bool make)
 {
   GSTATIC_TRACE_(GLog::DEBUG, nullptr);
-  GProgram& program = GProgram::GetProgram();
-  GString dir = program.getEnvironmentVar("home", GString::Empty);
-  if (dir.isEmpty())
-    dir = program.getProgramDirectory();
+  // Linux keeps a program's settings in the user's configuration directory,
+  // beside the layer's user profile, never in the home directory itself.
+  // Linux paths are far longer than CCHMAXPATH.
+  std::vector<char> buffer(16384);
+  GString dir;
+  if (LxQueryUserDir(LXUD_CONFIG | (make ? LXUD_MAKE : 0), buffer.data(), static_cast<ULONG>(buffer.size())) ==
+      NO_ERROR)
+    dir = buffer.data();
+  else
+    dir = GProgram::GetProgram().getProgramDirectory();
+  return GFile::AppendSlash(dir);
+}
+
+GString GSystem::GetUserStateDirectory(bool make)
+{
+  GSTATIC_TRACE_(GLog::DEBUG, nullptr);
+  std::vector<char> buffer(16384);
+  GString dir;
+  if (LxQueryUserDir(LXUD_STATE | (make ? LXUD_MAKE : 0), buffer.data(), static_cast<ULONG>(buffer.size())) == NO_ERROR)
+    dir = buffer.data();
+  else
+    dir = GProgram::GetProgram().getProgramDirectory();
   return GFile::AppendSlash(dir);
 }
 

@@ -70,9 +70,14 @@ public:
   // The user profile's value, else the default.
   static GString GetSystemRegistryString(const GString& application, const GString& key, const GString& defaultValue);
 
-  // The program's variable "home", else the program's directory; with a
-  // trailing separator.
-  static GString GetUserApplicationDataDirectory();
+  // The user's configuration directory of the system's programs (tarvo in
+  // the XDG configuration directory), else the program's directory; with a
+  // trailing separator. With make, missing levels are made private, as
+  // before a write.
+  static GString GetUserApplicationDataDirectory(bool make = false);
+  // The same for the state the programs keep, such as their logs (tarvo in
+  // the XDG state directory).
+  static GString GetUserStateDirectory(bool make = false);
 
   // ---- Processes and sound ----
   enum BreakType : unsigned char { BT_CtrlC = 0, BT_CtrlBreak = 1, BT_Kill = 2, BT_Exit = 3 };

@@ -9,36 +9,12 @@
 #include <string>
 
 #include "os2.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace {
 
-// Sets or removes an environment variable for one scope.
-class ScopedEnv
-{
-  std::string name;
-  std::optional<std::string> old;
-
-public:
-  ScopedEnv(const char* name, const char* value) : name(name)
-  {
-    if (const char* v = std::getenv(name))
-      old = v;
-    if (value != nullptr)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv()
-  {
-    if (old)
-      setenv(name.c_str(), old->c_str(), 1);
-    else
-      unsetenv(name.c_str());
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-};
+using support::ScopedEnv;
 
 class ProfileTest : public ::testing::Test
 {

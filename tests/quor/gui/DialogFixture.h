@@ -116,19 +116,9 @@ protected:
     return *res;
   }
 
-  // A key pressed and released on the display, to the focused window.
-  static void pressKey(HWND top, ULONG virtualKey, ULONG scanCode, ULONG flags = 0, ULONG codePoint = 0)
+  static void pressKey(HWND top, ULONG virtualKey, ULONG scanCode, ULONG flags = 0)
   {
-    LXINPUT in = {};
-    in.kind = LXIN_KEY;
-    in.hwndTop = top;
-    in.keyFlags = flags;
-    in.virtualKey = virtualKey;
-    in.scanCode = scanCode;
-    in.codePoint = codePoint;
-    EXPECT_TRUE(LxInjectInput(&in));
-    in.keyFlags = flags | KC_KEYUP;
-    EXPECT_TRUE(LxInjectInput(&in));
+    guitest::InjectKey(top, flags, virtualKey, scanCode);
   }
 };
 

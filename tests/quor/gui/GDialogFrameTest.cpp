@@ -215,6 +215,104 @@ TEST_F(GDialogFrameTest, TheOwnerIsDisabledWhileTheDialogRunsAndEnabledAfterward
   EXPECT_EQ(toolkit.boxes.size(), 1u);
 }
 
+TEST_F(GDialogFrameTest, TheOwnerIsActivatedAgainOnlyWhenTheDialogWasActive)
+{
+  GWindow owner("Owner", "", nullptr);
+  GWindow other("Other", "", nullptr);
+  ASSERT_TRUE(WinSetWindowPos(owner.getHWND(), NULLHANDLE, 0, 0, 200, 200, SWP_SIZE | SWP_MOVE | SWP_SHOW));
+  ASSERT_TRUE(WinSetWindowPos(other.getHWND(), NULLHANDLE, 300, 0, 200, 200, SWP_SIZE | SWP_MOVE | SWP_SHOW));
+  GDialogFrame frame(&handler, resource("DlgTest"));
+  GDialogPanel& top = frame.getTopLevelPanel();
+  bool leaveFirst = false;
+  HWND activeInLoop = NULLHANDLE;
+  handler.onMessage = [&](GDialogMessage& m) {
+    if (m.getID() == GDialogMessageHandler::GM_QUERYPROFILE)
+      postToHandler(top, "go");
+    if (m.getID() == GDialogMessageHandler::GM_USER) {
+      activeInLoop = WinQueryActiveWindow(HWND_DESKTOP);
+      if (leaveFirst)
+        (void)WinSetActiveWindow(HWND_DESKTOP, other.getHWND());
+      m.getDialog().dismiss("done");
+    }
+    return true;
+  };
+  owner.setActive();
+  EXPECT_EQ(frame.execute(&owner), GString("done"));
+  EXPECT_EQ(activeInLoop, frame.getHWND());
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), owner.getHWND());
+
+  leaveFirst = true;
+  EXPECT_EQ(frame.execute(&owner), GString("done"));
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), other.getHWND());
+}
+
+TEST_F(GDialogFrameTest, AModelessDialogRunsUntilItIsDismissed)
+{
+  GWindow owner("Owner", "", nullptr);
+  GDialogFrame frame(&handler, resource("DlgTest"));
+  frame.execute(&owner, false, nullptr);
+  EXPECT_TRUE(frame.isExecuting());
+  EXPECT_TRUE(frame.isVisible());
+  EXPECT_TRUE(owner.isEnabled());
+  // It hears its messages while the caller's loop goes on.
+  (void)frame.getTopLevelPanel().sendDialogMessage(GDialogMessageHandler::GM_USER, "hello");
+  EXPECT_EQ(log.back(), "DlgTest:GM_USER hello|");
+  frame.getTopLevelPanel().dismiss("bye");
+  EXPECT_FALSE(frame.isExecuting());
+  EXPECT_FALSE(frame.isVisible());
+  EXPECT_EQ(frame.getDismissArgument(), GString("bye"));
+}
+
+TEST_F(GDialogFrameTest, AFrameThatStaysInvisibleStillRuns)
+{
+  GDialogFrame frame(&handler, resource("DlgTest"));
+  frame.setStayInvisible(true);
+  bool visibleInLoop = true;
+  handler.onMessage = [&](GDialogMessage& m) {
+    if (m.getID() == GDialogMessageHandler::GM_QUERYPROFILE)
+      postToHandler(frame.getTopLevelPanel(), "go");
+    if (m.getID() == GDialogMessageHandler::GM_USER) {
+      visibleInLoop = frame.isVisible();
+      m.getDialog().dismiss("done");
+    }
+    return true;
+  };
+  EXPECT_EQ(frame.execute(nullptr), GString("done"));
+  EXPECT_FALSE(visibleInLoop);
+}
+
+TEST_F(GDialogFrameTest, TheSystemsCloseAsksTheHandlerAndNeverQuitsTheProgram)
+{
+  GDialogFrame frame(&handler, resource("DlgTest"));
+  GDialogPanel& top = frame.getTopLevelPanel();
+  dialogtest::Field a(top.getClientArea(), "A");
+  int closes = 0;
+  handler.onMessage = [&](GDialogMessage& m) {
+    if (m.getID() == GDialogMessageHandler::GM_QUERYPROFILE)
+      postToHandler(top, "close");
+    if (m.getID() == GDialogMessageHandler::GM_USER) {
+      LXINPUT in = {};
+      in.kind = LXIN_CLOSE;
+      in.hwndTop = frame.getHWND();
+      EXPECT_TRUE(LxInjectInput(&in));
+      // Esc on the frame itself closes the same way.
+      pressKey(frame.getHWND(), VK_ESC, 0x01);
+    }
+    if (m.getID() == GDialogMessageHandler::GM_CLOSEWIN) {
+      // The first request is refused: without an escape button the dialog
+      // stays.
+      if (++closes == 2)
+        m.getDialog().dismiss("closed");
+      return closes == 2;
+    }
+    return true;
+  };
+  EXPECT_EQ(frame.execute(nullptr), GString("closed"));
+  EXPECT_EQ(closes, 2);
+  QMSG q;
+  EXPECT_FALSE(WinPeekMsg(hab, &q, NULLHANDLE, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
 TEST_F(GDialogFrameTest, AQuitEndsTheLoopWithAnEmptyArgumentAndIsPostedAgain)
 {
   GDialogFrame frame(&handler, resource("DlgTest"));
@@ -228,6 +326,47 @@ TEST_F(GDialogFrameTest, AQuitEndsTheLoopWithAnEmptyArgumentAndIsPostedAgain)
   ASSERT_TRUE(WinPeekMsg(hab, &q, NULLHANDLE, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(q.msg, static_cast<ULONG>(WM_QUIT));
   EXPECT_FALSE(frame.isExecuting());
+  // The dialog ended as cancelled: hidden, and its settings were written.
+  EXPECT_FALSE(frame.isAlive());
+  EXPECT_FALSE(frame.isVisible());
+  EXPECT_NE(std::find(log.begin(), log.end(), "DlgTest:GM_DISMISSDIALOG"), log.end());
+  EXPECT_EQ(log.back(), "DlgTest:GM_WRITEPROFILE");
+}
+
+TEST_F(GDialogFrameTest, AnInnerDialogLeavesTheOwnerToTheOuterOne)
+{
+  GWindow owner("Owner", "", nullptr);
+  ASSERT_TRUE(WinSetWindowPos(owner.getHWND(), NULLHANDLE, 0, 0, 200, 200, SWP_SIZE | SWP_MOVE | SWP_SHOW));
+  GDialogFrame outer(&handler, resource("DlgTest"));
+  std::vector<std::string> innerLog;
+  dialogtest::Recorder innerHandler(innerLog);
+  GDialogFrame inner(&innerHandler, resource("DlgPlaced"));
+  bool enabledAfterInner = true;
+  bool enabledInInner = true;
+  handler.onMessage = [&](GDialogMessage& m) {
+    if (m.getID() == GDialogMessageHandler::GM_QUERYPROFILE)
+      postToHandler(outer.getTopLevelPanel(), "inner");
+    if (m.getID() == GDialogMessageHandler::GM_USER) {
+      // The inner dialog shares the owner, which the outer loop disabled.
+      EXPECT_EQ(inner.execute(&owner), GString("in"));
+      enabledAfterInner = owner.isEnabled();
+      m.getDialog().dismiss("out");
+    }
+    return true;
+  };
+  innerHandler.onMessage = [&](GDialogMessage& m) {
+    if (m.getID() == GDialogMessageHandler::GM_QUERYPROFILE)
+      postToHandler(inner.getTopLevelPanel(), "end");
+    if (m.getID() == GDialogMessageHandler::GM_USER) {
+      enabledInInner = owner.isEnabled();
+      m.getDialog().dismiss("in");
+    }
+    return true;
+  };
+  EXPECT_EQ(outer.execute(&owner), GString("out"));
+  EXPECT_FALSE(enabledInInner);
+  EXPECT_FALSE(enabledAfterInner);
+  EXPECT_TRUE(owner.isEnabled());
 }
 
 TEST_F(GDialogFrameTest, AResourceWithoutIDGivesAnUnnamedFrame)

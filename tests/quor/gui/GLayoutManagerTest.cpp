@@ -154,4 +154,29 @@ TEST_F(GLayoutManagerTest, ALineBorderDrawsOnlyTheSidesWithAnInsetAndALine)
   EXPECT_EQ(0x0000FF, LxQueryPresentedPel(none.getHWND(), 2, 5));
 }
 
+TEST_F(GLayoutManagerTest, AnEmptyBorderIsAMarginInItsOwnColour)
+{
+  GWindow top("", "", nullptr, nullptr, GWindowClass::GENERIC, WS_VISIBLE, 0, GColor::WHITE);
+  size(top, 40, 40);
+  GColor green(0x00FF00);
+  GWindow w("", "", &top, nullptr, GWindowClass::GENERIC, WS_VISIBLE,
+            GWindow::OPT_NATIVE_Y | GWindow::OPT_FILL_BACKGROUND, GColor::LIGHTBLUE);
+  w.setBorder(new GEmptyBorder(green), true);
+  // The border keeps its own copy of the colour.
+  green = GColor(0xFF0000);
+  w.setInsets(GInsets(1, 2, 3, 4));
+  size(w, 20, 10);
+  pump();
+  const HWND h = w.getHWND();
+  struct Pel {
+    int x, y;
+    LONG color;
+  };
+  // y counts from the bottom: the bottom inset is 3, the top one 1.
+  for (const Pel& p : {Pel{0, 5, 0x00FF00}, Pel{1, 5, 0x00FF00}, Pel{2, 5, 0x0000FF}, Pel{15, 5, 0x0000FF},
+                       Pel{16, 5, 0x00FF00}, Pel{19, 5, 0x00FF00}, Pel{10, 0, 0x00FF00}, Pel{10, 2, 0x00FF00},
+                       Pel{10, 3, 0x0000FF}, Pel{10, 8, 0x0000FF}, Pel{10, 9, 0x00FF00}})
+    EXPECT_EQ(p.color, LxQueryPresentedPel(h, p.x, p.y)) << p.x << "," << p.y;
+}
+
 }  // namespace

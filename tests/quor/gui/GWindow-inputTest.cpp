@@ -106,19 +106,7 @@ public:
   }
 };
 
-void InjectKey(HWND top, ULONG flags, ULONG virtualKey, ULONG scanCode, ULONG codePoint = 0)
-{
-  LXINPUT in = {};
-  in.kind = LXIN_KEY;
-  in.hwndTop = top;
-  in.keyFlags = flags;
-  in.virtualKey = virtualKey;
-  in.scanCode = scanCode;
-  in.codePoint = codePoint;
-  ASSERT_TRUE(LxInjectInput(&in));
-  in.keyFlags = flags | KC_KEYUP;
-  ASSERT_TRUE(LxInjectInput(&in));
-}
+using guitest::InjectKey;
 
 class KeyRouting : public GWindowInputTest
 {

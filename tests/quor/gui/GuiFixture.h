@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "os2.h"
+#include "os2/lxtest.h"
 #include "quor/GProgram.h"
 #include "quor/TestLogFile.h"
 #include "quor/gui/GWindow.h"
@@ -54,6 +55,21 @@ public:
     return answer;
   }
 };
+
+// A key pressed and released on the display, for the focused window of top.
+inline void InjectKey(HWND top, ULONG flags, ULONG virtualKey, ULONG scanCode, ULONG codePoint = 0)
+{
+  LXINPUT in = {};
+  in.kind = LXIN_KEY;
+  in.hwndTop = top;
+  in.keyFlags = flags;
+  in.virtualKey = virtualKey;
+  in.scanCode = scanCode;
+  in.codePoint = codePoint;
+  ASSERT_TRUE(LxInjectInput(&in));
+  in.keyFlags = flags | KC_KEYUP;
+  ASSERT_TRUE(LxInjectInput(&in));
+}
 
 class GuiTest : public ::testing::Test
 {

@@ -9,16 +9,19 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "os2.h"
+#include "quor/primitives/GVArgs.h"
 #include "quor/vfs/GFile.h"
 #include "quor/TestProgram.h"
 #include "quor/sys/GSystem.h"
 #include "quor/util/ProfileFixture.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -169,16 +172,24 @@ TEST_F(GSystemProfileTest, RegistryStringReadsTheUserProfile)
   EXPECT_EQ("def", GSystem::GetSystemRegistryString("Other", "key", "def"));
 }
 
-TEST(GSystemTest, UserDataDirectoryIsHomeElseTheProgramDirectory)
+TEST(GSystemTest, UserDirectoriesAreTarvoInTheXdgDirectoriesMadeOnlyOnRequest)
 {
+  support::TempDir scratch("gsystem-userdirs");
+  support::ScopedEnv home("HOME", (scratch / "home").c_str());
+  support::ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+  support::ScopedEnv state("XDG_STATE_HOME", (scratch / "state").c_str());
   TestProgram program;
-  program.getEnvironment().setEnvironmentVar("home=C:\\users\\me");
-  EXPECT_EQ("C:\\users\\me\\", GSystem::GetUserApplicationDataDirectory());
-  program.getEnvironment().setEnvironmentVar("home=C:\\users\\me\\");
-  EXPECT_EQ("C:\\users\\me\\", GSystem::GetUserApplicationDataDirectory());
-  program.getEnvironment().setEnvironmentVar("home=");
-  GString dir = program.getProgramDirectory();
-  EXPECT_EQ(GFile::AppendSlash(dir), GSystem::GetUserApplicationDataDirectory());
+  char os2Home[4096];
+  ASSERT_EQ(NO_ERROR, LxFromNativePath((scratch / "home").c_str(), os2Home, sizeof(os2Home)));
+  char os2State[4096];
+  ASSERT_EQ(NO_ERROR, LxFromNativePath((scratch / "state").c_str(), os2State, sizeof(os2State)));
+
+  EXPECT_EQ(GString("%s\\.config\\tarvo\\", GVArgs(os2Home)), GSystem::GetUserApplicationDataDirectory());
+  EXPECT_EQ(GString("%s\\tarvo\\", GVArgs(os2State)), GSystem::GetUserStateDirectory());
+  EXPECT_FALSE(std::filesystem::exists(scratch / "home"));
+  GSystem::GetUserApplicationDataDirectory(true);
+  EXPECT_TRUE(std::filesystem::is_directory(scratch / "home/.config/tarvo"));
+  EXPECT_FALSE(std::filesystem::exists(scratch / "state"));
 }
 
 TEST(GSystemTest, BreakProcessKillsOnlyTheProcessAndRefusesUnknownTypes)

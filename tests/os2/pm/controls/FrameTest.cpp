@@ -175,6 +175,25 @@ TEST_F(ControlsTest, MinimizeMaximizeRestoreKeepTheRestoreRectangle)
   EXPECT_EQ(posOf(frame).x, 100);
 }
 
+TEST_F(ControlsTest, AMoveOrSizeWithAStateChangeIsTheRectangleToReturnTo)
+{
+  makeFrame();
+  const LONG sx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+  for (ULONG state : {ULONG(SWP_MAXIMIZE), ULONG(SWP_MINIMIZE)}) {
+    SCOPED_TRACE(state);
+    ASSERT_TRUE(WinSetWindowPos(frame, NULLHANDLE, 50, 60, 320, 240, SWP_MOVE | SWP_SIZE | SWP_SHOW | state));
+    EXPECT_EQ(posOf(frame).fl & (SWP_MINIMIZE | SWP_MAXIMIZE), state);
+    if (state == SWP_MAXIMIZE) {
+      EXPECT_EQ(posOf(frame).cx, sx);
+    }
+    EXPECT_EQ(SHORT(WinQueryWindowUShort(frame, QWS_XRESTORE)), 50);
+    EXPECT_EQ(SHORT(WinQueryWindowUShort(frame, QWS_CYRESTORE)), 240);
+    ASSERT_TRUE(WinSetWindowPos(frame, NULLHANDLE, 0, 0, 0, 0, SWP_RESTORE));
+    SWP f = posOf(frame);
+    EXPECT_EQ(std::vector<LONG>({f.x, f.y, f.cx, f.cy}), std::vector<LONG>({50, 60, 320, 240}));
+  }
+}
+
 TEST_F(ControlsTest, ActivationHighlightsTheTitleBar)
 {
   makeFrame();

@@ -1,0 +1,130 @@
+// A file panel's hot path: filling a panel from a directory of many files
+// through the real reader (filter, measuring, tags) and the real sort, by
+// name and by extension, beside a bare getdents64 + statx loop and `ls -l`
+// over the same directory, round by round in one process. Also prints the
+// panel's memory per entry against the size of its item record and names.
+//
+// Usage: panel_bench [FILES] [--rounds N]
+#include <os2.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BareListing.h"
+#include "vorn/VornFilePanelModel.h"
+
+namespace fs = std::filesystem;
+using bench::ListNatively;
+using bench::Median;
+using bench::Method;
+
+namespace {
+
+// Files of a dozen extensions and a few directories, names of typical
+// length.
+void MakeData(const fs::path& dir, int files)
+{
+  const char* const extensions[] = {".txt", ".c", ".h", ".cpp", ".o", ".png", ".zip", ".md", "", ".tar.gz", ".log"};
+  fs::create_directories(dir);
+  for (int i = 0; i < files; i++) {
+    if (i % 211 == 3) {
+      fs::create_directory(dir / ("directory_" + std::to_string(i)));
+      continue;
+    }
+    std::string name = "some_file_name_" + std::to_string((i * 7919) % files) + extensions[i % 11];
+    int fd = ::open((dir / name).c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    if (fd >= 0) {
+      if (i % 3 == 0)
+        (void)!::write(fd, "data", 4);
+      ::close(fd);
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  int files = 100000;
+  int rounds = 7;
+  for (int i = 1; i < argc; i++) {
+    std::string a = argv[i];
+    if (a == "--rounds" && i + 1 < argc)
+      rounds = std::max(1, std::atoi(argv[++i]));
+    else
+      files = std::max(1, std::atoi(argv[i]));
+  }
+  fs::path dir = fs::temp_directory_path() / ("tarvo-panelbench-" + std::to_string(::getpid()));
+  MakeData(dir, files);
+  char os2Dir[4096];
+  if (LxFromNativePath(fs::absolute(dir).c_str(), os2Dir, sizeof os2Dir) != NO_ERROR) {
+    std::fprintf(stderr, "cannot map %s\n", dir.c_str());
+    return 1;
+  }
+
+  VornOptions options;
+  VornFilePanelModel panel(nullptr, &options);
+  panel.filterOptions.hideHidden = false;
+  panel.filterOptions.hideSystem = false;
+  if (panel.vfsStack.getRootVfs().setCurrentDirectory(os2Dir) != 0) {
+    std::fprintf(stderr, "cannot enter %s\n", os2Dir);
+    return 1;
+  }
+  auto fill = [&](VornFilePanelSortOptions::SORT_WHAT key) {
+    for (int i = 0; i < VornFilePanelSortOptions::KEY_COUNT; i++)
+      panel.sortOptions.what[i] = VornFilePanelSortOptions::SORT_UNSORTED;
+    panel.sortOptions.what[0] = VornFilePanelSortOptions::SORT_BY_TYPE;
+    panel.sortOptions.what[1] = key;
+    return panel.fillList(false) ? static_cast<long>(panel.items.getItemCount()) : -1L;
+  };
+
+  std::string ls = "ls -l --color=never '" + dir.string() + "' > /dev/null";
+  std::vector<Method> methods;
+  methods.push_back({"panel, sorted by name", [&] { return fill(VornFilePanelSortOptions::SORT_BY_NAME); }, {}});
+  methods.push_back(
+      {"panel, sorted by extension", [&] { return fill(VornFilePanelSortOptions::SORT_BY_EXTENSION); }, {}});
+  // Reading order is already sorted by the unsorted key: the reader alone.
+  methods.push_back({"panel, reading order", [&] { return fill(VornFilePanelSortOptions::SORT_UNSORTED); }, {}});
+  methods.push_back({"getdents64 + statx", [&] { return ListNatively(dir.string()); }, {}});
+  methods.push_back({"ls -l (coreutils)", [&] { return std::system(ls.c_str()) == 0 ? 0L : -1L; }, {}});
+  for (Method& m : methods)
+    m.entries = m.body();
+  for (int r = 0; r < rounds; r++)
+    for (Method& m : methods) {
+      auto start = std::chrono::steady_clock::now();
+      m.entries = m.body();
+      m.times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+
+  const double bare = Median(methods[3].times);
+  std::printf("directory of %d entries, median of %d interleaved rounds\n", files, rounds);
+  for (const Method& m : methods)
+    std::printf("  %-28s %8.2f ms  %7ld entries  %5.2f x bare loop\n", m.name, Median(m.times) * 1000, m.entries,
+                Median(m.times) / bare);
+  std::printf("panel by name against getdents64 + statx: %.2f (goal 1.30)\n", Median(methods[0].times) / bare);
+
+  // Memory: the item array holds the records in one block; the pool holds
+  // the names in blocks of 64 KiB.
+  const int count = panel.items.getItemCount();
+  size_t nameBytes = 0;
+  for (int i = 0; i < count; i++)
+    nameBytes += static_cast<size_t>(panel.items.getItem(i).getFileNameLength()) + 1;
+  const double perEntry = static_cast<double>(panel.items.getItemBytes() + panel.items.getNamePoolBytes()) / count;
+  std::printf("memory per entry: %.1f bytes (record %zu bytes + names %.1f bytes, pool %.1f bytes per entry)\n",
+              perEntry, sizeof(VornFileItem), static_cast<double>(nameBytes) / count,
+              static_cast<double>(panel.items.getNamePoolBytes()) / count);
+  fs::remove_all(dir);
+  return 0;
+}

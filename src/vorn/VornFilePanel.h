@@ -1,0 +1,50 @@
+#ifndef VORNFILEPANEL_H
+#define VORNFILEPANEL_H
+
+#include "quor/gui/GWindow.h"
+#include "vorn/VornFilePanelModel.h"
+
+// One of the two file panels of the main window: the window that shows a
+// directory of a local drive or of an archive. What it knows (items, the
+// current item, tags, the file-system stack, options, settings) is its
+// model, which it is; the window adds the reading job with its progress
+// dialog, the error boxes, the repaints and the program's panel pointers.
+class VornFilePanel : public GWindow, public VornFilePanelModel, private VornFilePanelModel::Host
+{
+private:
+  bool updateNowOnRead = false;
+  bool leftPanel;
+
+  // Counts the panels of the process: the first built is the left one.
+  static int ConstructionCounter;
+
+public:
+  VornFilePanel(GWindow& parentWin, const GString& constraints, const VornOptions* options);
+  virtual ~VornFilePanel() override;
+
+  // Reads the panel's directory; updateNow repaints the panel as soon as
+  // the reading starts.
+  bool fillList(bool showErrors, bool updateNow);
+  bool reRead(bool updateNow, int selectIndex);
+
+  bool isLeftPanel() const { return leftPanel; }
+  // "%Txt_FP_LeftPanel" or "%Txt_FP_RightPanel".
+  GString getPanelName() const;
+
+  virtual void queryProfile(const GString& section) override;
+  virtual void writeProfile(const GString& section, bool force) override;
+
+  // The panels built so far in this process, for the tests.
+  static int GetConstructionCount() { return ConstructionCounter; }
+
+private:
+  // ---- Host ----
+  virtual bool runReadJob(VornFilePanelModel& model) override;
+  virtual void showError(const GString& message) override;
+  virtual void currentDirectoryChanged() override;
+  virtual void itemsChanged() override;
+  virtual bool startProgram(const GString& path) override;
+  virtual bool openFolder(const GString& path) override;
+};
+
+#endif

@@ -1,0 +1,83 @@
+#ifndef VORNMAINWINDOW_H
+#define VORNMAINWINDOW_H
+
+#include "quor/gui/GFrameWindow.h"
+#include "quor/gui/GMenuCommandBag.h"
+#include "quor/primitives/GStringl.h"
+#include "vorn/VornOptions.h"
+
+class Vorn;
+class VornFilePanel;
+class VornSubClient;
+
+// The file manager's top-level window: title bar, menu bar, tool bar, key
+// bar and status bar around the client area, which holds the two panels
+// above the console monitor and the command line. Its command set is where
+// every command ends that no focused window takes.
+//
+// Contents (VornMainWindow.cpp): construction, keys, commands, focus,
+// closing, user messages, command states. VornMainWindow-profile.cpp: the
+// settings. VornMainWindow-cells.cpp: the timer and the status bar cells.
+class VornMainWindow : public GFrameWindow
+{
+  DECLARE_COMMAND_TABLE(VornMainWindow);
+
+private:
+  Vorn& vorn;
+  VornSubClient* client = nullptr;
+  GStringl strChildProcessCount;
+  GStringl strConLineCurrent;
+  GStringl strConLineCount;
+  GStringl strPhysMemFree;
+  GStringl strProcessCount;
+  GStringl strThreadCount;
+  GStringl strDriveFree;
+
+public:
+  explicit VornMainWindow(Vorn& vorn);
+  virtual ~VornMainWindow() override;
+
+  // The program's main window; throws GIllegalStateException without one.
+  static VornMainWindow& GetMainWindow();
+
+  VornSubClient& getClient() const { return *client; }
+  bool isCommandLineVisible() const;
+
+  // ---- Settings ----
+  virtual void queryProfile(const GString& section) override;
+  virtual void writeProfile(const GString& section, bool force) override;
+  void queryProgProfile(const GString& section, VornOptions::ProgOption& prog);
+  void writeProgProfile(const GString& section, VornOptions::ProgOption& prog, bool force);
+
+  // ---- Focus and command states ----
+  virtual void grabFocus(bool force = false) override;
+  virtual void ensureFocusOK() override;
+  virtual void updateCommandStates() override;
+  // True when the sort command of the key shows its tick for the panel.
+  static bool CheckSortOpt(const VornFilePanel& panel, int key);
+
+  // ---- Status bar cells ----
+  // Each does nothing while the status bar is missing or hidden.
+  void updateCellCountChildProcesses();
+  void updateCellConLineCurrent();
+  void updateCellConLineCount();
+  void updateCellDriveFree();
+
+  // ---- Commands ----
+  void cmdCloseAndExit(GAbstractCommand* cmd = nullptr);
+  void cmdDeleteFile(GAbstractCommand* cmd = nullptr);
+
+  virtual bool executeAbstractCommand(GAbstractCommand* cmd) override;
+
+protected:
+  virtual bool onActivate() override;
+  virtual bool onClose() override;
+  virtual bool onKeyDown(const GKeyMessage& key) override;
+  virtual bool onTimer(const GString& timerID, GObject* userData) override;
+  virtual bool onUserMessage(GUserMessage& msg) override;
+
+private:
+  void setCellValue(const char* cell, const GString& text);
+};
+
+#endif

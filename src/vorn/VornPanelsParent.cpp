@@ -1,0 +1,81 @@
+#include "vorn/VornPanelsParent.h"
+
+#include <algorithm>
+
+#include "quor/GProgram.h"
+#include "quor/gui/GBorderLayout.h"
+#include "quor/util/GSectionBag.h"
+#include "vorn/VornOptions.h"
+
+namespace {
+
+// Shares are per mille; a value outside would give a window of negative or
+// no size, which the display refuses.
+constexpr int MaxShare = 1000;
+
+}  // namespace
+
+VornPanelsParent::PanelPlace::PanelPlace(VornPanelsParent& parent, const GString& name, const GString& constraints,
+                                         bool left)
+    : GWindow(name, constraints, &parent, &parent, GWindowClass::GENERIC, WS_VISIBLE, OPT_NATIVE_Y), left(left)
+{}
+
+VornPanelsParent::PanelPlace::~PanelPlace() {}
+
+int VornPanelsParent::PanelPlace::getPreferredWidth() const
+{
+  GWindow* parent = getParentWindow();
+  int width = parent != nullptr ? parent->getWindowSize().width : 0;
+  int leftWidth = VornOptions::GetOptions().Panel1RelWidth * width / 1000;
+  return left ? leftWidth : width - leftWidth;
+}
+
+VornPanelsParent::VornPanelsParent(GWindow& client, const GString& constraints)
+    : GWindow("FilePanels", constraints, &client, &client, GWindowClass::GENERIC, WS_VISIBLE,
+              OPT_NATIVE_Y | OPT_PROFILE_1 | OPT_PROFILE_2),
+      frame1Name("Frame1"), frame2Name("Frame2"), frame1(*this, frame1Name, GBorderLayout::WEST, true),
+      frame2(*this, frame2Name, GBorderLayout::EAST, false)
+{
+  setLayoutManager(new GBorderLayout(), true);
+}
+
+VornPanelsParent::~VornPanelsParent() {}
+
+int VornPanelsParent::getPreferredHeight() const
+{
+  GWindow* client = getParentWindow();
+  if (client == nullptr)
+    return 0;
+  GWindow* console = client->getChildWindowByLayoutConstraints(GBorderLayout::CENTER);
+  int consoleHeight = console != nullptr ? console->getPreferredHeight() : 0;
+  return std::max(0, client->getWindowSize().height - consoleHeight);
+}
+
+void VornPanelsParent::queryProfile(const GString& section)
+{
+  GSectionBag& ini = GProgram::GetProgram().getIniProperties();
+  VornOptions& opt = VornOptions::GetOptions();
+  curPanel = ini.getInt(section, "CurPanel", curPanel) == 1 ? 1 : 2;
+  opt.PanelsFullScreen = ini.getBool(section, "PanelsFullScreen", opt.PanelsFullScreen);
+  opt.PanelsVisible = ini.getBool(section, "PanelsVisible", opt.PanelsVisible);
+  opt.Panel1RelWidth = ini.getInt(section, "Panel1RelWidth", 0, MaxShare, opt.Panel1RelWidth);
+  opt.Start5050 = ini.getBool(section, "Start5050", opt.Start5050);
+  GWindow::queryProfile(section);
+  if (opt.Start5050) {
+    opt.Panel1RelWidth = 500;
+    opt.ConsoleRelHeight = 500;
+  }
+}
+
+void VornPanelsParent::writeProfile(const GString& section, bool force)
+{
+  GSectionBag& ini = GProgram::GetProgram().getIniProperties();
+  const VornOptions& opt = VornOptions::GetOptions();
+  const VornOptions::SaveOptions& save = opt.saveOnExit;
+  ini.putInt(section, "Panel1RelWidth", opt.Panel1RelWidth, force || save.PanelModesAndSortOptions);
+  ini.putBool(section, "Start5050", opt.Start5050, force || save.PanelModesAndSortOptions);
+  ini.putBool(section, "PanelsFullScreen", opt.PanelsFullScreen, force || save.VisibilityStates);
+  ini.putBool(section, "PanelsVisible", opt.PanelsVisible, force || save.VisibilityStates);
+  ini.putInt(section, "CurPanel", curPanel, force || save.CurSelectedFileItem);
+  GWindow::writeProfile(section, force);
+}
