@@ -7,7 +7,6 @@
 #include "os2/lxtest.h"
 #include "quor/exceptions/GArrayIndexOutOfBoundsException.h"
 #include "quor/gui/ControlFixture.h"
-#include "quor/gui/DialogFixture.h"
 #include "quor/gui/GListBox.h"
 
 namespace {
@@ -297,20 +296,13 @@ TEST_F(GListBoxTest, DoubleClickTellsTheListenersButEnterDoesNot)
 
 namespace {
 
-class GListBoxInDialogTest : public dialogtest::DialogTest
-{
-protected:
-  void SetUp() override
-  {
-    DialogTest::SetUp();
-    addResources("DlgList = dialog(width=40 height=12)()\n");
-  }
-};
+class GListBoxInDialogTest : public guitest::ControlInDialogTest
+{};
 
 TEST_F(GListBoxInDialogTest, DoubleClickIsADialogMessageAndSelectionAValueChange)
 {
-  GDialogFrame frame(&handler, resource("DlgList"));
-  GDialogPanel& panel = frame.getTopLevelPanel();
+  GDialogFrame& frame = *this->frame;
+  GDialogPanel& panel = this->panel();
   GListBox list("Files", "", panel.getClientArea());
   list.setWindowBounds(5, 5, 150, 100);
   Fill(list, {"one", "two", "three"});
@@ -322,7 +314,8 @@ TEST_F(GListBoxInDialogTest, DoubleClickIsADialogMessageAndSelectionAValueChange
   (void)list.sendMessage(WM_CONTROL, MPFROM2SHORT(list.getPeer().getWindowID(), LN_ENTER),
                          MPFROMHWND(list.getPeer().getHWND()));
   pump();
-  const std::vector<std::string> wanted = {"DlgList:GM_CTRLCHANGED Files|2", "DlgList:GM_LISTBOX_DBLCLICK Files|2"};
+  const std::vector<std::string> wanted = {"DlgControls:GM_CTRLCHANGED Files|2",
+                                           "DlgControls:GM_LISTBOX_DBLCLICK Files|2"};
   std::vector<std::string> got;
   for (const std::string& line : log)
     if (line.find("GM_FOCUS") == std::string::npos)
@@ -338,8 +331,7 @@ namespace {
 
 TEST_F(GListBoxInDialogTest, ADialogCreatesListsFromTheScript)
 {
-  GDialogFrame frame(&handler, resource("DlgList"));
-  GDialogPanel& panel = frame.getTopLevelPanel();
+  GDialogPanel& panel = this->panel();
   GListBox& single = dynamic_cast<GListBox&>(panel.addComponent("listbox(id=A)"));
   GListBox& multi = dynamic_cast<GListBox&>(panel.addComponent("listbox(id=B MULTISEL)"));
   EXPECT_FALSE(single.isMultipleSelection());

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "quor/gui/ControlFixture.h"
-#include "quor/gui/DialogFixture.h"
 #include "quor/gui/GMultiLineEditor.h"
 #include "quor/primitives/GVArgs.h"
 
@@ -108,20 +107,12 @@ TEST_F(GMultiLineEditorTest, EveryChangeOfTheControlIsReportedWithoutValue)
 
 namespace {
 
-class GMultiLineEditorInDialogTest : public dialogtest::DialogTest
-{
-protected:
-  void SetUp() override
-  {
-    DialogTest::SetUp();
-    addResources("DlgText = dialog(width=40 height=10)()\n");
-  }
-};
+class GMultiLineEditorInDialogTest : public guitest::ControlInDialogTest
+{};
 
 TEST_F(GMultiLineEditorInDialogTest, ADialogCreatesEditorsFromTheScript)
 {
-  GDialogFrame frame(&handler, resource("DlgText"));
-  GDialogPanel& panel = frame.getTopLevelPanel();
+  GDialogPanel& panel = this->panel();
   struct {
     const char* definition;
     LONG limit;

@@ -2,7 +2,6 @@
 
 #include "os2/lxtest.h"
 #include "quor/gui/ControlFixture.h"
-#include "quor/gui/DialogFixture.h"
 #include "quor/gui/GProgressBar.h"
 
 namespace {
@@ -104,20 +103,12 @@ TEST_F(GProgressBarTest, PaintsTheShareFromTheLeftOrTheBottom)
 
 namespace {
 
-class GProgressBarInDialogTest : public dialogtest::DialogTest
-{
-protected:
-  void SetUp() override
-  {
-    DialogTest::SetUp();
-    addResources("DlgBar = dialog(width=40 height=10)()\n");
-  }
-};
+class GProgressBarInDialogTest : public guitest::ControlInDialogTest
+{};
 
 TEST_F(GProgressBarInDialogTest, ADialogCreatesBarsFromTheScript)
 {
-  GDialogFrame frame(&handler, resource("DlgBar"));
-  GDialogPanel& panel = frame.getTopLevelPanel();
+  GDialogPanel& panel = this->panel();
   struct {
     const char* definition;
     int minimum, maximum, current;

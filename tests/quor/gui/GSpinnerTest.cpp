@@ -6,7 +6,6 @@
 
 #include "os2/lxtest.h"
 #include "quor/gui/ControlFixture.h"
-#include "quor/gui/DialogFixture.h"
 #include "quor/gui/GSpinner.h"
 
 namespace {
@@ -176,20 +175,12 @@ TEST_F(GSpinnerTest, JustificationOfThePeer)
 
 namespace {
 
-class GSpinnerInDialogTest : public dialogtest::DialogTest
-{
-protected:
-  void SetUp() override
-  {
-    DialogTest::SetUp();
-    addResources("DlgSpin = dialog(width=40 height=10)()\n");
-  }
-};
+class GSpinnerInDialogTest : public guitest::ControlInDialogTest
+{};
 
 TEST_F(GSpinnerInDialogTest, ADialogCreatesSpinnersFromTheScript)
 {
-  GDialogFrame frame(&handler, resource("DlgSpin"));
-  GDialogPanel& panel = frame.getTopLevelPanel();
+  GDialogPanel& panel = this->panel();
   struct {
     const char* definition;
     bool texts;

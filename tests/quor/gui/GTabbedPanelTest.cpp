@@ -7,7 +7,6 @@
 #include "quor/exceptions/GAddComponentException.h"
 #include "quor/exceptions/GNoSuchResourceException.h"
 #include "quor/gui/ControlFixture.h"
-#include "quor/gui/DialogFixture.h"
 #include "quor/gui/GTabbedPanel.h"
 
 namespace {
@@ -157,21 +156,12 @@ TEST_F(GTabbedPanelTest, TabsAtTheTopOrTheBottom)
 
 namespace {
 
-class GTabbedPanelInDialogTest : public dialogtest::DialogTest
-{
-protected:
-  void SetUp() override
-  {
-    DialogTest::SetUp();
-    addResources("DlgBook = dialog(width=50 height=20)()\n"
-                 "DlgPage = dialog(text=\"Page text\" width=40 height=10)()\n");
-  }
-};
+class GTabbedPanelInDialogTest : public guitest::ControlInDialogTest
+{};
 
 TEST_F(GTabbedPanelInDialogTest, DialogTabsAreNestedPanels)
 {
-  GDialogFrame frame(&handler, resource("DlgBook"));
-  GDialogPanel& panel = frame.getTopLevelPanel();
+  GDialogPanel& panel = this->panel();
   GTabbedPanel book("Book", "", panel.getClientArea());
   GDialogPanel& page = book.addDialogTab("DlgPage", nullptr, "", "", "");
   EXPECT_STREQ("DlgPage", page.getName().cstring());
@@ -202,8 +192,7 @@ namespace {
 
 TEST_F(GTabbedPanelInDialogTest, ADialogCreatesTabbedPanelsFromTheScript)
 {
-  GDialogFrame frame(&handler, resource("DlgBook"));
-  GDialogPanel& panel = frame.getTopLevelPanel();
+  GDialogPanel& panel = this->panel();
   GTabbedPanel& book = dynamic_cast<GTabbedPanel&>(panel.addComponent(
       "tabbedpanel(id=Book BOTTOM TAB1=DlgPage ID1=First TEXT1=\"One\" TAB2=DlgPage HINT2=\"Help\")"));
   EXPECT_NE(0u, WinQueryWindowULong(book.getPeer().getHWND(), QWL_STYLE) & BKS_MAJORTABBOTTOM);

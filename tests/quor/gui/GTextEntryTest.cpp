@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "quor/gui/ControlFixture.h"
-#include "quor/gui/DialogFixture.h"
 #include "quor/gui/GTextEntry.h"
 #include "quor/util/GSectionBag.h"
 
@@ -166,22 +165,13 @@ TEST_F(GTextEntryTest, ProfileKeepsTheStateColoursUnlessSwitchedOff)
 
 namespace {
 
-constexpr const char* EntryScript = "DlgEntries = dialog(width=40 height=10)()\n";
-
-class GTextEntryInDialogTest : public dialogtest::DialogTest
-{
-protected:
-  void SetUp() override
-  {
-    DialogTest::SetUp();
-    addResources(EntryScript);
-  }
-};
+class GTextEntryInDialogTest : public guitest::ControlInDialogTest
+{};
 
 TEST_F(GTextEntryInDialogTest, ArrowsMoveTheCaretSidewaysAndTheFocusUpAndDown)
 {
-  GDialogFrame frame(&handler, resource("DlgEntries"));
-  GDialogPanel& panel = frame.getTopLevelPanel();
+  GDialogFrame& frame = *this->frame;
+  GDialogPanel& panel = this->panel();
   GTextEntry first("First", "", panel.getClientArea());
   GTextEntry second("Second", "", panel.getClientArea());
   first.setWindowBounds(5, 5, 150, 24);
@@ -206,7 +196,7 @@ TEST_F(GTextEntryInDialogTest, ArrowsMoveTheCaretSidewaysAndTheFocusUpAndDown)
   log.clear();
   second.changeValue("typed", true);
   pump();
-  EXPECT_NE(std::find(log.begin(), log.end(), "DlgEntries:GM_CTRLCHANGED Second|typed"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "DlgControls:GM_CTRLCHANGED Second|typed"), log.end());
   frame.dismiss("");
   pump();
 }
@@ -217,8 +207,7 @@ namespace {
 
 TEST_F(GTextEntryInDialogTest, ADialogCreatesEntriesFromTheScript)
 {
-  GDialogFrame frame(&handler, resource("DlgEntries"));
-  GDialogPanel& panel = frame.getTopLevelPanel();
+  GDialogPanel& panel = this->panel();
   struct {
     const char* definition;
     int limit;
