@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "quor/gui/ControlFixture.h"
+#include "quor/gui/GMultiLineEditor.h"
 #include "quor/gui/GTextEntry.h"
 #include "quor/util/GSectionBag.h"
 
@@ -66,6 +67,28 @@ TEST_F(GTextEntryTest, SelectionAndTextLimit)
   GTextEntry limited("Limited", "", *top, WS_VISIBLE, 0, 3);
   limited.setText("abcdef");
   EXPECT_STREQ("abc", limited.getText().cstring());
+}
+
+TEST_F(GTextEntryTest, ClipboardAndCaretOfBothTextFields)
+{
+  GTextEntry entry("Entry", "", *top);
+  GMultiLineEditor editor("Editor", "", *top);
+  for (GAbstractTextField* field :
+       {static_cast<GAbstractTextField*>(&entry), static_cast<GAbstractTextField*>(&editor)}) {
+    field->setText("hello world");
+    field->setSelection(0, 5);
+    field->copy();
+    field->setSelection(11, 11);
+    field->paste();
+    EXPECT_STREQ("hello worldhello", field->getText().cstring()) << field->getName().cstring();
+    field->setSelection(5, 11);
+    field->cut();
+    EXPECT_STREQ("hellohello", field->getText().cstring()) << field->getName().cstring();
+    field->moveCaretHome();
+    field->moveCaretWordRight();
+    field->moveCaretEnd();
+    EXPECT_EQ(10, field->getSelectionStart()) << field->getName().cstring();
+  }
 }
 
 TEST_F(GTextEntryTest, PeerStyleFollowsTheFlags)
