@@ -7,12 +7,18 @@
 #include <X11/Xutil.h>
 #include <cairo-xlib.h>
 #include <cairo.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
-int main()
+int main(int argc, char** argv)
 {
+  // With --stay (the file manager's bench) the window is drawn on its first
+  // exposure, as a program that keeps its window must, and stays until the
+  // process is ended.
+  const bool stay = argc > 1 && std::strcmp(argv[1], "--stay") == 0;
   const auto entered = std::chrono::steady_clock::now().time_since_epoch();
   Display* dpy = XOpenDisplay(nullptr);
   if (dpy == nullptr)
@@ -26,6 +32,12 @@ int main()
   XSetWMProtocols(dpy, w, &deleteWindow, 1);
   XSelectInput(dpy, w, ExposureMask | StructureNotifyMask | KeyPressMask | ButtonPressMask);
   XMapWindow(dpy, w);
+  if (stay) {
+    XEvent e;
+    do
+      XNextEvent(dpy, &e);
+    while (e.type != Expose);
+  }
   cairo_surface_t* surface = cairo_xlib_surface_create(dpy, w, DefaultVisual(dpy, screen), width, height);
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 1, 1, 1);
@@ -43,6 +55,8 @@ int main()
               static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(entered).count()),
               static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
   std::fflush(stdout);
+  while (stay)
+    pause();
   cairo_surface_destroy(surface);
   XCloseDisplay(dpy);
   return 0;

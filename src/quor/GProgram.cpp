@@ -18,6 +18,7 @@
 #include "quor/exceptions/GIOException.h"
 #include "quor/exceptions/GIllegalStateException.h"
 #include "quor/exceptions/GNoSuchResourceException.h"
+#include "quor/gui/GDialogToolkit.h"
 #include "quor/primitives/GStringl.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/resource/GDialogResource.h"
@@ -163,6 +164,10 @@ void GProgram::construct(bool loadIniFile, bool loadResourceScript, bool loadLoc
         delete text;
     }
   }
+
+  // The library's own dialogs, unless the program installed others first.
+  if (Toolkit == nullptr)
+    GDialogToolkit::Install();
 }
 
 void GProgram::queryModulePaths()

@@ -14,7 +14,6 @@ class VornCmdContainer;
 class VornCmdLine;
 class VornCmdLineEntry;
 class VornConsoleMonitor;
-class VornExitWorker;
 class VornFilePanel;
 class VornMainWindow;
 
@@ -62,9 +61,6 @@ public:
   VornCmdLine* cmdLine = nullptr;
   VornCmdLineEntry* cmdEntry = nullptr;
 
-private:
-  VornExitWorker* exitWorker = nullptr;
-
 public:
   Vorn();
   virtual ~Vorn() override;
@@ -75,7 +71,6 @@ public:
 
   bool isMainWindowUp() const { return mainWindowUp; }
   VornMainWindow& getVornMainWindow() { return *mainWindow; }
-  VornExitWorker& getExitWorker();
   // The file system whose drive the free-space cell shows: the current
   // panel's, or the other panel's while the current one shows the info
   // view; the program's own until the panels are there.

@@ -1,28 +1,39 @@
 #include "vorn/VornFilePanel.h"
 
 #include "quor/GProgram.h"
+#include "quor/GWorkerThread.h"
+#include "quor/gui/GFrameWindow.h"
 #include "quor/primitives/GStringl.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/sys/GSystem.h"
 #include "quor/util/GLog.h"
+#include "vorn/VornFileReaderJob.h"
 
 int VornFilePanel::ConstructionCounter = 0;
 
 VornFilePanel::VornFilePanel(GWindow& parentWin, const GString& constraints, const VornOptions* options)
-    : GWindow("List", constraints, &parentWin, nullptr, GWindowClass::GENERIC, WS_VISIBLE, OPT_NATIVE_Y),
-      VornFilePanelModel(this, options), leftPanel(ConstructionCounter == 0)
+    : GDecoratedWindow("List", constraints, &parentWin, GString::Empty, WS_VISIBLE, OPT_NATIVE_Y),
+      VornFilePanelModel(this, options), iconDirUp(GIcon::GetIcon("IDP_DIRUP", false)),
+      iconDir(GIcon::GetIcon("IDP_DIRDIR", false)), iconZip(GIcon::GetIcon("IDP_DIRZIP", false)),
+      iconExe(GIcon::GetIcon("IDP_FILEEXE", false)), iconDoc(GIcon::GetIcon("IDP_FILEDOC", false)),
+      iconFile(GIcon::GetIcon("IDP_FILEFILE", false)), leftPanel(ConstructionCounter == 0)
 {
   ConstructionCounter++;
   setBackgroundColor(colorOptions.itemBck);
   setForegroundColor(colorOptions.itemFileTxt);
   if (GString* font = getFontNameSizePtr())
     setFontNameSize(*font);
+  setPopupMenu("FileItemContextMenu", GProgram::GetProgram().isUseFancyPopupMenus());
   // The panel starts in the process's current directory; the settings and
   // the start switches move it.
   (void)queryCurrentDir();
 }
 
-VornFilePanel::~VornFilePanel() = default;
+VornFilePanel::~VornFilePanel()
+{
+  // The worker refers to the job; it goes first.
+  delete reader.release();
+}
 
 GString VornFilePanel::getPanelName() const
 {
@@ -46,25 +57,54 @@ void VornFilePanel::queryProfile(const GString& section)
   VornFilePanelModel::queryProfile(GProgram::GetProgram().getIniProperties(), section);
   if (GString* font = getFontNameSizePtr())
     setFontNameSize(*font);
-  GWindow::queryProfile(section);
+  GDecoratedWindow::queryProfile(section);
 }
 
 void VornFilePanel::writeProfile(const GString& section, bool force)
 {
   VornFilePanelModel::writeProfile(GProgram::GetProgram().getIniProperties(), section, force);
-  GWindow::writeProfile(section, force);
+  GDecoratedWindow::writeProfile(section, force);
 }
 
 // ---- Host ----
 
 bool VornFilePanel::runReadJob(VornFilePanelModel& model)
 {
-  if (updateNowOnRead) {
-    invalidateAll(true);
-    updateWindow();
-    updateNowOnRead = false;
+  if (!readerTried) {
+    readerTried = true;
+    try {
+      aptr<VornFileReaderJob> job(new VornFileReaderJob(model, this));
+      reader = aptr<GWorkerThread>(
+          new GWorkerThread("DlgFileNameReaderStatus", VornFileReaderJob::MonitorMillis, job.get(), false));
+      readerJob = std::move(job);
+    } catch (std::exception& e) {
+      GTRACE_(GLog::PROD, GString("Reading without a progress dialog: %s", GVArgs(e.what())));
+    }
   }
-  return VornFilePanelModel::Host::runReadJob(model);
+  if (reader.get() == nullptr) {
+    if (updateNowOnRead) {
+      invalidateAll(true);
+      updateWindow();
+      updateNowOnRead = false;
+    }
+    return VornFilePanelModel::Host::runReadJob(model);
+  }
+  GFrameWindow* main = dynamic_cast<GFrameWindow*>(GProgram::GetProgram().getMainWindow());
+  if (main != nullptr)
+    main->pushStatusbarText(GStringl("%StrStatusbar_Status_ReadingFilenames"));
+  bool ok = false;
+  try {
+    ok = readerJob->run(*reader, *this, updateNowOnRead);
+  } catch (...) {
+    if (main != nullptr)
+      main->popStatusbarText();
+    updateNowOnRead = false;
+    throw;
+  }
+  updateNowOnRead = false;
+  if (main != nullptr)
+    main->popStatusbarText();
+  return ok;
 }
 
 void VornFilePanel::showError(const GString& message)

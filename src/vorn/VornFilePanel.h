@@ -1,7 +1,9 @@
 #ifndef VORNFILEPANEL_H
 #define VORNFILEPANEL_H
 
-#include "quor/gui/GWindow.h"
+#include "quor/gui/GDecoratedWindow.h"
+#include "quor/gui/GIcon.h"
+#include "quor/util/aptr.h"
 #include "vorn/VornFilePanelModel.h"
 
 // One of the two file panels of the main window: the window that shows a
@@ -9,8 +11,28 @@
 // current item, tags, the file-system stack, options, settings) is its
 // model, which it is; the window adds the reading job with its progress
 // dialog, the error boxes, the repaints and the program's panel pointers.
-class VornFilePanel : public GWindow, public VornFilePanelModel, private VornFilePanelModel::Host
+class GWorkerThread;
+class VornFileReaderJob;
+
+class VornFilePanel : public GDecoratedWindow, public VornFilePanelModel, private VornFilePanelModel::Host
 {
+private:
+  // The reading job and its dialog, made at the first reading; a program
+  // without the dialog toolkit reads without them.
+  aptr<VornFileReaderJob> readerJob;
+  aptr<GWorkerThread> reader;
+  bool readerTried = false;
+
+public:
+  // The program's own item icons, from the icon cache (not owned); null
+  // when the resource script has none.
+  GIcon* iconDirUp;
+  GIcon* iconDir;
+  GIcon* iconZip;
+  GIcon* iconExe;
+  GIcon* iconDoc;
+  GIcon* iconFile;
+
 private:
   bool updateNowOnRead = false;
   bool leftPanel;

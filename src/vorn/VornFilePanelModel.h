@@ -141,6 +141,8 @@ public:
   // The reading itself, on whatever thread the host runs it; stop and
   // sendEvent may be empty.
   void readItems(const std::function<bool()>& isStopRequested, const std::function<void(const char*)>& sendEvent);
+  // True while a reading runs; the worker thread then writes the items and
+  // the counters, so a repaint must not read them meanwhile.
   bool isReading() const { return reading; }
   // False when the last read ended with an error of the file system.
   bool wasLastReadComplete() const { return lastReadComplete; }

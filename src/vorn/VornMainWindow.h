@@ -4,6 +4,8 @@
 #include "quor/gui/GFrameWindow.h"
 #include "quor/gui/GMenuCommandBag.h"
 #include "quor/primitives/GStringl.h"
+#include "quor/util/GKeyBag.h"
+#include "vorn/VornFilePanelSortOptions.h"
 #include "vorn/VornOptions.h"
 
 class Vorn;
@@ -32,6 +34,8 @@ private:
   GStringl strProcessCount;
   GStringl strThreadCount;
   GStringl strDriveFree;
+  // The texts of the information cells, by cell name.
+  GKeyBag<GString> cellTexts;
 
 public:
   explicit VornMainWindow(Vorn& vorn);
@@ -53,8 +57,10 @@ public:
   virtual void grabFocus(bool force = false) override;
   virtual void ensureFocusOK() override;
   virtual void updateCommandStates() override;
-  // True when the sort command of the key shows its tick for the panel.
-  static bool CheckSortOpt(const VornFilePanel& panel, int key);
+  // True when the sort command of the key shows its tick for a panel that
+  // sorts so: the key is its first, or its first is by type and the key is
+  // its second.
+  static bool CheckSortOpt(const VornFilePanelSortOptions& sort, int key);
 
   // ---- Status bar cells ----
   // Each does nothing while the status bar is missing or hidden.
@@ -62,6 +68,8 @@ public:
   void updateCellConLineCurrent();
   void updateCellConLineCount();
   void updateCellDriveFree();
+  // The text a cell was last given; empty before.
+  GString getCellText(const char* cell) const;
 
   // ---- Commands ----
   void cmdCloseAndExit(GAbstractCommand* cmd = nullptr);
@@ -69,7 +77,8 @@ public:
 
   virtual bool executeAbstractCommand(GAbstractCommand* cmd) override;
 
-protected:
+  // The handlers, public so that the program object can run the timer once
+  // before the window shows.
   virtual bool onActivate() override;
   virtual bool onClose() override;
   virtual bool onKeyDown(const GKeyMessage& key) override;

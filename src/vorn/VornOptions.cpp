@@ -182,6 +182,11 @@ VornOptions::~VornOptions()
     Current = nullptr;
 }
 
+VornOptions* VornOptions::FindOptions()
+{
+  return Current;
+}
+
 VornOptions& VornOptions::GetOptions()
 {
   if (Current == nullptr)

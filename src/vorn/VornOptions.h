@@ -221,6 +221,8 @@ public:
   // The options of the running program; throws GIllegalStateException when
   // no program object holds any.
   static VornOptions& GetOptions();
+  // Null when there is none.
+  static VornOptions* FindOptions();
 
   // ---- Settings, in sub-sections of the main window's section ----
   // The thirteen save-on-exit flags, "(SaveSettingsOnExit)"; always written.

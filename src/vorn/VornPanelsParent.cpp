@@ -1,10 +1,12 @@
 #include "vorn/VornPanelsParent.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "quor/GProgram.h"
 #include "quor/gui/GBorderLayout.h"
 #include "quor/util/GSectionBag.h"
+#include "vorn/Vorn.h"
 #include "vorn/VornOptions.h"
 
 namespace {
@@ -17,8 +19,11 @@ constexpr int MaxShare = 1000;
 
 VornPanelsParent::PanelPlace::PanelPlace(VornPanelsParent& parent, const GString& name, const GString& constraints,
                                          bool left)
-    : GWindow(name, constraints, &parent, &parent, GWindowClass::GENERIC, WS_VISIBLE, OPT_NATIVE_Y), left(left)
-{}
+    : GWindow(name, constraints, &parent, &parent, GWindowClass::GENERIC, WS_VISIBLE, OPT_NATIVE_Y), left(left),
+      panel(*this, GBorderLayout::CENTER, VornOptions::FindOptions())
+{
+  setLayoutManager(new GBorderLayout(), true);
+}
 
 VornPanelsParent::PanelPlace::~PanelPlace() {}
 
@@ -51,19 +56,36 @@ int VornPanelsParent::getPreferredHeight() const
   return std::max(0, client->getWindowSize().height - consoleHeight);
 }
 
+void VornPanelsParent::setLeftPanelCurrent(bool left)
+{
+  curPanel = left ? 1 : 2;
+  if (Vorn* vorn = dynamic_cast<Vorn*>(GProgram::FindProgram()))
+    vorn->curPanel = left ? &getLeftPanel() : &getRightPanel();
+}
+
 void VornPanelsParent::queryProfile(const GString& section)
 {
   GSectionBag& ini = GProgram::GetProgram().getIniProperties();
   VornOptions& opt = VornOptions::GetOptions();
-  curPanel = ini.getInt(section, "CurPanel", curPanel) == 1 ? 1 : 2;
+  setLeftPanelCurrent(ini.getInt(section, "CurPanel", curPanel) == 1);
   opt.PanelsFullScreen = ini.getBool(section, "PanelsFullScreen", opt.PanelsFullScreen);
   opt.PanelsVisible = ini.getBool(section, "PanelsVisible", opt.PanelsVisible);
   opt.Panel1RelWidth = ini.getInt(section, "Panel1RelWidth", 0, MaxShare, opt.Panel1RelWidth);
   opt.Start5050 = ini.getBool(section, "Start5050", opt.Start5050);
   GWindow::queryProfile(section);
+  // Two info views side by side say nothing: the right panel shows its
+  // previous mode and keeps the info view as the previous one.
+  VornFilePanelViewOptions& left = getLeftPanel().viewOptions;
+  VornFilePanelViewOptions& right = getRightPanel().viewOptions;
+  if (left.mode == VornFilePanelViewOptions::VIEWMODE_INFO && right.mode == VornFilePanelViewOptions::VIEWMODE_INFO)
+    std::swap(right.mode, right.prevMode);
   if (opt.Start5050) {
     opt.Panel1RelWidth = 500;
     opt.ConsoleRelHeight = 500;
+  }
+  for (VornFilePanel* panel : {&getLeftPanel(), &getRightPanel()}) {
+    if (GString* font = panel->getFontNameSizePtr())
+      panel->setFontNameSize(*font);
   }
 }
 

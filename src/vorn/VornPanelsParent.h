@@ -2,6 +2,7 @@
 #define VORNPANELSPARENT_H
 
 #include "quor/gui/GWindow.h"
+#include "vorn/VornFilePanel.h"
 
 // The two panels side by side above the console area: the left frame takes
 // Panel1RelWidth per mille of the width, the right one the rest. Under its
@@ -9,15 +10,19 @@
 class VornPanelsParent : public GWindow
 {
 public:
-  // The place of one panel frame: "Frame1" the left, "Frame2" the right.
+  // The frame of one panel, "Frame1" the left and "Frame2" the right,
+  // holding the panel; the header, columns and info bars come with the
+  // panels' chrome.
   class PanelPlace : public GWindow
   {
   private:
     bool left;
+    VornFilePanel panel;
 
   public:
     PanelPlace(VornPanelsParent& parent, const GString& name, const GString& constraints, bool left);
     virtual ~PanelPlace() override;
+    VornFilePanel& getPanel() { return panel; }
     virtual int getPreferredWidth() const override;
   };
 
@@ -35,8 +40,11 @@ public:
 
   GWindow& getLeftFrame() { return frame1; }
   GWindow& getRightFrame() { return frame2; }
+  VornFilePanel& getLeftPanel() { return frame1.getPanel(); }
+  VornFilePanel& getRightPanel() { return frame2.getPanel(); }
   bool isLeftPanelCurrent() const { return curPanel == 1; }
-  void setLeftPanelCurrent(bool left) { curPanel = left ? 1 : 2; }
+  // Also the program object's current panel, when there is a program.
+  void setLeftPanelCurrent(bool left);
 
   // The client's height less what the console area wants.
   virtual int getPreferredHeight() const override;

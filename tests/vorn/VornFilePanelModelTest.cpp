@@ -291,28 +291,41 @@ TEST_F(VornFilePanelModelTest, ActivateDirTakesAbsoluteAndRelativeNamesAndGoesBa
   EXPECT_FALSE(model->activateDir("V:\\missing"));
   EXPECT_EQ(1u, host.errors.size());
   EXPECT_EQ(GString("V:\\x\\y"), model->getCurrentSysDirectory(false));
+
+  // A bare drive goes to that drive's current directory.
+  ASSERT_TRUE(model->activateDir("C:"));
+  EXPECT_EQ('C', model->getCurrentSysDirectory(false)[0]);
+  ASSERT_TRUE(model->activateDir("v:"));
+  EXPECT_EQ(GString("V:\\x\\y"), model->getCurrentSysDirectory(false));
 }
 
 TEST_F(VornFilePanelModelTest, VanishedDirectoryFallsBackToTheRootAndSparesTheOtherPanel)
 {
-  mkdir("gone/inner");
-  mkdir("stays");
-  touch("stays/f");
-  auto left = panelAt("V:\\gone\\inner");
-  auto right = panelAt("V:\\stays");
-  std::filesystem::remove_all(root / "gone");
+  // The directory is removed, or a file takes its name.
+  for (bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "replaced by a file" : "removed");
+    host.errors.clear();
+    mkdir("gone/inner");
+    mkdir("stays");
+    touch("stays/f");
+    auto left = panelAt("V:\\gone\\inner");
+    auto right = panelAt("V:\\stays");
+    std::filesystem::remove_all(root / "gone");
+    if (replaced)
+      touch("gone");
 
-  EXPECT_TRUE(left->reRead(-1));
-  EXPECT_EQ(1u, host.errors.size());
-  EXPECT_EQ(GString("V:\\"), left->getCurrentSysDirectory(true));
-  for (const std::string& name : Names(*left))
-    EXPECT_NE("gone", name);
+    EXPECT_TRUE(left->reRead(-1));
+    EXPECT_EQ(1u, host.errors.size());
+    EXPECT_EQ(GString("V:\\"), left->getCurrentSysDirectory(true));
+    EXPECT_EQ(replaced, left->items.findItem("gone") >= 0);
 
-  // The other panel still shows its directory, and reads it again.
-  EXPECT_EQ(GString("V:\\stays"), right->getCurrentSysDirectory(false));
-  ASSERT_TRUE(right->reRead(-1));
-  EXPECT_EQ((std::vector<std::string>{"..", "f"}), Names(*right));
-  EXPECT_EQ(1u, host.errors.size());
+    // The other panel still shows its directory, and reads it again.
+    EXPECT_EQ(GString("V:\\stays"), right->getCurrentSysDirectory(false));
+    ASSERT_TRUE(right->reRead(-1));
+    EXPECT_EQ((std::vector<std::string>{"..", "f"}), Names(*right));
+    EXPECT_EQ(1u, host.errors.size());
+    std::filesystem::remove_all(root / "gone");
+  }
 }
 
 TEST_F(VornFilePanelModelTest, UnreadableDirectoryIsReportedWhenEntered)

@@ -26,7 +26,21 @@ GAbstractToolbarWindow::~GAbstractToolbarWindow()
   // The tooltip may show for one of the buttons, and its window may be owned
   // by this bar.
   GTooltip::Forget(*this);
-  elements.removeAll();
+  // Each element leaves the list before it dies, so that its destructor
+  // finds nothing to remove.
+  while (elements.getCount() > 0) {
+    const bool owned = elements.isOwned(0);
+    GToolbarElement* e = elements.detach(0);
+    if (owned)
+      delete e;
+  }
+}
+
+void GAbstractToolbarWindow::removeElement(GToolbarElement& element)
+{
+  const int index = elements.indexOf(&element);
+  if (index >= 0)
+    elements.remove(index, 1, false);
 }
 
 GToolbarElement* GAbstractToolbarWindow::addElement(GToolbarElement* element, bool autoDelete)

@@ -40,6 +40,8 @@ public:
 
   int getElementCount() const { return elements.getCount(); }
   GToolbarElement& getElement(int index) const { return elements.get(index); }
+  // An element that dies leaves the bar's list; it stays a child window.
+  void removeElement(GToolbarElement& element);
 
   void setFontNameSizeOfElements(const GString& fontNameSize);
 

@@ -8,6 +8,8 @@
 #include "quor/exceptions/GIllegalStateException.h"
 #include "quor/gui/GDialogPanel.h"
 #include "quor/gui/GFocusManager.h"
+#include "quor/gui/GToolbar.h"
+#include "quor/gui/GToolbarElement.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/resource/GDialogResource.h"
 #include "quor/sys/GSystem.h"
@@ -23,26 +25,10 @@ GString FrameNameOf(const GDialogResource& resource)
 
 }  // namespace
 
-// A hidden system frame with a title bar and a dialog border and no client;
-// the top-level panel becomes its client.
-GDialogFrameSystemWindow::GDialogFrameSystemWindow()
-{
-  GWindow::InstallWindowSystemHooks();
-  ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER | FCF_NOBYTEALIGN;
-  systemFrame = WinCreateStdWindow(HWND_DESKTOP, WS_CLIPCHILDREN, &flags, nullptr, "", 0, 0, 0, nullptr);
-  if (systemFrame == NULLHANDLE)
-    gthrow_(GIllegalStateException("Internal error creating the dialog frame!"));
-}
-
-GDialogFrameSystemWindow::~GDialogFrameSystemWindow()
-{
-  (void)WinDestroyWindow(systemFrame);
-}
-
 // 1. Construction --------------------------------------------------------------
 
 GDialogFrame::GDialogFrame(GDialogMessageHandler* handler, const GDialogResource& resource)
-    : GWindow(FrameNameOf(resource), systemFrame, OPT_NATIVE_Y | OPT_DEFAULT_PAINT), dialogPos(resource.getPos()),
+    : GFrameWindow(FrameNameOf(resource), GString::Empty, nullptr, 0, OPT_NATIVE_Y, true), dialogPos(resource.getPos()),
       dialogSize(resource.getSize())
 {
   setInsets(
@@ -53,8 +39,10 @@ GDialogFrame::GDialogFrame(GDialogMessageHandler* handler, const GDialogResource
   try {
     new GDialogPanel(*this, resource.getIDString(), GString::Empty, handler, resource);
   } catch (...) {
-    // The panel that failed is already gone; nothing else holds the frame.
+    // The panel that failed has undone itself; no destructor of this frame
+    // runs.
     setFocusManager(nullptr, false);
+    setTopLevelPanel(nullptr);
     throw;
   }
 }
@@ -64,6 +52,12 @@ GDialogFrame::~GDialogFrame()
   setFocusManager(nullptr, false);
   delete topLevelPanel;
   topLevelPanel = nullptr;
+}
+
+void GDialogFrame::setTopLevelPanel(GDialogPanel* panel)
+{
+  topLevelPanel = panel;
+  setAutoLayoutClientWin(panel);
 }
 
 GDialogPanel& GDialogFrame::getTopLevelPanel() const
@@ -193,9 +187,13 @@ void GDialogFrame::setDialogSize(double width, double height)
     return;
   const int w =
       static_cast<int>(topLevelPanel->getCharWidth() * width) + 2 * GSystem::GetSystemMetrics(GSystem::SMID_CXDLGFRAME);
-  const int h = static_cast<int>(topLevelPanel->getRowHeight() * height) +
-                GSystem::GetSystemMetrics(GSystem::SMID_CYTITLEBAR) +
-                2 * GSystem::GetSystemMetrics(GSystem::SMID_CYDLGFRAME);
+  int h = static_cast<int>(topLevelPanel->getRowHeight() * height) +
+          GSystem::GetSystemMetrics(GSystem::SMID_CYTITLEBAR) + 2 * GSystem::GetSystemMetrics(GSystem::SMID_CYDLGFRAME);
+  // The bars take their height from the frame, not from the panel.
+  if (isToolbarVisible())
+    h += getToolbar()->getPreferredHeight();
+  if (isKeybarVisible())
+    h += getKeybarHeight();
   setWindowSize(w, h);
 }
 
@@ -221,15 +219,7 @@ void GDialogFrame::setDialogPosition(int x, int y)
 
 void GDialogFrame::setVisible(bool flag)
 {
-  GWindow::setVisible(flag);
+  GFrameWindow::setVisible(flag);
   if (flag)
     updateWindow();
-}
-
-void GDialogFrame::layout()
-{
-  if (topLevelPanel == nullptr)
-    return;
-  const GRectangle inner = getInnerRect();
-  topLevelPanel->setWindowBounds(inner.x, inner.y, inner.width, inner.height);
 }

@@ -1,7 +1,7 @@
 #ifndef GDIALOGFRAME_H
 #define GDIALOGFRAME_H
 
-#include "quor/gui/GWindow.h"
+#include "quor/gui/GFrameWindow.h"
 #include "quor/resource/GComponentPos.h"
 #include "quor/resource/GComponentSize.h"
 
@@ -9,8 +9,8 @@ class GDialogPanel;
 class GDialogResource;
 class GFocusManager;
 
-// The top-level window of a dialog: a system dialog frame whose client is the
-// dialog's top-level panel. It holds what belongs to the dialog as a whole -
+// The top-level window of a dialog: a frame window built the dialog way whose
+// client is the dialog's top-level panel. It holds what belongs to the dialog as a whole -
 // its place and size in character units, the focus record and Tab order,
 // whether it runs, and the argument it was dismissed with - and runs the
 // dialog's modal loop over its disabled owner.
@@ -18,19 +18,7 @@ class GFocusManager;
 // Contents: construction and execution (GDialogFrame.cpp) - dismissal,
 // closing and focus tracking (GDialogFrame-run.cpp).
 
-// The system frame of a dialog frame: made before the window object wraps
-// it and destroyed after the wrapper let it go.
-class GDialogFrameSystemWindow
-{
-protected:
-  HWND systemFrame;
-  GDialogFrameSystemWindow();
-  ~GDialogFrameSystemWindow();
-  GDialogFrameSystemWindow(const GDialogFrameSystemWindow&) = delete;
-  GDialogFrameSystemWindow& operator=(const GDialogFrameSystemWindow&) = delete;
-};
-
-class GDialogFrame : private GDialogFrameSystemWindow, public GWindow
+class GDialogFrame : public GFrameWindow
 {
 private:
   GWindow* executionOwner = nullptr;
@@ -81,8 +69,6 @@ public:
   void setDialogPosition(int x, int y);
 
   virtual void setVisible(bool flag = true) override;
-  // The top-level panel fills the frame inside its borders and title bar.
-  virtual void layout() override;
   // The window of the dialog that last gained the focus.
   virtual GWindow* getFocusedWindow() const override { return focusWindow; }
   virtual bool onKeyDown(const GKeyMessage& key) override;
@@ -99,7 +85,9 @@ protected:
 private:
   friend class GDialogPanel;
   void runModalLoop();
-  void setTopLevelPanel(GDialogPanel* panel) { topLevelPanel = panel; }
+  // The panel is the frame's client from the start, so that its size and the
+  // places of its components hold while it adds them.
+  void setTopLevelPanel(GDialogPanel* panel);
 };
 
 #endif

@@ -2,128 +2,154 @@
 // dialog resource creates, with its options and default size.
 
 #include <memory>
-#include <utility>
 
 #include "quor/exceptions/GAddComponentException.h"
-#include "quor/exceptions/GNumberFormatException.h"
+#include "quor/exceptions/GException.h"
 #include "quor/gui/GDialogPanel.h"
+#include "quor/gui/GGroupBox.h"
+#include "quor/gui/GLinePlotter.h"
 #include "quor/gui/GListBox.h"
 #include "quor/gui/GMultiLineEditor.h"
 #include "quor/gui/GProgressBar.h"
+#include "quor/gui/GPushButton.h"
+#include "quor/gui/GRadioButton.h"
 #include "quor/gui/GSpinner.h"
+#include "quor/gui/GStaticIcon.h"
+#include "quor/gui/GStaticText.h"
 #include "quor/gui/GTabbedPanel.h"
 #include "quor/gui/GTextEntry.h"
+#include "quor/gui/GToggleButton.h"
 #include "quor/primitives/GInteger.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/resource/GComponentParams.h"
 
 namespace {
 
-// Creates the component window as a child of the client area, named id; null
-// while the type's class is not part of the library.
-typedef GWindow* (*ComponentFactory)(GDialogPanel& panel, const GComponentParams& params, const GString& id);
-
-// The record's text as a number, or def when it is empty or no number.
-int TextAsInteger(const GComponentParams& params, int def)
+bool Given(const GComponentParams& p, const char* name)
 {
-  if (params.getText().isEmpty())
-    return def;
+  return p.params.containsKey(name);
+}
+
+GString Param(const GComponentParams& p, const GString& name)
+{
+  return p.params.getString(name, GString::Empty);
+}
+
+// A number in the record's text in any radix; false for no number.
+bool ParseText(const GString& text, int& value)
+{
+  if (text.isEmpty())
+    return false;
   try {
-    return GInteger::ParseInt(params.getText(), 0);
-  } catch (GNumberFormatException&) {
-    return def;
+    value = GInteger::ParseInt(text, 0);
+    return true;
+  } catch (GException&) {
+    return false;
   }
 }
 
-GWindow* CreateTextEntry(GDialogPanel& panel, const GComponentParams& params, const GString& id)
+GString Decimal(int n)
 {
-  const GParameterList& p = params.params;
-  const int limit = p.getInteger("MAXTEXT", static_cast<int>(params.getSize().width) + 1);
-  return new GTextEntry(id, params.getConstraints(), panel.getClientArea(), 0, 0, limit,
-                        p.containsKey("RIGHT")    ? GTextEntry::RIGHT
-                        : p.containsKey("CENTER") ? GTextEntry::CENTER
-                                                  : GTextEntry::LEFT,
-                        !p.containsKey("NOBORDER"), p.containsKey("PASSWORD"), p.containsKey("READONLY"));
+  GString s;
+  s += n;
+  return s;
 }
 
-GWindow* CreateSpinner(GDialogPanel& panel, const GComponentParams& params, const GString& id)
+GWindow* NewTextEntry(GDialogPanel& panel, const GComponentParams& p, const GString& id)
 {
-  const GParameterList& p = params.params;
-  int minimum = p.getInteger("MIN", 1);
-  int maximum = p.getInteger("MAX", 100);
-  // A range upside down is the same range.
+  const int maxText = p.params.getInteger("MAXTEXT", static_cast<int>(p.getSize().width) + 1);
+  const GTextEntry::ADJUST adjust = Given(p, "RIGHT")    ? GTextEntry::RIGHT
+                                    : Given(p, "CENTER") ? GTextEntry::CENTER
+                                                         : GTextEntry::LEFT;
+  return new GTextEntry(id, p.getConstraints(), panel.getClientArea(), 0, 0, maxText, adjust, !Given(p, "NOBORDER"),
+                        Given(p, "PASSWORD"), Given(p, "READONLY"));
+}
+
+GWindow* NewSpinner(GDialogPanel& panel, const GComponentParams& p, const GString& id)
+{
+  const int minimum = p.params.getInteger("MIN", 1);
+  const int maximum = p.params.getInteger("MAX", 100);
   if (minimum > maximum)
-    std::swap(minimum, maximum);
-  // The texts are collected while they exist; a list sized from the range
-  // beforehand would take gigabytes for a wide one.
-  GArray<GString> texts(8, -3);
-  for (long long n = minimum; n <= maximum; n++) {
-    const GString text = p.getString(GInteger::ToString(static_cast<int>(n)));
-    if (text.isEmpty()) {
-      texts.removeAll();
-      break;
+    gthrow_(GAddComponentException(
+        GString("The spinner's MIN %d is above its MAX %d", GVArgs(minimum).add(maximum)).cstring()));
+  // The texts are collected while they exist, so that a wide range costs
+  // nothing; the first missing or empty one leaves the spinner with numbers.
+  GArray<GString> texts;
+  if (Given(p, Decimal(minimum))) {
+    for (long long n = minimum; n <= maximum; n++) {
+      const GString text = Param(p, Decimal(static_cast<int>(n)));
+      if (text.isEmpty()) {
+        texts.removeAll();
+        break;
+      }
+      texts.add(new GString(text));
     }
-    texts.add(new GString(text));
   }
-  GSpinner* spinner = new GSpinner(id, params.getConstraints(), panel.getClientArea(), 0, 0,
-                                   p.containsKey("CENTER") ? GTextEntry::CENTER
-                                   : p.containsKey("LEFT") ? GTextEntry::LEFT
-                                                           : GTextEntry::RIGHT,
-                                   minimum, maximum, texts);
-  int first = TextAsInteger(params, minimum);
-  if (first < minimum || first > maximum)
-    first = minimum;
-  spinner->setCurrentValue(first, true);
-  return spinner;
+  const GTextEntry::ADJUST adjust = Given(p, "CENTER") ? GTextEntry::CENTER
+                                    : Given(p, "LEFT") ? GTextEntry::LEFT
+                                                       : GTextEntry::RIGHT;
+  auto spinner =
+      std::make_unique<GSpinner>(id, p.getConstraints(), panel.getClientArea(), 0, 0, adjust, minimum, maximum, texts);
+  int value = minimum;
+  if (!ParseText(p.getText(), value) || value < minimum || value > maximum)
+    value = minimum;
+  spinner->setCurrentValue(value, true);
+  return spinner.release();
 }
 
-GWindow* CreateListBox(GDialogPanel& panel, const GComponentParams& params, const GString& id)
+GWindow* NewListBox(GDialogPanel& panel, const GComponentParams& p, const GString& id)
 {
-  return new GListBox(id, params.getConstraints(), panel.getClientArea(), params.params.containsKey("MULTISEL"), 0,
-                      GWindow::OPT_DEFAULT_PAINT);
+  return new GListBox(id, p.getConstraints(), panel.getClientArea(), Given(p, "MULTISEL"), 0, 1);
 }
 
-GWindow* CreateMultiLineEditor(GDialogPanel& panel, const GComponentParams& params, const GString& id)
+GWindow* NewMultiLineEditor(GDialogPanel& panel, const GComponentParams& p, const GString& id)
 {
-  const GParameterList& p = params.params;
-  GMultiLineEditor* mle = new GMultiLineEditor(id, params.getConstraints(), panel.getClientArea(), 0, 0,
-                                               p.getInteger("MAXTEXT", 1024), p.containsKey("WORDWRAP"),
-                                               !p.containsKey("NOBORDER"), p.containsKey("READONLY"), true, false);
-  const GString font = p.getString("FONT");
+  auto mle = std::make_unique<GMultiLineEditor>(id, p.getConstraints(), panel.getClientArea(), 0, 0,
+                                                p.params.getInteger("MAXTEXT", 1024), Given(p, "WORDWRAP"),
+                                                !Given(p, "NOBORDER"), Given(p, "READONLY"), true, false);
+  const GString font = Param(p, "FONT");
   if (font.equalsIgnoreCase("HELV"))
     mle->setFontNameSize("9.WarpSans");
   else if (font.equalsIgnoreCase("COURIER"))
     mle->setFontNameSize("11.System VIO");
   else
     mle->setFontNameSize(panel.getFontNameSize());
-  return mle;
+  return mle.release();
 }
 
-GWindow* CreateProgressBar(GDialogPanel& panel, const GComponentParams& params, const GString& id)
+GWindow* NewProgressBar(GDialogPanel& panel, const GComponentParams& p, const GString& id)
 {
-  const GParameterList& p = params.params;
-  GProgressBar* bar =
-      new GProgressBar(id, params.getConstraints(), panel.getClientArea(), 0, 0, p.getInteger("MINVALUE", 0),
-                       p.getInteger("MAXVALUE", 100), !p.containsKey("VERTICAL"));
-  bar->setCurrentValue(TextAsInteger(params, bar->getCurrentValue()));
-  return bar;
+  auto bar = std::make_unique<GProgressBar>(id, p.getConstraints(), panel.getClientArea(), 0, 0,
+                                            p.params.getInteger("MINVALUE", 0), p.params.getInteger("MAXVALUE", 100),
+                                            !Given(p, "VERTICAL"));
+  int value = 0;
+  if (ParseText(p.getText(), value))
+    bar->setCurrentValue(value);
+  return bar.release();
 }
 
-GWindow* CreateTabbedPanel(GDialogPanel& panel, const GComponentParams& params, const GString& id)
+GWindow* NewTabbedPanel(GDialogPanel& panel, const GComponentParams& p, const GString& id)
 {
-  const GParameterList& p = params.params;
-  std::unique_ptr<GTabbedPanel> book(
-      new GTabbedPanel(id, params.getConstraints(), panel.getClientArea(), 0,
-                       p.containsKey("BOTTOM") ? GTabbedPanel::BOTTOM : GTabbedPanel::TOP));
+  auto tabs = std::make_unique<GTabbedPanel>(id, p.getConstraints(), panel.getClientArea(), 0,
+                                             Given(p, "BOTTOM") ? GTabbedPanel::BOTTOM : GTabbedPanel::TOP);
   for (int n = 1;; n++) {
-    const GString dialogID = p.getString(GString("TAB%d", GVArgs(n)));
+    const GString dialogID = Param(p, GString("TAB%d", GVArgs(n)));
     if (dialogID.isEmpty())
       break;
-    (void)book->addDialogTab(dialogID, nullptr, p.getString(GString("ID%d", GVArgs(n))),
-                             p.getString(GString("TEXT%d", GVArgs(n))), p.getString(GString("HINT%d", GVArgs(n))));
+    (void)tabs->addDialogTab(dialogID, nullptr, Param(p, GString("ID%d", GVArgs(n))),
+                             Param(p, GString("TEXT%d", GVArgs(n))), Param(p, GString("HINT%d", GVArgs(n))));
   }
-  return book.release();
+  return tabs.release();
 }
+
+GWindow* NewLinePlotter(GDialogPanel& panel, const GComponentParams& p, const GString& id)
+{
+  return new GLinePlotter(id, p.getConstraints(), &panel.getClientArea(), 0, 0);
+}
+
+// Creates the component window as a child of the client area, named id; null
+// while the type's class is not part of the library.
+typedef GWindow* (*ComponentFactory)(GDialogPanel& panel, const GComponentParams& params, const GString& id);
 
 struct ComponentType {
   const char* name;
@@ -132,23 +158,69 @@ struct ComponentType {
   ComponentFactory create;
 };
 
+// The component classes; each is created as the child of the client area.
+bool Has(const GComponentParams& p, const char* option)
+{
+  return p.params.containsKey(option);
+}
+
+GWindow* NewStaticText(GDialogPanel& panel, const GComponentParams& p, const GString& id)
+{
+  const GStaticText::ADJUST adjust = Has(p, "RIGHT")    ? GStaticText::ADJUST_RIGHT
+                                     : Has(p, "CENTER") ? GStaticText::ADJUST_CENTER
+                                                        : GStaticText::ADJUST_LEFT;
+  const GStaticText::VADJUST vadjust = Has(p, "TOP")      ? GStaticText::VADJUST_TOP
+                                       : Has(p, "BOTTOM") ? GStaticText::VADJUST_BOTTOM
+                                                          : GStaticText::VADJUST_CENTER;
+  return new GStaticText(id, p.getConstraints(), &panel.getClientArea(), 0, 0, adjust, Has(p, "LEADER"),
+                         !Has(p, "NOHOTKEY"), GStaticText::LSTYLE_DEFAULT, Has(p, "WORDWRAP"), vadjust);
+}
+
+GWindow* NewPushButton(GDialogPanel& panel, const GComponentParams& p, const GString& id)
+{
+  auto* b = new GPushButton(id, p.getConstraints(), &panel.getClientArea(), 0, 0, p.params.getString("ICON"),
+                            Has(p, "DEFAULT"), Has(p, "NOFOCUSPAINT"), GPushButton::IP_LEFT, Has(p, "NOBOLDBORDER"),
+                            !Has(p, "NOHOTKEY"));
+  if (Has(p, "DEFAULT"))
+    panel.setDefaultPushButton(b);
+  if (Has(p, "ESCAPE"))
+    panel.setEscapePushButton(b);
+  return b;
+}
+
+GWindow* NewToggleButton(GDialogPanel& panel, const GComponentParams& p, const GString& id)
+{
+  return new GToggleButton(id, p.getConstraints(), &panel.getClientArea(), 0, 0, Has(p, "IS3STATE"),
+                           Has(p, "NOFOCUSPAINT"), !Has(p, "NOHOTKEY"));
+}
+
+GWindow* NewRadioButton(GDialogPanel& panel, const GComponentParams& p, const GString& id)
+{
+  return new GRadioButton(id, p.getConstraints(), &panel.getClientArea(), 0, 0, Has(p, "NOFOCUSPAINT"),
+                          !Has(p, "NOHOTKEY"));
+}
+
+GWindow* NewGroupBox(GDialogPanel& panel, const GComponentParams& p, const GString& id)
+{
+  return new GGroupBox(id, p.getConstraints(), &panel.getClientArea(), 0, 0, !Has(p, "NOHOTKEY"), Has(p, "NOLEFT"),
+                       Has(p, "NORIGHT"), Has(p, "NOTOP"), Has(p, "NOBOTTOM"));
+}
+
+GWindow* NewStaticIcon(GDialogPanel& panel, const GComponentParams& p, const GString& id)
+{
+  return new GStaticIcon(id, p.getConstraints(), &panel.getClientArea(), p.params.getString("ICON"), 0, 0);
+}
+
 // Every type the resource compiler knows, in lower case. "combobox" and
 // "tree" are accepted by the compiler but create nothing.
 const ComponentType ComponentTypes[] = {
-    {"statictext", 23.0, 1.0, nullptr},
-    {"textentry", 33.0, 1.0, CreateTextEntry},
-    {"pushbutton", 14.0, 1.4, nullptr},
-    {"togglebutton", 17.0, 1.0, nullptr},
-    {"radiobutton", 17.0, 1.0, nullptr},
-    {"groupbox", 23.0, 5.0, nullptr},
-    {"spinner", 12.0, 1.0, CreateSpinner},
-    {"droplist", 25.0, 1.0, nullptr},
-    {"listbox", 15.0, 5.0, CreateListBox},
-    {"multilineedit", 33.0, 6.0, CreateMultiLineEditor},
-    {"staticicon", 5.0, 2.0, nullptr},
-    {"progressbar", 28.0, 1.0, CreateProgressBar},
-    {"tabbedpanel", 32.0, 8.0, CreateTabbedPanel},
-    {"lineplotter", 25.0, 5.0, nullptr},
+    {"statictext", 23.0, 1.0, NewStaticText},   {"textentry", 33.0, 1.0, NewTextEntry},
+    {"pushbutton", 14.0, 1.4, NewPushButton},   {"togglebutton", 17.0, 1.0, NewToggleButton},
+    {"radiobutton", 17.0, 1.0, NewRadioButton}, {"groupbox", 23.0, 5.0, NewGroupBox},
+    {"spinner", 12.0, 1.0, NewSpinner},         {"droplist", 25.0, 1.0, nullptr},
+    {"listbox", 15.0, 5.0, NewListBox},         {"multilineedit", 33.0, 6.0, NewMultiLineEditor},
+    {"staticicon", 5.0, 2.0, NewStaticIcon},    {"progressbar", 28.0, 1.0, NewProgressBar},
+    {"tabbedpanel", 32.0, 8.0, NewTabbedPanel}, {"lineplotter", 25.0, 5.0, NewLinePlotter},
 };
 
 const ComponentType* FindType(const GString& type)

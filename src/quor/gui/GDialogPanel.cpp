@@ -14,6 +14,7 @@
 #include "quor/exceptions/GException.h"
 #include "quor/exceptions/GRcException.h"
 #include "quor/gui/GBorderLayout.h"
+#include "quor/gui/GCommandPalette.h"
 #include "quor/gui/GDialogFrame.h"
 #include "quor/gui/GGridLayout.h"
 #include "quor/primitives/GStringl.h"
@@ -70,7 +71,13 @@ GDialogPanel::GDialogPanel(GDialogFrame& frame, const GString& name, const GStri
       dialogFrame(&frame), ownerPanel(nullptr)
 {
   frame.setTopLevelPanel(this);
-  init(resource, handler);
+  try {
+    init(resource, handler);
+  } catch (...) {
+    // No destructor runs for a panel whose construction fails.
+    destroyParts();
+    throw;
+  }
 }
 
 GDialogPanel::GDialogPanel(GDialogPanel& ownerPanel, GWindow& parent, const GString& name, const GString& constraints,
@@ -79,7 +86,12 @@ GDialogPanel::GDialogPanel(GDialogPanel& ownerPanel, GWindow& parent, const GStr
               WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, NestedPanelOptions),
       dialogFrame(ownerPanel.dialogFrame), ownerPanel(&ownerPanel)
 {
-  init(resource, handler);
+  try {
+    init(resource, handler);
+  } catch (...) {
+    destroyParts();
+    throw;
+  }
 }
 
 void GDialogPanel::init(const GDialogResource& resource, GDialogMessageHandler* handler)
@@ -148,6 +160,11 @@ void GDialogPanel::init(const GDialogResource& resource, GDialogMessageHandler* 
 
 GDialogPanel::~GDialogPanel()
 {
+  destroyParts();
+}
+
+void GDialogPanel::destroyParts()
+{
   destroying = true;
   (void)setDialogMessageHandler(nullptr);
   setLayoutManager(nullptr, false);
@@ -159,6 +176,8 @@ GDialogPanel::~GDialogPanel()
   wallPaper = nullptr;
   delete clientArea;
   clientArea = nullptr;
+  delete commandPalette;
+  commandPalette = nullptr;
   if (dialogFrame != nullptr && isTopLevelPanel())
     dialogFrame->setTopLevelPanel(nullptr);
 }
@@ -368,19 +387,21 @@ void GDialogPanel::setFontNameSize(const GString& font)
 
 void GDialogPanel::ensureCommandPalette()
 {
-  // The command palette holds neither a menu bar nor a tool bar in a
-  // dialog; until its class is in the library the panel keeps none.
+  if (commandPalette == nullptr)
+    commandPalette = new GCommandPalette(*this, "CmdPalette", "North");
 }
 
-void GDialogPanel::setMenubar(GMenuResource&, bool, GResourceTable*, bool)
+void GDialogPanel::setMenubar(GMenuResource& menu, bool useFancy, GResourceTable* table, bool autoMnemonics)
 {
   ensureCommandPalette();
+  commandPalette->setMenubar(menu, useFancy, table, autoMnemonics);
   layout();
 }
 
-void GDialogPanel::setToolbar(GToolbarResource&, GResourceTable*)
+void GDialogPanel::setToolbar(GToolbarResource& toolbar, GResourceTable* table)
 {
   ensureCommandPalette();
+  commandPalette->setToolbar(toolbar, table);
   layout();
 }
 

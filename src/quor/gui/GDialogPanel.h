@@ -71,6 +71,8 @@ public:
 
 private:
   void init(const GDialogResource& resource, GDialogMessageHandler* handler);
+  // What the destructor releases; also the undoing of a failed construction.
+  void destroyParts();
   GWindow* createComponent(const GString& type, const GComponentParams& params, const GString& id);
 
 public:

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "quor/gui/GDialogFrame.h"
+#include "quor/gui/GMessageBox.h"
 
 GDialogFrame* GDialogToolkit::newDialogFrame(GDialogMessageHandler* handler, const GDialogResource& resource)
 {
@@ -18,10 +19,13 @@ GString GDialogToolkit::executeDialogFrame(GWindow* parent, GDialogMessageHandle
   return GString(frame->execute(parent, nullptr));
 }
 
-int GDialogToolkit::showMessageBox(int type, const GString& message, const GString& title, const GString& flags, bool,
-                                   const GString&, const GString&, const GString&)
+int GDialogToolkit::showMessageBox(int type, const GString& message, const GString& title, const GString& flags,
+                                   bool monospace, const GString& userText1, const GString& userText2,
+                                   const GString& userText3)
 {
-  return GProgram::ShowSystemMessageBox(message, type, flags, title);
+  GMessageBox box(static_cast<GMessageBox::Type>(type), message, title, flags, monospace, userText1, userText2,
+                  userText3);
+  return box.show(nullptr);
 }
 
 GDialogToolkit& GDialogToolkit::Get()

@@ -3,9 +3,9 @@
 
 #include "quor/GProgram.h"
 
-// The program's dialogs made of GDialogFrame and GDialogPanel. The
-// application installs it at start-up (Install); the program object works
-// without one, with the system's message box only.
+// The program's dialogs made of GDialogFrame and GDialogPanel. The program
+// object installs it when it is built and no other toolkit is installed;
+// without a toolkit only the system's message box is left.
 class GDialogToolkit : public GProgram::DialogToolkit
 {
 public:

@@ -2,10 +2,16 @@
 // system frame, and the status-bar texts.
 
 #include "quor/gui/GFrameWindow.h"
+#include "quor/gui/GMenu.h"
+// The tool bar's header leaves its element type to the includer.
+#include "quor/gui/GToolbarElement.h"
+#include "quor/gui/GToolbar.h"
+#include "quor/resource/GMenuResource.h"
+#include "quor/resource/GResourceTable.h"
 
 GWindow* GFrameWindow::toolbarWindow() const
 {
-  return nullptr;
+  return toolbar;
 }
 
 GWindow* GFrameWindow::keybarWindow() const
@@ -18,9 +24,21 @@ GWindow* GFrameWindow::statusbarWindow() const
   return nullptr;
 }
 
-void GFrameWindow::destroyBars() {}
+void GFrameWindow::destroyBars()
+{
+  delete menubar;
+  menubar = nullptr;
+  delete toolbar;
+  toolbar = nullptr;
+}
 
-void GFrameWindow::setToolbar(const GString&, const GString&) {}
+void GFrameWindow::setToolbar(const GString& toolbarID, const GString& name)
+{
+  // A frame gets its tool bar once; a second one would take the same name.
+  if (toolbar != nullptr)
+    return;
+  toolbar = new GToolbar(name, GString::Empty, *this, toolbarID);
+}
 
 void GFrameWindow::setKeybarVisible(bool)
 {
@@ -34,10 +52,13 @@ void GFrameWindow::setStatusbarVisible(bool)
   ensureFocusOK();
 }
 
-void GFrameWindow::setToolbarVisible(bool)
+void GFrameWindow::setToolbarVisible(bool visible)
 {
   if (toolbar == nullptr)
     return;
+  toolbar->setVisibleFlag(visible);
+  layout();
+  ensureFocusOK();
 }
 
 bool GFrameWindow::isKeybarVisible() const
@@ -52,7 +73,7 @@ bool GFrameWindow::isStatusbarVisible() const
 
 bool GFrameWindow::isToolbarVisible() const
 {
-  return false;
+  return toolbar != nullptr && toolbar->isVisibleFlag();
 }
 
 int GFrameWindow::getKeybarHeight() const
@@ -60,18 +81,44 @@ int GFrameWindow::getKeybarHeight() const
   return 0;
 }
 
-void GFrameWindow::setMenubar(const GString&, bool, bool) {}
+void GFrameWindow::setMenubar(const GString& menuID, bool useFancyMenus, bool autoMnemonics)
+{
+  GResourceTable* table = getResourceTable();
+  const GMenuResource* resource = table != nullptr ? table->getMenuResource(menuID) : nullptr;
+  if (resource == nullptr)
+    return;
+  removeMenubar();
+  menubar = new GMenu("MenuBar", GString::Empty, this, resource, useFancyMenus, true, autoMnemonics);
+  const HWND menu = menubar->getTheWindow().getHWND();
+  GWindow& frame = getFrameWindow();
+  (void)WinSetParent(menu, frame.getHWND(), TRUE);
+  (void)WinSetOwner(menu, frame.getHWND());
+  (void)frame.sendMessage(WM_UPDATEFRAME, MPFROMLONG(FCF_MENU), 0);
+}
 
 void GFrameWindow::removeMenubar()
 {
   const HWND menu = WinWindowFromID(getFrameWindow().getHWND(), FID_MENU);
-  if (menu == NULLHANDLE)
-    return;
-  (void)WinSetParent(menu, HWND_OBJECT, TRUE);
-  (void)WinSetOwner(menu, HWND_OBJECT);
+  if (menu != NULLHANDLE) {
+    (void)WinSetParent(menu, HWND_OBJECT, TRUE);
+    (void)WinSetOwner(menu, HWND_OBJECT);
+  }
+  // Also when the frame holds no menu window any more: the next menu bar
+  // would otherwise take the pointer and leak this one.
+  delete menubar;
+  menubar = nullptr;
 }
 
-void GFrameWindow::startMenubarMode(const GString&) {}
+void GFrameWindow::startMenubarMode(const GString& commandID)
+{
+  if (menubar == nullptr)
+    return;
+  const int id = menubar->getCommandMapID(commandID);
+  if (id <= 0)
+    return;
+  const HWND menu = WinWindowFromID(getFrameWindow().getHWND(), FID_MENU);
+  (void)WinSendMsg(menu, MM_SELECTITEM, MPFROM2SHORT(id, TRUE), 0);
+}
 
 void GFrameWindow::setStatusbarText(const GString&) {}
 

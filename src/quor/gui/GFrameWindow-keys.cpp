@@ -3,6 +3,7 @@
 // routed to the menu bar, and deactivation.
 
 #include "quor/gui/GFrameWindow.h"
+#include "quor/gui/GMenu.h"
 #include "quor/gui/GTooltip.h"
 #include "quor/gui/event/GKeyMessage.h"
 #include "quor/primitives/GStringl.h"
@@ -33,22 +34,32 @@ bool GFrameWindow::onInitMenu()
 bool GFrameWindow::onMenuSelect(int id)
 {
   clearKeybarModifiers();
+  if (menubar != nullptr) {
+    const GAbstractCommand* cmd = menubar->getCommand(id);
+    updateHintString(cmd != nullptr ? cmd->getIDString() : GString::Empty);
+  }
   return GWindow::onMenuSelect(id);
 }
 
 bool GFrameWindow::onCommand(int id)
 {
+  if (menubar != nullptr && executeAbstractCommand(menubar->getCommand(id)))
+    return true;
   return GWindow::onCommand(id);
 }
 
 void GFrameWindow::setCommandEnableState(const char* commandID, bool enable)
 {
   GWindow::setCommandEnableState(commandID, enable);
+  if (menubar != nullptr && commandID != nullptr)
+    menubar->setCommandEnableState(commandID, enable);
 }
 
 void GFrameWindow::setCommandToggleState(const char* commandID, bool on)
 {
   GWindow::setCommandToggleState(commandID, on);
+  if (menubar != nullptr && commandID != nullptr)
+    menubar->setCommandToggleState(commandID, on);
 }
 
 void GFrameWindow::updateHintString(const GString& commandID)

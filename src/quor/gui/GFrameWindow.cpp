@@ -19,9 +19,10 @@ constexpr USHORT TemplateSize = 49;
 constexpr USHORT TemplateTextOffset = 44;
 constexpr USHORT TemplateCtlDataOffset = 45;
 
-// Makes hwnd the handle of the library window, so that the shared window
-// procedure and the handle lookups find it.
-void AdoptHandle(GWindow& window, HWND hwnd)
+// Makes the frame's client the library window's. Its class is the
+// library's, whose procedure is the shared one already: subclassing it would
+// make that procedure its own default.
+void AdoptClient(GWindow& window, HWND hwnd)
 {
   (void)WinSetWindowPtr(hwnd, QWL_USER, window.getWinEntry());
   gwindow::WindowMap()[hwnd] = &window;
@@ -63,17 +64,16 @@ GFrameWindow::GFrameWindow(const GString& name, const GString& titleText, GWindo
     PDLGTEMPLATE dlgTemplate = DialogTemplate(hps);
     (void)WinReleasePS(hps);
     hwndFrame = WinCreateDlg(HWND_DESKTOP, HWND_DESKTOP, DialogProc, dlgTemplate, this);
-    if (hwndFrame != NULLHANDLE) {
+    if (hwndFrame != NULLHANDLE)
       (void)WinSetWindowBits(hwndFrame, QWL_STYLE, FS_NOBYTEALIGN, FS_NOBYTEALIGN);
-      // The dialog's messages reach this object through the shared window
-      // procedure; the dialog procedure is its default.
-      setDefaultMsgProc(SubclassWindow(hwndFrame, GenericWindowProc));
-    }
     CheckSystemErrorLevel(this, __FILE__, __LINE__);
-    handle = hwndFrame;
+    // The dialog's messages reach this object through the shared window
+    // procedure; the dialog procedure is its default.
+    if (hwndFrame != NULLHANDLE)
+      adoptSystemWindow(hwndFrame);
   }
   if (handle != NULLHANDLE) {
-    AdoptHandle(*this, handle);
+    AdoptClient(*this, handle);
     setHWND(handle);
   }
   if (hwndFrame != NULLHANDLE)

@@ -11,15 +11,20 @@ namespace {
 const GColor GraphColor(255, 255, 0);
 
 // Truncates toward zero, as a cast would, but keeps results beyond the
-// range of int at its ends instead of leaving them undefined.
-int ClampedTrunc(double v)
+// range at its ends instead of leaving them undefined.
+int ClampedTrunc(double v, int lowest = INT_MIN, int highest = INT_MAX)
 {
-  if (!(v > double(INT_MIN)))
-    return INT_MIN;
-  if (!(v < double(INT_MAX)))
-    return INT_MAX;
+  if (!(v > double(lowest)))
+    return lowest;
+  if (!(v < double(highest)))
+    return highest;
   return static_cast<int>(v);
 }
+
+// A row far off the window would have its segment drawn pel by pel, so rows
+// stay within the 16-bit range of the screen's coordinates.
+constexpr int LowestRow = -32768;
+constexpr int HighestRow = 32767;
 
 }  // namespace
 
@@ -45,7 +50,7 @@ GArray<GLinePlotter::Pt>* GLinePlotter::newPointList(int count) const
 
 int GLinePlotter::rowOf(double value, int bottom, int plotHeight) const
 {
-  return ClampedTrunc(value / maximum * plotHeight + bottom);
+  return ClampedTrunc(value / maximum * plotHeight + bottom, LowestRow, HighestRow);
 }
 
 void GLinePlotter::addValue(double value)

@@ -4,6 +4,7 @@
 
 #include "quor/GProgram.h"
 #include "quor/gui/GAbstractToolbarWindow.h"
+#include "quor/gui/GFrameWindow.h"
 #include "quor/gui/GGraphics.h"
 #include "quor/gui/GIcon.h"
 #include "quor/gui/GTooltip.h"
@@ -272,6 +273,13 @@ void GToolbarButton::performAction()
 
 // 5. Mouse tracking -------------------------------------------------------------
 
+bool GToolbarButton::holdsMouse() const
+{
+  // The flag is the window's own; a menu or another window may have taken
+  // the system's capture since.
+  return isMouseCaptured() && WinQueryCapture(HWND_DESKTOP) == getHWND();
+}
+
 bool GToolbarButton::isInside(int x, int y) const
 {
   const GDimension size = getWindowSize();
@@ -289,7 +297,7 @@ bool GToolbarButton::onMouseMove(int x, int y, const GWindowMessage::InputFlags&
   if (lastMousePos.x == x && lastMousePos.y == y)
     return false;
   lastMousePos = GPoint(x, y);
-  if (!isMouseCaptured()) {
+  if (!holdsMouse()) {
     initMouseCapture(true, false);
   } else if (pressed) {
     handleMouseMove(x, y);
@@ -336,7 +344,7 @@ bool GToolbarButton::dismissMouseCapture()
 {
   if (mouseDown)
     return false;
-  if (!isMouseCaptured())
+  if (!holdsMouse())
     return true;
   if (bar.isFlatButtons())
     paintButtonBorder(getInnerRect(), false);
@@ -365,7 +373,7 @@ bool GToolbarButton::onButton1DblClk(int x, int y, const GWindowMessage::InputFl
 
 bool GToolbarButton::onButton1Up(int x, int y, const GWindowMessage::InputFlags&)
 {
-  if (!isMouseCaptured())
+  if (!holdsMouse())
     return true;
   const bool wasDown = mouseDown;
   mouseDown = false;
@@ -422,5 +430,12 @@ void GToolbarButton::UpdateActiveTooltip()
   if (GTooltip::GetWindow() == nullptr || owner == nullptr)
     return;
   owner->showTooltip(GTooltip::IsBelow());
-  owner->updateBarHint(owner->getCommandID());
+  // Only a frame shows hints; it says "---" for a key without a command.
+  if (GFrameWindow* frame = dynamic_cast<GFrameWindow*>(owner->bar.getParentWindow())) {
+    const GString id = owner->getCommandID();
+    if (id.isEmpty())
+      frame->setStatusbarHint("---");
+    else
+      frame->updateHintString(id);
+  }
 }

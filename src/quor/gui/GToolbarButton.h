@@ -106,6 +106,7 @@ protected:
   void handleMouseMove(int x, int y);
 
 private:
+  bool holdsMouse() const;
   bool isInside(int x, int y) const;
   void updateBarHint(const GString& hint);
 };

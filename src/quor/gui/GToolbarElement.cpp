@@ -7,4 +7,9 @@ GToolbarElement::GToolbarElement(const GString& name, const GString& constraints
     : GWindow(name, constraints, &bar, &bar, GWindowClass::GENERIC, static_cast<ULONG>(winStyle), options)
 {}
 
-GToolbarElement::~GToolbarElement() {}
+GToolbarElement::~GToolbarElement()
+{
+  // An element its creator deletes must not stay behind in the bar's list.
+  if (GAbstractToolbarWindow* bar = dynamic_cast<GAbstractToolbarWindow*>(getParentWindow()))
+    bar->removeElement(*this);
+}

@@ -97,11 +97,13 @@ bool GWindow::captureMouse(bool capture)
   if (!capture) {
     if (!mouseCaptured)
       return false;
-    (void)WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+    // Another window may have taken the capture since; it keeps it.
+    if (hwnd != NULLHANDLE && WinQueryCapture(HWND_DESKTOP) == hwnd)
+      (void)WinSetCapture(HWND_DESKTOP, NULLHANDLE);
     mouseCaptured = false;
     return true;
   }
-  if (mouseCaptured)
+  if (mouseCaptured && WinQueryCapture(HWND_DESKTOP) == hwnd)
     return true;
   mouseCaptured = WinSetCapture(HWND_DESKTOP, hwnd) != FALSE;
   return mouseCaptured;

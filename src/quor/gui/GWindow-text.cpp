@@ -7,6 +7,7 @@
 
 #include "quor/GProgram.h"
 #include "quor/gui/GGraphics.h"
+#include "quor/gui/GMessageBox.h"
 #include "quor/gui/GWindow.h"
 #include "quor/primitives/GStringl.h"
 #include "quor/primitives/GVArgs.h"
@@ -170,6 +171,14 @@ void GWindow::setText(const GString& newText)
     return;
   (void)WinSetWindowText(hwnd, text.cstring());
   invalidateRect(nullptr);
+}
+
+GMessageBox::Answer GWindow::showMessageBox(const GString& message, GMessageBox::Type type, const GString& flags,
+                                            const GString& title, bool monospace, const GString& userText1,
+                                            const GString& userText2, const GString& userText3)
+{
+  GMessageBox box(type, message, title, flags, monospace, userText1, userText2, userText3);
+  return box.show(this);
 }
 
 void GWindow::updateHintString(const GString& hint)

@@ -7,6 +7,7 @@
 #include "quor/gui/GDialogMessageHandler.h"
 #include "quor/gui/GDimension.h"
 #include "quor/gui/GInsets.h"
+#include "quor/gui/GMessageBox.h"
 #include "quor/gui/GPoint.h"
 #include "quor/gui/GRectangle.h"
 #include "quor/gui/GSystemYConverter.h"
@@ -322,6 +323,13 @@ public:
   virtual GString getText() const { return text; }
   virtual int getTextLength() const { return text.length(); }
   virtual void updateHintString(const GString& hint);
+  // A message box of the library owned by this window; the arguments as
+  // GProgram::showMessageBox takes them, the answer as the box gives it.
+  GMessageBox::Answer showMessageBox(const GString& message, GMessageBox::Type type = GMessageBox::TYPE_INFO,
+                                     const GString& flags = GString::Empty, const GString& title = GString::Empty,
+                                     bool monospace = false, const GString& userText1 = GString::Empty,
+                                     const GString& userText2 = GString::Empty,
+                                     const GString& userText3 = GString::Empty);
   int getFontHeight() const;
   int getHeightOfString(const GString& str) const;
   int getWidthOfString(const GString& str) const;
@@ -351,6 +359,7 @@ public:
   virtual int getMaximumHeight() const;
   GDimension getMaximumSize() const { return GDimension(getMaximumWidth(), getMaximumHeight()); }
   void setPreferredSize(const GDimension& size);
+  bool hasPreferredSize() const { return preferredSize != nullptr; }
   const GInsets& getInsets() const { return insets; }
   // Different insets lay the window out again.
   void setInsets(const GInsets& insets);

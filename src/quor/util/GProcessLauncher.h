@@ -1,6 +1,8 @@
 #ifndef GPROCESSLAUNCHER_H
 #define GPROCESSLAUNCHER_H
 
+#include <atomic>
+
 #include "os2.h"
 #include "quor/GThread.h"
 #include "quor/primitives/GString.h"
@@ -68,6 +70,7 @@ private:
   mutable GCriticalSection stateLock;
   // Posted when text is queued; waiting for text never spins on it.
   GEventSemaphore stdinTextQueued;
+  std::atomic<bool> detached{false};
 
 public:
   GProcessLauncher(const GString& workingDir, const GString& prgName, const GString& paramStr, bool forceNewSession,
@@ -90,6 +93,11 @@ public:
   bool isChildProgRunning();
   bool isChildProgWaitingForInput();
   bool breakChildProg(BreakType type, bool tree);
+  // Marks the child as let go when the program ends without it: the
+  // command line's watchers of their children read the flag to stop
+  // waiting for the child and reporting on it.
+  void setDetached() { detached = true; }
+  bool isDetached() const { return detached; }
 
   // One parameter as the child receives it back exactly, whatever blanks,
   // quotes, "$" or ";" it holds: for building paramStr from file names.

@@ -314,7 +314,9 @@ void GVfsZip::loadItems(bool* cancel, int* counter)
   GSynchronizer lock(this);
   items.removeAll();
   knownLength = -1;
-  auto cancelled = [cancel] { return cancel != nullptr && *cancel; };
+  // The progress dialog sets the flag and reads the counter on the GUI
+  // thread while this runs on a worker.
+  auto cancelled = [cancel] { return cancel != nullptr && std::atomic_ref<bool>(*cancel).load(); };
 
   // The end record: the first signature met going backwards from the end.
   // The tail is read in one block and searched in memory.
@@ -559,7 +561,7 @@ void GVfsZip::loadItems(bool* cancel, int* counter)
       GString storedName = DecodeEntryName(usedName, flags, extra);
       skip(static_cast<long long>(variable) + commentLength);
       if (counter != nullptr)
-        (*counter)++;
+        std::atomic_ref<int>(*counter).fetch_add(1);
       records.push_back(static_cast<long long>(localHeaderOffset) + shift);
 
       GString name = IsKeptAsItIs(storedName) ? std::move(storedName) : MakeSafeEntryName(storedName);

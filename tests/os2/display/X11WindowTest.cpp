@@ -147,4 +147,45 @@ TEST(X11WindowTest, KeysClicksPaintAndCloseReachTheProgram)
   EXPECT_TRUE(WinTerminate(hab));
 }
 
+TEST(X11WindowTest, AnOwnedTopLevelWindowThatIsNoFrameIsAPopUp)
+{
+  if (!xvfb::inScenario(scenarioVariable))
+    return xvfb::runScenario(scenarioVariable, "X11WindowTest.AnOwnedTopLevelWindowThatIsNoFrameIsAPopUp", {});
+
+  HAB hab = WinInitialize(0);
+  ASSERT_NE(hab, 0u);
+  HMQ hmq = WinCreateMsgQueue(hab, 0);
+  ASSERT_NE(hmq, 0u);
+  ::Display* peer = XOpenDisplay(nullptr);
+  ASSERT_NE(peer, nullptr);
+  ASSERT_TRUE(WinRegisterClass(hab, "X11Kinds", SmokeProc, 0, 0));
+  HWND owner = WinCreateWindow(HWND_DESKTOP, "X11Kinds", "Owner", WS_VISIBLE, 10, 10, 200, 100, NULLHANDLE, HWND_TOP, 1,
+                               nullptr, nullptr);
+  HWND popup = WinCreateWindow(HWND_DESKTOP, "X11Kinds", "Owned", WS_VISIBLE, 20, 300, 80, 20, owner, HWND_TOP, 2,
+                               nullptr, nullptr);
+  HWND frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Owned frame", WS_VISIBLE, 300, 10, 200, 100, owner, HWND_TOP, 3,
+                               nullptr, nullptr);
+  ASSERT_NE(owner, 0u);
+  ASSERT_NE(popup, 0u);
+  ASSERT_NE(frame, 0u);
+  struct Case {
+    const char* title;
+    bool popup;
+  } cases[] = {{"Owner", false}, {"Owned", true}, {"Owned frame", false}};
+  for (const Case& c : cases) {
+    XWindowAttributes a{};
+    ASSERT_TRUE(pumpUntil(hab, [&] {
+      ::Window w = windowNamed(peer, DefaultRootWindow(peer), c.title);
+      return w != 0 && XGetWindowAttributes(peer, w, &a) && a.map_state == IsViewable;
+    })) << c.title;
+    EXPECT_EQ(c.popup, a.override_redirect != False) << c.title;
+  }
+  XCloseDisplay(peer);
+  EXPECT_TRUE(WinDestroyWindow(frame));
+  EXPECT_TRUE(WinDestroyWindow(popup));
+  EXPECT_TRUE(WinDestroyWindow(owner));
+  EXPECT_TRUE(WinDestroyMsgQueue(hmq));
+  EXPECT_TRUE(WinTerminate(hab));
+}
+
 }  // namespace

@@ -385,11 +385,16 @@ TEST_F(GDialogFrameTest, TheFrameIsSizedInCharacterUnitsAndCentredOverItsOwner)
   GDialogFrame frame(&handler, resource("DlgTest"));
   GDialogPanel& top = frame.getTopLevelPanel();
   GDimension size;
-  GPoint pos;
+  GPoint pos, centred, offset;
   handler.onMessage = [&](GDialogMessage& m) {
     if (m.getID() == GDialogMessageHandler::GM_QUERYPROFILE) {
       size = frame.getWindowSize();
       pos = frame.getWindowPosOnScreen();
+      frame.setWindowSize(300, 200);
+      frame.setDialogPosition(0, 0);
+      centred = frame.getWindowPosOnScreen();
+      frame.setDialogPosition(10, 20);
+      offset = frame.getWindowPosOnScreen();
       m.getDialog().dismiss("done");
     }
     return true;
@@ -402,23 +407,32 @@ TEST_F(GDialogFrameTest, TheFrameIsSizedInCharacterUnitsAndCentredOverItsOwner)
   EXPECT_EQ(size.height, top.getRowHeight() * 10 + title + 2 * cy);
   EXPECT_EQ(pos.x, 100 + 320 - size.width / 2);
   EXPECT_EQ(pos.y, 50 + 240 - size.height / 2);
+  EXPECT_EQ(centred.x, 270);
+  EXPECT_EQ(centred.y, 190);
+  EXPECT_EQ(offset.x, 110);
+  EXPECT_EQ(offset.y, 70);
 }
 
 TEST_F(GDialogFrameTest, TheProgramRunsItsDialogsThroughTheToolkit)
 {
-  GDialogToolkit::Install();
+  // The fixture replaced the toolkit that the program installed; a new
+  // program object installs it again.
+  program.reset();
+  GProgram::SetDialogToolkit(nullptr);
+  program = std::make_unique<guitest::GuiProgram>();
+  addResources(Script);
+  GProgram& prog = *program;
   handler.onMessage = [&](GDialogMessage& m) {
     if (m.getID() == GDialogMessageHandler::GM_QUERYPROFILE)
       m.getDialog().dismiss("DLG_CANCEL");
     return true;
   };
-  EXPECT_EQ(program->executeDialog(nullptr, "DlgTest", &handler), GString("DLG_CANCEL"));
-  aptr<GDialogFrame> kept = program->makeDialog("DlgPlaced", &handler);
+  EXPECT_EQ(prog.executeDialog(nullptr, "DlgTest", &handler), GString("DLG_CANCEL"));
+  aptr<GDialogFrame> kept = prog.makeDialog("DlgPlaced", &handler);
   ASSERT_NE(kept.get(), nullptr);
   EXPECT_EQ(kept->getName(), GString("DlgPlaced"));
   EXPECT_EQ(kept->execute(nullptr), GString("DLG_CANCEL"));
   EXPECT_EQ(kept->execute(nullptr), GString("DLG_CANCEL"));
-  GProgram::SetDialogToolkit(&toolkit);
 }
 
 }  // namespace

@@ -11,6 +11,11 @@
 #include "quor/gui/DialogFixture.h"
 #include "quor/gui/GBorderLayout.h"
 #include "quor/gui/GGridLayout.h"
+#include "quor/gui/GListBox.h"
+#include "quor/gui/GProgressBar.h"
+#include "quor/gui/GSpinner.h"
+#include "quor/gui/GTabbedPanel.h"
+#include "quor/gui/GTextEntry.h"
 #include "quor/gui/event/GKeyMessage.h"
 #include "quor/resource/GWallPaperParams.h"
 #include "quor/primitives/GVArgs.h"
@@ -492,6 +497,138 @@ TEST_F(GDialogPanelTest, CommandsAndTimersReachTheHandlerOfTheirPanelFirst)
   EXPECT_NE(std::find(innerLog.begin(), innerLog.end(), "Inner:GM_COMMAND cmdGo|"), innerLog.end());
   EXPECT_NE(std::find(log.begin(), log.end(), "DlgTest:GM_COMMAND cmdGo|"), log.end());
   EXPECT_NE(std::find(log.begin(), log.end(), "DlgTest:GM_TIMER Tick|"), log.end());
+}
+
+}  // namespace
+
+// ---- Components from resource text --------------------------------------------
+
+namespace {
+
+class GDialogPanelComponentsTest : public dialogtest::DialogTest
+{
+protected:
+  void SetUp() override
+  {
+    DialogTest::SetUp();
+    addResources("DlgPage = dialog(text=PageText width=20 height=4)()\n"
+                 "DlgParts = dialog(width=60 height=20)(\n"
+                 "  textentry(id=Wide width=20)\n"
+                 "  textentry(id=Narrow)\n"
+                 "  textentry(id=Limited maxtext=5 width=20)\n"
+                 "  spinner(id=Numbers min=3 max=5 3=three 4=four text=9)\n"
+                 "  spinner(id=Words min=1 max=3 1=one 2=two 3=three text=2)\n"
+                 "  progressbar(id=Hex text=0x10)\n"
+                 "  progressbar(id=Word text=abc minvalue=5 maxvalue=50 vertical)\n"
+                 "  listbox(id=Multi multisel)\n"
+                 "  tabbedpanel(id=Tabs tab1=DlgPage tab2=DlgPage id2=Second text2=Two)\n"
+                 "  textentry()\n"
+                 "  textentry()\n"
+                 ")\n"
+                 "DlgNoPage = dialog()(tabbedpanel(id=T tab1=Missing))\n"
+                 "DlgBackwards = dialog()(spinner(id=S min=9 max=1))\n");
+  }
+
+  template <class T>
+  static T& component(GDialogPanel& panel, const char* id)
+  {
+    T* c = dynamic_cast<T*>(&panel.getComponentByID(id));
+    EXPECT_NE(c, nullptr) << id;
+    return *c;
+  }
+};
+
+TEST_F(GDialogPanelComponentsTest, EachTypeIsBuiltWithTheOptionsOfItsRecord)
+{
+  GDialogFrame frame(&handler, resource("DlgParts"));
+  GDialogPanel& panel = frame.getTopLevelPanel();
+  ASSERT_EQ(panel.getComponentCount(), 11);
+
+  // A text entry takes as many characters as its width plus one.
+  auto limit = [&](const char* id) {
+    GTextEntry& entry = component<GTextEntry>(panel, id);
+    return static_cast<int>(LONGFROMMR(entry.getPeer().sendMessage(EM_QUERYTEXTLIMIT)));
+  };
+  EXPECT_EQ(limit("Wide"), 21);
+  EXPECT_EQ(limit("Narrow"), 1);
+  EXPECT_EQ(limit("Limited"), 5);
+  // Without a width the type's default size holds.
+  const GDimension narrow = panel.getComponentByID("Narrow").getWindowSize();
+  EXPECT_EQ(narrow.width, panel.convertToPixelWidth(33.0));
+  EXPECT_EQ(narrow.height, panel.convertToPixelHeight(1.0));
+
+  // Texts for only some of the numbers leave the spinner with numbers; a
+  // start outside the range is the minimum.
+  GSpinner& numbers = component<GSpinner>(panel, "Numbers");
+  EXPECT_EQ(numbers.getCurrentValue(), 3);
+  EXPECT_EQ(numbers.queryValue(), GString("3"));
+  GSpinner& words = component<GSpinner>(panel, "Words");
+  EXPECT_EQ(words.getCurrentValue(), 2);
+
+  GProgressBar& hex = component<GProgressBar>(panel, "Hex");
+  EXPECT_EQ(hex.getCurrentValue(), 16);
+  EXPECT_TRUE(hex.isHorizontal());
+  GProgressBar& word = component<GProgressBar>(panel, "Word");
+  EXPECT_EQ(word.getMinValue(), 5);
+  EXPECT_EQ(word.getMaxValue(), 50);
+  EXPECT_FALSE(word.isHorizontal());
+  EXPECT_NE(word.getCurrentValue(), 0);
+
+  EXPECT_TRUE(component<GListBox>(panel, "Multi").isMultipleSelection());
+
+  GTabbedPanel& tabs = component<GTabbedPanel>(panel, "Tabs");
+  ASSERT_EQ(tabs.getTabCount(), 2);
+  EXPECT_EQ(tabs.getTabIndex("DlgPage"), 0);
+  EXPECT_EQ(tabs.getTabIndex("Second"), 1);
+  GDialogPanel* page = dynamic_cast<GDialogPanel*>(&tabs.getTabPanel(1));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->getOwnerPanel(), &panel);
+  EXPECT_EQ(&page->getDialogFrame(), &frame);
+  EXPECT_EQ(page->getParentDialogPanel(), &panel);
+
+  // Components without IDs get names of their own.
+  EXPECT_NE(panel.getComponentByIndex(9).getName(), panel.getComponentByIndex(10).getName());
+  EXPECT_FALSE(panel.getComponentByIndex(9).getName().isEmpty());
+}
+
+TEST_F(GDialogPanelComponentsTest, BadPagesAndRangesFailTheDialog)
+{
+  const struct {
+    const char* dialog;
+    const char* message;
+  } cases[] = {
+      {"DlgNoPage", "Error adding Component #1 in dialog 'DlgNoPage'. Component ID is 'T'. Original message is: "
+                    "No such dialog resource: \"Missing\""},
+      {"DlgBackwards", "Error adding Component #1 in dialog 'DlgBackwards'. Component ID is 'S'. Original message "
+                       "is: The spinner's MIN 9 is above its MAX 1"},
+  };
+  for (const auto& c : cases) {
+    try {
+      GDialogFrame frame(&handler, resource(c.dialog));
+      ADD_FAILURE() << c.dialog;
+    } catch (GAddComponentException& e) {
+      EXPECT_EQ(MessageOf(e), c.message);
+    }
+  }
+}
+
+TEST_F(GDialogPanelComponentsTest, AComponentAddedToARunningPanelIsPreparedAtOnce)
+{
+  GDialogFrame frame(&handler, resource("DlgPage"));
+  GDialogPanel& panel = frame.getTopLevelPanel();
+  handler.onMessage = [&](GDialogMessage& m) {
+    if (m.getID() == GDialogMessageHandler::GM_QUERYPROFILE) {
+      GWindow& added = panel.addComponent(GString("textentry(id=Late width=20 text=hello)"));
+      EXPECT_TRUE(added.isInitialized());
+      log.clear();
+      panel.setComponentValue("Late", "typed", true);
+      m.getDialog().dismiss("done");
+    }
+    return true;
+  };
+  EXPECT_EQ(frame.execute(nullptr), GString("done"));
+  EXPECT_EQ(log.front(), "DlgPage:GM_CTRLCHANGED Late|typed");
+  EXPECT_EQ(panel.getComponentValue("Late"), GString("typed"));
 }
 
 }  // namespace

@@ -238,4 +238,37 @@ TEST_F(GFrameWindowTest, KeepingTheTitleBarHighlightedSurvivesDeactivation)
   EXPECT_FALSE(titleHilited(a));
 }
 
+TEST_F(GFrameWindowTest, ADialogFrameKeepsItsActiveLookWhileAsked)
+{
+  RecordingFrame a("A", true);
+  GFrameWindow b("B", "B");
+  a.setVisible(true);
+  b.setVisible(true);
+  a.setActive();
+  a.setKeepTitleBarHilite(true);
+  b.setActive();
+  EXPECT_TRUE(titleHilited(a));
+  EXPECT_NE(0, WinQueryWindowUShort(a.getHWND(), QWS_FLAGS) & FF_ACTIVE);
+  // The deactivation was not processed at all.
+  EXPECT_EQ(std::vector<std::string>{"activate"}, a.calls);
+  a.setKeepTitleBarHilite(false);
+  a.setActive();
+  b.setActive();
+  EXPECT_FALSE(titleHilited(a));
+}
+
+TEST_F(GFrameWindowTest, TheTitleBarAndTheFrameHaveProfileSectionsOfTheirOwn)
+{
+  GFrameWindow frame("Main", "Tarvo");
+  frame.setAutoStoreWindowPos(false);
+  frame.getTitlebar()->setFontNameSize("12.Courier");
+  frame.writeProfile("Main", false);
+  EXPECT_EQ(GString("12.Courier"), ini().getString("Main.TitleBar", "Font"));
+
+  GFrameWindow other("Other", "Tarvo");
+  other.setAutoStoreWindowPos(false);
+  other.queryProfile("Main");
+  EXPECT_EQ(GString("12.Courier"), other.getTitlebar()->getFontNameSize());
+}
+
 }  // namespace

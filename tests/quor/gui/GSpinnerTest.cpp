@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "os2/lxtest.h"
+#include "quor/exceptions/GAddComponentException.h"
 #include "quor/gui/ControlFixture.h"
 #include "quor/gui/GSpinner.h"
 
@@ -190,7 +191,7 @@ TEST_F(GSpinnerInDialogTest, ADialogCreatesSpinnersFromTheScript)
       {"spinner(id=A)", false, 1, 100, 1, "1"},
       {"spinner(id=B MIN=3 MAX=5 3=\"x\" 4=\"y\" text=\"9\")", false, 3, 5, 3, "3"},
       {"spinner(id=C MIN=3 MAX=5 3=\"x\" 4=\"y\" 5=\"z\" text=\"4\")", true, 3, 5, 4, "y"},
-      {"spinner(id=D MIN=9 MAX=2 text=\"0x5\")", false, 2, 9, 5, "5"},
+      {"spinner(id=D MIN=2 MAX=9 text=\"0x5\")", false, 2, 9, 5, "5"},
   };
   for (const auto& c : cases) {
     GSpinner* s = dynamic_cast<GSpinner*>(&panel.addComponent(c.definition));
@@ -201,6 +202,7 @@ TEST_F(GSpinnerInDialogTest, ADialogCreatesSpinnersFromTheScript)
     EXPECT_EQ(c.value, s->getCurrentValue()) << c.definition;
     EXPECT_EQ(c.shown, Shown(*s)) << c.definition;
   }
+  EXPECT_THROW(panel.addComponent("spinner(id=E MIN=9 MAX=2)"), GAddComponentException);
 }
 
 }  // namespace

@@ -1,0 +1,220 @@
+// Index: construction - the command table - keys and commands - focus -
+// closing and user messages - command states.
+
+#include "vorn/VornMainWindow.h"
+
+#include "quor/exceptions/GIllegalStateException.h"
+#include "quor/gui/event/GKeyMessage.h"
+#include "quor/gui/event/GUserMessage.h"
+#include "quor/resource/GAbstractCommand.h"
+#include "vorn/Vorn.h"
+#include "vorn/VornCmdContainer.h"
+#include "vorn/VornFilePanel.h"
+#include "vorn/VornSubClient.h"
+
+namespace {
+
+// The status bar's information cells, in their order after the main text
+// and hint cells.
+const char* const CellNames[] = {"CountChildProcesses", "ConLineCurrent",  "ConLineCount", "PhysMemFree",
+                                 "SysCountProcesses",   "SysCountThreads", "DriveFree"};
+
+}  // namespace
+
+// 1. Construction -------------------------------------------------------------
+
+VornMainWindow::VornMainWindow(Vorn& vorn)
+    : GFrameWindow("MainWin", "Tarvo", nullptr, 0, OPT_PROFILE_1 | OPT_PROFILE_2), vorn(vorn),
+      strChildProcessCount("%StrStatusbar_ChildProcessCount"), strConLineCurrent("%StrStatusbar_ConsoleLineCurrent"),
+      strConLineCount("%StrStatusbar_ConsoleLineCount"), strPhysMemFree("%StrStatusbar_PhysMemFree"),
+      strProcessCount("%StrStatusbar_ProcessCount"), strThreadCount("%StrStatusbar_ThreadCount"),
+      strDriveFree("%StrStatusbar_DriveFree")
+{
+  setNativeYCoordinates(true);
+  client = new VornSubClient(*this);
+  bool fancy = vorn.isUseFancyMenubars();
+  setAccelTable("MainAccel");
+  setMenubar("MainMenu", fancy, false);
+  setToolbar("MainToolbar", "ToolBar");
+  setKeybarVisible(true);
+  setStatusbarVisible(true);
+  setAutoLayoutClientWin(client);
+  // The program writes and restores the position itself, under "Pos".
+  setAutoStoreWindowPos(false);
+  for (const char* cell : CellNames)
+    cellTexts.put(cell, new GString(), true);
+  setPopupMenu("UserMenu", vorn.isUseFancyPopupMenus());
+  startTimer("INFOUPDATE", 1000);
+}
+
+VornMainWindow::~VornMainWindow()
+{
+  stopTimer("INFOUPDATE");
+  setAutoLayoutClientWin(nullptr);
+  delete client;
+  client = nullptr;
+}
+
+VornMainWindow& VornMainWindow::GetMainWindow()
+{
+  return Vorn::GetVorn().getVornMainWindow();
+}
+
+bool VornMainWindow::isCommandLineVisible() const
+{
+  return client->getCmdContainer().isCommandLineVisible();
+}
+
+// 2. The command table --------------------------------------------------------
+
+DEFINE_COMMAND_TABLE(VornMainWindow)
+{
+  ADD_COMMAND("cmdCloseAndExit", cmdCloseAndExit);
+  ADD_COMMAND("cmdDeleteFile", cmdDeleteFile);
+}
+
+void VornMainWindow::cmdCloseAndExit(GAbstractCommand*)
+{
+  pushStatusbarText(GStringl("%StrStatusbar_Status_Exit"));
+  // The command line starts no child programs yet, so there is none to
+  // stop or let go, and no job is needed before the quit.
+  if (vorn.options.confirm.Exit &&
+      vorn.showMessageBox(GStringl("%Txt_Warning_ConfirmExit"), Vorn::MB_TYPE_QUESTION, "Ync") != Vorn::MB_ANSWER_YES) {
+    popStatusbarText();
+    return;
+  }
+  postMessage(WM_QUIT);
+}
+
+void VornMainWindow::cmdDeleteFile(GAbstractCommand*)
+{
+  // Deleting files comes with the file operations.
+  vorn.showMessageBox(GStringl("%Txt_Err_NotImplemented"), Vorn::MB_TYPE_INFO);
+}
+
+// 3. Keys and commands --------------------------------------------------------
+
+bool VornMainWindow::onKeyDown(const GKeyMessage& key)
+{
+  bool noModifier = !key.isAltDown() && !key.isCtrlDown() && !key.isShiftDown();
+  if (noModifier && key.getCode() == GKeyMessage::KEY_DELETE && vorn.options.fileDel.useDelKey &&
+      !isCommandLineVisible()) {
+    cmdDeleteFile();
+    return true;
+  }
+  return GFrameWindow::onKeyDown(key);
+}
+
+bool VornMainWindow::executeAbstractCommand(GAbstractCommand* cmd)
+{
+  if (cmd == nullptr)
+    return false;
+  return GFrameWindow::executeAbstractCommand(cmd);
+}
+
+// 4. Focus --------------------------------------------------------------------
+
+void VornMainWindow::grabFocus(bool force)
+{
+  GFrameWindow::grabFocus(force);
+  ensureFocusOK();
+}
+
+void VornMainWindow::ensureFocusOK()
+{
+  if (!vorn.isMainWindowUp())
+    return;
+  VornCmdContainer& console = client->getCmdContainer();
+  if (!console.isCommandLineVisible() && vorn.options.PanelsVisible && vorn.curPanel != nullptr) {
+    vorn.curPanel->grabFocus(true);
+    return;
+  }
+  console.getCmdLine().getEntry().grabFocus(true);
+}
+
+bool VornMainWindow::onActivate()
+{
+  ensureFocusOK();
+  return true;
+}
+
+// 5. Closing and user messages ------------------------------------------------
+
+bool VornMainWindow::onClose()
+{
+  // The window never closes by itself: the exit procedure asks its
+  // questions and ends the message loop.
+  cmdCloseAndExit();
+  return true;
+}
+
+bool VornMainWindow::onUserMessage(GUserMessage& msg)
+{
+  // A viewer that asks to be closed after it was closed already is gone
+  // from the program's list, so nothing is left to do for it.
+  if (msg.getParam1String() == "EXIT_TEXTVIEWER")
+    return true;
+  return GFrameWindow::onUserMessage(msg);
+}
+
+// 6. Command states
+
+bool VornMainWindow::CheckSortOpt(const VornFilePanelSortOptions& sort, int key)
+{
+  if (sort.what[0] == key)
+    return true;
+  return sort.what[0] == VornFilePanelSortOptions::SORT_BY_TYPE && sort.what[1] == key;
+}
+
+void VornMainWindow::updateCommandStates()
+{
+  const VornOptions& opt = vorn.options;
+  struct PanelCommands {
+    VornFilePanel* panel;
+    const char* modes[5];
+    const char* icons;
+    const char* sorts[6];
+  };
+  const PanelCommands panels[] = {
+      {vorn.leftPanel,
+       {"cmdLeftModeBrief", "cmdLeftModeWide", "cmdLeftModeFull", "cmdLeftModeInfo", "cmdLeftModeTree"},
+       "cmdLeftCycleIconTypes",
+       {"cmdLeftSortByTime", "cmdLeftSortByName", "cmdLeftSortByExtension", "cmdLeftSortByDate", "cmdLeftSortBySize",
+        "cmdLeftSortUnsorted"}},
+      {vorn.rightPanel,
+       {"cmdRightModeBrief", "cmdRightModeWide", "cmdRightModeFull", "cmdRightModeInfo", "cmdRightModeTree"},
+       "cmdRightCycleIconTypes",
+       {"cmdRightSortByTime", "cmdRightSortByName", "cmdRightSortByExtension", "cmdRightSortByDate",
+        "cmdRightSortBySize", "cmdRightSortUnsorted"}},
+  };
+  // The keys of the sort commands, in the order of their names above.
+  const int sortKeys[] = {VornFilePanelSortOptions::SORT_BY_TIME,      VornFilePanelSortOptions::SORT_BY_NAME,
+                          VornFilePanelSortOptions::SORT_BY_EXTENSION, VornFilePanelSortOptions::SORT_BY_DATE,
+                          VornFilePanelSortOptions::SORT_BY_SIZE,      VornFilePanelSortOptions::SORT_UNSORTED};
+  for (const PanelCommands& p : panels) {
+    if (p.panel == nullptr)
+      continue;
+    for (int mode = 0; mode < 5; mode++)
+      setCommandToggleState(p.modes[mode], p.panel->viewOptions.mode == mode);
+    setCommandToggleState(p.icons, p.panel->viewOptions.showIcons);
+  }
+  for (const PanelCommands& p : panels) {
+    if (p.panel == nullptr)
+      continue;
+    for (int i = 0; i < 6; i++)
+      setCommandToggleState(p.sorts[i], CheckSortOpt(p.panel->sortOptions, sortKeys[i]));
+  }
+  setCommandToggleState("cmdToggleToolbar", getToolbar() != nullptr && isToolbarVisible());
+  setCommandToggleState("cmdToggleKeybar", getKeybar() != nullptr && isKeybarVisible());
+  setCommandToggleState("cmdToggleStatusbar", getStatusbar() != nullptr && isStatusbarVisible());
+  setCommandToggleState("cmdToggleCommandLine", isCommandLineVisible());
+  setCommandToggleState("cmdToggleFullScreen", opt.PanelsFullScreen);
+  if (vorn.curPanel != nullptr)
+    setCommandToggleState("cmdToggleHiddenFiles", vorn.curPanel->isShowHiddenFiles());
+  setCommandToggleState("cmdToggleSaveOptionsOnExit", opt.saveOnExit.All);
+  const char* const alwaysDisabled[] = {"cmdLeftModeTree",  "cmdProcessFilesByCommand",
+                                        "cmdRightModeTree", "cmdHelpContents",
+                                        "cmdHelpIndex",     "cmdHelpKeyboard"};
+  for (const char* id : alwaysDisabled)
+    setCommandEnableState(id, false);
+}

@@ -1,0 +1,283 @@
+// Worker jobs behind their progress dialogs, on the headless display: the
+// order of the callbacks, the stay-invisible delay, progress, stopping by
+// Cancel, the close box and Escape, errors of the job, and the thread rules.
+
+#include "quor/GWorkerThread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "quor/exceptions/GIllegalStateException.h"
+#include "quor/gui/DialogFixture.h"
+#include "quor/gui/GDialogToolkit.h"
+#include "quor/gui/GFrameWindow.h"
+
+namespace {
+
+// Real dialogs, but message boxes are recorded and answered at once.
+class RecordingDialogToolkit : public GDialogToolkit
+{
+public:
+  std::vector<std::string> boxes;
+  std::function<void()> onShow;
+  virtual int showMessageBox(int, const GString& message, const GString&, const GString&, bool, const GString&,
+                             const GString&, const GString&) override
+  {
+    boxes.push_back(message.cstring());
+    if (onShow)
+      onShow();
+    return GProgram::MB_ANSWER_YES;
+  }
+};
+
+// A job that runs a number of steps of a given length, polls the stop flag
+// after each and records its callbacks.
+class SteppingJob : public GWorkerThreadAdapter
+{
+public:
+  std::vector<std::string> calls;
+  int steps = 0;
+  int stepMillis = 0;
+  std::atomic<int> done{0};
+  int doneAtCancel = -1;
+  int updates = 0;
+  bool sawVisible = false;
+  bool stopOnCancel = true;
+  bool cancelResult = false;
+  bool throwIt = false;
+  std::function<void(GWorkerThread&, GDialogPanel&)> onUpdate;
+
+  void onWorkerThreadInitDialog(GWorkerThread&, GDialogPanel&) override { calls.push_back("InitDialog"); }
+  void onWorkerThreadHasStarted(GWorkerThread&, GDialogPanel&) override { calls.push_back("HasStarted"); }
+  void onWorkerThreadUpdateMonitor(GWorkerThread& w, GDialogPanel& p) override
+  {
+    if (calls.empty() || calls.back() != "UpdateMonitor")
+      calls.push_back("UpdateMonitor");
+    updates++;
+    if (p.getDialogFrame().isVisible())
+      sawVisible = true;
+    if (onUpdate)
+      onUpdate(w, p);
+  }
+  void onWorkerThreadHasFinished(GWorkerThread&, GDialogPanel&, bool ok) override
+  {
+    calls.push_back(ok ? "HasFinished(true)" : "HasFinished(false)");
+  }
+  void onWorkerThreadDismissDialog(GWorkerThread&, GDialogPanel&) override { calls.push_back("DismissDialog"); }
+  void onWorkerThreadRequestStop(GWorkerThread&, GDialogPanel&, bool) override { calls.push_back("RequestStop"); }
+  void onWorkerThreadCommand(GWorkerThread& w, GDialogPanel&, const GString& cmd) override
+  {
+    calls.push_back(std::string("Command ") + cmd.cstring());
+    if (cmd == "DLG_CANCEL" && stopOnCancel) {
+      doneAtCancel = done.load();
+      w.requestStop(cancelResult);
+    }
+  }
+  void runTheWorkerThread(GWorkerThread& w) override
+  {
+    if (throwIt)
+      gthrow_(GIllegalStateException("boom"));
+    for (int i = 0; i < steps && !w.isStopRequested(); i++) {
+      GThread::Sleep(stepMillis);
+      done++;
+    }
+  }
+};
+
+class GWorkerThreadTest : public dialogtest::DialogTest
+{
+protected:
+  RecordingDialogToolkit dialogs;
+  std::unique_ptr<GWindow> owner;
+
+  void SetUp() override
+  {
+    dialogtest::DialogTest::SetUp();
+    GProgram::SetDialogToolkit(&dialogs);
+    // The progress and the buttons of a real job's dialog are not needed:
+    // Cancel is the command the button would send.
+    addResources("DlgWork = dialog(text=\"Working\" width=30 height=5)()\n");
+    owner = std::make_unique<GWindow>("Owner", GString::Empty, nullptr);
+  }
+
+  void TearDown() override
+  {
+    owner.reset();
+    dialogtest::DialogTest::TearDown();
+  }
+};
+
+TEST_F(GWorkerThreadTest, ShortJobNeverShowsItsDialogAndCallsBackInOrder)
+{
+  SteppingJob job;
+  GWorkerThread worker("DlgWork", 100, &job);
+  EXPECT_TRUE(worker.workModal(*owner, 5000));
+  EXPECT_EQ(
+      (std::vector<std::string>{"InitDialog", "HasStarted", "UpdateMonitor", "HasFinished(true)", "DismissDialog"}),
+      job.calls);
+  EXPECT_FALSE(job.sawVisible);
+  EXPECT_FALSE(worker.isExecuting());
+  EXPECT_TRUE(dialogs.boxes.empty());
+
+  // Without a progress period there is no last update.
+  SteppingJob quiet;
+  GWorkerThread second("DlgWork", 0, &quiet);
+  EXPECT_TRUE(second.workModal(*owner, 0));
+  EXPECT_EQ((std::vector<std::string>{"InitDialog", "HasStarted", "HasFinished(true)", "DismissDialog"}), quiet.calls);
+  // The same object runs again.
+  quiet.calls.clear();
+  EXPECT_TRUE(second.workModal(*owner, 0));
+  EXPECT_EQ(4u, quiet.calls.size());
+}
+
+TEST_F(GWorkerThreadTest, SleepingJobShowsItsDialogAfterTheDelayAndStopsOnCancelWithinOneStep)
+{
+  SteppingJob job;
+  job.steps = 400;
+  job.stepMillis = 25;
+  GWorkerThread worker("DlgWork", 50, &job);
+  long long shownAfter = -1;
+  job.onUpdate = [&](GWorkerThread& w, GDialogPanel& panel) {
+    if (shownAfter < 0 && panel.getDialogFrame().isVisible()) {
+      shownAfter = w.getTimeMillisSinceStart(false);
+      // The user presses Cancel once the dialog is there.
+      panel.postUserMessage(new GDialogMessage(panel, GDialogMessageHandler::GM_COMMAND, "DLG_CANCEL"), true);
+    }
+  };
+  EXPECT_FALSE(worker.workModal(*owner, 300));
+  ASSERT_GE(shownAfter, 0) << "the dialog never became visible";
+  EXPECT_GE(shownAfter, 250);
+  EXPECT_GE(job.updates, 3);
+  ASSERT_GE(job.doneAtCancel, 0);
+  EXPECT_LE(job.done.load() - job.doneAtCancel, 1);
+  EXPECT_LT(job.done.load(), job.steps);
+}
+
+TEST_F(GWorkerThreadTest, CloseBoxAndEscapeTakeTheCancelPath)
+{
+  SteppingJob job;
+  job.steps = 400;
+  job.stepMillis = 25;
+  job.cancelResult = true;
+  GWorkerThread worker("DlgWork", 50, &job);
+  bool closed = false;
+  job.onUpdate = [&](GWorkerThread&, GDialogPanel& panel) {
+    if (!closed && job.done.load() >= 2) {
+      closed = true;
+      EXPECT_TRUE(WinPostMsg(panel.getDialogFrame().getHWND(), WM_CLOSE, 0, 0));
+    }
+  };
+  EXPECT_TRUE(worker.workModal(*owner, 0));
+  EXPECT_NE(job.calls.end(), std::find(job.calls.begin(), job.calls.end(), "Command DLG_CANCEL"));
+  EXPECT_LT(job.done.load(), job.steps);
+  EXPECT_TRUE(worker.isStopRequested());
+}
+
+TEST_F(GWorkerThreadTest, StopResultAndSecondStopRequest)
+{
+  struct Case {
+    bool stopWith;
+    bool result;
+  };
+  for (const Case c : {Case{false, false}, Case{true, true}}) {
+    SteppingJob job;
+    job.steps = 400;
+    job.stepMillis = 10;
+    GWorkerThread worker("DlgWork", 20, &job);
+    job.onUpdate = [&](GWorkerThread& w, GDialogPanel&) {
+      if (!w.isStopRequested()) {
+        w.requestStop(c.stopWith);
+        // A second request changes nothing and calls nothing.
+        w.requestStop(!c.stopWith);
+      }
+    };
+    EXPECT_EQ(c.result, worker.workModal(*owner, 0));
+    EXPECT_EQ(1, std::count(job.calls.begin(), job.calls.end(), "RequestStop"));
+  }
+}
+
+TEST_F(GWorkerThreadTest, JobThatThrowsGivesOneErrorBoxAndFails)
+{
+  SteppingJob job;
+  job.throwIt = true;
+  GWorkerThread worker("DlgWork", 0, &job);
+  EXPECT_FALSE(worker.workModal(*owner, 0));
+  ASSERT_EQ(1u, dialogs.boxes.size());
+  EXPECT_EQ(0u, dialogs.boxes[0].find("Unhandled exception in worker thread: ")) << dialogs.boxes[0];
+  EXPECT_NE(std::string::npos, dialogs.boxes[0].find("boom"));
+  EXPECT_EQ("HasFinished(false)", job.calls[job.calls.size() - 2]);
+}
+
+TEST_F(GWorkerThreadTest, QuestionBeforeTheDelayKeepsTheDialogHiddenAndRestartsTheDelay)
+{
+  GFrameWindow frame("Frame", "Owner frame");
+  struct AskingJob : public SteppingJob {
+    int answer = 0;
+    long long askedAt = -1;
+    long long shownAt = -1;
+    bool hiliteDuringBox = true;
+    void runTheWorkerThread(GWorkerThread& w) override
+    {
+      askedAt = w.getTimeMillisSinceStart(false);
+      answer = w.showWorkerMessageBox("Go on?", GProgram::MB_TYPE_QUESTION, "", "YN");
+      SteppingJob::runTheWorkerThread(w);
+    }
+  } job;
+  job.steps = 40;
+  job.stepMillis = 25;
+  GWorkerThread worker("DlgWork", 25, &job);
+  bool visibleDuringBox = true;
+  dialogs.onShow = [&] {
+    // The box waits 300 ms before its answer, longer than the delay.
+    visibleDuringBox = worker.getMonitorPanel()->getDialogFrame().isVisible();
+    job.hiliteDuringBox = frame.isKeepTitleBarHilite();
+    GThread::Sleep(300);
+  };
+  job.onUpdate = [&](GWorkerThread& w, GDialogPanel& panel) {
+    if (job.shownAt < 0 && panel.getDialogFrame().isVisible())
+      job.shownAt = w.getTimeMillisSinceStart(false);
+  };
+  EXPECT_TRUE(worker.workModal(frame, 200));
+  EXPECT_EQ(GProgram::MB_ANSWER_YES, job.answer);
+  EXPECT_FALSE(visibleDuringBox);
+  EXPECT_FALSE(job.hiliteDuringBox);
+  // The delay started anew once the box was answered.
+  ASSERT_GE(job.shownAt, 0);
+  EXPECT_GE(job.shownAt, 300 + 150);
+  // The box's time does not count as the job's.
+  EXPECT_LT(worker.getTimeMillisSinceStart(true), worker.getTimeMillisSinceStart(false));
+  EXPECT_FALSE(frame.isKeepTitleBarHilite());
+}
+
+TEST_F(GWorkerThreadTest, ThreadRulesAndNames)
+{
+  SteppingJob job;
+  job.steps = 40;
+  job.stepMillis = 10;
+  GWorkerThread worker("DlgWork", 20, &job, false, "Job%d");
+  GWorkerThread next("DlgWork", 20, nullptr, false, "Job%d");
+  // Names count the workers of the process.
+  const std::string first = worker.getThreadName().cstring();
+  ASSERT_EQ(0u, first.find("Job"));
+  EXPECT_EQ("Job" + std::to_string(std::stoi(first.substr(3)) + 1), next.getThreadName().cstring());
+  bool checked = false;
+  job.onUpdate = [&](GWorkerThread& w, GDialogPanel&) {
+    if (checked)
+      return;
+    checked = true;
+    EXPECT_THROW(w.workModal(*owner, 0), GIllegalStateException);
+    EXPECT_THROW(w.updateMonitor(), GIllegalStateException);
+    EXPECT_THROW(w.showWorkerMessageBox("x"), GIllegalStateException);
+    EXPECT_GT(w.getTimeMillisSinceStart(true), -1);
+  };
+  EXPECT_EQ(0, worker.getTimeMillisSinceStart(true));
+  EXPECT_TRUE(worker.workModal(*owner, 0));
+  EXPECT_TRUE(checked);
+  // An adapter-less worker runs an empty job.
+  EXPECT_TRUE(next.workModal(*owner, 0));
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// The main window: its window tree and bars, keys, closing, user messages,
+// command states and the status bar cells.
+
+#include <gtest/gtest.h>
+
+#include "quor/primitives/GStringl.h"
+#include "vorn/VornCmdContainer.h"
+#include "vorn/VornFilePanel.h"
+#include "vorn/VornFixture.h"
+#include "vorn/VornMainWindow.h"
+#include "vorn/VornSubClient.h"
+
+namespace {
+
+using Sort = VornFilePanelSortOptions;
+
+TEST(VornMainWindowSortTest, TheTickFollowsTheFirstKeyOrTheSecondAfterType)
+{
+  struct Case {
+    Sort::SORT_WHAT first;
+    Sort::SORT_WHAT second;
+    Sort::SORT_WHAT key;
+    bool ticked;
+  } cases[] = {
+      {Sort::SORT_BY_TYPE, Sort::SORT_BY_NAME, Sort::SORT_BY_NAME, true},
+      {Sort::SORT_BY_TYPE, Sort::SORT_BY_SIZE, Sort::SORT_BY_SIZE, true},
+      {Sort::SORT_BY_TYPE, Sort::SORT_BY_SIZE, Sort::SORT_BY_NAME, false},
+      {Sort::SORT_BY_SIZE, Sort::SORT_BY_NAME, Sort::SORT_BY_SIZE, true},
+      {Sort::SORT_BY_SIZE, Sort::SORT_BY_NAME, Sort::SORT_BY_NAME, false},
+      {Sort::SORT_UNSORTED, Sort::SORT_NONE, Sort::SORT_UNSORTED, true},
+  };
+  for (const Case& c : cases) {
+    Sort sort;
+    sort.what[0] = c.first;
+    sort.what[1] = c.second;
+    EXPECT_EQ(c.ticked, VornMainWindow::CheckSortOpt(sort, c.key))
+        << int(c.first) << " " << int(c.second) << " " << int(c.key);
+  }
+}
+
+class VornMainWindowTest : public vorntest::VornFixture
+{};
+
+TEST_F(VornMainWindowTest, TheWindowTreeHasItsNamesAndBars)
+{
+  start();
+  VornMainWindow& mw = vorn->getVornMainWindow();
+  EXPECT_EQ(GString("MainWin"), mw.getName());
+  VornSubClient& client = mw.getClient();
+  EXPECT_EQ(GString("Client"), client.getName());
+  EXPECT_EQ(GString("FilePanels"), client.getPanelsParent().getName());
+  EXPECT_EQ(GString("Frame1"), client.getPanelsParent().getLeftFrame().getName());
+  EXPECT_EQ(GString("Frame2"), client.getPanelsParent().getRightFrame().getName());
+  EXPECT_EQ(&mw, &VornMainWindow::GetMainWindow());
+}
+
+TEST_F(VornMainWindowTest, ExitTextViewerForAViewerNoLongerOpenDoesNothing)
+{
+  start();
+  VornMainWindow& mw = vorn->getVornMainWindow();
+  EXPECT_TRUE(mw.sendUserMessage("EXIT_TEXTVIEWER"));
+  EXPECT_TRUE(toolkit.boxes.empty());
+  EXPECT_FALSE(quitPosted());
+}
+
+TEST_F(VornMainWindowTest, ClosingTheFrameAsksAndQuitsOnlyOnYes)
+{
+  writeSettings("[MainWin(Confirm)]\nExit=1\n");
+  start();
+  EXPECT_EQ(0, runToEnd());
+  VornMainWindow& mw = vorn->getVornMainWindow();
+  toolkit.answer = GProgram::MB_ANSWER_NO;
+  (void)WinSendMsg(mw.getHWND(), WM_CLOSE, 0, 0);
+  ASSERT_EQ(1u, toolkit.boxes.size());
+  EXPECT_EQ(GProgram::MB_TYPE_QUESTION, toolkit.boxes[0].type) << toolkit.boxes[0].message;
+  EXPECT_FALSE(quitPosted());
+
+  toolkit.answer = GProgram::MB_ANSWER_YES;
+  (void)WinSendMsg(mw.getHWND(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(2u, toolkit.boxes.size());
+  EXPECT_TRUE(quitPosted());
+}
+
+TEST_F(VornMainWindowTest, WithoutConfirmationTheExitQuitsAtOnce)
+{
+  writeSettings("[MainWin(Confirm)]\nExit=0\n");
+  start();
+  EXPECT_EQ(0, runToEnd());
+  vorn->getVornMainWindow().cmdCloseAndExit();
+  EXPECT_TRUE(toolkit.boxes.empty());
+  EXPECT_TRUE(quitPosted());
+}
+
+TEST_F(VornMainWindowTest, WithoutAShownStatusBarTheTickUpdatesOnlyTheSystemFigures)
+{
+  start();
+  VornMainWindow& mw = vorn->getVornMainWindow();
+  ASSERT_FALSE(mw.getStatusbar() != nullptr && mw.isStatusbarVisible());
+  EXPECT_TRUE(mw.onTimer("INFOUPDATE", nullptr));
+  EXPECT_GT(vorn->systemInfo.getNumberOfProcesses(), 0);
+  for (const char* cell : {"CountChildProcesses", "ConLineCurrent", "ConLineCount", "PhysMemFree", "SysCountProcesses",
+                           "SysCountThreads", "DriveFree"})
+    EXPECT_EQ(GString(""), mw.getCellText(cell)) << cell;
+  // Another timer is left to the library.
+  EXPECT_FALSE(mw.onTimer("OTHER", nullptr));
+}
+
+TEST_F(VornMainWindowTest, HiddenCommandLineAfterTheSettingsMeansFullScreen)
+{
+  start();
+  vorn->getVornMainWindow().getClient().getCmdContainer().getCmdLine().setVisible(false);
+  vorn->getVornMainWindow().queryProfile("MainWin");
+  EXPECT_TRUE(vorn->options.PanelsFullScreen);
+}
+
+TEST_F(VornMainWindowTest, DeleteRunsTheDeleteCommandOnlyWithUseDelKeyAndTheCommandLineHidden)
+{
+  struct Case {
+    bool useDelKey;
+    bool cmdLineVisible;
+    bool runs;
+  } cases[] = {{true, false, true}, {false, false, false}, {true, true, false}};
+  for (const Case& c : cases) {
+    start();
+    VornMainWindow& mw = vorn->getVornMainWindow();
+    vorn->options.fileDel.useDelKey = c.useDelKey;
+    mw.getClient().getCmdContainer().getCmdLine().setVisible(c.cmdLineVisible);
+    mw.setVisible(true);
+    vorn->leftPanel->grabFocus(true);
+    pump();
+    toolkit.boxes.clear();
+    guitest::InjectKey(mw.getFrameHandle(), 0, VK_DELETE, 0x53);
+    pump();
+    bool ran = !toolkit.boxes.empty() && toolkit.boxes[0].message == GStringl("%Txt_Err_NotImplemented");
+    EXPECT_EQ(c.runs, ran) << c.useDelKey << " " << c.cmdLineVisible;
+    vorn.reset();
+  }
+}
+
+TEST_F(VornMainWindowTest, TwoInfoViewsFromTheSettingsLeaveTheRightPanelInItsPreviousMode)
+{
+  start();
+  VornPanelsParent& panels = vorn->getVornMainWindow().getClient().getPanelsParent();
+  panels.getLeftPanel().viewOptions.mode = VornFilePanelViewOptions::VIEWMODE_INFO;
+  panels.getRightPanel().viewOptions.mode = VornFilePanelViewOptions::VIEWMODE_INFO;
+  panels.getRightPanel().viewOptions.prevMode = VornFilePanelViewOptions::VIEWMODE_FULL;
+  panels.queryProfile("MainWin.Client.FilePanels");
+  EXPECT_EQ(VornFilePanelViewOptions::VIEWMODE_INFO, panels.getLeftPanel().viewOptions.mode);
+  EXPECT_EQ(VornFilePanelViewOptions::VIEWMODE_FULL, panels.getRightPanel().viewOptions.mode);
+  EXPECT_EQ(VornFilePanelViewOptions::VIEWMODE_INFO, panels.getRightPanel().viewOptions.prevMode);
+}
+
+TEST_F(VornMainWindowTest, CurPanelOfTheSettingsIsTheProgramsCurrentPanel)
+{
+  for (const char* value : {"2", "7", "1"}) {
+    writeSettings(std::string("[MainWin.Client.FilePanels]\nCurPanel=") + value + "\n");
+    start();
+    EXPECT_EQ(0, runToEnd());
+    VornFilePanel* expected = std::string(value) == "1" ? vorn->leftPanel : vorn->rightPanel;
+    EXPECT_EQ(expected, vorn->curPanel) << value;
+    vorn.reset();
+  }
+}
+
+}  // namespace
