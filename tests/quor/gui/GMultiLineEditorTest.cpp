@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "quor/gui/ControlFixture.h"
 #include "quor/gui/GMultiLineEditor.h"
 #include "quor/primitives/GVArgs.h"
@@ -134,6 +136,37 @@ TEST_F(GMultiLineEditorInDialogTest, ADialogCreatesEditorsFromTheScript)
     EXPECT_STREQ(c.font != nullptr ? c.font : panel.getFontNameSize().cstring(), e->getFontNameSize().cstring())
         << c.definition;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GMultiLineEditorInDialogTest, EnterPressesTheDefaultButtonOnlyInACompactEditor)
+{
+  GMultiLineEditor full("B", "", panel().getClientArea());
+  (void)panel().addComponent("pushbutton(id=OK text=\"OK\" default)");
+  GMultiLineEditor oneLine("C", "", panel().getClientArea(), WS_VISIBLE, 0, 0, false, true, false, false, true);
+  frame->execute(nullptr, false, nullptr);
+  pump();
+  struct {
+    GMultiLineEditor* editor;
+    bool pressed;
+  } cases[] = {{&full, false}, {&oneLine, true}};
+  for (const auto& c : cases) {
+    c.editor->setText("ab");
+    c.editor->grabFocus(true);
+    pump();
+    c.editor->setSelection(1, 1);
+    log.clear();
+    pressKey(frame->getHWND(), VK_NEWLINE, 0x1C);
+    pump();
+    const bool pressed = std::find(log.begin(), log.end(), "DlgControls:GM_COMMAND OK|") != log.end();
+    EXPECT_EQ(c.pressed, pressed) << c.editor->getName().cstring();
+    EXPECT_EQ(c.pressed ? 2 : 3, c.editor->getTextLength()) << c.editor->getName().cstring();
+  }
+  frame->dismiss("");
+  pump();
 }
 
 }  // namespace
