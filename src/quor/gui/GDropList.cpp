@@ -65,6 +65,8 @@ bool GDropList::DropContainer::ListBox::onKeyDown(const GKeyMessage& key)
 
 void GDropList::DropContainer::ListBox::onPeerFocusKill()
 {
+  if (dropList.destroying)
+    return;
   dropList.showDropList(false, false);
   // A click elsewhere closes the list; the focus must stay on a focus stop.
   GWindow* focused = dropList.getTopLevelWindow().getFocusedWindow();
@@ -148,6 +150,7 @@ GDropList::GDropList(const GString& name, const GString& constraints, GWindow& p
 
 GDropList::~GDropList()
 {
+  destroying = true;
   for (const Listener& l : listeners)
     if (l.owned)
       delete l.listener;
@@ -322,6 +325,8 @@ void GDropList::addListSelectionListener(GListSelectionListener* listener, bool 
 
 void GDropList::onListBoxSelectionChanged(GAbstractListBox&)
 {
+  if (destroying)
+    return;
   selectionHandled = true;
   textEntry.setText(dropContainer.listBox.getItemText(-1));
   fireValueChangeListeners();
@@ -379,6 +384,8 @@ GRectangle GDropList::ComputeDropBounds(const GPoint& pos, const GDimension& siz
 
 void GDropList::showDropList(bool show, bool focusEntry)
 {
+  if (destroying)
+    return;
   if (!show && !dropContainer.isVisible())
     return;
   // The drop-down takes the activation from the frame.

@@ -78,6 +78,8 @@ private:
   std::vector<Listener> listeners;
   // Set while a selection change has been processed.
   bool selectionHandled = false;
+  // From the destructor on: the parts go one by one and must not be reached.
+  bool destroying = false;
   DropContainer dropContainer;
   TextEntry textEntry;
   Button button;

@@ -165,6 +165,24 @@ TEST_F(GDropListTest, OpensAndClosesWithTheKeys)
   EXPECT_EQ(0, d.getSelectedIndex());
 }
 
+TEST_F(GDropListTest, AnOpenDropListCanBeDestroyed)
+{
+  GTextEntry other("Other", "", *top);
+  {
+    GDropList d("Drop", "", *top);
+    place(d, 150, 24);
+    d.addItem("a");
+    d.addItem("b");
+    d.cmdDrop();
+    ASSERT_TRUE(pumpUntil([&] { return d.isDropListVisible(); }));
+    d.getDropListBox().setSelectedIndex(1);
+  }
+  pump();
+  other.grabFocus(true);
+  pump();
+  EXPECT_TRUE(other.containsFocusedWindow());
+}
+
 TEST_F(GDropListTest, CommandTogglesAndFocusElsewhereCloses)
 {
   GDropList d("Drop", "", *top);
