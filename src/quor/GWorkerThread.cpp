@@ -4,6 +4,7 @@
 #include "quor/gui/GDialogFrame.h"
 #include "quor/gui/GDialogPanel.h"
 #include "quor/gui/GFrameWindow.h"
+#include "quor/gui/GMessageBox.h"
 #include "quor/gui/event/GDialogMessage.h"
 #include "quor/primitives/GBoolean.h"
 #include "quor/primitives/GVArgs.h"
@@ -160,11 +161,8 @@ void GWorkerThread::runTheWorkerThread(GWorkerThread& worker)
 
 GWorkerThread::MessageBoxAnswer GWorkerThread::showMessageBoxInGUI(GWindow& owner, MessageBoxInfo& info)
 {
-  // The box is modal over the whole program until windows own their own
-  // boxes.
-  (void)owner;
-  return GProgram::GetProgram().showMessageBox(info.msg, info.type, info.flags, info.title, info.monoFont,
-                                               info.userText1, info.userText2, info.userText3);
+  return owner.showMessageBox(info.msg, static_cast<GMessageBox::Type>(info.type), info.flags, info.title,
+                              info.monoFont, info.userText1, info.userText2, info.userText3);
 }
 
 // ---- Running a job (GUI thread) ----

@@ -49,7 +49,12 @@ public:
   bool fillList(bool showErrors, bool updateNow);
   bool reRead(bool updateNow, int selectIndex);
 
-  bool isLeftPanel() const { return leftPanel; }
+  // The program object's panels decide; before it has them, the order of
+  // construction does.
+  bool isLeftPanel() const;
+  bool isCurrentPanel() const;
+  // The right panel for the left one, the left panel for any other.
+  VornFilePanel& getOppositePanel();
   // "%Txt_FP_LeftPanel" or "%Txt_FP_RightPanel".
   GString getPanelName() const;
 

@@ -33,6 +33,25 @@ public:
   }
 };
 
+// A worker whose message boxes are recorded with their owners and answered
+// at once.
+class RecordingWorker : public GWorkerThread
+{
+public:
+  std::vector<std::string> boxes;
+  std::vector<GWindow*> owners;
+  std::function<void()> onShow;
+  using GWorkerThread::GWorkerThread;
+  MessageBoxAnswer showMessageBoxInGUI(GWindow& owner, MessageBoxInfo& info) override
+  {
+    boxes.push_back(info.msg.cstring());
+    owners.push_back(&owner);
+    if (onShow)
+      onShow();
+    return GProgram::MB_ANSWER_YES;
+  }
+};
+
 // A job that runs a number of steps of a given length, polls the stop flag
 // after each and records its callbacks.
 class SteppingJob : public GWorkerThreadAdapter
@@ -203,11 +222,13 @@ TEST_F(GWorkerThreadTest, JobThatThrowsGivesOneErrorBoxAndFails)
 {
   SteppingJob job;
   job.throwIt = true;
-  GWorkerThread worker("DlgWork", 0, &job);
+  RecordingWorker worker("DlgWork", 0, &job);
   EXPECT_FALSE(worker.workModal(*owner, 0));
-  ASSERT_EQ(1u, dialogs.boxes.size());
-  EXPECT_EQ(0u, dialogs.boxes[0].find("Unhandled exception in worker thread: ")) << dialogs.boxes[0];
-  EXPECT_NE(std::string::npos, dialogs.boxes[0].find("boom"));
+  ASSERT_EQ(1u, worker.boxes.size());
+  EXPECT_EQ(0u, worker.boxes[0].find("Unhandled exception in worker thread: ")) << worker.boxes[0];
+  EXPECT_NE(std::string::npos, worker.boxes[0].find("boom"));
+  // Without an owner frame the dialog owns the box.
+  EXPECT_EQ(static_cast<GWindow*>(&worker.getDialog().getTopLevelPanel()), worker.owners[0]);
   EXPECT_EQ("HasFinished(false)", job.calls[job.calls.size() - 2]);
 }
 
@@ -228,9 +249,9 @@ TEST_F(GWorkerThreadTest, QuestionBeforeTheDelayKeepsTheDialogHiddenAndRestartsT
   } job;
   job.steps = 40;
   job.stepMillis = 25;
-  GWorkerThread worker("DlgWork", 25, &job);
+  RecordingWorker worker("DlgWork", 25, &job);
   bool visibleDuringBox = true;
-  dialogs.onShow = [&] {
+  worker.onShow = [&] {
     // The box waits 300 ms before its answer, longer than the delay.
     visibleDuringBox = worker.getMonitorPanel()->getDialogFrame().isVisible();
     job.hiliteDuringBox = frame.isKeepTitleBarHilite();
@@ -243,6 +264,10 @@ TEST_F(GWorkerThreadTest, QuestionBeforeTheDelayKeepsTheDialogHiddenAndRestartsT
   EXPECT_TRUE(worker.workModal(frame, 200));
   EXPECT_EQ(GProgram::MB_ANSWER_YES, job.answer);
   EXPECT_FALSE(visibleDuringBox);
+  // While the dialog is hidden the box belongs to the owner's frame, which
+  // is disabled again after the answer, as the modal dialog needs it.
+  ASSERT_EQ(1u, worker.owners.size());
+  EXPECT_EQ(static_cast<GWindow*>(&frame), worker.owners[0]);
   EXPECT_FALSE(job.hiliteDuringBox);
   // The delay started anew once the box was answered.
   ASSERT_GE(job.shownAt, 0);
