@@ -4,6 +4,7 @@
 #include "quor/GWorkerThread.h"
 #include "quor/exceptions/GIllegalStateException.h"
 #include "quor/gui/GFrameWindow.h"
+#include "quor/gui/GUserStringDlg.h"
 #include "quor/primitives/GStringl.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/sys/GSystem.h"
@@ -85,6 +86,28 @@ bool VornFilePanel::reRead(bool updateNow, int selectIndex)
 {
   updateNowOnRead = updateNow;
   return VornFilePanelModel::reRead(selectIndex);
+}
+
+void VornFilePanel::cmdOpenSysFolderCurDir()
+{
+  (void)openFolder(getCurrentSysDirectory(true));
+}
+
+void VornFilePanel::cmdCreateSysObject()
+{
+  GString path = getCurItemPath();
+  if (path.isEmpty())
+    return;
+  try {
+    GFileItem entry(path);
+    GString title = GUserStringDlg::GetUserString(
+        this, GStringl("%TxtDlgCreateObjectOnDesktop_Title"), GStringl("%TxtDlgCreateObjectOnDesktop_Leader"),
+        GStringl("%TxtDlgCreateObjectOnDesktop_DefaultName_OS2", GVArgs(entry.getFileName())), GString::Empty, 0);
+    if (!title.isEmpty())
+      GSystem::CreateSystemShellObject(path, entry.getDirectoryPath(), title);
+  } catch (GIOException& e) {
+    showError(GString(e.what()));
+  }
 }
 
 void VornFilePanel::queryProfile(const GString& section)

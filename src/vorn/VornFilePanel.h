@@ -58,6 +58,11 @@ public:
   // "%Txt_FP_LeftPanel" or "%Txt_FP_RightPanel".
   GString getPanelName() const;
 
+  // Opens the panel's directory as a desktop folder.
+  void cmdOpenSysFolderCurDir();
+  // Asks for a title and puts a desktop shortcut to the current item.
+  void cmdCreateSysObject();
+
   virtual void queryProfile(const GString& section) override;
   virtual void writeProfile(const GString& section, bool force) override;
 
