@@ -13,54 +13,10 @@
 #include "quor/gui/DialogFixture.h"
 #include "quor/gui/GDialogToolkit.h"
 #include "quor/primitives/GVArgs.h"
+#include "vorn/ScriptedVfs.h"
 #include "vorn/VornFilePanelModel.h"
 
 namespace {
-
-// A file system of numbered files, each found after a pause.
-class SlowVfs : public GVfs
-{
-public:
-  int count = 0;
-  int pauseMillis = 0;
-  int next = 0;
-  int findFirst(GFileItem& item, const GString&, bool*, int*) override
-  {
-    next = 0;
-    return findNext(1, item) ? 1 : 0;
-  }
-  bool findFirstMightTakeLongTime() override { return false; }
-  bool findNext(int, GFileItem& item) override
-  {
-    if (next >= count)
-      return false;
-    GThread::Sleep(pauseMillis);
-    item.clear();
-    item.path = GFile(GString("f%d", GVArgs(next++)));
-    return true;
-  }
-  void findClose(int) override {}
-  GString getCurrentDirectory(bool) override { return GString::Empty; }
-  const GString& getFileSystemName() override
-  {
-    static const GString name("SLOW");
-    return name;
-  }
-  GString getRootDir() override { return GString::Empty; }
-  GString getPhysicalSelfName() override { return "slow.zip"; }
-  GString getLogicalSelfName() override { return "slow.zip"; }
-  bool isCurrentDirectoryTheRoot() override { return true; }
-  bool needsPhysicalFilePreparation() override { return false; }
-  bool isSlash(char c) const override { return c == '\\'; }
-  File* preparePhysicalFile(const GString&, WorkStatus&, const GString&) override { return nullptr; }
-  int setCurrentDirectory(const GString&) override { return 0; }
-  GString& appendSlash(GString& path) const override { return path; }
-  bool supportsChangeFileNameCase() override { return false; }
-  bool supportsCreateDirectory() override { return false; }
-  bool supportsDelete() override { return false; }
-  bool isFileNameCasePreserving() override { return true; }
-  bool isFileNameCaseSensitive() override { return true; }
-};
 
 // The job as the panel runs it, which presses Stop at given times.
 class PressingJob : public VornFileReaderJob
@@ -112,8 +68,8 @@ protected:
 TEST_F(VornFileReaderJobTest, StopIsIgnoredAtFirstThenEndsTheReadingAndTheDialogWaitsItsDelay)
 {
   VornFilePanelModel model(nullptr, nullptr);
-  SlowVfs* slow = new SlowVfs;
-  slow->count = 400;
+  ScriptedVfs* slow = new ScriptedVfs;
+  slow->addFiles(400);
   slow->pauseMillis = 5;
   model.vfsStack.push(slow, true);
   PressingJob job(model);
@@ -135,8 +91,8 @@ TEST_F(VornFileReaderJobTest, StopIsIgnoredAtFirstThenEndsTheReadingAndTheDialog
 TEST_F(VornFileReaderJobTest, ShortReadingNeverShowsTheDialog)
 {
   VornFilePanelModel model(nullptr, nullptr);
-  SlowVfs* quick = new SlowVfs;
-  quick->count = 50;
+  ScriptedVfs* quick = new ScriptedVfs;
+  quick->addFiles(50);
   model.vfsStack.push(quick, true);
   PressingJob job(model);
   GWorkerThread worker("DlgFileNameReaderStatus", VornFileReaderJob::MonitorMillis, &job);
