@@ -227,7 +227,23 @@ bool GWorkerThread::workModal(GWindow& owner, int stayInvisibleMillis)
     onWorkerThreadCommand(*this, *monitor, "DLG_CANCEL");
     if (!stopRequested)
       requestStop(false);
-    GProgram::GetProgram().enterModalMessageLoop(&finishedHandled);
+    // The worker's messages may still come, or fail when the dialog's window
+    // is gone; either way the thread ends, and a quit request seen meanwhile
+    // is queued again for the loop it was meant for.
+    const HAB hab = GProgram::GetProgram().getHAB();
+    bool quit = false;
+    while (bckThread.isRunning()) {
+      QMSG qmsg;
+      while (WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, PM_REMOVE)) {
+        if (qmsg.msg == WM_QUIT)
+          quit = true;
+        else
+          (void)WinDispatchMsg(hab, &qmsg);
+      }
+      GThread::Sleep(10);
+    }
+    if (quit && GProgram::GetProgram().getHMQ() != 0)
+      (void)WinPostQueueMsg(GProgram::GetProgram().getHMQ(), WM_QUIT, 0, 0);
   }
   monitor = nullptr;
   executing = false;

@@ -195,6 +195,31 @@ TEST_F(GWorkerThreadTest, CloseBoxAndEscapeTakeTheCancelPath)
   EXPECT_TRUE(worker.isStopRequested());
 }
 
+TEST_F(GWorkerThreadTest, JobThatOutlivesItsDialogIsCancelledAndStillEndsCleanly)
+{
+  SteppingJob job;
+  job.steps = 400;
+  job.stepMillis = 10;
+  RecordingWorker worker("DlgWork", 20, &job);
+  bool dismissed = false;
+  job.onUpdate = [&](GWorkerThread&, GDialogPanel& panel) {
+    if (!dismissed && job.done.load() >= 3) {
+      dismissed = true;
+      // Someone else ends the dialog while the job runs.
+      panel.getDialogFrame().dismiss("elsewhere");
+    }
+  };
+  EXPECT_FALSE(worker.workModal(*owner, 0));
+  EXPECT_TRUE(dismissed);
+  EXPECT_NE(job.calls.end(), std::find(job.calls.begin(), job.calls.end(), "Command DLG_CANCEL"));
+  EXPECT_LT(job.done.load(), job.steps);
+  EXPECT_FALSE(worker.isWorkerRunning());
+  // The worker can run again.
+  job.steps = 0;
+  job.onUpdate = nullptr;
+  EXPECT_TRUE(worker.workModal(*owner, 0));
+}
+
 TEST_F(GWorkerThreadTest, StopResultAndSecondStopRequest)
 {
   struct Case {
