@@ -132,8 +132,14 @@ protected:
 TEST_F(GWorkerThreadTest, ShortJobNeverShowsItsDialogAndCallsBackInOrder)
 {
   SteppingJob job;
+  GFrameWindow frame("Frame", "Owner frame");
   GWorkerThread worker("DlgWork", 100, &job);
-  EXPECT_TRUE(worker.workModal(*owner, 5000));
+  bool hiliteWhileHidden = false;
+  job.onUpdate = [&](GWorkerThread&, GDialogPanel&) { hiliteWhileHidden = frame.isKeepTitleBarHilite(); };
+  EXPECT_TRUE(worker.workModal(frame, 5000));
+  // The owner looked active while the hidden dialog held the input.
+  EXPECT_TRUE(hiliteWhileHidden);
+  EXPECT_FALSE(frame.isKeepTitleBarHilite());
   EXPECT_EQ(
       (std::vector<std::string>{"InitDialog", "HasStarted", "UpdateMonitor", "HasFinished(true)", "DismissDialog"}),
       job.calls);
