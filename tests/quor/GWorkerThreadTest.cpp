@@ -324,7 +324,12 @@ TEST_F(GWorkerThreadTest, ThreadRulesAndNames)
     if (checked)
       return;
     checked = true;
-    EXPECT_THROW(w.workModal(*owner, 0), GIllegalStateException);
+    try {
+      (void)w.workModal(*owner, 0);
+      ADD_FAILURE() << "workModal ran while the thread runs";
+    } catch (GIllegalStateException& e) {
+      EXPECT_NE(std::string::npos, std::string(e.what()).find("The worker thread is already running!"));
+    }
     EXPECT_THROW(w.updateMonitor(), GIllegalStateException);
     EXPECT_THROW(w.showWorkerMessageBox("x"), GIllegalStateException);
     EXPECT_GT(w.getTimeMillisSinceStart(true), -1);
