@@ -422,6 +422,21 @@ TEST_F(VornFilePanelModelTest, ArchivesAreEnteredAndLeftLikeDirectories)
   EXPECT_EQ(GString("a.zip"), model->getCurItemName());
 }
 
+TEST_F(VornFilePanelModelTest, ArchiveAtTheDriveRootHasOneBackslashInItsPath)
+{
+  writeFile("r.zip", ziptest::Build({{"d/", "", 0}, {"d/x", "1", 0}}));
+  auto model = panelAt("V:\\");
+  ASSERT_TRUE(model->walkDir("r.zip"));
+  EXPECT_EQ(GString("V:\\r.zip"), model->vfsStack.getFullVirtualPath());
+  ASSERT_TRUE(model->walkDir("d"));
+  EXPECT_EQ(GString("V:\\r.zip\\d"), model->vfsStack.getFullVirtualPath());
+  ASSERT_TRUE(model->walkUpDir());
+  ASSERT_TRUE(model->walkUpDir());
+  EXPECT_EQ(GString("r.zip"), model->getCurItemName());
+  // Back at the drive's root there is nowhere further up.
+  EXPECT_FALSE(model->walkUpDir());
+}
+
 TEST_F(VornFilePanelModelTest, EnterStartsProgramsAndWithSysLaunchArchives)
 {
   writeFile("p/a.zip", ziptest::Build({{"f", "x", 0}}));
