@@ -188,9 +188,9 @@ void VornMainWindow::updateCommandStates()
         "cmdRightSortBySize", "cmdRightSortUnsorted"}},
   };
   // The keys of the sort commands, in the order of their names above.
-  const int sortKeys[] = {VornFilePanelSortOptions::SORT_BY_TIME, VornFilePanelSortOptions::SORT_BY_NAME,
+  const int sortKeys[] = {VornFilePanelSortOptions::SORT_BY_TIME,      VornFilePanelSortOptions::SORT_BY_NAME,
                           VornFilePanelSortOptions::SORT_BY_EXTENSION, VornFilePanelSortOptions::SORT_BY_DATE,
-                          VornFilePanelSortOptions::SORT_BY_SIZE, VornFilePanelSortOptions::SORT_UNSORTED};
+                          VornFilePanelSortOptions::SORT_BY_SIZE,      VornFilePanelSortOptions::SORT_UNSORTED};
   for (const PanelCommands& p : panels) {
     if (p.panel == nullptr)
       continue;

@@ -400,6 +400,9 @@ TEST_F(DialogTest, MessageBoxHandsItsArgumentsOnInTheBoxsOrder)
 TEST_F(ProgramTest, MessageBoxWithoutToolkitUsesTheSystemBoxAndNeverAnswersYes)
 {
   TestProgram program;
+  // The program object installs the library's toolkit; this is the path
+  // before it exists.
+  GProgram::SetDialogToolkit(nullptr);
   const struct {
     const char* flags;
     int answer;
