@@ -46,6 +46,8 @@ TEST_F(VornMainWindowTest, TheWindowTreeHasItsNamesAndBars)
   start();
   VornMainWindow& mw = vorn->getVornMainWindow();
   EXPECT_EQ(GString("MainWin"), mw.getName());
+  EXPECT_NE(nullptr, mw.getMenubar());
+  ASSERT_NE(nullptr, mw.getToolbar());
   VornSubClient& client = mw.getClient();
   EXPECT_EQ(GString("Client"), client.getName());
   EXPECT_EQ(GString("FilePanels"), client.getPanelsParent().getName());
