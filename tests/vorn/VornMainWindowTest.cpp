@@ -139,6 +139,25 @@ TEST_F(VornMainWindowTest, DeleteRunsTheDeleteCommandOnlyWithUseDelKeyAndTheComm
   }
 }
 
+TEST_F(VornMainWindowTest, TheFocusGoesWhereTheVisibleStatesSay)
+{
+  start();
+  EXPECT_EQ(0, runToEnd());
+  VornMainWindow& mw = vorn->getVornMainWindow();
+  mw.setVisible(true);
+  VornSubClient& client = mw.getClient();
+  HWND entry = client.getCmdContainer().getCmdLine().getEntry().getHWND();
+  mw.ensureFocusOK();
+  EXPECT_EQ(entry, WinQueryFocus(HWND_DESKTOP));
+  // Without the command line the current panel has it.
+  vorn->curPanel = vorn->rightPanel;
+  client.setCommandLineVisible(0);
+  EXPECT_EQ(vorn->rightPanel->getHWND(), WinQueryFocus(HWND_DESKTOP));
+  // With the panels hidden too, the entry takes it again.
+  client.setPanelsVisible(0);
+  EXPECT_EQ(entry, WinQueryFocus(HWND_DESKTOP));
+}
+
 TEST_F(VornMainWindowTest, TwoInfoViewsFromTheSettingsLeaveTheRightPanelInItsPreviousMode)
 {
   start();
