@@ -1,8 +1,12 @@
 #ifndef VORNFILEPANEL_H
 #define VORNFILEPANEL_H
 
+#include <memory>
+
 #include "quor/gui/GDecoratedWindow.h"
 #include "quor/gui/GIcon.h"
+#include "quor/gui/GRectangle.h"
+#include "quor/util/GArray.h"
 #include "quor/util/aptr.h"
 #include "vorn/VornFilePanelModel.h"
 
@@ -13,6 +17,19 @@
 // dialog, the error boxes, the repaints and the program's panel pointers.
 class GWorkerThread;
 class VornFileReaderJob;
+class VornSelect;
+
+// One column of the brief view, or the one row of the wide and full views:
+// x is the left edge from column 0's left edge, not counting scrolling.
+class FileColumn : public GObject
+{
+public:
+  int width;
+  int x;
+
+  FileColumn(int width, int x) : width(width), x(x) {}
+  virtual ~FileColumn() override;
+};
 
 class VornFilePanel : public GDecoratedWindow, public VornFilePanelModel, private VornFilePanelModel::Host
 {
@@ -33,7 +50,77 @@ public:
   GIcon* iconDoc;
   GIcon* iconFile;
 
+  // ---- Item geometry ----
+
+  // The navigation codes selectItem takes besides item indexes.
+  enum : int {
+    NAVIGATE_UP = -10000,
+    NAVIGATE_DOWN = -9999,
+    NAVIGATE_LEFT = -9998,
+    NAVIGATE_RIGHT = -9997,
+    NAVIGATE_PAGEUP = -9996,
+    NAVIGATE_PAGEDOWN = -9995,
+    NAVIGATE_HOME = -9994,
+    NAVIGATE_END = -9993
+  };
+
+  GRectangle itemsRect;
+  int itemHeight = 6;
+  int itemsPerColumn = 1;
+  int sizeColumnWidth = 0;
+  int dateColumnWidth = 0;
+  int timeColumnWidth = 0;
+  int iconColumnWidth = 0;
+  GArray<FileColumn> columns{200};
+
+  void calcItems();
+  int calcIconSize();
+  void calcDefaultColumnWidths();
+  void calcAllColumns();
+  int calcColumnXPos(int column) const;
+  bool calcItemRect(int index, GRectangle& rect) const;
+  int calcItemIdxFromPos(int x, int y) const;
+  int calcLastVisibleItemNC() const;
+  virtual void layout() override;
+  virtual bool onFontNameSizeChanged(const GString& fontNameSize) override;
+  void setViewMode(VornFilePanelViewOptions::VIEWMODE mode, bool force);
+  void cmdSetIconMode(VornFilePanelViewOptions::SHOWICON type, bool show, bool force);
+  void cmdToggleShowIcons(int what);
+  static VornFilePanel* GetRightPanel();
+
+  // Width of the full view's row: the columns bar's buttons together; the
+  // sum of the default column widths while the panel has no bar.
+  virtual int getFullRowWidth() const;
+
+  // ---- Repainting, as the cursor strategies ask for it ----
+
+  virtual void drawItem(int index);
+  virtual void drawColumn(int column);
+  virtual void repaintAll();
+  // Moves the pixels of the item area by dx without invalidating anything.
+  virtual void scrollItemsHorizontally(int dx);
+  // Moves the pixels of the band by dy without invalidating anything.
+  virtual void scrollItemsVertically(int dy, const GRectangle& band);
+
+  // ---- Selection and tagging ----
+
+  using VornFilePanelModel::selectItem;
+  // An item index or a navigation code; the new current index or -1.
+  int selectItem(int index);
+  void tagItem(int index, bool tag, bool repaint);
+  bool toggleTag(int index, bool repaint);
+  void cmdInvertSelection();
+  int select(const VornFilePanelSelectOptions& opts);
+  int unselect(const VornFilePanelSelectOptions& opts);
+  virtual void onItemSelectionHasChanged() {}
+
 private:
+  std::unique_ptr<VornSelect> selectBrief;
+  std::unique_ptr<VornSelect> selectWide;
+  std::unique_ptr<VornSelect> selectFull;
+  VornSelect* getSelect() const;
+  int changeTags(const VornFilePanelSelectOptions& opts, bool tag);
+
   bool updateNowOnRead = false;
   bool leftPanel;
 
