@@ -92,8 +92,31 @@ public:
   // sum of the default column widths while the panel has no bar.
   virtual int getFullRowWidth() const;
 
-  // ---- Repainting, as the cursor strategies ask for it ----
+  // ---- Painting ----
 
+  // The item showing the drop-target emphasis, -1 for none, and whether the
+  // whole panel shows it.
+  int emphasisedItem = -1;
+  bool panelEmphasised = false;
+
+  virtual bool onPaint(GGraphics& g, const GRectangle& invalidRect) override;
+  virtual bool onBackgroundColorChanged(const GColor& color) override;
+  virtual bool onForegroundColorChanged(const GColor& color) override;
+  int drawColumns(GGraphics& g, int firstColumn, int count);
+  int drawColumn(GGraphics& g, int column);
+  // Paints the item into rect, or with dropEmphasis toggles its drop-target
+  // emphasis, an inverting frame that a second call removes.
+  void drawItem(int index, GGraphics& g, const GRectangle& rect, bool dropEmphasis);
+  void clearEmphasisOfItem(int index, GGraphics& g);
+  // The item's icon by the icon type, cached in the item.
+  GIcon* getItemIcon(VornFileItem& item);
+  void drawItemIcon(GGraphics& g, VornFileItem& item, int x, int y);
+  void drawItemSizeText(GGraphics& g, const VornFileItem& item, const GRectangle& rect, const GColor& txt,
+                        bool leftAligned);
+  const GColor& getItemTextColor(const VornFileItem& item) const;
+
+  // Repaints of single items and columns on a drawing context of their own,
+  // as the cursor strategies ask for them.
   virtual void drawItem(int index);
   virtual void drawColumn(int column);
   virtual void repaintAll();
