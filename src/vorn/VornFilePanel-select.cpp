@@ -24,6 +24,9 @@ int VornFilePanel::selectItem(int index)
   if (count == 0 || index >= count)
     return -1;
   VornSelect* view = getSelect();
+  const int firstBefore = firstVisibleItem;
+  const int offsetBefore = firstColumnOffset;
+  const int posBefore = calcBriefHorScrollPos();
   if (view != nullptr) {
     switch (index) {
     case NAVIGATE_UP:
@@ -52,6 +55,19 @@ int VornFilePanel::selectItem(int index)
       break;
     default:
       view->navigateTo(index);
+      break;
+    }
+    switch (viewOptions.mode) {
+    case VornFilePanelViewOptions::VIEWMODE_BRIEF:
+      if (calcBriefHorScrollPos() != posBefore)
+        updateHScrollBarPos();
+      break;
+    case VornFilePanelViewOptions::VIEWMODE_WIDE:
+    case VornFilePanelViewOptions::VIEWMODE_FULL:
+      if (firstVisibleItem != firstBefore || firstColumnOffset != offsetBefore)
+        updateVScrollBarPos();
+      break;
+    default:
       break;
     }
   }

@@ -107,6 +107,7 @@ void VornFilePanel::calcAllColumns()
   case VornFilePanelViewOptions::VIEWMODE_TREE:
     break;
   }
+  updateScrollBarRange();
 }
 
 int VornFilePanel::calcColumnXPos(int column) const
@@ -207,8 +208,10 @@ void VornFilePanel::layout()
     return;
   itemsRect = rect;
   const VornFilePanelViewOptions::VIEWMODE mode = viewOptions.mode;
-  if (mode == VornFilePanelViewOptions::VIEWMODE_INFO)
+  if (mode == VornFilePanelViewOptions::VIEWMODE_INFO) {
+    updateScrollBarRange();
     return;
+  }
   calcItems();
   if (mode == VornFilePanelViewOptions::VIEWMODE_BRIEF) {
     firstColumnOffset = 0;
@@ -284,6 +287,8 @@ void VornFilePanel::setViewMode(VornFilePanelViewOptions::VIEWMODE mode, bool fo
   if (GWindow* parentWin = getParentWindow())
     parentWin->layout();
   layout();
+  updateScrollBarVisibility();
+  updateScrollBarRange();
   if (viewOptions.mode != VornFilePanelViewOptions::VIEWMODE_INFO) {
     curItem = -1;
     selectItem(remembered);

@@ -38,6 +38,7 @@ VornFilePanel::VornFilePanel(GWindow& parentWin, const GString& constraints, con
   setForegroundColor(colorOptions.itemFileTxt);
   if (GString* font = getFontNameSizePtr())
     setFontNameSize(*font);
+  updateScrollBarVisibility();
   setPopupMenu("FileItemContextMenu", GProgram::GetProgram().isUseFancyPopupMenus());
   // The panel starts in the process's current directory; the settings and
   // the start switches move it.

@@ -125,6 +125,29 @@ public:
   // Moves the pixels of the band by dy without invalidating anything.
   virtual void scrollItemsVertically(int dy, const GRectangle& band);
 
+  // ---- Scrolling ----
+
+  void scrollHorizontal(int dx);
+  void scrollVertical(int dy);
+  int calcBriefHorScrollPos() const;
+  void updateScrollBarRange();
+  void updateScrollBarVisibility();
+  void updateScrollBarPos();
+  void updateHScrollBarPos();
+  void updateVScrollBarPos();
+  virtual bool onHScrollLineUp() override;
+  virtual bool onHScrollLineDown() override;
+  virtual bool onHScrollPageUp() override;
+  virtual bool onHScrollPageDown() override;
+  virtual bool onHScrollSliderTrack(int position) override;
+  virtual bool onVScrollLineUp() override;
+  virtual bool onVScrollLineDown() override;
+  virtual bool onVScrollPageUp() override;
+  virtual bool onVScrollPageDown() override;
+  virtual bool onVScrollSliderTrack(int position) override;
+  // Moves the pixels of rect and invalidates the part they uncover.
+  virtual void scrollArea(int dx, int dy, const GRectangle& rect);
+
   // ---- Selection and tagging ----
 
   using VornFilePanelModel::selectItem;

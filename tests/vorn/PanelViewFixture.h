@@ -14,7 +14,7 @@
 
 namespace panelview {
 
-// Records "item N", "column N", "all", "hscroll D" and "vscroll D" in order.
+// Records "item N", "column N", "all", "hscroll D", "vscroll D" and "area DX,DY" in order.
 class RecordingPanel : public VornFilePanel
 {
 public:
@@ -29,6 +29,10 @@ public:
   virtual void scrollItemsVertically(int dy, const GRectangle&) override
   {
     log.push_back("vscroll " + std::to_string(dy));
+  }
+  virtual void scrollArea(int dx, int dy, const GRectangle&) override
+  {
+    log.push_back("area " + std::to_string(dx) + "," + std::to_string(dy));
   }
 
   // Sets the geometry the strategies work on, without a font.

@@ -19,6 +19,9 @@ TEST_F(PanelViewTest, TinyPanelKeepsOneRowAndAHighEnoughItem)
   GWindow main("Main", GString::Empty, nullptr);
   RecordingPanel panel(main, &options);
   ASSERT_TRUE(panel.activateDir("W:\\d"));
+  // A scroll bar would take all of the few pixels.
+  panel.viewOptions.showScrollbar = false;
+  panel.updateScrollBarVisibility();
   for (bool icons : {false, true}) {
     SCOPED_TRACE(icons);
     panel.viewOptions.showIcons = icons;
