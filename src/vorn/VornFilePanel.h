@@ -148,6 +148,19 @@ public:
   // Moves the pixels of rect and invalidates the part they uncover.
   virtual void scrollArea(int dx, int dy, const GRectangle& rect);
 
+  // ---- Search ----
+
+  // The item of that file name, or of that name and extension (with its
+  // dot); case counts where the file system says it does. -1 for none.
+  int findItem(const GString& fileName) const;
+  int findItem(const GString& name, const GString& extension) const;
+  // The first item after (before) index, wrapping, whose file name begins
+  // with prefix in any case; index itself is tested last. -1 for none.
+  int findNextMatchingItem(const GString& prefix, int index) const;
+  int findPrevMatchingItem(const GString& prefix, int index) const;
+  // Type-ahead: the next item beginning with key becomes current.
+  bool findItemByKey(char key);
+
   // ---- Selection and tagging ----
 
   using VornFilePanelModel::selectItem;
