@@ -131,7 +131,13 @@ void GDialogFrame::execute(GWindow* owner, bool modal, GObject* initArg)
 
   if (!modal)
     return;
-  runModalLoop();
+  try {
+    runModalLoop();
+  } catch (...) {
+    executing = false;
+    setOwnerWindow(nullptr, false);
+    throw;
+  }
   executing = false;
   GWindow* ownerTop = getOwnerWindow();
   setOwnerWindow(nullptr, false);

@@ -313,6 +313,28 @@ TEST_F(GDialogFrameTest, TheSystemsCloseAsksTheHandlerAndNeverQuitsTheProgram)
   EXPECT_FALSE(WinPeekMsg(hab, &q, NULLHANDLE, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
+TEST_F(GDialogFrameTest, AFrameItsOwnerAlreadyRunsCannotRunAgainInside)
+{
+  GWindow owner("Owner", "", nullptr);
+  GDialogFrame frame(&handler, resource("DlgTest"));
+  bool threw = false;
+  handler.onMessage = [&](GDialogMessage& m) {
+    if (m.getID() == GDialogMessageHandler::GM_QUERYPROFILE && !threw)
+      postToHandler(frame.getTopLevelPanel(), "again");
+    if (m.getID() == GDialogMessageHandler::GM_USER) {
+      threw = true;
+      EXPECT_THROW(frame.execute(&owner), GIllegalStateException);
+      m.getDialog().dismiss("end");
+    }
+    return true;
+  };
+  EXPECT_EQ(frame.execute(&owner), GString("end"));
+  EXPECT_TRUE(threw);
+  EXPECT_TRUE(owner.isEnabled());
+  EXPECT_EQ(owner.getFirstVisibleOwnedWindow(), nullptr);
+  EXPECT_FALSE(frame.isExecuting());
+}
+
 TEST_F(GDialogFrameTest, AQuitEndsTheLoopWithAnEmptyArgumentAndIsPostedAgain)
 {
   GDialogFrame frame(&handler, resource("DlgTest"));
