@@ -6,6 +6,7 @@
 #include "quor/exceptions/GAddComponentException.h"
 #include "quor/exceptions/GException.h"
 #include "quor/gui/GDialogPanel.h"
+#include "quor/gui/GDropList.h"
 #include "quor/gui/GGroupBox.h"
 #include "quor/gui/GLinePlotter.h"
 #include "quor/gui/GListBox.h"
@@ -20,8 +21,10 @@
 #include "quor/gui/GTextEntry.h"
 #include "quor/gui/GToggleButton.h"
 #include "quor/primitives/GInteger.h"
+#include "quor/primitives/GStringl.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/resource/GComponentParams.h"
+#include "quor/resource/GResourceTable.h"
 
 namespace {
 
@@ -142,6 +145,24 @@ GWindow* NewTabbedPanel(GDialogPanel& panel, const GComponentParams& p, const GS
   return tabs.release();
 }
 
+GWindow* NewDropList(GDialogPanel& panel, const GComponentParams& p, const GString& id)
+{
+  auto list = std::make_unique<GDropList>(id, p.getConstraints(), panel.getClientArea(), 0, 0);
+  for (int n = 1;; n++) {
+    const GString key = Decimal(n);
+    const GString text = Param(p, key);
+    if (text.isEmpty())
+      break;
+    const GString data = Param(p, GString("U") + key);
+    list->addItem(GStringl::LoadText(text.cstring(), LT_PREFER_TEXT, 0), GString::Empty,
+                  data.isEmpty() ? nullptr : new GString(data), !data.isEmpty());
+  }
+  int selected = 0;
+  if (ParseText(p.getText(), selected) && selected > 0)
+    list->setSelectedIndex(selected - 1);
+  return list.release();
+}
+
 GWindow* NewLinePlotter(GDialogPanel& panel, const GComponentParams& p, const GString& id)
 {
   return new GLinePlotter(id, p.getConstraints(), &panel.getClientArea(), 0, 0);
@@ -161,9 +182,9 @@ GWindow* NewStaticText(GDialogPanel& panel, const GComponentParams& p, const GSt
 
 GWindow* NewPushButton(GDialogPanel& panel, const GComponentParams& p, const GString& id)
 {
-  auto* b = new GPushButton(id, p.getConstraints(), &panel.getClientArea(), 0, 0, p.params.getString("ICON"),
-                            Given(p, "DEFAULT"), Given(p, "NOFOCUSPAINT"), GPushButton::IP_LEFT,
-                            Given(p, "NOBOLDBORDER"), !Given(p, "NOHOTKEY"));
+  auto* b =
+      new GPushButton(id, p.getConstraints(), &panel.getClientArea(), 0, 0, Param(p, "ICON"), Given(p, "DEFAULT"),
+                      Given(p, "NOFOCUSPAINT"), GPushButton::IP_LEFT, Given(p, "NOBOLDBORDER"), !Given(p, "NOHOTKEY"));
   if (Given(p, "DEFAULT"))
     panel.setDefaultPushButton(b);
   if (Given(p, "ESCAPE"))
@@ -191,7 +212,7 @@ GWindow* NewGroupBox(GDialogPanel& panel, const GComponentParams& p, const GStri
 
 GWindow* NewStaticIcon(GDialogPanel& panel, const GComponentParams& p, const GString& id)
 {
-  return new GStaticIcon(id, p.getConstraints(), &panel.getClientArea(), p.params.getString("ICON"), 0, 0);
+  return new GStaticIcon(id, p.getConstraints(), &panel.getClientArea(), Param(p, "ICON"), 0, 0);
 }
 
 // Creates the component window as a child of the client area, named id; null
@@ -211,7 +232,7 @@ const ComponentType ComponentTypes[] = {
     {"statictext", 23.0, 1.0, NewStaticText},   {"textentry", 33.0, 1.0, NewTextEntry},
     {"pushbutton", 14.0, 1.4, NewPushButton},   {"togglebutton", 17.0, 1.0, NewToggleButton},
     {"radiobutton", 17.0, 1.0, NewRadioButton}, {"groupbox", 23.0, 5.0, NewGroupBox},
-    {"spinner", 12.0, 1.0, NewSpinner},         {"droplist", 25.0, 1.0, nullptr},
+    {"spinner", 12.0, 1.0, NewSpinner},         {"droplist", 25.0, 1.0, NewDropList},
     {"listbox", 15.0, 5.0, NewListBox},         {"multilineedit", 33.0, 6.0, NewMultiLineEditor},
     {"staticicon", 5.0, 2.0, NewStaticIcon},    {"progressbar", 28.0, 1.0, NewProgressBar},
     {"tabbedpanel", 32.0, 8.0, NewTabbedPanel}, {"lineplotter", 25.0, 5.0, NewLinePlotter},
