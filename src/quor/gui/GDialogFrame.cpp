@@ -8,6 +8,7 @@
 #include "quor/exceptions/GIllegalStateException.h"
 #include "quor/gui/GDialogPanel.h"
 #include "quor/gui/GFocusManager.h"
+#include "quor/gui/GStatusbar.h"
 #include "quor/gui/GToolbar.h"
 #include "quor/gui/GToolbarElement.h"
 #include "quor/primitives/GVArgs.h"
@@ -200,6 +201,8 @@ void GDialogFrame::setDialogSize(double width, double height)
     h += getToolbar()->getPreferredHeight();
   if (isKeybarVisible())
     h += getKeybarHeight();
+  if (isStatusbarVisible())
+    h += getStatusbar()->getPreferredHeight();
   setWindowSize(w, h);
 }
 
