@@ -9,6 +9,7 @@
 #include "quor/gui/GStatusbar.h"
 #include "quor/gui/GToolbarElement.h"
 #include "quor/gui/GToolbar.h"
+#include "quor/util/GSectionBag.h"
 
 namespace {
 
@@ -204,6 +205,22 @@ TEST_F(GFrameWindowBarsTest, SavedStatusTextsComeBackInReverseOrder)
   EXPECT_EQ(GString(""), frame->getStatusbar()->getMainText());
   frame->setStatusbarHint("a hint");
   EXPECT_EQ(GString("a hint"), frame->getStatusbar()->getHintText());
+}
+
+TEST_F(GFrameWindowBarsTest, TheProfileKeepsTheBarsVisibility)
+{
+  frame->setToolbar("Tools", "ToolBar");
+  frame->setToolbarVisible(true);
+  frame->setStatusbarVisible(true);
+  frame->setAutoStoreWindowPos(false);
+  GSectionBag& ini = GProgram::GetProgram().getIniProperties();
+  ini.putString("Main.StatusBar", "Visible", "0");
+  ini.putString("Main.ToolBar", "Visible", "0");
+  frame->queryProfile("Main");
+  EXPECT_FALSE(frame->isStatusbarVisible());
+  EXPECT_FALSE(frame->isToolbarVisible());
+  // The layout took the tool bar's flag into account.
+  EXPECT_EQ(0, frame->getToolbar()->getWindowSize().height);
 }
 
 }  // namespace
