@@ -98,6 +98,7 @@ TEST_F(VornMainWindowTest, WithoutAShownStatusBarTheTickUpdatesOnlyTheSystemFigu
 {
   start();
   VornMainWindow& mw = vorn->getVornMainWindow();
+  mw.setStatusbarVisible(false);
   ASSERT_FALSE(mw.getStatusbar() != nullptr && mw.isStatusbarVisible());
   EXPECT_TRUE(mw.onTimer("INFOUPDATE", nullptr));
   EXPECT_GT(vorn->systemInfo.getNumberOfProcesses(), 0);
