@@ -4,6 +4,7 @@
 #include "quor/gui/GDialogFrame.h"
 #include "quor/gui/GDialogPanel.h"
 #include "quor/gui/GFrameWindow.h"
+#include "quor/gui/GMessageBox.h"
 #include "quor/gui/event/GDialogMessage.h"
 #include "quor/primitives/GBoolean.h"
 #include "quor/primitives/GVArgs.h"
@@ -160,11 +161,8 @@ void GWorkerThread::runTheWorkerThread(GWorkerThread& worker)
 
 GWorkerThread::MessageBoxAnswer GWorkerThread::showMessageBoxInGUI(GWindow& owner, MessageBoxInfo& info)
 {
-  // The box is modal over the whole program until windows own their own
-  // boxes.
-  (void)owner;
-  return GProgram::GetProgram().showMessageBox(info.msg, info.type, info.flags, info.title, info.monoFont,
-                                               info.userText1, info.userText2, info.userText3);
+  return owner.showMessageBox(info.msg, static_cast<GMessageBox::Type>(info.type), info.flags, info.title,
+                              info.monoFont, info.userText1, info.userText2, info.userText3);
 }
 
 // ---- Running a job (GUI thread) ----
@@ -229,7 +227,23 @@ bool GWorkerThread::workModal(GWindow& owner, int stayInvisibleMillis)
     onWorkerThreadCommand(*this, *monitor, "DLG_CANCEL");
     if (!stopRequested)
       requestStop(false);
-    GProgram::GetProgram().enterModalMessageLoop(&finishedHandled);
+    // The worker's messages may still come, or fail when the dialog's window
+    // is gone; either way the thread ends, and a quit request seen meanwhile
+    // is queued again for the loop it was meant for.
+    const HAB hab = GProgram::GetProgram().getHAB();
+    bool quit = false;
+    while (bckThread.isRunning()) {
+      QMSG qmsg;
+      while (WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, PM_REMOVE)) {
+        if (qmsg.msg == WM_QUIT)
+          quit = true;
+        else
+          (void)WinDispatchMsg(hab, &qmsg);
+      }
+      GThread::Sleep(10);
+    }
+    if (quit && GProgram::GetProgram().getHMQ() != 0)
+      (void)WinPostQueueMsg(GProgram::GetProgram().getHMQ(), WM_QUIT, 0, 0);
   }
   monitor = nullptr;
   executing = false;

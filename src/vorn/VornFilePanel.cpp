@@ -2,12 +2,24 @@
 
 #include "quor/GProgram.h"
 #include "quor/GWorkerThread.h"
+#include "quor/exceptions/GIllegalStateException.h"
 #include "quor/gui/GFrameWindow.h"
+#include "quor/gui/GUserStringDlg.h"
 #include "quor/primitives/GStringl.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/sys/GSystem.h"
 #include "quor/util/GLog.h"
+#include "vorn/Vorn.h"
 #include "vorn/VornFileReaderJob.h"
+
+namespace {
+
+Vorn* FindVorn()
+{
+  return dynamic_cast<Vorn*>(GProgram::FindProgram());
+}
+
+}  // namespace
 
 int VornFilePanel::ConstructionCounter = 0;
 
@@ -35,9 +47,33 @@ VornFilePanel::~VornFilePanel()
   delete reader.release();
 }
 
+bool VornFilePanel::isLeftPanel() const
+{
+  Vorn* vorn = FindVorn();
+  if (vorn != nullptr && vorn->leftPanel != nullptr)
+    return vorn->leftPanel == this;
+  return leftPanel;
+}
+
+bool VornFilePanel::isCurrentPanel() const
+{
+  Vorn* vorn = FindVorn();
+  if (vorn != nullptr && vorn->curPanel != nullptr)
+    return vorn->curPanel == this;
+  return leftPanel;
+}
+
+VornFilePanel& VornFilePanel::getOppositePanel()
+{
+  Vorn* vorn = FindVorn();
+  if (vorn == nullptr || vorn->leftPanel == nullptr || vorn->rightPanel == nullptr)
+    gthrow_(GIllegalStateException("The program has no panels yet."));
+  return isLeftPanel() ? *vorn->rightPanel : *vorn->leftPanel;
+}
+
 GString VornFilePanel::getPanelName() const
 {
-  return GStringl(leftPanel ? "%Txt_FP_LeftPanel" : "%Txt_FP_RightPanel");
+  return GStringl(isLeftPanel() ? "%Txt_FP_LeftPanel" : "%Txt_FP_RightPanel");
 }
 
 bool VornFilePanel::fillList(bool showErrors, bool updateNow)
@@ -50,6 +86,28 @@ bool VornFilePanel::reRead(bool updateNow, int selectIndex)
 {
   updateNowOnRead = updateNow;
   return VornFilePanelModel::reRead(selectIndex);
+}
+
+void VornFilePanel::cmdOpenSysFolderCurDir()
+{
+  (void)openFolder(getCurrentSysDirectory(true));
+}
+
+void VornFilePanel::cmdCreateSysObject()
+{
+  GString path = getCurItemPath();
+  if (path.isEmpty())
+    return;
+  try {
+    GFileItem entry(path);
+    GString title = GUserStringDlg::GetUserString(
+        this, GStringl("%TxtDlgCreateObjectOnDesktop_Title"), GStringl("%TxtDlgCreateObjectOnDesktop_Leader"),
+        GStringl("%TxtDlgCreateObjectOnDesktop_DefaultName_OS2", GVArgs(entry.getFileName())), GString::Empty, 0);
+    if (!title.isEmpty())
+      GSystem::CreateSystemShellObject(path, entry.getDirectoryPath(), title);
+  } catch (GIOException& e) {
+    showError(GString(e.what()));
+  }
 }
 
 void VornFilePanel::queryProfile(const GString& section)

@@ -49,9 +49,19 @@ public:
   bool fillList(bool showErrors, bool updateNow);
   bool reRead(bool updateNow, int selectIndex);
 
-  bool isLeftPanel() const { return leftPanel; }
+  // The program object's panels decide; before it has them, the order of
+  // construction does.
+  bool isLeftPanel() const;
+  bool isCurrentPanel() const;
+  // The right panel for the left one, the left panel for any other.
+  VornFilePanel& getOppositePanel();
   // "%Txt_FP_LeftPanel" or "%Txt_FP_RightPanel".
   GString getPanelName() const;
+
+  // Opens the panel's directory as a desktop folder.
+  void cmdOpenSysFolderCurDir();
+  // Asks for a title and puts a desktop shortcut to the current item.
+  void cmdCreateSysObject();
 
   virtual void queryProfile(const GString& section) override;
   virtual void writeProfile(const GString& section, bool force) override;

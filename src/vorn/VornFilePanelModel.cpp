@@ -54,7 +54,9 @@ GString VornFilePanelModel::VfsStack::getFullVirtualPath() const
   for (int i = 0; i < getCount(); i++) {
     GVfs& vfs = get(i);
     if (i > 0) {
-      path += '\\';
+      // A drive's root already ends with its backslash.
+      if (path.isEmpty() || !GFile::IsSlash(path.lastChar()))
+        path += '\\';
       path += vfs.getLogicalSelfName();
       path += '\\';
     }

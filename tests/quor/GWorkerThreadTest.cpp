@@ -33,6 +33,25 @@ public:
   }
 };
 
+// A worker whose message boxes are recorded with their owners and answered
+// at once.
+class RecordingWorker : public GWorkerThread
+{
+public:
+  std::vector<std::string> boxes;
+  std::vector<GWindow*> owners;
+  std::function<void()> onShow;
+  using GWorkerThread::GWorkerThread;
+  MessageBoxAnswer showMessageBoxInGUI(GWindow& owner, MessageBoxInfo& info) override
+  {
+    boxes.push_back(info.msg.cstring());
+    owners.push_back(&owner);
+    if (onShow)
+      onShow();
+    return GProgram::MB_ANSWER_YES;
+  }
+};
+
 // A job that runs a number of steps of a given length, polls the stop flag
 // after each and records its callbacks.
 class SteppingJob : public GWorkerThreadAdapter
@@ -113,8 +132,14 @@ protected:
 TEST_F(GWorkerThreadTest, ShortJobNeverShowsItsDialogAndCallsBackInOrder)
 {
   SteppingJob job;
+  GFrameWindow frame("Frame", "Owner frame");
   GWorkerThread worker("DlgWork", 100, &job);
-  EXPECT_TRUE(worker.workModal(*owner, 5000));
+  bool hiliteWhileHidden = false;
+  job.onUpdate = [&](GWorkerThread&, GDialogPanel&) { hiliteWhileHidden = frame.isKeepTitleBarHilite(); };
+  EXPECT_TRUE(worker.workModal(frame, 5000));
+  // The owner looked active while the hidden dialog held the input.
+  EXPECT_TRUE(hiliteWhileHidden);
+  EXPECT_FALSE(frame.isKeepTitleBarHilite());
   EXPECT_EQ(
       (std::vector<std::string>{"InitDialog", "HasStarted", "UpdateMonitor", "HasFinished(true)", "DismissDialog"}),
       job.calls);
@@ -176,6 +201,31 @@ TEST_F(GWorkerThreadTest, CloseBoxAndEscapeTakeTheCancelPath)
   EXPECT_TRUE(worker.isStopRequested());
 }
 
+TEST_F(GWorkerThreadTest, JobThatOutlivesItsDialogIsCancelledAndStillEndsCleanly)
+{
+  SteppingJob job;
+  job.steps = 400;
+  job.stepMillis = 10;
+  RecordingWorker worker("DlgWork", 20, &job);
+  bool dismissed = false;
+  job.onUpdate = [&](GWorkerThread&, GDialogPanel& panel) {
+    if (!dismissed && job.done.load() >= 3) {
+      dismissed = true;
+      // Someone else ends the dialog while the job runs.
+      panel.getDialogFrame().dismiss("elsewhere");
+    }
+  };
+  EXPECT_FALSE(worker.workModal(*owner, 0));
+  EXPECT_TRUE(dismissed);
+  EXPECT_NE(job.calls.end(), std::find(job.calls.begin(), job.calls.end(), "Command DLG_CANCEL"));
+  EXPECT_LT(job.done.load(), job.steps);
+  EXPECT_FALSE(worker.isWorkerRunning());
+  // The worker can run again.
+  job.steps = 0;
+  job.onUpdate = nullptr;
+  EXPECT_TRUE(worker.workModal(*owner, 0));
+}
+
 TEST_F(GWorkerThreadTest, StopResultAndSecondStopRequest)
 {
   struct Case {
@@ -203,11 +253,13 @@ TEST_F(GWorkerThreadTest, JobThatThrowsGivesOneErrorBoxAndFails)
 {
   SteppingJob job;
   job.throwIt = true;
-  GWorkerThread worker("DlgWork", 0, &job);
+  RecordingWorker worker("DlgWork", 0, &job);
   EXPECT_FALSE(worker.workModal(*owner, 0));
-  ASSERT_EQ(1u, dialogs.boxes.size());
-  EXPECT_EQ(0u, dialogs.boxes[0].find("Unhandled exception in worker thread: ")) << dialogs.boxes[0];
-  EXPECT_NE(std::string::npos, dialogs.boxes[0].find("boom"));
+  ASSERT_EQ(1u, worker.boxes.size());
+  EXPECT_EQ(0u, worker.boxes[0].find("Unhandled exception in worker thread: ")) << worker.boxes[0];
+  EXPECT_NE(std::string::npos, worker.boxes[0].find("boom"));
+  // Without an owner frame the dialog owns the box.
+  EXPECT_EQ(static_cast<GWindow*>(&worker.getDialog().getTopLevelPanel()), worker.owners[0]);
   EXPECT_EQ("HasFinished(false)", job.calls[job.calls.size() - 2]);
 }
 
@@ -228,9 +280,9 @@ TEST_F(GWorkerThreadTest, QuestionBeforeTheDelayKeepsTheDialogHiddenAndRestartsT
   } job;
   job.steps = 40;
   job.stepMillis = 25;
-  GWorkerThread worker("DlgWork", 25, &job);
+  RecordingWorker worker("DlgWork", 25, &job);
   bool visibleDuringBox = true;
-  dialogs.onShow = [&] {
+  worker.onShow = [&] {
     // The box waits 300 ms before its answer, longer than the delay.
     visibleDuringBox = worker.getMonitorPanel()->getDialogFrame().isVisible();
     job.hiliteDuringBox = frame.isKeepTitleBarHilite();
@@ -243,6 +295,10 @@ TEST_F(GWorkerThreadTest, QuestionBeforeTheDelayKeepsTheDialogHiddenAndRestartsT
   EXPECT_TRUE(worker.workModal(frame, 200));
   EXPECT_EQ(GProgram::MB_ANSWER_YES, job.answer);
   EXPECT_FALSE(visibleDuringBox);
+  // While the dialog is hidden the box belongs to the owner's frame, which
+  // is disabled again after the answer, as the modal dialog needs it.
+  ASSERT_EQ(1u, worker.owners.size());
+  EXPECT_EQ(static_cast<GWindow*>(&frame), worker.owners[0]);
   EXPECT_FALSE(job.hiliteDuringBox);
   // The delay started anew once the box was answered.
   ASSERT_GE(job.shownAt, 0);
@@ -268,7 +324,12 @@ TEST_F(GWorkerThreadTest, ThreadRulesAndNames)
     if (checked)
       return;
     checked = true;
-    EXPECT_THROW(w.workModal(*owner, 0), GIllegalStateException);
+    try {
+      (void)w.workModal(*owner, 0);
+      ADD_FAILURE() << "workModal ran while the thread runs";
+    } catch (GIllegalStateException& e) {
+      EXPECT_NE(std::string::npos, std::string(e.what()).find("The worker thread is already running!"));
+    }
     EXPECT_THROW(w.updateMonitor(), GIllegalStateException);
     EXPECT_THROW(w.showWorkerMessageBox("x"), GIllegalStateException);
     EXPECT_GT(w.getTimeMillisSinceStart(true), -1);

@@ -178,8 +178,11 @@ TEST_F(VornFilePanelModelTest, TagsSurviveRereadOfTheSameDirectoryOnly)
     model->tagItem(index, true);
   }
   EXPECT_EQ(2, model->numTagged);
+  model->selectItem(model->items.findItem("other"));
   std::filesystem::remove(root / "d/gone");
   ASSERT_TRUE(model->reRead(-1));
+  // The cursor stays on its name.
+  EXPECT_EQ(GString("other"), model->getCurItemName());
   EXPECT_EQ(1, model->numTagged);
   EXPECT_EQ(5u, model->sizeTagged);
   EXPECT_TRUE(model->items.getItem(model->items.findItem("keep")).isTagged());
@@ -190,6 +193,13 @@ TEST_F(VornFilePanelModelTest, TagsSurviveRereadOfTheSameDirectoryOnly)
   ASSERT_TRUE(model->walkDir(".."));
   EXPECT_EQ(0, model->numTagged);
   EXPECT_FALSE(model->items.getItem(model->items.findItem("keep")).isTagged());
+
+  // When the current item is gone, the cursor keeps its place.
+  int place = model->items.findItem("keep");
+  model->selectItem(place);
+  std::filesystem::remove(root / "d/keep");
+  ASSERT_TRUE(model->reRead(-1));
+  EXPECT_EQ(std::min(place, model->items.getItemCount() - 1), model->curItem);
 }
 
 TEST_F(VornFilePanelModelTest, DefaultKeysGroupDirectoriesThenExtensionsThenNames)
@@ -410,6 +420,21 @@ TEST_F(VornFilePanelModelTest, ArchivesAreEnteredAndLeftLikeDirectories)
   EXPECT_TRUE(model->vfsStack.isRootVfsOnly());
   EXPECT_EQ(GString("V:\\X"), model->vfsStack.getFullVirtualPath());
   EXPECT_EQ(GString("a.zip"), model->getCurItemName());
+}
+
+TEST_F(VornFilePanelModelTest, ArchiveAtTheDriveRootHasOneBackslashInItsPath)
+{
+  writeFile("r.zip", ziptest::Build({{"d/", "", 0}, {"d/x", "1", 0}}));
+  auto model = panelAt("V:\\");
+  ASSERT_TRUE(model->walkDir("r.zip"));
+  EXPECT_EQ(GString("V:\\r.zip"), model->vfsStack.getFullVirtualPath());
+  ASSERT_TRUE(model->walkDir("d"));
+  EXPECT_EQ(GString("V:\\r.zip\\d"), model->vfsStack.getFullVirtualPath());
+  ASSERT_TRUE(model->walkUpDir());
+  ASSERT_TRUE(model->walkUpDir());
+  EXPECT_EQ(GString("r.zip"), model->getCurItemName());
+  // Back at the drive's root there is nowhere further up.
+  EXPECT_FALSE(model->walkUpDir());
 }
 
 TEST_F(VornFilePanelModelTest, EnterStartsProgramsAndWithSysLaunchArchives)

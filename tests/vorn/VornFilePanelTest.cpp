@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
-#include "quor/gui/GuiFixture.h"
+#include "quor/gui/DialogFixture.h"
+#include "quor/gui/GDialogToolkit.h"
 #include "support/TempDir.h"
 
 namespace {
 
-class VornFilePanelTest : public guitest::GuiTest
+class VornFilePanelTest : public dialogtest::DialogTest
 {
 protected:
   std::filesystem::path root;
@@ -21,7 +24,7 @@ protected:
 
   void SetUp() override
   {
-    guitest::GuiTest::SetUp();
+    dialogtest::DialogTest::SetUp();
     root = support::MakeTempDir("panel");
     ASSERT_FALSE(root.empty());
     std::filesystem::create_directories(root / "left/sub");
@@ -36,7 +39,7 @@ protected:
     EXPECT_EQ(NO_ERROR, GFile::SetCurrentDir(savedDir));
     EXPECT_EQ(NO_ERROR, LxMapDrive('W', nullptr));
     support::RemoveTree(root);
-    guitest::GuiTest::TearDown();
+    dialogtest::DialogTest::TearDown();
   }
 };
 
@@ -78,6 +81,27 @@ TEST_F(VornFilePanelTest, DirectoryThatIsGoneGivesOneErrorBoxAndTheDriveRoot)
   EXPECT_EQ(GString("W:\\"), panel.getCurrentSysDirectory(true));
   EXPECT_EQ(GString("Tarvo - W:\\"), main.getText());
   program->mainWindow = nullptr;
+}
+
+TEST_F(VornFilePanelTest, ReadingRunsAsAJobBehindTheReadingDialog)
+{
+  GDialogToolkit::Install();
+  addResources("DlgFileNameReaderStatus = dialog(text=\"Reading\" width=44 height=5)(\n"
+               "  statictext(id=101 text=\"\" xpos=2 ypos=1 width=40)\n"
+               "  statictext(id=102 text=\"\" xpos=2 ypos=2 width=40)\n"
+               "  pushbutton(id=DLG_CANCEL text=\"Cancel\" xpos=16 ypos=3.5 width=14 escape default)\n"
+               ")\n");
+  for (int i = 0; i < 300; i++)
+    std::ofstream(root / "right" / ("f" + std::to_string(i)));
+  GWindow main("Main", GString::Empty, nullptr);
+  VornFilePanel panel(main, GString::Empty, &options);
+  ASSERT_TRUE(panel.activateDir("W:\\right"));
+  EXPECT_EQ(301, panel.items.getItemCount());
+  EXPECT_FALSE(panel.isReading());
+  // Again, with the same job and dialog.
+  std::ofstream(root / "right" / "more");
+  ASSERT_TRUE(panel.reRead(true, -1));
+  EXPECT_EQ(302, panel.items.getItemCount());
 }
 
 }  // namespace

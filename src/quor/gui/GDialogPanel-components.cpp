@@ -168,6 +168,53 @@ GWindow* NewLinePlotter(GDialogPanel& panel, const GComponentParams& p, const GS
   return new GLinePlotter(id, p.getConstraints(), &panel.getClientArea(), 0, 0);
 }
 
+GWindow* NewStaticText(GDialogPanel& panel, const GComponentParams& p, const GString& id)
+{
+  const GStaticText::ADJUST adjust = Given(p, "RIGHT")    ? GStaticText::ADJUST_RIGHT
+                                     : Given(p, "CENTER") ? GStaticText::ADJUST_CENTER
+                                                          : GStaticText::ADJUST_LEFT;
+  const GStaticText::VADJUST vadjust = Given(p, "TOP")      ? GStaticText::VADJUST_TOP
+                                       : Given(p, "BOTTOM") ? GStaticText::VADJUST_BOTTOM
+                                                            : GStaticText::VADJUST_CENTER;
+  return new GStaticText(id, p.getConstraints(), &panel.getClientArea(), 0, 0, adjust, Given(p, "LEADER"),
+                         !Given(p, "NOHOTKEY"), GStaticText::LSTYLE_DEFAULT, Given(p, "WORDWRAP"), vadjust);
+}
+
+GWindow* NewPushButton(GDialogPanel& panel, const GComponentParams& p, const GString& id)
+{
+  auto* b =
+      new GPushButton(id, p.getConstraints(), &panel.getClientArea(), 0, 0, Param(p, "ICON"), Given(p, "DEFAULT"),
+                      Given(p, "NOFOCUSPAINT"), GPushButton::IP_LEFT, Given(p, "NOBOLDBORDER"), !Given(p, "NOHOTKEY"));
+  if (Given(p, "DEFAULT"))
+    panel.setDefaultPushButton(b);
+  if (Given(p, "ESCAPE"))
+    panel.setEscapePushButton(b);
+  return b;
+}
+
+GWindow* NewToggleButton(GDialogPanel& panel, const GComponentParams& p, const GString& id)
+{
+  return new GToggleButton(id, p.getConstraints(), &panel.getClientArea(), 0, 0, Given(p, "IS3STATE"),
+                           Given(p, "NOFOCUSPAINT"), !Given(p, "NOHOTKEY"));
+}
+
+GWindow* NewRadioButton(GDialogPanel& panel, const GComponentParams& p, const GString& id)
+{
+  return new GRadioButton(id, p.getConstraints(), &panel.getClientArea(), 0, 0, Given(p, "NOFOCUSPAINT"),
+                          !Given(p, "NOHOTKEY"));
+}
+
+GWindow* NewGroupBox(GDialogPanel& panel, const GComponentParams& p, const GString& id)
+{
+  return new GGroupBox(id, p.getConstraints(), &panel.getClientArea(), 0, 0, !Given(p, "NOHOTKEY"), Given(p, "NOLEFT"),
+                       Given(p, "NORIGHT"), Given(p, "NOTOP"), Given(p, "NOBOTTOM"));
+}
+
+GWindow* NewStaticIcon(GDialogPanel& panel, const GComponentParams& p, const GString& id)
+{
+  return new GStaticIcon(id, p.getConstraints(), &panel.getClientArea(), Param(p, "ICON"), 0, 0);
+}
+
 // Creates the component window as a child of the client area, named id; null
 // while the type's class is not part of the library.
 typedef GWindow* (*ComponentFactory)(GDialogPanel& panel, const GComponentParams& params, const GString& id);
@@ -178,59 +225,6 @@ struct ComponentType {
   double height;
   ComponentFactory create;
 };
-
-// The component classes; each is created as the child of the client area.
-bool Has(const GComponentParams& p, const char* option)
-{
-  return p.params.containsKey(option);
-}
-
-GWindow* NewStaticText(GDialogPanel& panel, const GComponentParams& p, const GString& id)
-{
-  const GStaticText::ADJUST adjust = Has(p, "RIGHT")    ? GStaticText::ADJUST_RIGHT
-                                     : Has(p, "CENTER") ? GStaticText::ADJUST_CENTER
-                                                        : GStaticText::ADJUST_LEFT;
-  const GStaticText::VADJUST vadjust = Has(p, "TOP")      ? GStaticText::VADJUST_TOP
-                                       : Has(p, "BOTTOM") ? GStaticText::VADJUST_BOTTOM
-                                                          : GStaticText::VADJUST_CENTER;
-  return new GStaticText(id, p.getConstraints(), &panel.getClientArea(), 0, 0, adjust, Has(p, "LEADER"),
-                         !Has(p, "NOHOTKEY"), GStaticText::LSTYLE_DEFAULT, Has(p, "WORDWRAP"), vadjust);
-}
-
-GWindow* NewPushButton(GDialogPanel& panel, const GComponentParams& p, const GString& id)
-{
-  auto* b = new GPushButton(id, p.getConstraints(), &panel.getClientArea(), 0, 0, p.params.getString("ICON"),
-                            Has(p, "DEFAULT"), Has(p, "NOFOCUSPAINT"), GPushButton::IP_LEFT, Has(p, "NOBOLDBORDER"),
-                            !Has(p, "NOHOTKEY"));
-  if (Has(p, "DEFAULT"))
-    panel.setDefaultPushButton(b);
-  if (Has(p, "ESCAPE"))
-    panel.setEscapePushButton(b);
-  return b;
-}
-
-GWindow* NewToggleButton(GDialogPanel& panel, const GComponentParams& p, const GString& id)
-{
-  return new GToggleButton(id, p.getConstraints(), &panel.getClientArea(), 0, 0, Has(p, "IS3STATE"),
-                           Has(p, "NOFOCUSPAINT"), !Has(p, "NOHOTKEY"));
-}
-
-GWindow* NewRadioButton(GDialogPanel& panel, const GComponentParams& p, const GString& id)
-{
-  return new GRadioButton(id, p.getConstraints(), &panel.getClientArea(), 0, 0, Has(p, "NOFOCUSPAINT"),
-                          !Has(p, "NOHOTKEY"));
-}
-
-GWindow* NewGroupBox(GDialogPanel& panel, const GComponentParams& p, const GString& id)
-{
-  return new GGroupBox(id, p.getConstraints(), &panel.getClientArea(), 0, 0, !Has(p, "NOHOTKEY"), Has(p, "NOLEFT"),
-                       Has(p, "NORIGHT"), Has(p, "NOTOP"), Has(p, "NOBOTTOM"));
-}
-
-GWindow* NewStaticIcon(GDialogPanel& panel, const GComponentParams& p, const GString& id)
-{
-  return new GStaticIcon(id, p.getConstraints(), &panel.getClientArea(), p.params.getString("ICON"), 0, 0);
-}
 
 // Every type the resource compiler knows, in lower case. "combobox" and
 // "tree" are accepted by the compiler but create nothing.
