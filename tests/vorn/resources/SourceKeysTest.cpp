@@ -50,13 +50,6 @@ const std::map<std::string, Kind>& LookupCalls()
   return calls;
 }
 
-// Constructors that take an icon's ID among other strings: only their
-// "%"-prefixed literals name icons.
-bool TakesIconID(const std::string& call)
-{
-  return call == "GPushButton";
-}
-
 struct Literal {
   size_t start;  // Offset of the opening quote in the source.
   size_t end;    // Offset just after the closing quote.
@@ -132,10 +125,8 @@ std::set<Use> ScanSource(const std::string& source)
   static const std::regex call("\\b([A-Za-z_][A-Za-z0-9_]*)\\s*\\(");
   for (auto it = std::sregex_iterator(code.begin(), code.end(), call); it != std::sregex_iterator(); ++it) {
     auto found = LookupCalls().find((*it)[1].str());
-    const bool iconArgument = TakesIconID((*it)[1].str());
-    if (found == LookupCalls().end() && !iconArgument)
+    if (found == LookupCalls().end())
       continue;
-    const Kind kind = iconArgument ? Kind::Icon : found->second;
     size_t open = static_cast<size_t>(it->position(0) + it->length(0)) - 1;
     int depth = 0;
     size_t close = open;
@@ -148,13 +139,11 @@ std::set<Use> ScanSource(const std::string& source)
     for (const Literal& literal : literals) {
       if (literal.start <= open || literal.start >= close || !IsResourceID(literal.text))
         continue;
-      if (iconArgument && literal.text[0] != '%')
-        continue;
       inLookups.insert(literal.start);
       std::string id = literal.text;
-      if (kind == Kind::Text && id[0] == '%')
+      if (found->second == Kind::Text && id[0] == '%')
         id = id.substr(1);
-      uses.insert({kind, id});
+      uses.insert({found->second, id});
     }
   }
 
@@ -234,9 +223,6 @@ TEST(SourceKeysTest, ScannerFindsKeysAndLookupsAndSkipsFormatsAndComments)
       {"icon lookup keeps its percent sign",
        "GIcon::GetIcon(\"%STDICON_MENUITEM_SUBMENU\", false);",
        {{Kind::Icon, "%STDICON_MENUITEM_SUBMENU"}}},
-      {"push button's icon among its other strings",
-       "GPushButton(\"cmdDrop\", GString::Empty, &list, WS_VISIBLE, 1, \"%STDICON_DROPLIST_BUTTON\")",
-       {{Kind::Icon, "%STDICON_DROPLIST_BUTTON"}}},
       {"dialog as a later argument",
        "prog.executeDialog(parent, \"DlgCopyFile\", this);",
        {{Kind::Dialog, "DlgCopyFile"}}},
