@@ -13,6 +13,7 @@
 #include "quor/vfs/GFile.h"
 #include "quor/vfs/GVfs.h"
 #include "vorn/VornCmdContainer.h"
+#include "vorn/VornExitWorker.h"
 #include "vorn/VornFilePanel.h"
 #include "vorn/VornMainWindow.h"
 #include "vorn/VornSubClient.h"
@@ -57,11 +58,20 @@ Vorn::Vorn() : GProgram(true, true, true), upDirText("%Txt_FP_UpDir"), subDirTex
 
 Vorn::~Vorn()
 {
+  delete exitWorker;
+  exitWorker = nullptr;
   cmdCont = nullptr;
   conMon = nullptr;
   cmdLine = nullptr;
   cmdEntry = nullptr;
   mainWindow = aptr<VornMainWindow>();
+}
+
+VornExitWorker& Vorn::getExitWorker()
+{
+  if (exitWorker == nullptr)
+    exitWorker = new VornExitWorker();
+  return *exitWorker;
 }
 
 Vorn& Vorn::GetVorn()

@@ -1,6 +1,8 @@
 #ifndef VORN_H
 #define VORN_H
 
+#include <atomic>
+
 #include "quor/GProgram.h"
 #include "quor/primitives/GStringl.h"
 #include "quor/util/GSystemInfo.h"
@@ -14,6 +16,7 @@ class VornCmdContainer;
 class VornCmdLine;
 class VornCmdLineEntry;
 class VornConsoleMonitor;
+class VornExitWorker;
 class VornFilePanel;
 class VornMainWindow;
 
@@ -37,7 +40,8 @@ public:
 private:
   // Set just before the message loop; console output and the focus rule
   // wait for it.
-  bool mainWindowUp = false;
+  // Read by printF on any thread.
+  std::atomic<bool> mainWindowUp{false};
   GObject consoleLock;
 
 public:
@@ -61,6 +65,9 @@ public:
   VornCmdLine* cmdLine = nullptr;
   VornCmdLineEntry* cmdEntry = nullptr;
 
+private:
+  VornExitWorker* exitWorker = nullptr;
+
 public:
   Vorn();
   virtual ~Vorn() override;
@@ -71,6 +78,8 @@ public:
 
   bool isMainWindowUp() const { return mainWindowUp; }
   VornMainWindow& getVornMainWindow() { return *mainWindow; }
+  // Made by the first exit and kept for the next.
+  VornExitWorker& getExitWorker();
   // The file system whose drive the free-space cell shows: the current
   // panel's, or the other panel's while the current one shows the info
   // view; the program's own until the panels are there.

@@ -9,6 +9,7 @@
 #include "quor/resource/GAbstractCommand.h"
 #include "vorn/Vorn.h"
 #include "vorn/VornCmdContainer.h"
+#include "vorn/VornExitWorker.h"
 #include "vorn/VornFilePanel.h"
 #include "vorn/VornSubClient.h"
 
@@ -75,15 +76,7 @@ DEFINE_COMMAND_TABLE(VornMainWindow)
 
 void VornMainWindow::cmdCloseAndExit(GAbstractCommand*)
 {
-  pushStatusbarText(GStringl("%StrStatusbar_Status_Exit"));
-  // The command line starts no child programs yet, so there is none to
-  // stop or let go, and no job is needed before the quit.
-  if (vorn.options.confirm.Exit &&
-      vorn.showMessageBox(GStringl("%Txt_Warning_ConfirmExit"), Vorn::MB_TYPE_QUESTION, "Ync") != Vorn::MB_ANSWER_YES) {
-    popStatusbarText();
-    return;
-  }
-  postMessage(WM_QUIT);
+  (void)vorn.getExitWorker().execute();
 }
 
 void VornMainWindow::cmdDeleteFile(GAbstractCommand*)

@@ -6,13 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "os2.h"
+#include "quor/gui/GDialogToolkit.h"
 #include "quor/gui/GuiFixture.h"
 #include "quor/util/GCmdLineParameters.h"
 #include "support/ScopedEnv.h"
@@ -20,6 +24,21 @@
 #include "vorn/Vorn.h"
 
 namespace vorntest {
+
+// The library's dialogs, with message boxes that are recorded and answered
+// at once.
+class RecordingDialogs : public GDialogToolkit
+{
+public:
+  guitest::RecordingToolkit boxes;
+
+  virtual int showMessageBox(int type, const GString& message, const GString& title, const GString& flags,
+                             bool monospace, const GString& userText1, const GString& userText2,
+                             const GString& userText3) override
+  {
+    return boxes.showMessageBox(type, message, title, flags, monospace, userText1, userText2, userText3);
+  }
+};
 
 class VornFixture : public ::testing::Test
 {
@@ -29,7 +48,8 @@ protected:
   std::optional<support::ScopedEnv> display, iniFile, rcFile;
   HAB hab = 0;
   HMQ hmq = 0;
-  guitest::RecordingToolkit toolkit;
+  RecordingDialogs dialogs;
+  guitest::RecordingToolkit& toolkit = dialogs.boxes;
   std::unique_ptr<GCmdLineParameters> params;
   std::unique_ptr<Vorn> vorn;
 
@@ -44,7 +64,7 @@ protected:
     ASSERT_NE(hab, 0u);
     hmq = WinCreateMsgQueue(hab, 64);
     ASSERT_NE(hmq, 0u);
-    GProgram::SetDialogToolkit(&toolkit);
+    GProgram::SetDialogToolkit(&dialogs);
   }
 
   void TearDown() override
@@ -65,12 +85,22 @@ protected:
     vorn = std::make_unique<Vorn>();
   }
 
-  // Runs the main procedure to its end: the quit message waits in the queue
-  // before the message loop starts.
+  // Runs the main procedure to its end: the quit message comes once the
+  // window is up, so that the modal loops of the start (the panels' reading)
+  // do not take it.
   int runToEnd()
   {
-    EXPECT_TRUE(WinPostQueueMsg(hmq, WM_QUIT, 0, 0));
-    return vorn->mainStart();
+    std::atomic<bool> done{false};
+    std::thread quitter([&] {
+      while (!done && !vorn->isMainWindowUp())
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      if (!done)
+        (void)WinPostQueueMsg(hmq, WM_QUIT, 0, 0);
+    });
+    int rc = vorn->mainStart();
+    done = true;
+    quitter.join();
+    return rc;
   }
 
   void writeSettings(const std::string& text) { std::ofstream(iniPath) << text; }

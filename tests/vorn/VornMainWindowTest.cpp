@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "quor/gui/GMenu.h"
 #include "quor/primitives/GStringl.h"
 #include "vorn/VornCmdContainer.h"
 #include "vorn/VornFilePanel.h"
@@ -46,6 +47,8 @@ TEST_F(VornMainWindowTest, TheWindowTreeHasItsNamesAndBars)
   start();
   VornMainWindow& mw = vorn->getVornMainWindow();
   EXPECT_EQ(GString("MainWin"), mw.getName());
+  EXPECT_NE(nullptr, mw.getMenubar());
+  ASSERT_NE(nullptr, mw.getToolbar());
   VornSubClient& client = mw.getClient();
   EXPECT_EQ(GString("Client"), client.getName());
   EXPECT_EQ(GString("FilePanels"), client.getPanelsParent().getName());
@@ -135,6 +138,50 @@ TEST_F(VornMainWindowTest, DeleteRunsTheDeleteCommandOnlyWithUseDelKeyAndTheComm
     EXPECT_EQ(c.runs, ran) << c.useDelKey << " " << c.cmdLineVisible;
     vorn.reset();
   }
+}
+
+TEST_F(VornMainWindowTest, CommandStatesTickTheSortOfEachPanelAndDisableWhatCannotRun)
+{
+  start();
+  VornMainWindow& mw = vorn->getVornMainWindow();
+  GMenu* menu = mw.getMenubar();
+  ASSERT_NE(nullptr, menu);
+  auto attr = [&](const char* command, USHORT which) {
+    int id = menu->getCommandMapID(command);
+    EXPECT_GT(id, 0) << command;
+    MRESULT r = menu->getTheWindow().sendMessage(MM_QUERYITEMATTR, MPFROM2SHORT(USHORT(id), TRUE), MPFROMSHORT(which));
+    return (SHORT1FROMMR(r) & which) != 0;
+  };
+  VornFilePanelSortOptions& left = vorn->leftPanel->sortOptions;
+  left.what[0] = VornFilePanelSortOptions::SORT_BY_TYPE;
+  left.what[1] = VornFilePanelSortOptions::SORT_BY_SIZE;
+  vorn->rightPanel->viewOptions.mode = VornFilePanelViewOptions::VIEWMODE_FULL;
+  mw.updateCommandStates();
+  EXPECT_TRUE(attr("cmdLeftSortBySize", MIA_CHECKED));
+  EXPECT_FALSE(attr("cmdLeftSortByName", MIA_CHECKED));
+  EXPECT_TRUE(attr("cmdRightModeFull", MIA_CHECKED));
+  EXPECT_FALSE(attr("cmdRightModeBrief", MIA_CHECKED));
+  for (const char* command : {"cmdLeftModeTree", "cmdRightModeTree", "cmdHelpContents"})
+    EXPECT_TRUE(attr(command, MIA_DISABLED)) << command;
+}
+
+TEST_F(VornMainWindowTest, TheFocusGoesWhereTheVisibleStatesSay)
+{
+  start();
+  EXPECT_EQ(0, runToEnd());
+  VornMainWindow& mw = vorn->getVornMainWindow();
+  mw.setVisible(true);
+  VornSubClient& client = mw.getClient();
+  HWND entry = client.getCmdContainer().getCmdLine().getEntry().getHWND();
+  mw.ensureFocusOK();
+  EXPECT_EQ(entry, WinQueryFocus(HWND_DESKTOP));
+  // Without the command line the current panel has it.
+  vorn->curPanel = vorn->rightPanel;
+  client.setCommandLineVisible(0);
+  EXPECT_EQ(vorn->rightPanel->getHWND(), WinQueryFocus(HWND_DESKTOP));
+  // With the panels hidden too, the entry takes it again.
+  client.setPanelsVisible(0);
+  EXPECT_EQ(entry, WinQueryFocus(HWND_DESKTOP));
 }
 
 TEST_F(VornMainWindowTest, TwoInfoViewsFromTheSettingsLeaveTheRightPanelInItsPreviousMode)

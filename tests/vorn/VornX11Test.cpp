@@ -63,6 +63,24 @@ bool Ends(xvfb::Child& c, int& rc)
   return false;
 }
 
+// Presses F10 on the window until the program ends: a window can be
+// visible before the program reads its keys (a slow build still starts
+// up), and a key pressed then is gone. Once the exit runs, a second F10
+// changes nothing.
+bool QuitWithF10(xvfb::Child& c, const std::string& window, int& rc)
+{
+  for (int attempt = 0; attempt < 30; attempt++) {
+    if (xvfb::run({"xdotool", "windowfocus", "--sync", window}) != 0 || xvfb::run({"xdotool", "key", "F10"}) != 0)
+      return c.finished(rc);
+    for (int i = 0; i < 200; i++) {
+      if (c.finished(rc))
+        return true;
+      usleep(10000);
+    }
+  }
+  return false;
+}
+
 TEST(VornX11Test, F10EndsTheRunWithTheSettingsWrittenAndTheNextStartKeepsThePlace)
 {
   if (!xvfb::onPath("xdotool"))
@@ -85,10 +103,8 @@ TEST(VornX11Test, F10EndsTheRunWithTheSettingsWrittenAndTheNextStartKeepsThePlac
     ASSERT_EQ(0, xvfb::run({"xdotool", "windowmove", "--sync", window, "120", "80"}));
     ASSERT_EQ(0, xvfb::run({"xdotool", "windowsize", "--sync", window, "700", "500"}));
     placed = Geometry(window);
-    ASSERT_EQ(0, xvfb::run({"xdotool", "windowfocus", "--sync", window}));
-    ASSERT_EQ(0, xvfb::run({"xdotool", "key", "F10"}));
     int rc = -1;
-    ASSERT_TRUE(Ends(vorn, rc)) << "F10 did not end the program";
+    ASSERT_TRUE(QuitWithF10(vorn, window, rc)) << "F10 did not end the program";
     EXPECT_EQ(0, rc) << vorn.output;
   }
   ASSERT_TRUE(std::filesystem::exists(ini));
@@ -101,10 +117,8 @@ TEST(VornX11Test, F10EndsTheRunWithTheSettingsWrittenAndTheNextStartKeepsThePlac
   std::string window = WaitForMainWindow();
   ASSERT_FALSE(window.empty());
   EXPECT_EQ(placed, Geometry(window));
-  ASSERT_EQ(0, xvfb::run({"xdotool", "windowfocus", "--sync", window}));
-  ASSERT_EQ(0, xvfb::run({"xdotool", "key", "F10"}));
   int rc = -1;
-  ASSERT_TRUE(Ends(again, rc));
+  ASSERT_TRUE(QuitWithF10(again, window, rc));
   EXPECT_EQ(0, rc) << again.output;
 }
 

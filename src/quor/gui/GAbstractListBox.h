@@ -26,6 +26,7 @@ public:
   virtual void setItemTextAndIcon(int index, const GString& text, const GString& iconName) = 0;
   // "" for a bad index.
   virtual GString getItemText(int index) const = 0;
+  // Data handed over with autoDelete is deleted when the index is bad.
   virtual void setItemUserData(int index, GObject* userData, bool autoDelete) = 0;
   // Null for a bad index.
   virtual GObject* getItemUserData(int index) const = 0;

@@ -1,11 +1,11 @@
 #ifndef GABSTRACTTOOLBARWINDOW_H
 #define GABSTRACTTOOLBARWINDOW_H
 
+#include "quor/gui/GToolbarElement.h"
 #include "quor/gui/GWindow.h"
 #include "quor/util/GArray.h"
 
 class GToolbarButton;
-class GToolbarElement;
 
 // The base of every strip of tool-bar elements (buttons and separators laid
 // out side by side): the frame's tool bar, the key bar and the application's

@@ -10,10 +10,7 @@
 #include "quor/primitives/GVArgs.h"
 #include "quor/util/GLog.h"
 
-#if __has_include("quor/gui/GPushButton.h")
 #include "quor/gui/GPushButton.h"
-#define GDIALOGFRAME_HAS_PUSHBUTTON 1
-#endif
 
 namespace {
 
@@ -109,10 +106,8 @@ bool GDialogFrame::onClose()
     return true;
   if (topLevelPanel->sendDialogMessage(GDialogMessageHandler::GM_CLOSEWIN))
     return true;
-#ifdef GDIALOGFRAME_HAS_PUSHBUTTON
   if (GPushButton* button = topLevelPanel->getEscapePushButton(false))
     button->doClick();
-#endif
   return true;
 }
 

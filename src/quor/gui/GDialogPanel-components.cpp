@@ -6,6 +6,7 @@
 #include "quor/exceptions/GAddComponentException.h"
 #include "quor/exceptions/GException.h"
 #include "quor/gui/GDialogPanel.h"
+#include "quor/gui/GDropList.h"
 #include "quor/gui/GGroupBox.h"
 #include "quor/gui/GLinePlotter.h"
 #include "quor/gui/GListBox.h"
@@ -20,8 +21,10 @@
 #include "quor/gui/GTextEntry.h"
 #include "quor/gui/GToggleButton.h"
 #include "quor/primitives/GInteger.h"
+#include "quor/primitives/GStringl.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/resource/GComponentParams.h"
+#include "quor/resource/GResourceTable.h"
 
 namespace {
 
@@ -142,9 +145,74 @@ GWindow* NewTabbedPanel(GDialogPanel& panel, const GComponentParams& p, const GS
   return tabs.release();
 }
 
+GWindow* NewDropList(GDialogPanel& panel, const GComponentParams& p, const GString& id)
+{
+  auto list = std::make_unique<GDropList>(id, p.getConstraints(), panel.getClientArea(), 0, 0);
+  for (int n = 1;; n++) {
+    const GString key = Decimal(n);
+    const GString text = Param(p, key);
+    if (text.isEmpty())
+      break;
+    const GString data = Param(p, GString("U") + key);
+    list->addItem(GStringl::LoadText(text.cstring(), LT_PREFER_TEXT, 0), GString::Empty,
+                  data.isEmpty() ? nullptr : new GString(data), !data.isEmpty());
+  }
+  int selected = 0;
+  if (ParseText(p.getText(), selected) && selected > 0)
+    list->setSelectedIndex(selected - 1);
+  return list.release();
+}
+
 GWindow* NewLinePlotter(GDialogPanel& panel, const GComponentParams& p, const GString& id)
 {
   return new GLinePlotter(id, p.getConstraints(), &panel.getClientArea(), 0, 0);
+}
+
+GWindow* NewStaticText(GDialogPanel& panel, const GComponentParams& p, const GString& id)
+{
+  const GStaticText::ADJUST adjust = Given(p, "RIGHT")    ? GStaticText::ADJUST_RIGHT
+                                     : Given(p, "CENTER") ? GStaticText::ADJUST_CENTER
+                                                          : GStaticText::ADJUST_LEFT;
+  const GStaticText::VADJUST vadjust = Given(p, "TOP")      ? GStaticText::VADJUST_TOP
+                                       : Given(p, "BOTTOM") ? GStaticText::VADJUST_BOTTOM
+                                                            : GStaticText::VADJUST_CENTER;
+  return new GStaticText(id, p.getConstraints(), &panel.getClientArea(), 0, 0, adjust, Given(p, "LEADER"),
+                         !Given(p, "NOHOTKEY"), GStaticText::LSTYLE_DEFAULT, Given(p, "WORDWRAP"), vadjust);
+}
+
+GWindow* NewPushButton(GDialogPanel& panel, const GComponentParams& p, const GString& id)
+{
+  auto* b =
+      new GPushButton(id, p.getConstraints(), &panel.getClientArea(), 0, 0, Param(p, "ICON"), Given(p, "DEFAULT"),
+                      Given(p, "NOFOCUSPAINT"), GPushButton::IP_LEFT, Given(p, "NOBOLDBORDER"), !Given(p, "NOHOTKEY"));
+  if (Given(p, "DEFAULT"))
+    panel.setDefaultPushButton(b);
+  if (Given(p, "ESCAPE"))
+    panel.setEscapePushButton(b);
+  return b;
+}
+
+GWindow* NewToggleButton(GDialogPanel& panel, const GComponentParams& p, const GString& id)
+{
+  return new GToggleButton(id, p.getConstraints(), &panel.getClientArea(), 0, 0, Given(p, "IS3STATE"),
+                           Given(p, "NOFOCUSPAINT"), !Given(p, "NOHOTKEY"));
+}
+
+GWindow* NewRadioButton(GDialogPanel& panel, const GComponentParams& p, const GString& id)
+{
+  return new GRadioButton(id, p.getConstraints(), &panel.getClientArea(), 0, 0, Given(p, "NOFOCUSPAINT"),
+                          !Given(p, "NOHOTKEY"));
+}
+
+GWindow* NewGroupBox(GDialogPanel& panel, const GComponentParams& p, const GString& id)
+{
+  return new GGroupBox(id, p.getConstraints(), &panel.getClientArea(), 0, 0, !Given(p, "NOHOTKEY"), Given(p, "NOLEFT"),
+                       Given(p, "NORIGHT"), Given(p, "NOTOP"), Given(p, "NOBOTTOM"));
+}
+
+GWindow* NewStaticIcon(GDialogPanel& panel, const GComponentParams& p, const GString& id)
+{
+  return new GStaticIcon(id, p.getConstraints(), &panel.getClientArea(), Param(p, "ICON"), 0, 0);
 }
 
 // Creates the component window as a child of the client area, named id; null
@@ -158,66 +226,13 @@ struct ComponentType {
   ComponentFactory create;
 };
 
-// The component classes; each is created as the child of the client area.
-bool Has(const GComponentParams& p, const char* option)
-{
-  return p.params.containsKey(option);
-}
-
-GWindow* NewStaticText(GDialogPanel& panel, const GComponentParams& p, const GString& id)
-{
-  const GStaticText::ADJUST adjust = Has(p, "RIGHT")    ? GStaticText::ADJUST_RIGHT
-                                     : Has(p, "CENTER") ? GStaticText::ADJUST_CENTER
-                                                        : GStaticText::ADJUST_LEFT;
-  const GStaticText::VADJUST vadjust = Has(p, "TOP")      ? GStaticText::VADJUST_TOP
-                                       : Has(p, "BOTTOM") ? GStaticText::VADJUST_BOTTOM
-                                                          : GStaticText::VADJUST_CENTER;
-  return new GStaticText(id, p.getConstraints(), &panel.getClientArea(), 0, 0, adjust, Has(p, "LEADER"),
-                         !Has(p, "NOHOTKEY"), GStaticText::LSTYLE_DEFAULT, Has(p, "WORDWRAP"), vadjust);
-}
-
-GWindow* NewPushButton(GDialogPanel& panel, const GComponentParams& p, const GString& id)
-{
-  auto* b = new GPushButton(id, p.getConstraints(), &panel.getClientArea(), 0, 0, p.params.getString("ICON"),
-                            Has(p, "DEFAULT"), Has(p, "NOFOCUSPAINT"), GPushButton::IP_LEFT, Has(p, "NOBOLDBORDER"),
-                            !Has(p, "NOHOTKEY"));
-  if (Has(p, "DEFAULT"))
-    panel.setDefaultPushButton(b);
-  if (Has(p, "ESCAPE"))
-    panel.setEscapePushButton(b);
-  return b;
-}
-
-GWindow* NewToggleButton(GDialogPanel& panel, const GComponentParams& p, const GString& id)
-{
-  return new GToggleButton(id, p.getConstraints(), &panel.getClientArea(), 0, 0, Has(p, "IS3STATE"),
-                           Has(p, "NOFOCUSPAINT"), !Has(p, "NOHOTKEY"));
-}
-
-GWindow* NewRadioButton(GDialogPanel& panel, const GComponentParams& p, const GString& id)
-{
-  return new GRadioButton(id, p.getConstraints(), &panel.getClientArea(), 0, 0, Has(p, "NOFOCUSPAINT"),
-                          !Has(p, "NOHOTKEY"));
-}
-
-GWindow* NewGroupBox(GDialogPanel& panel, const GComponentParams& p, const GString& id)
-{
-  return new GGroupBox(id, p.getConstraints(), &panel.getClientArea(), 0, 0, !Has(p, "NOHOTKEY"), Has(p, "NOLEFT"),
-                       Has(p, "NORIGHT"), Has(p, "NOTOP"), Has(p, "NOBOTTOM"));
-}
-
-GWindow* NewStaticIcon(GDialogPanel& panel, const GComponentParams& p, const GString& id)
-{
-  return new GStaticIcon(id, p.getConstraints(), &panel.getClientArea(), p.params.getString("ICON"), 0, 0);
-}
-
 // Every type the resource compiler knows, in lower case. "combobox" and
 // "tree" are accepted by the compiler but create nothing.
 const ComponentType ComponentTypes[] = {
     {"statictext", 23.0, 1.0, NewStaticText},   {"textentry", 33.0, 1.0, NewTextEntry},
     {"pushbutton", 14.0, 1.4, NewPushButton},   {"togglebutton", 17.0, 1.0, NewToggleButton},
     {"radiobutton", 17.0, 1.0, NewRadioButton}, {"groupbox", 23.0, 5.0, NewGroupBox},
-    {"spinner", 12.0, 1.0, NewSpinner},         {"droplist", 25.0, 1.0, nullptr},
+    {"spinner", 12.0, 1.0, NewSpinner},         {"droplist", 25.0, 1.0, NewDropList},
     {"listbox", 15.0, 5.0, NewListBox},         {"multilineedit", 33.0, 6.0, NewMultiLineEditor},
     {"staticicon", 5.0, 2.0, NewStaticIcon},    {"progressbar", 28.0, 1.0, NewProgressBar},
     {"tabbedpanel", 32.0, 8.0, NewTabbedPanel}, {"lineplotter", 25.0, 5.0, NewLinePlotter},

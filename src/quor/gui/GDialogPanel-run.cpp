@@ -15,24 +15,7 @@
 #include "quor/primitives/GInteger.h"
 #include "quor/resource/GAbstractCommand.h"
 
-#if __has_include("quor/gui/GPushButton.h")
 #include "quor/gui/GPushButton.h"
-#define GDIALOGPANEL_HAS_PUSHBUTTON 1
-#endif
-
-namespace {
-
-// A push button as a window, for the comparisons with components.
-const GWindow* AsWindow(const GPushButton* button)
-{
-#ifdef GDIALOGPANEL_HAS_PUSHBUTTON
-  return button;
-#else
-  return reinterpret_cast<const GWindow*>(button);
-#endif
-}
-
-}  // namespace
 
 // 1. Components ------------------------------------------------------------
 
@@ -181,9 +164,9 @@ void GDialogPanel::setComponentPos(const GString& id, double x, double y)
 void GDialogPanel::removeComponent(int index)
 {
   GWindow& c = getComponentByIndex(index);
-  if (&c == AsWindow(defaultPushButton))
+  if (&c == defaultPushButton)
     defaultPushButton = nullptr;
-  if (&c == AsWindow(escapePushButton))
+  if (&c == escapePushButton)
     escapePushButton = nullptr;
   if (hotKeys != nullptr) {
     for (int i = 0; i < hotKeys->getCount(); i++) {
@@ -207,15 +190,11 @@ void GDialogPanel::setDefaultPushButton(GPushButton* button)
 {
   if (button == defaultPushButton)
     return;
-#ifdef GDIALOGPANEL_HAS_PUSHBUTTON
   if (defaultPushButton != nullptr)
     defaultPushButton->setDefault(false);
   defaultPushButton = button;
   if (button != nullptr)
     button->setDefault(true);
-#else
-  defaultPushButton = button;
-#endif
 }
 
 GPushButton* GDialogPanel::getDefaultPushButton(bool searchUpwards) const
@@ -356,7 +335,6 @@ bool GDialogPanel::onKeyDown(const GKeyMessage& key)
       return true;
     return GWindow::onKeyDown(key);
   case GKeyMessage::KEY_ENTER: {
-#ifdef GDIALOGPANEL_HAS_PUSHBUTTON
     // A default button found further up belongs to another panel: Enter in
     // a nested panel without one of its own moves the focus instead.
     GPushButton* button = getDefaultPushButton(true);
@@ -364,7 +342,6 @@ bool GDialogPanel::onKeyDown(const GKeyMessage& key)
       button->doClick();
       return true;
     }
-#endif
     (void)activateNextEditableComponent(true);
     return true;
   }

@@ -2,6 +2,7 @@
 // system frame, and the status-bar texts.
 
 #include "quor/gui/GFrameWindow.h"
+#include "quor/gui/GKeyBar.h"
 #include "quor/gui/GMenu.h"
 // The tool bar's header leaves its element type to the includer.
 #include "quor/gui/GToolbarElement.h"
@@ -16,7 +17,7 @@ GWindow* GFrameWindow::toolbarWindow() const
 
 GWindow* GFrameWindow::keybarWindow() const
 {
-  return nullptr;
+  return keybar;
 }
 
 GWindow* GFrameWindow::statusbarWindow() const
@@ -30,6 +31,8 @@ void GFrameWindow::destroyBars()
   menubar = nullptr;
   delete toolbar;
   toolbar = nullptr;
+  delete keybar;
+  keybar = nullptr;
 }
 
 void GFrameWindow::setToolbar(const GString& toolbarID, const GString& name)
@@ -40,8 +43,11 @@ void GFrameWindow::setToolbar(const GString& toolbarID, const GString& name)
   toolbar = new GToolbar(name, GString::Empty, *this, toolbarID);
 }
 
-void GFrameWindow::setKeybarVisible(bool)
+void GFrameWindow::setKeybarVisible(bool visible)
 {
+  if (keybar == nullptr)
+    keybar = new GKeyBar("KeyBar", GString::Empty, *this);
+  keybar->setVisibleFlag(visible);
   layout();
   ensureFocusOK();
 }
@@ -63,7 +69,7 @@ void GFrameWindow::setToolbarVisible(bool visible)
 
 bool GFrameWindow::isKeybarVisible() const
 {
-  return false;
+  return keybar != nullptr && keybar->isVisibleFlag();
 }
 
 bool GFrameWindow::isStatusbarVisible() const
@@ -78,7 +84,7 @@ bool GFrameWindow::isToolbarVisible() const
 
 int GFrameWindow::getKeybarHeight() const
 {
-  return 0;
+  return keybar != nullptr ? keybar->getPreferredHeight() : 0;
 }
 
 void GFrameWindow::setMenubar(const GString& menuID, bool useFancyMenus, bool autoMnemonics)

@@ -3,20 +3,56 @@
 // routed to the menu bar, and deactivation.
 
 #include "quor/gui/GFrameWindow.h"
+#include "quor/gui/GKeyBar.h"
 #include "quor/gui/GMenu.h"
 #include "quor/gui/GTooltip.h"
 #include "quor/gui/event/GKeyMessage.h"
 #include "quor/primitives/GStringl.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/resource/GAccelItem.h"
+#include "quor/sys/GSystem.h"
 #include "quor/util/GLog.h"
 
 bool GFrameWindow::onKey(const GKeyMessage& key)
 {
-  return GWindow::onKey(key);
+  if (keybar == nullptr)
+    return GWindow::onKey(key);
+  const bool down = key.isKeyDown();
+  switch (key.getVirtualKey()) {
+  case VK_SHIFT:
+    keybar->setShiftKeyDown(down);
+    return true;
+  case VK_CTRL:
+    keybar->setCtrlKeyDown(down);
+    return true;
+  case VK_ALT:
+    keybar->setAltKeyDown(down);
+    if (down) {
+      // A held key repeats its press: the first one counts.
+      if (keybar->getAltDownTime() == 0)
+        keybar->setAltDownTime(GSystem::CurrentTimeMillis());
+    } else if (keybar->getAltDownTime() != 0) {
+      const unsigned long long held = GSystem::CurrentTimeMillis() - keybar->getAltDownTime();
+      keybar->setAltDownTime(0);
+      // Alt held to read the key bar's Alt labels does not open the menu
+      // bar; only a short tap reaches the system's menu handling.
+      if (held > AltTapMillis)
+        return true;
+    }
+    return GWindow::onKey(key);
+  default:
+    return GWindow::onKey(key);
+  }
 }
 
-void GFrameWindow::clearKeybarModifiers() {}
+void GFrameWindow::clearKeybarModifiers()
+{
+  if (keybar == nullptr)
+    return;
+  keybar->setShiftKeyDown(false);
+  keybar->setAltKeyDown(false);
+  keybar->setCtrlKeyDown(false);
+}
 
 bool GFrameWindow::onDeactivate()
 {
@@ -83,5 +119,7 @@ void GFrameWindow::updateHintString(const GString& commandID)
 
 void GFrameWindow::updateKeybarCommands(GWindow& focused)
 {
+  if (keybar != nullptr)
+    keybar->updateKeyCommands(&focused);
   GWindow::updateKeybarCommands(focused);
 }

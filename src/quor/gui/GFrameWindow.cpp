@@ -4,6 +4,7 @@
 #include "quor/gui/GFrameWindow.h"
 
 #include <cstring>
+#include <string>
 
 #include "quor/gui/GWindow-private.h"
 #include "quor/sys/GSystem.h"
@@ -251,6 +252,20 @@ void GFrameWindow::setText(const GString& text)
 {
   if (titleBar != nullptr)
     titleBar->setText(text);
+}
+
+GString GFrameWindow::getText() const
+{
+  // The system's text, so that the title the frame was built with counts.
+  if (hwndTitleBar == NULLHANDLE)
+    return GString::Empty;
+  const LONG length = WinQueryWindowTextLength(hwndTitleBar);
+  if (length <= 0)
+    return GString::Empty;
+  std::string buffer(static_cast<size_t>(length) + 1, '\0');
+  const LONG n = WinQueryWindowText(hwndTitleBar, length + 1, buffer.data());
+  buffer.resize(static_cast<size_t>(n > 0 ? n : 0));
+  return GString(buffer.c_str());
 }
 
 // 3. Layout -----------------------------------------------------------------------

@@ -93,6 +93,8 @@ public:
   virtual void setWindowSize(int width, int height) override;
   // The title bar's text.
   virtual void setText(const GString& text) override;
+  virtual GString getText() const override;
+  virtual int getTextLength() const override { return getText().length(); }
 
   // ---- Layout and bars ----
   // From top to bottom: tool bar, client, key bar, status bar.

@@ -327,8 +327,12 @@ GString GListBox::getItemText(int index) const
 void GListBox::setItemUserData(int index, GObject* userData, bool autoDelete)
 {
   index = resolveIndex(index);
-  if (!isValidIndex(index))
+  if (!isValidIndex(index)) {
+    // The caller handed the data over; no item takes it.
+    if (autoDelete)
+      delete userData;
     return;
+  }
   items.get(index).setUserData(userData, autoDelete);
   refreshItem(index);
 }

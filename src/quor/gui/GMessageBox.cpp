@@ -23,6 +23,7 @@
 
 const GString GMessageBox::TimeoutArgument(":Timer!");
 const GString GMessageBox::TimerName("TIMER1HZ");
+const GString GMessageBox::MonospaceFont("8.Courier");
 
 namespace {
 
@@ -242,7 +243,7 @@ void GMessageBox::buildDialog(const GString& message, bool monospace)
   // neither the component reader nor a text key can change it.
   GWindow& txt = panel.addComponent("statictext(id=Txt text=\"\" nohotkey top left wordwrap)");
   if (monospace)
-    txt.setFontNameSize(GWindow::FontCourier);
+    txt.setFontNameSize(MonospaceFont);
   if (GStaticText* st = dynamic_cast<GStaticText*>(&txt))
     st->setLiteralText(message);
   else

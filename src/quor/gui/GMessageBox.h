@@ -48,6 +48,8 @@ public:
   // The dismiss argument of a box whose time ran out.
   static const GString TimeoutArgument;
   static const GString TimerName;
+  // The font of the message with the monospace flag.
+  static const GString MonospaceFont;
 
 private:
   GString title;

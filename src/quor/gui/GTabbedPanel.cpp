@@ -154,6 +154,9 @@ GDialogPanel& GTabbedPanel::addDialogTab(const GString& dialogID, GDialogMessage
   const GString id = tabID.isEmpty() ? dialogID : tabID;
   GDialogPanel* ownerPanel = getParentDialogPanel();
   try {
+    // Before the panel is built: its window would take the name first.
+    if (getTabIndex(id) >= 0)
+      gthrow_(GIllegalArgumentException(GString("Tab-ID is already in use: \"%s\"", GVArgs(id))));
     if (ownerPanel == nullptr)
       gthrow_(GIllegalStateException("A tabbed panel outside a dialog has no dialog tabs."));
     std::unique_ptr<GDialogPanel> panel(new GDialogPanel(*ownerPanel, peer, id, GString::Empty, handler, *resource));

@@ -695,8 +695,13 @@ bool GWindow::isExecuting() const
 
 GWindow& GWindow::GetHiddenDummy()
 {
-  static GWindow* dummy = new GWindow("{HiddenDummy}", GString::Empty, nullptr, nullptr, GWindowClass::GENERIC, 0,
-                                      OPT_NATIVE_Y, GColor::UNDEFINED, GColor::UNDEFINED, GString::Empty);
+  static GWindow* dummy = nullptr;
+  // The system window dies with the message queue of its thread; a window
+  // system set up again (as each test does) gets a dummy of its own. The old
+  // object stays: windows parked below it may still name it.
+  if (dummy == nullptr || !WinIsWindow(GetHAB(), dummy->getHWND()) || GetWindowFromHWND(dummy->getHWND()) != dummy)
+    dummy = new GWindow("{HiddenDummy}", GString::Empty, nullptr, nullptr, GWindowClass::GENERIC, 0, OPT_NATIVE_Y,
+                        GColor::UNDEFINED, GColor::UNDEFINED, GString::Empty);
   return *dummy;
 }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "quor/gui/DialogFixture.h"
 #include "quor/gui/GuiFixture.h"
 
 namespace guitest {
@@ -49,6 +50,30 @@ public:
       reports++;
     Control::sendCtrlChanged();
   }
+};
+
+// A dialog frame, not yet run, whose top-level panel takes the controls; the
+// script also holds a page for tabbed panels.
+class ControlInDialogTest : public dialogtest::DialogTest
+{
+protected:
+  std::unique_ptr<GDialogFrame> frame;
+
+  void SetUp() override
+  {
+    DialogTest::SetUp();
+    addResources("DlgControls = dialog(width=50 height=20)()\n"
+                 "DlgPage = dialog(text=\"Page text\" width=40 height=10)()\n");
+    frame = std::make_unique<GDialogFrame>(&handler, resource("DlgControls"));
+  }
+
+  void TearDown() override
+  {
+    frame.reset();
+    DialogTest::TearDown();
+  }
+
+  GDialogPanel& panel() { return frame->getTopLevelPanel(); }
 };
 
 }  // namespace guitest

@@ -436,3 +436,17 @@ TEST_F(GDialogFrameTest, TheProgramRunsItsDialogsThroughTheToolkit)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GDialogFrameTest, TheTopLevelPanelsTextIsTheTitle)
+{
+  GDialogFrame frame(&handler, resource("DlgTest"));
+  ASSERT_NE(frame.getTitlebar(), nullptr);
+  EXPECT_EQ(frame.getTitlebar()->getText(), GString("Test"));
+  frame.getTopLevelPanel().setTitleText("Other");
+  EXPECT_EQ(frame.getTitlebar()->getText(), GString("Other"));
+  EXPECT_EQ(frame.getText(), GString("Other"));
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include "quor/gui/GGridLayout.h"
 #include "quor/gui/GListBox.h"
 #include "quor/gui/GProgressBar.h"
+#include "quor/gui/GPushButton.h"
 #include "quor/gui/GSpinner.h"
 #include "quor/gui/GTabbedPanel.h"
 #include "quor/gui/GTextEntry.h"
@@ -526,6 +527,18 @@ protected:
                  "  textentry()\n"
                  ")\n"
                  "DlgNoPage = dialog()(tabbedpanel(id=T tab1=Missing))\n"
+                 "DlgButtons = dialog(width=40 height=8)(\n"
+                 "  textentry(id=Name width=20)\n"
+                 "  textentry(id=Other width=20)\n"
+                 "  pushbutton(id=DLG_OK text=~OK default)\n"
+                 "  pushbutton(id=DLG_CANCEL text=Cancel escape)\n"
+                 "  pushbutton(id=Both text=Both default escape)\n"
+                 ")\n"
+                 "DlgOuter = dialog(width=40 height=10)(\n"
+                 "  pushbutton(id=OuterOK text=OK default)\n"
+                 "  tabbedpanel(id=Tabs tab1=DlgInnerPage)\n"
+                 ")\n"
+                 "DlgInnerPage = dialog(width=30 height=5)(textentry(id=A width=10) textentry(id=B width=10))\n"
                  "DlgBackwards = dialog()(spinner(id=S min=9 max=1))\n");
   }
 
@@ -629,6 +642,108 @@ TEST_F(GDialogPanelComponentsTest, AComponentAddedToARunningPanelIsPreparedAtOnc
   EXPECT_EQ(frame.execute(nullptr), GString("done"));
   EXPECT_EQ(log.front(), "DlgPage:GM_CTRLCHANGED Late|typed");
   EXPECT_EQ(panel.getComponentValue("Late"), GString("typed"));
+}
+
+TEST_F(GDialogPanelComponentsTest, TheRecordsButtonsAreTheDefaultAndEscapeButtons)
+{
+  GDialogFrame frame(&handler, resource("DlgButtons"));
+  GDialogPanel& panel = frame.getTopLevelPanel();
+  GPushButton& ok = component<GPushButton>(panel, "DLG_OK");
+  GPushButton& both = component<GPushButton>(panel, "Both");
+  // The last record that asks for it is the one.
+  EXPECT_EQ(panel.getDefaultPushButton(false), &both);
+  EXPECT_EQ(panel.getEscapePushButton(false), &both);
+  EXPECT_TRUE(both.isDefaultButton());
+  EXPECT_FALSE(ok.isDefaultButton());
+  panel.setDefaultPushButton(&ok);
+  EXPECT_TRUE(ok.isDefaultButton());
+  EXPECT_FALSE(both.isDefaultButton());
+  panel.setEscapePushButton(&component<GPushButton>(panel, "DLG_CANCEL"));
+  // A removed button leaves the panel without it.
+  panel.removeComponent(panel.getComponentIndex("DLG_OK"));
+  EXPECT_EQ(panel.getDefaultPushButton(true), nullptr);
+  EXPECT_NE(panel.getEscapePushButton(false), nullptr);
+}
+
+TEST_F(GDialogPanelComponentsTest, EnterPressesTheDefaultButtonAndEscTheEscapeButton)
+{
+  const struct {
+    ULONG key;
+    ULONG scan;
+    bool closeHandled;
+    const char* result;
+  } cases[] = {{VK_NEWLINE, 0x1C, false, "DLG_OK"},
+               {VK_ENTER, 0x5A, false, "DLG_OK"},
+               {VK_ESC, 0x01, false, "DLG_CANCEL"},
+               {VK_ESC, 0x01, true, "closed"}};
+  for (const auto& c : cases) {
+    GDialogFrame frame(&handler, resource("DlgButtons"));
+    GDialogPanel& panel = frame.getTopLevelPanel();
+    panel.setDefaultPushButton(&component<GPushButton>(panel, "DLG_OK"));
+    panel.setEscapePushButton(&component<GPushButton>(panel, "DLG_CANCEL"));
+    handler.onMessage = [&](GDialogMessage& m) {
+      switch (m.getID()) {
+      case GDialogMessageHandler::GM_QUERYPROFILE:
+        postToHandler(panel, "keys");
+        return true;
+      case GDialogMessageHandler::GM_USER:
+        pressKey(frame.getHWND(), c.key, c.scan);
+        return true;
+      case GDialogMessageHandler::GM_COMMAND:
+        m.getDialog().dismiss(m.getParam1String());
+        return true;
+      case GDialogMessageHandler::GM_CLOSEWIN:
+        if (c.closeHandled)
+          m.getDialog().dismiss("closed");
+        return c.closeHandled;
+      default:
+        return false;
+      }
+    };
+    EXPECT_EQ(frame.execute(nullptr), GString(c.result)) << c.result;
+  }
+}
+
+TEST_F(GDialogPanelComponentsTest, EnterInANestedPanelMovesTheFocusInsteadOfPressingTheOuterDefault)
+{
+  GDialogFrame frame(&handler, resource("DlgOuter"));
+  GDialogPanel& panel = frame.getTopLevelPanel();
+  GTabbedPanel& tabs = component<GTabbedPanel>(panel, "Tabs");
+  GDialogPanel& page = dynamic_cast<GDialogPanel&>(tabs.getTabPanel(0));
+  GTextEntry& a = component<GTextEntry>(page, "A");
+  GTextEntry& b = component<GTextEntry>(page, "B");
+  ASSERT_NE(panel.getDefaultPushButton(false), nullptr);
+  EXPECT_EQ(page.getDefaultPushButton(true), panel.getDefaultPushButton(false));
+  Strings commands;
+  HWND focusAfter = NULLHANDLE;
+  handler.onMessage = [&](GDialogMessage& m) {
+    switch (m.getID()) {
+    case GDialogMessageHandler::GM_QUERYPROFILE:
+      postToHandler(panel, "enter");
+      return true;
+    case GDialogMessageHandler::GM_USER:
+      if (m.getParam1String() == "enter") {
+        a.grabFocus();
+        pressKey(frame.getHWND(), VK_NEWLINE, 0x1C);
+        // Esc comes after Enter: its close request sees where Enter left
+        // the focus.
+        pressKey(frame.getHWND(), VK_ESC, 0x01);
+      }
+      return true;
+    case GDialogMessageHandler::GM_CLOSEWIN:
+      focusAfter = WinQueryFocus(HWND_DESKTOP);
+      m.getDialog().dismiss("done");
+      return true;
+    case GDialogMessageHandler::GM_COMMAND:
+      commands.push_back(m.getParam1String().cstring());
+      return true;
+    default:
+      return false;
+    }
+  };
+  EXPECT_EQ(frame.execute(nullptr), GString("done"));
+  EXPECT_TRUE(commands.empty());
+  EXPECT_TRUE(WinIsChild(focusAfter, b.getHWND()) || focusAfter == b.getHWND());
 }
 
 }  // namespace

@@ -4,94 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "quor/GProgram.h"
-#include "quor/gui/GFrameWindow.h"
-#include "quor/gui/GMenu.h"
-#include "quor/gui/GMenuCommandBag.h"
+#include "quor/gui/FrameFixture.h"
+#include "quor/gui/GKeyBar.h"
 #include "quor/gui/GToolbarElement.h"
 #include "quor/gui/GToolbar.h"
-#include "quor/gui/GuiFixture.h"
-#include "quor/resource/GMenuResource.h"
-#include "quor/resource/GRcCompiler.h"
-#include "quor/resource/GRcTokenizer.h"
-#include "quor/resource/GResourceTable.h"
-#include "quor/resource/GToolbarResource.h"
 
 namespace {
 
-const char* const Script = "Bar = menu(\n"
-                           "  popup(id=FileMenu text=\"File\") (\n"
-                           "    item(id=cmdOpen text=\"Open\")\n"
-                           "    item(id=cmdCopy text=\"Copy\")\n"
-                           "  )\n"
-                           "  item(id=cmdCut text=\"Cut\")\n"
-                           ")\n"
-                           "Other = menu(item(id=cmdCopy text=\"Copy\"))\n"
-                           "Tools = toolbar(item(id=cmdCopy text=\"Copy\") separator() item(id=cmdCut text=\"Cut\"))\n";
-
-// A frame that runs its commands and records the hints it is asked for.
-class CommandFrame : public GFrameWindow
-{
-  GMenuCommandBag<CommandFrame> commands;
-
-public:
-  std::vector<std::string> ran;
-  std::vector<std::string> hints;
-  CommandFrame() : GFrameWindow("Main", "Tarvo") {}
-  void cmdCopy(GAbstractCommand*) { ran.push_back("cmdCopy"); }
-  void cmdCut(GAbstractCommand*) { ran.push_back("cmdCut"); }
-  virtual bool executeCommandFromMap(GAbstractCommand* cmd) override
-  {
-    if (commands.isEmpty()) {
-      commands.addCommand("cmdCopy", &CommandFrame::cmdCopy);
-      commands.addCommand("cmdCut", &CommandFrame::cmdCut);
-    }
-    return commands.executeCommand(this, cmd);
-  }
-  virtual void updateHintString(const GString& commandID) override
-  {
-    hints.push_back(commandID.cstring());
-    GFrameWindow::updateHintString(commandID);
-  }
-};
-
-class GFrameWindowBarsTest : public guitest::GuiTest
-{
-protected:
-  aptr<GResourceTable> compiled;
-  std::unique_ptr<CommandFrame> frame;
-
-  // The script's menus and tool bars are lent to the program's table, where
-  // a top-level window looks them up.
-  void SetUp() override
-  {
-    guitest::GuiTest::SetUp();
-    GRcTokenizer tokenizer{GString(Script), false};
-    compiled = GRcCompiler::ParseResources(tokenizer);
-    GResourceTable& theirs = GProgram::GetProgram().getResourceTable();
-    for (const char* id : {"Bar", "Other"})
-      (void)theirs.getMenuResources().put(id, compiled->getMenuResource(id), false);
-    (void)theirs.getToolbarResources().put("Tools", compiled->getToolbarResource("Tools"), false);
-    frame = std::make_unique<CommandFrame>();
-    frame->setWindowBounds(100, 100, 600, 400);
-    frame->setVisible(true);
-  }
-  void TearDown() override
-  {
-    frame.reset();
-    GResourceTable& theirs = GProgram::GetProgram().getResourceTable();
-    for (const char* id : {"Bar", "Other"})
-      (void)theirs.getMenuResources().remove(id);
-    (void)theirs.getToolbarResources().remove("Tools");
-    guitest::GuiTest::TearDown();
-  }
-  HWND systemMenu() const { return WinWindowFromID(frame->getFrameHandle(), FID_MENU); }
-  static bool itemDisabled(HWND menu, int id)
-  {
-    return (LONGFROMMR(WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(id, TRUE), MPFROMSHORT(MIA_DISABLED))) &
-            MIA_DISABLED) != 0;
-  }
-};
+using GFrameWindowBarsTest = frametest::FrameTest;
 
 TEST_F(GFrameWindowBarsTest, TheMenuBarLivesInTheSystemFrame)
 {
@@ -188,6 +108,35 @@ TEST_F(GFrameWindowBarsTest, TheToolBarTakesTheTopOfTheClientArea)
   EXPECT_FALSE(frame->isToolbarVisible());
   EXPECT_EQ(0, frame->getToolbar()->getWindowSize().height);
   EXPECT_EQ(GRectangle(0, 0, size.width, size.height), frame->getClientRect());
+}
+
+TEST_F(GFrameWindowBarsTest, TheKeyBarTakesTheBottomAndAHiddenOneGivesItsRoomBack)
+{
+  GWindow client("Client", "", frame.get());
+  frame->setAutoLayoutClientWin(&client);
+  frame->setToolbar("Tools", "ToolBar");
+  frame->setToolbarVisible(true);
+  EXPECT_EQ(0, frame->getKeybarHeight());
+  EXPECT_FALSE(frame->isKeybarVisible());
+  frame->setKeybarVisible(true);
+  ASSERT_NE(nullptr, frame->getKeybar());
+  EXPECT_EQ(GString("KeyBar"), frame->getKeybar()->getName());
+  EXPECT_TRUE(frame->isKeybarVisible());
+  const GDimension size = frame->getWindowSize();
+  const int th = frame->getToolbar()->getPreferredHeight();
+  const int kh = frame->getKeybarHeight();
+  ASSERT_GT(kh, 0);
+  EXPECT_EQ(GPoint(0, 0), frame->getKeybar()->getWindowPos());
+  EXPECT_EQ(GDimension(size.width, kh), frame->getKeybar()->getWindowSize());
+  EXPECT_EQ(GRectangle(0, kh, size.width, size.height - th - kh), frame->getClientRect());
+  EXPECT_EQ(GPoint(0, kh), client.getWindowPos());
+
+  GKeyBar* bar = frame->getKeybar();
+  frame->setKeybarVisible(false);
+  EXPECT_EQ(bar, frame->getKeybar());
+  EXPECT_EQ(0, frame->getKeybarHeight());
+  EXPECT_EQ(0, bar->getWindowSize().height);
+  EXPECT_EQ(GRectangle(0, 0, size.width, size.height - th), frame->getClientRect());
 }
 
 }  // namespace

@@ -60,12 +60,14 @@ TEST_F(GFrameWindowTest, TheNormalWayWrapsTheSystemFrameAroundThisClient)
   EXPECT_EQ(GString("TitleBar"), frame.getTitlebar()->getName());
   // Hidden until shown, and shown through the system frame.
   EXPECT_FALSE(frame.isVisible());
+  EXPECT_EQ(GString("Tarvo"), frame.getText());
   frame.setVisible(true);
   EXPECT_TRUE(WinIsWindowVisible(frame.getFrameHandle()));
   frame.setText("Other");
   char title[32] = {};
   (void)WinQueryWindowText(frame.getTitlebar()->getHWND(), sizeof title, title);
   EXPECT_STREQ("Other", title);
+  EXPECT_EQ(GString("Other"), frame.getText());
   // Geometry goes to the system frame.
   frame.setWindowBounds(30, 40, 500, 400);
   SWP swp = framePos(frame);

@@ -11,11 +11,7 @@
 #include "quor/gui/GGraphics.h"
 #include "quor/gui/GMenuCommandBag.h"
 #include "quor/gui/GuiFixture.h"
-#include "quor/resource/GAccelResource.h"
-#include "quor/resource/GRcCompiler.h"
-#include "quor/resource/GRcTokenizer.h"
-#include "quor/resource/GResourceTable.h"
-#include "quor/resource/GTextResource.h"
+#include "quor/gui/LentResources.h"
 
 namespace {
 
@@ -45,7 +41,7 @@ const char* const Script = "HostKeys = acceltable(cmdCopy(key=VK_F5) cmdCopyAs(k
 class GKeyBarTest : public guitest::GuiTest
 {
 protected:
-  aptr<GResourceTable> compiled;
+  std::unique_ptr<guitest::LentResources> lent;
   std::unique_ptr<Host> host;
   std::unique_ptr<GKeyBar> bar;
 
@@ -53,14 +49,9 @@ protected:
   {
     guitest::GuiTest::SetUp();
     ran.clear();
-    GRcTokenizer tokenizer{GString(Script), false};
-    compiled = GRcCompiler::ParseResources(tokenizer);
-    GKeyBag<GTextResource>& mine = compiled->getTextResources();
-    GKeyBag<GTextResource>& theirs = GProgram::GetProgram().getResourceTable().getTextResources();
-    for (int i = 0, n = mine.getCount(); i < n; i++)
-      (void)theirs.put(mine.getKey(i), &mine.getIndexedItem(i), false);
+    lent = std::make_unique<guitest::LentResources>(Script);
     host = std::make_unique<Host>();
-    host->setAccelTable(compiled->getAccelResource("HostKeys"));
+    host->setAccelTable("HostKeys");
     bar = std::make_unique<GKeyBar>("KeyBar", "", *host);
   }
 
@@ -68,9 +59,7 @@ protected:
   {
     bar.reset();
     host.reset();
-    GKeyBag<GTextResource>& theirs = GProgram::GetProgram().getResourceTable().getTextResources();
-    for (int i = 0, n = compiled->getTextResources().getCount(); i < n; i++)
-      (void)theirs.remove(compiled->getTextResources().getKey(i));
+    lent.reset();
     guitest::GuiTest::TearDown();
   }
 
@@ -136,7 +125,7 @@ TEST_F(GKeyBarTest, KeysShowAndRunTheCommandOfTheModifiersHeld)
 TEST_F(GKeyBarTest, TheKeysFollowTheFocusedWindowsTablesAndRebindOnlyForAnotherWindow)
 {
   GWindow other("Other", "", host.get(), host.get(), GWindowClass::GENERIC, WS_VISIBLE, GWindow::OPT_NATIVE_Y);
-  other.setAccelTable(compiled->getAccelResource("OtherKeys"));
+  other.setAccelTable("OtherKeys");
   bar->updateKeyCommands(&other);
   EXPECT_EQ(&other, bar->getBoundWindow());
   EXPECT_EQ(GString("cmdEdit"), f(3).getCommandID());
@@ -147,7 +136,7 @@ TEST_F(GKeyBarTest, TheKeysFollowTheFocusedWindowsTablesAndRebindOnlyForAnotherW
   EXPECT_EQ(GString("cmdView"), f(3).getCommandID());
   // The same window again leaves the keys as they are, even when its
   // tables changed meanwhile.
-  host->setAccelTable(compiled->getAccelResource("OtherKeys"));
+  host->setAccelTable("OtherKeys");
   bar->updateKeyCommands(host.get());
   EXPECT_EQ(GString("cmdView"), f(3).getCommandID());
   EXPECT_EQ(GString("cmdCopy"), f(5).getCommandID());

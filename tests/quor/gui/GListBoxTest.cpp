@@ -293,3 +293,49 @@ TEST_F(GListBoxTest, DoubleClickTellsTheListenersButEnterDoesNot)
 }
 
 }  // namespace
+
+namespace {
+
+class GListBoxInDialogTest : public guitest::ControlInDialogTest
+{};
+
+TEST_F(GListBoxInDialogTest, DoubleClickIsADialogMessageAndSelectionAValueChange)
+{
+  GDialogFrame& frame = *this->frame;
+  GDialogPanel& panel = this->panel();
+  GListBox list("Files", "", panel.getClientArea());
+  list.setWindowBounds(5, 5, 150, 100);
+  Fill(list, {"one", "two", "three"});
+  frame.execute(nullptr, false, nullptr);
+  pump();
+  log.clear();
+  list.setSelectedIndex(2);
+  pump();
+  (void)list.sendMessage(WM_CONTROL, MPFROM2SHORT(list.getPeer().getWindowID(), LN_ENTER),
+                         MPFROMHWND(list.getPeer().getHWND()));
+  pump();
+  const std::vector<std::string> wanted = {"DlgControls:GM_CTRLCHANGED Files|2",
+                                           "DlgControls:GM_LISTBOX_DBLCLICK Files|2"};
+  std::vector<std::string> got;
+  for (const std::string& line : log)
+    if (line.find("GM_FOCUS") == std::string::npos)
+      got.push_back(line);
+  EXPECT_EQ(wanted, got);
+  frame.dismiss("");
+  pump();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GListBoxInDialogTest, ADialogCreatesListsFromTheScript)
+{
+  GDialogPanel& panel = this->panel();
+  GListBox& single = dynamic_cast<GListBox&>(panel.addComponent("listbox(id=A)"));
+  GListBox& multi = dynamic_cast<GListBox&>(panel.addComponent("listbox(id=B MULTISEL)"));
+  EXPECT_FALSE(single.isMultipleSelection());
+  EXPECT_TRUE(multi.isMultipleSelection());
+}
+
+}  // namespace

@@ -50,7 +50,13 @@ const char* const Script = "Keys = acceltable(cmdOpen(key=VK_F3) cmdCopy(key=C c
                            "  item(id=cmdCopy text=\"Copy\")\n"
                            "  separator()\n"
                            "  popup(id=MoreMenu text=\"More\") (item(id=cmdCut text=\"Cut\"))\n"
-                           "  item(id=cmdPlain text=\"Plain\"))\n";
+                           "  item(id=cmdPlain text=\"Plain\")\n"
+                           "  item(id=cmdIcon text=\"Pic\" icon=TEST_MENU_ICON))\n"
+                           "TEST_MENU_ICON = icon(width=12 height=20 colorbits=4 pixels(\n"
+                           "  000000000000 000000000000 000000000000 000000000000 000000000000\n"
+                           "  000000000000 000000000000 000000000000 000000000000 000000000000\n"
+                           "  000000000000 000000000000 000000000000 000000000000 000000000000\n"
+                           "  000000000000 000000000000 000000000000 000000000000 000000000000))\n";
 
 TEST_F(GMenuPopupTest, AnOwnerDrawnItemMeasuresItsColumnsTextAndKey)
 {
@@ -60,6 +66,7 @@ TEST_F(GMenuPopupTest, AnOwnerDrawnItemMeasuresItsColumnsTextAndKey)
   const GDimension open = g.getTextDim("Open");
   const GDimension more = g.getTextDim("More");
   const GDimension plain = g.getTextDim("Plain");
+  const GDimension pic = g.getTextDim("Pic");
   struct Case {
     int index;
     int width, height;
@@ -69,6 +76,8 @@ TEST_F(GMenuPopupTest, AnOwnerDrawnItemMeasuresItsColumnsTextAndKey)
       // The submenu arrow adds its width.
       {3, 11 + more.width + 12 + 5 + 4, std::max(7, more.height) + 2},
       {4, 11 + plain.width + 12 + 4, std::max(7, plain.height) + 2},
+      // The item's own icon adds its column and may set the height.
+      {5, 11 + 14 + pic.width + 12 + 4, std::max(20, pic.height) + 2},
   };
   for (const Case& c : cases) {
     const GDimension d = menu->measureItem(g, menu->getItem(c.index));
@@ -153,6 +162,67 @@ TEST_F(GMenuPopupTest, PaintedItemsTakeTheirColoursFromTheMenuColoursOfTheSystem
     // The key text is DarkGray in every state.
     EXPECT_GT(keyPels, 0) << c.what;
   }
+}
+
+TEST_F(GMenuPopupTest, TheOwnerMeasuresOnlyLiveItemsOfLibraryMenusAndClearsTheStateBits)
+{
+  compile(Script);
+  auto menu = build("M", true, false);
+  const GMenuPopupItem& open = menu->getItem(0);
+  const HWND hwnd = owner->getHWND();
+  struct Case {
+    const char* what;
+    USHORT windowID;
+    LONG id;
+    uintptr_t handle;
+    bool measured;
+  } cases[] = {
+      {"a live item", FID_MENU, open.getID(), reinterpret_cast<uintptr_t>(&open), true},
+      {"another item's ID", FID_MENU, menu->getItem(1).getID(), reinterpret_cast<uintptr_t>(&open), false},
+      {"an address that is no item", FID_MENU, open.getID(), uintptr_t(0x1234), false},
+      {"no ID", FID_MENU, 0, reinterpret_cast<uintptr_t>(&open), false},
+      {"another control", 7, open.getID(), reinterpret_cast<uintptr_t>(&open), false},
+  };
+  for (const Case& c : cases) {
+    OWNERITEM oi = {};
+    oi.hwnd = menu->getTheWindow().getHWND();
+    oi.idItem = c.id;
+    oi.hItem = c.handle;
+    (void)WinSendMsg(hwnd, WM_MEASUREITEM, MPFROMSHORT(c.windowID), MPFROMP(&oi));
+    EXPECT_EQ(c.measured, oi.rclItem.xRight > 0) << c.what;
+    if (c.windowID != FID_MENU)
+      continue;
+    oi.hps = WinGetPS(oi.hwnd);
+    oi.rclItem = RECTL{0, 0, 100, 20};
+    oi.fsAttribute = oi.fsAttributeOld = MIA_HILITED | MIA_CHECKED;
+    EXPECT_EQ(1, LONGFROMMR(WinSendMsg(hwnd, WM_DRAWITEM, MPFROMSHORT(c.windowID), MPFROMP(&oi)))) << c.what;
+    EXPECT_EQ(0u, oi.fsAttribute & 0xF000u) << c.what;
+    EXPECT_EQ(oi.fsAttribute, oi.fsAttributeOld) << c.what;
+    (void)WinReleasePS(oi.hps);
+  }
+}
+
+TEST_F(GMenuPopupTest, TheItemsIconStandsInItsColumnAfterTheTickColumn)
+{
+  compile(Script);
+  auto menu = build("M", true, false);
+  GWindow& w = menu->getTheWindow();
+  GGraphics screen(w);
+  GBitmap bitmap(screen, 120, 24, 0);
+  GGraphics g(bitmap, w, screen.getHandle());
+  menu->paintItem(g, menu->getItem(5), GRectangle(2, 0, 116, 24), false, false, false);
+  auto pel = [&](int x, int y) {
+    const POINTL pt = {x, y};
+    return GpiQueryPel(g.getHandle(), &pt);
+  };
+  const LONG back = sys(SYSCLR_MENU);
+  // The tick column is 16 wide plus 2; the icon, 12 x 20, is centred.
+  EXPECT_EQ(back, pel(2 + 17, 12));
+  EXPECT_EQ(0x000000, pel(2 + 18, 12));
+  EXPECT_EQ(0x000000, pel(2 + 29, 2));
+  EXPECT_EQ(0x000000, pel(2 + 29, 21));
+  EXPECT_EQ(back, pel(2 + 29, 1));
+  EXPECT_EQ(back, pel(2 + 30, 12));
 }
 
 TEST_F(GMenuPopupTest, AFancyPopupPaintsItsFrameAndTheHighlightOfTheSelectedItem)

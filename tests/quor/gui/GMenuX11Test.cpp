@@ -10,14 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "quor/gui/GFrameWindow.h"
 #include "quor/gui/GMenu.h"
 #include "quor/gui/GMenuCommandBag.h"
 #include "quor/gui/GuiFixture.h"
-#include "quor/resource/GAccelResource.h"
-#include "quor/resource/GMenuResource.h"
-#include "quor/resource/GRcCompiler.h"
-#include "quor/resource/GRcTokenizer.h"
-#include "quor/resource/GResourceTable.h"
+#include "quor/gui/LentResources.h"
 #include "support/X11Scenario.h"
 #include "support/XPeer.h"
 
@@ -27,32 +24,20 @@ constexpr const char* ScenarioVariable = "TARVO_MENU_X11_SCENARIO";
 
 std::vector<std::string> ran;
 
-// The system frame, as the library sees it: keys that no window takes are
-// offered to its accelerator translation, which opens the menu bar.
-class Frame : public GWindow
+// A frame window whose menu bar runs cmdOpen and cmdCut.
+class MenuFrame : public GFrameWindow
 {
-public:
-  explicit Frame(HWND hwnd) : GWindow("Frame", hwnd, OPT_NATIVE_Y) {}
-
-protected:
-  virtual HWND getAcceleratorFramePart() const override { return getHWND(); }
-};
-
-class Client : public GWindow
-{
-  GMenuCommandBag<Client> commands;
+  GMenuCommandBag<MenuFrame> commands;
 
 public:
-  explicit Client(GWindow& frame)
-      : GWindow("Client", "", &frame, &frame, GWindowClass::GENERIC, WS_VISIBLE, OPT_NATIVE_Y | OPT_FILL_BACKGROUND)
-  {}
+  MenuFrame() : GFrameWindow("MenuFrame", "Menu Frame") {}
   void cmdOpen(GAbstractCommand*) { ran.push_back("cmdOpen"); }
   void cmdCut(GAbstractCommand*) { ran.push_back("cmdCut"); }
   virtual bool executeCommandFromMap(GAbstractCommand* cmd) override
   {
     if (commands.isEmpty()) {
-      commands.addCommand("cmdOpen", &Client::cmdOpen);
-      commands.addCommand("cmdCut", &Client::cmdCut);
+      commands.addCommand("cmdOpen", &MenuFrame::cmdOpen);
+      commands.addCommand("cmdCut", &MenuFrame::cmdCut);
     }
     return commands.executeCommand(this, cmd);
   }
@@ -117,25 +102,18 @@ TEST(GMenuX11Test, MenuBarOpensByAltLetterAndByClickAndRunsTheChosenCommand)
   ASSERT_STREQ("x11", LxQueryDisplayName());
   {
     guitest::GuiProgram program;
-    GRcTokenizer tokenizer{GString(Script), false};
-    aptr<GResourceTable> compiled = GRcCompiler::ParseResources(tokenizer);
-    ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER;
-    const HWND frameHwnd = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, nullptr, "Menu Frame", 0, 0, 0, nullptr);
-    ASSERT_NE(0u, frameHwnd);
-    auto frame = std::make_unique<Frame>(frameHwnd);
-    auto client = std::make_unique<Client>(*frame);
-    client->setAccelTable(compiled->getAccelResource("Keys"));
-    (void)WinSetWindowUShort(client->getHWND(), QWS_ID, FID_CLIENT);
-    auto bar = std::make_unique<GMenu>("Menubar", "", client.get(), compiled->getMenuResource("Bar"), true, true, true);
-    // What a frame window does with its menu bar: the system frame holds it,
-    // and its commands come to the client.
+    guitest::LentResources lent(Script);
+    auto frame = std::make_unique<MenuFrame>();
+    frame->setAccelTable("Keys");
+    frame->setMenubar("Bar", true, true);
+    ASSERT_NE(nullptr, frame->getMenubar());
+    const GMenu* bar = frame->getMenubar();
     const HWND barHwnd = bar->getTheWindow().getHWND();
-    ASSERT_TRUE(WinSetParent(barHwnd, frameHwnd, FALSE));
-    client->setMenuCommandMap(&bar->getCommandMap());
-    (void)WinSendMsg(frameHwnd, WM_UPDATEFRAME, MPFROMLONG(FCF_MENU), 0);
-    ASSERT_TRUE(
-        WinSetWindowPos(frameHwnd, HWND_TOP, 100, 200, 400, 300, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE));
-    client->grabFocus(true);
+    EXPECT_EQ(barHwnd, WinWindowFromID(frame->getFrameHandle(), FID_MENU));
+    frame->setWindowBounds(100, 200, 400, 300);
+    frame->setVisible(true);
+    frame->setActive();
+    frame->grabFocus(true);
     ASSERT_EQ(0, xvfb::run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Menu Frame"}));
     xvfb::pumpMessages(hab, 300);
 
@@ -170,10 +148,7 @@ TEST(GMenuX11Test, MenuBarOpensByAltLetterAndByClickAndRunsTheChosenCommand)
     EXPECT_EQ((std::vector<std::string>{"cmdOpen", "cmdCut"}), ran);
     EXPECT_FALSE(WinIsWindowVisible(editHwnd));
 
-    bar.reset();
-    client.reset();
     frame.reset();
-    EXPECT_TRUE(WinDestroyWindow(frameHwnd));
   }
   EXPECT_TRUE(WinDestroyMsgQueue(hmq));
   EXPECT_TRUE(WinTerminate(hab));

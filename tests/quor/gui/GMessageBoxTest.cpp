@@ -170,6 +170,9 @@ TEST_F(GMessageBoxTest, TheMessageAndTheLabelsAreShownAsTheyStand)
   EXPECT_EQ(data, box.getButtonText(0));
   GWindow& button = box.getDialog().getTopLevelPanel().getComponentByID(data);
   EXPECT_NE(nullptr, dynamic_cast<GPushButton*>(&button));
+
+  GMessageBox mono(GMessageBox::TYPE_INFO, "Columns", "", "O", true);
+  EXPECT_EQ(GString("8.Courier"), mono.getDialog().getTopLevelPanel().getComponentByID("Txt").getFontNameSize());
 }
 
 TEST_F(GMessageBoxTest, ShowAnswersThePressedButton)
@@ -255,7 +258,7 @@ public:
 TEST_F(GMessageBoxTest, TheKeysOfTheOpenBoxAnswerIt)
 {
   const Typist::Key enter{0, VK_NEWLINE, 0x1C, 0}, esc{0, VK_ESC, 0x01, 0}, tab{0, VK_TAB, 0x0F, 0},
-      altN{KC_ALT, 0, 0x31, 'n'};
+      space{0, VK_SPACE, 0x39, ' '}, altN{KC_ALT, 0, 0x31, 'n'};
   struct Case {
     const char* flags;
     std::vector<Typist::Key> keys;
@@ -263,9 +266,8 @@ TEST_F(GMessageBoxTest, TheKeysOfTheOpenBoxAnswerIt)
     GMessageBox::Answer answer;
   } cases[] = {
       // The focus starts on the default button.
-      {"ync", {enter}, "Cancel", GMessageBox::ANSWER_CANCEL},
-      {"Ync", {esc}, "Yes", GMessageBox::ANSWER_CANCEL},
-      {"Yy!nc", {altN}, "Yes", GMessageBox::ANSWER_NO},
+      {"ync", {enter}, "Cancel", GMessageBox::ANSWER_CANCEL},  {"Ync", {esc}, "Yes", GMessageBox::ANSWER_CANCEL},
+      {"Yy!nc", {altN}, "Yes", GMessageBox::ANSWER_NO},        {"yNc", {space}, "No", GMessageBox::ANSWER_NO},
       {"Ync", {tab, enter}, "Yes,No", GMessageBox::ANSWER_NO},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,6 @@
 // Message boxes built from button letters over a frame on a real X server:
 // each is answered by a key a user types - Enter for the default button, Esc
-// for the escape button, Alt and a button's hot key - or closes by itself
+// for the escape button, Alt and a button's hot key, Tab and Space - or closes by itself
 // when its time runs out.
 //
 // The layer keeps one display for the whole process, so the scenario runs in
@@ -87,6 +87,9 @@ TEST(GMessageBoxX11Test, ABoxFromLettersAnswersItsKeysAndClosesByItsTimeOut)
         // "Yes" took Y and "Yes to All" the E; "No" has N.
         {"A hot key answers", "Yy!nc", {"alt+n"}, GMessageBox::ANSWER_NO},
         {"Another hot key", "Yy!nc", {"alt+e"}, GMessageBox::ANSWER_YESTOALL},
+        // Space and Enter press the focused button, which Tab moves on.
+        {"Space presses", "yNc", {"space"}, GMessageBox::ANSWER_NO},
+        {"Tab moves on", "Ync", {"Tab", "Return"}, GMessageBox::ANSWER_NO},
         {"Time runs out", "Ot2", {}, GMessageBox::ANSWER_TIMEOUT},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "quor/gui/ControlFixture.h"
 #include "quor/gui/GMultiLineEditor.h"
 #include "quor/primitives/GVArgs.h"
@@ -101,6 +103,70 @@ TEST_F(GMultiLineEditorTest, EveryChangeOfTheControlIsReportedWithoutValue)
   EXPECT_STREQ("xyz", mle.queryValue().cstring());
   mle.changeValue("uvw", true);
   EXPECT_EQ(afterSet + 1, mle.reports);
+}
+
+}  // namespace
+
+namespace {
+
+class GMultiLineEditorInDialogTest : public guitest::ControlInDialogTest
+{};
+
+TEST_F(GMultiLineEditorInDialogTest, ADialogCreatesEditorsFromTheScript)
+{
+  GDialogPanel& panel = this->panel();
+  struct {
+    const char* definition;
+    LONG limit;
+    ULONG style;
+    const char* font;
+  } cases[] = {
+      {"multilineedit(id=A)", 1024, MLS_BORDER | MLS_HSCROLL | MLS_IGNORETAB, nullptr},
+      {"multilineedit(id=B WORDWRAP NOBORDER READONLY MAXTEXT=7 FONT=helv)", 7,
+       MLS_WORDWRAP | MLS_READONLY | MLS_IGNORETAB, "9.WarpSans"},
+      {"multilineedit(id=C FONT=Courier)", 1024, MLS_BORDER | MLS_HSCROLL | MLS_IGNORETAB, "11.System VIO"},
+  };
+  const ULONG mask = MLS_BORDER | MLS_HSCROLL | MLS_WORDWRAP | MLS_READONLY | MLS_IGNORETAB;
+  for (const auto& c : cases) {
+    GMultiLineEditor* e = dynamic_cast<GMultiLineEditor*>(&panel.addComponent(c.definition));
+    ASSERT_NE(nullptr, e) << c.definition;
+    EXPECT_EQ(c.limit, LONG(LONGFROMMR(e->getPeer().sendMessage(MLM_QUERYTEXTLIMIT)))) << c.definition;
+    EXPECT_EQ(c.style, WinQueryWindowULong(e->getPeer().getHWND(), QWL_STYLE) & mask) << c.definition;
+    EXPECT_TRUE(e->isTabMovesFocus());
+    EXPECT_STREQ(c.font != nullptr ? c.font : panel.getFontNameSize().cstring(), e->getFontNameSize().cstring())
+        << c.definition;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GMultiLineEditorInDialogTest, EnterPressesTheDefaultButtonOnlyInACompactEditor)
+{
+  GMultiLineEditor full("B", "", panel().getClientArea());
+  (void)panel().addComponent("pushbutton(id=OK text=\"OK\" default)");
+  GMultiLineEditor oneLine("C", "", panel().getClientArea(), WS_VISIBLE, 0, 0, false, true, false, false, true);
+  frame->execute(nullptr, false, nullptr);
+  pump();
+  struct {
+    GMultiLineEditor* editor;
+    bool pressed;
+  } cases[] = {{&full, false}, {&oneLine, true}};
+  for (const auto& c : cases) {
+    c.editor->setText("ab");
+    c.editor->grabFocus(true);
+    pump();
+    c.editor->setSelection(1, 1);
+    log.clear();
+    pressKey(frame->getHWND(), VK_NEWLINE, 0x1C);
+    pump();
+    const bool pressed = std::find(log.begin(), log.end(), "DlgControls:GM_COMMAND OK|") != log.end();
+    EXPECT_EQ(c.pressed, pressed) << c.editor->getName().cstring();
+    EXPECT_EQ(c.pressed ? 2 : 3, c.editor->getTextLength()) << c.editor->getName().cstring();
+  }
+  frame->dismiss("");
+  pump();
 }
 
 }  // namespace

@@ -100,3 +100,33 @@ TEST_F(GProgressBarTest, PaintsTheShareFromTheLeftOrTheBottom)
 }
 
 }  // namespace
+
+namespace {
+
+class GProgressBarInDialogTest : public guitest::ControlInDialogTest
+{};
+
+TEST_F(GProgressBarInDialogTest, ADialogCreatesBarsFromTheScript)
+{
+  GDialogPanel& panel = this->panel();
+  struct {
+    const char* definition;
+    int minimum, maximum, current;
+    bool horizontal;
+  } cases[] = {
+      {"progressbar(id=A)", 0, 100, 0, true},
+      {"progressbar(id=B MINVALUE=10 MAXVALUE=20 text=\"15\" VERTICAL)", 10, 20, 15, false},
+      {"progressbar(id=C text=\"0x20\")", 0, 100, 32, true},
+      {"progressbar(id=D text=\"lots\")", 0, 100, 0, true},
+  };
+  for (const auto& c : cases) {
+    GProgressBar* b = dynamic_cast<GProgressBar*>(&panel.addComponent(c.definition));
+    ASSERT_NE(nullptr, b) << c.definition;
+    EXPECT_EQ(c.minimum, b->getMinValue()) << c.definition;
+    EXPECT_EQ(c.maximum, b->getMaxValue()) << c.definition;
+    EXPECT_EQ(c.current, b->getCurrentValue()) << c.definition;
+    EXPECT_EQ(c.horizontal, b->isHorizontal()) << c.definition;
+  }
+}
+
+}  // namespace

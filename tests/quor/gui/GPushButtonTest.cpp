@@ -11,7 +11,9 @@
 #include "quor/gui/GGraphics.h"
 #include "quor/gui/GuiFixture.h"
 #include "quor/gui/PelBox.h"
+#include "quor/gui/GRadioButton.h"
 #include "quor/gui/ResourceLoan.h"
+#include "quor/gui/RunningDialog.h"
 #include "quor/resource/GAbstractCommand.h"
 #include "quor/sys/GSystem.h"
 
@@ -295,6 +297,34 @@ TEST_F(GPushButtonTest, TheFocusFrameLiesInsideThePeerByItsWidth)
     EXPECT_EQ(H - 2 * c.inset, info.cy) << c.width;
     EXPECT_EQ(ULONG(CURSOR_FRAME | CURSOR_HALFTONE), info.fs & (CURSOR_FRAME | CURSOR_HALFTONE)) << c.width;
   }
+}
+
+}  // namespace
+
+namespace {
+
+class GPushButtonInDialogTest : public guitest::RunningDialogTest
+{};
+
+TEST_F(GPushButtonInDialogTest, TheBoldOutlineFollowsTheFocus)
+{
+  open({"pushbutton(id=A text=Alpha default)", "pushbutton(id=B text=Beta)", "radiobutton(id=R text=Radio)"});
+  GPushButton& a = component<GPushButton>("A");
+  GPushButton& b = component<GPushButton>("B");
+  struct Step {
+    const char* focus;
+    bool aBold, bBold;
+  } steps[] = {{"B", false, true}, {"R", true, false}, {"A", true, false}};
+  for (const Step& s : steps) {
+    frame->getTopLevelPanel().getComponentByID(s.focus).grabFocus(true);
+    pump();
+    EXPECT_EQ(s.aBold, a.isBold()) << s.focus;
+    EXPECT_EQ(s.bBold, b.isBold()) << s.focus;
+  }
+  // A disabled default button is never bold.
+  component<GRadioButton>("R").grabFocus(true);
+  a.setEnabled(false);
+  EXPECT_FALSE(a.isBold());
 }
 
 }  // namespace

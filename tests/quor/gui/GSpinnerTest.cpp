@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "os2/lxtest.h"
+#include "quor/exceptions/GAddComponentException.h"
 #include "quor/gui/ControlFixture.h"
 #include "quor/gui/GSpinner.h"
 
@@ -169,6 +170,39 @@ TEST_F(GSpinnerTest, JustificationOfThePeer)
     EXPECT_EQ(c.style, style & (SPBS_JUSTLEFT | SPBS_JUSTRIGHT | SPBS_JUSTCENTER)) << n;
     EXPECT_EQ(ULONG(SPBS_MASTER | SPBS_FASTSPIN), style & (SPBS_MASTER | SPBS_FASTSPIN));
   }
+}
+
+}  // namespace
+
+namespace {
+
+class GSpinnerInDialogTest : public guitest::ControlInDialogTest
+{};
+
+TEST_F(GSpinnerInDialogTest, ADialogCreatesSpinnersFromTheScript)
+{
+  GDialogPanel& panel = this->panel();
+  struct {
+    const char* definition;
+    bool texts;
+    int minimum, maximum, value;
+    std::string shown;
+  } cases[] = {
+      {"spinner(id=A)", false, 1, 100, 1, "1"},
+      {"spinner(id=B MIN=3 MAX=5 3=\"x\" 4=\"y\" text=\"9\")", false, 3, 5, 3, "3"},
+      {"spinner(id=C MIN=3 MAX=5 3=\"x\" 4=\"y\" 5=\"z\" text=\"4\")", true, 3, 5, 4, "y"},
+      {"spinner(id=D MIN=2 MAX=9 text=\"0x5\")", false, 2, 9, 5, "5"},
+  };
+  for (const auto& c : cases) {
+    GSpinner* s = dynamic_cast<GSpinner*>(&panel.addComponent(c.definition));
+    ASSERT_NE(nullptr, s) << c.definition;
+    EXPECT_EQ(c.texts, s->hasValueTexts()) << c.definition;
+    EXPECT_EQ(c.minimum, s->getMinValue()) << c.definition;
+    EXPECT_EQ(c.maximum, s->getMaxValue()) << c.definition;
+    EXPECT_EQ(c.value, s->getCurrentValue()) << c.definition;
+    EXPECT_EQ(c.shown, Shown(*s)) << c.definition;
+  }
+  EXPECT_THROW(panel.addComponent("spinner(id=E MIN=9 MAX=2)"), GAddComponentException);
 }
 
 }  // namespace

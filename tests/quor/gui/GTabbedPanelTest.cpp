@@ -4,6 +4,8 @@
 
 #include "quor/exceptions/GArrayIndexOutOfBoundsException.h"
 #include "quor/exceptions/GIllegalArgumentException.h"
+#include "quor/exceptions/GAddComponentException.h"
+#include "quor/exceptions/GNoSuchResourceException.h"
 #include "quor/gui/ControlFixture.h"
 #include "quor/gui/GTabbedPanel.h"
 
@@ -148,6 +150,61 @@ TEST_F(GTabbedPanelTest, TabsAtTheTopOrTheBottom)
     EXPECT_NE(0u, style & BKS_TABBEDDIALOG);
     EXPECT_TRUE(t.isEmpty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+class GTabbedPanelInDialogTest : public guitest::ControlInDialogTest
+{};
+
+TEST_F(GTabbedPanelInDialogTest, DialogTabsAreNestedPanels)
+{
+  GDialogPanel& panel = this->panel();
+  GTabbedPanel book("Book", "", panel.getClientArea());
+  GDialogPanel& page = book.addDialogTab("DlgPage", nullptr, "", "", "");
+  EXPECT_STREQ("DlgPage", page.getName().cstring());
+  EXPECT_EQ(0, book.getTabIndex("DlgPage"));
+  EXPECT_STREQ("Page text", book.getTab(0).getText().cstring());
+  EXPECT_EQ(&page, &book.getComponentByID("DlgPage"));
+  GDialogPanel& named = book.addDialogTab("DlgPage", nullptr, "Second", "Tab", "");
+  EXPECT_STREQ("Second", named.getName().cstring());
+  EXPECT_STREQ("Tab", book.getTab(1).getText().cstring());
+  try {
+    (void)book.addDialogTab("DlgNone", nullptr, "", "", "");
+    FAIL();
+  } catch (const GNoSuchResourceException& e) {
+    EXPECT_EQ("No such dialog resource: \"DlgNone\"", MessageOf(e));
+  }
+  try {
+    (void)book.addDialogTab("DlgPage", nullptr, "Second", "", "");
+    FAIL();
+  } catch (const GAddComponentException& e) {
+    EXPECT_EQ("Error adding tab: \"DlgPage\". Message is: Tab-ID is already in use: \"Second\"", MessageOf(e));
+  }
+  EXPECT_EQ(2, book.getTabCount());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GTabbedPanelInDialogTest, ADialogCreatesTabbedPanelsFromTheScript)
+{
+  GDialogPanel& panel = this->panel();
+  GTabbedPanel& book = dynamic_cast<GTabbedPanel&>(panel.addComponent(
+      "tabbedpanel(id=Book BOTTOM TAB1=DlgPage ID1=First TEXT1=\"One\" TAB2=DlgPage HINT2=\"Help\")"));
+  EXPECT_NE(0u, WinQueryWindowULong(book.getPeer().getHWND(), QWL_STYLE) & BKS_MAJORTABBOTTOM);
+  ASSERT_EQ(2, book.getTabCount());
+  EXPECT_STREQ("First", book.getTab(0).getID().cstring());
+  EXPECT_STREQ("One", book.getTab(0).getText().cstring());
+  EXPECT_STREQ("DlgPage", book.getTab(1).getID().cstring());
+  EXPECT_STREQ("Page text", book.getTab(1).getText().cstring());
+  EXPECT_STREQ("Help", book.getTab(1).getHint().cstring());
+  GTabbedPanel& plain = dynamic_cast<GTabbedPanel&>(panel.addComponent("tabbedpanel(id=Plain)"));
+  EXPECT_NE(0u, WinQueryWindowULong(plain.getPeer().getHWND(), QWL_STYLE) & BKS_MAJORTABTOP);
+  EXPECT_TRUE(plain.isEmpty());
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "quor/GProgram.h"
+#include <algorithm>
+
 #include "quor/gui/ControlFixture.h"
+#include "quor/gui/GMultiLineEditor.h"
 #include "quor/gui/GTextEntry.h"
 #include "quor/util/GSectionBag.h"
 
@@ -64,6 +67,28 @@ TEST_F(GTextEntryTest, SelectionAndTextLimit)
   GTextEntry limited("Limited", "", *top, WS_VISIBLE, 0, 3);
   limited.setText("abcdef");
   EXPECT_STREQ("abc", limited.getText().cstring());
+}
+
+TEST_F(GTextEntryTest, ClipboardAndCaretOfBothTextFields)
+{
+  GTextEntry entry("Entry", "", *top);
+  GMultiLineEditor editor("Editor", "", *top);
+  for (GAbstractTextField* field :
+       {static_cast<GAbstractTextField*>(&entry), static_cast<GAbstractTextField*>(&editor)}) {
+    field->setText("hello world");
+    field->setSelection(0, 5);
+    field->copy();
+    field->setSelection(11, 11);
+    field->paste();
+    EXPECT_STREQ("hello worldhello", field->getText().cstring()) << field->getName().cstring();
+    field->setSelection(5, 11);
+    field->cut();
+    EXPECT_STREQ("hellohello", field->getText().cstring()) << field->getName().cstring();
+    field->moveCaretHome();
+    field->moveCaretWordRight();
+    field->moveCaretEnd();
+    EXPECT_EQ(10, field->getSelectionStart()) << field->getName().cstring();
+  }
 }
 
 TEST_F(GTextEntryTest, PeerStyleFollowsTheFlags)
@@ -157,6 +182,74 @@ TEST_F(GTextEntryTest, ProfileKeepsTheStateColoursUnlessSwitchedOff)
     entry.writeProfile("Off2", true);
     EXPECT_TRUE(ini.getString("Off2", GTextEntry::PrfItemName_FrgColorEnabled, "").isEmpty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+class GTextEntryInDialogTest : public guitest::ControlInDialogTest
+{};
+
+TEST_F(GTextEntryInDialogTest, ArrowsMoveTheCaretSidewaysAndTheFocusUpAndDown)
+{
+  GDialogFrame& frame = *this->frame;
+  GDialogPanel& panel = this->panel();
+  GTextEntry first("First", "", panel.getClientArea());
+  GTextEntry second("Second", "", panel.getClientArea());
+  first.setWindowBounds(5, 5, 150, 24);
+  second.setWindowBounds(5, 40, 150, 24);
+  first.changeValue("abcdef", false);
+  frame.execute(nullptr, false, nullptr);
+  pump();
+  ASSERT_TRUE(first.containsFocusedWindow());
+  EXPECT_EQ(0, first.getSelectionStart());
+  EXPECT_EQ(6, first.getSelectionEnd());
+  const HWND topHwnd = frame.getHWND();
+  // The whole text is selected; Right collapses the selection at its end
+  // and Left moves one character back, inside the entry.
+  pressKey(topHwnd, VK_RIGHT, 0x64);
+  pressKey(topHwnd, VK_LEFT, 0x63);
+  pump();
+  EXPECT_TRUE(first.containsFocusedWindow());
+  EXPECT_EQ(5, first.getSelectionStart());
+  EXPECT_EQ(5, first.getSelectionEnd());
+  pressKey(topHwnd, VK_DOWN, 0x66);
+  EXPECT_TRUE(pumpUntil([&] { return second.containsFocusedWindow(); }));
+  log.clear();
+  second.changeValue("typed", true);
+  pump();
+  EXPECT_NE(std::find(log.begin(), log.end(), "DlgControls:GM_CTRLCHANGED Second|typed"), log.end());
+  frame.dismiss("");
+  pump();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GTextEntryInDialogTest, ADialogCreatesEntriesFromTheScript)
+{
+  GDialogPanel& panel = this->panel();
+  struct {
+    const char* definition;
+    int limit;
+    ULONG style;
+  } cases[] = {
+      {"textentry(id=A width=20)", 21, ES_MARGIN},
+      {"textentry(id=B)", 1, ES_MARGIN},
+      {"textentry(id=C MAXTEXT=5 NOBORDER READONLY PASSWORD RIGHT)", 5, ES_READONLY | ES_UNREADABLE | ES_RIGHT},
+      {"textentry(id=D CENTER)", 1, ES_MARGIN | ES_CENTER},
+  };
+  for (const auto& c : cases) {
+    GTextEntry* e = dynamic_cast<GTextEntry*>(&panel.addComponent(c.definition));
+    ASSERT_NE(nullptr, e) << c.definition;
+    EXPECT_EQ(c.limit, SHORT1FROMMR(e->getPeer().sendMessage(EM_QUERYTEXTLIMIT))) << c.definition;
+    const ULONG style = WinQueryWindowULong(e->getPeer().getHWND(), QWL_STYLE);
+    EXPECT_EQ(c.style, style & (ES_MARGIN | ES_READONLY | ES_UNREADABLE | ES_RIGHT | ES_CENTER)) << c.definition;
+  }
+  GTextEntry& withText = dynamic_cast<GTextEntry&>(panel.addComponent("textentry(id=E text=\"abc\" width=10)"));
+  EXPECT_STREQ("abc", withText.queryValue().cstring());
 }
 
 }  // namespace

@@ -139,6 +139,12 @@ TEST_F(GToolbarButtonTest, ADisabledButtonIgnoresPressesAndEngravesItsLabel)
   EXPECT_GT(countIf(b, lighter), 0);
   EXPECT_GT(count(b, 0x7F7F7F), 0);
   EXPECT_EQ(0, count(b, 0x000000));
+  // Its icon shows in the grayed form.
+  GToolbarButton& withIcon = add("tbbMove", "Move", "TBB_RED", GToolbarButton::IP_LEFT);
+  withIcon.setEnabled(false);
+  pump();
+  EXPECT_EQ(0, count(withIcon, 0xFF0000));
+  EXPECT_LE(64, count(withIcon, GIcon::GrayOf(0xFF0000)));
 }
 
 TEST_F(GToolbarButtonTest, TheIconPositionDecidesTheSizeAndWhatShows)

@@ -42,7 +42,9 @@ public:
       return true;
     stopTimer("act");
     GDialogPanel& panel = frame->getTopLevelPanel();
-    shownTitle = frame->getText();
+    char title[64] = {0};
+    (void)WinQueryWindowText(WinWindowFromID(frame->getHWND(), FID_TITLEBAR), sizeof title, title);
+    shownTitle = title;
     shownLeader = panel.getComponentByID("LEADER").getText();
     GTextEntry& entry = dynamic_cast<GTextEntry&>(panel.getComponentByID("101"));
     shownValue = entry.queryValue();

@@ -12,28 +12,6 @@ using menutest::MenuTest;
 class GWindowMenuTest : public MenuTest
 {
 protected:
-  // The script's menus lent to the program's resource table, where
-  // windows look their menus up by ID.
-  std::vector<GString> lent;
-
-  void lendMenus()
-  {
-    GKeyBag<GMenuResource>& mine = compiled->getMenuResources();
-    GKeyBag<GMenuResource>& theirs = GProgram::GetProgram().getResourceTable().getMenuResources();
-    for (int i = 0, n = mine.getCount(); i < n; i++) {
-      (void)theirs.put(mine.getKey(i), &mine.getIndexedItem(i), false);
-      lent.push_back(mine.getKey(i));
-    }
-  }
-  void TearDown() override
-  {
-    owner.reset();
-    GKeyBag<GMenuResource>& theirs = GProgram::GetProgram().getResourceTable().getMenuResources();
-    for (const GString& key : lent)
-      (void)theirs.remove(key);
-    MenuTest::TearDown();
-  }
-
   // A panel inside the owner with no menu of its own.
   std::unique_ptr<GWindow> panel()
   {
@@ -49,7 +27,6 @@ const char* const Script = "TestCtxMenu = menu(item(id=cmdOpen text=\"Open\" use
 TEST_F(GWindowMenuTest, APopupMenuIsReplacedByIDKeptForAnUnknownIDAndRemovedByNull)
 {
   compile(Script);
-  lendMenus();
   owner->setVisiblePopupMenu(true, 5, 5);  // no menu yet: nothing happens
   EXPECT_FALSE(owner->isVisiblePopupMenu());
   owner->setPopupMenu("TestCtxMenu", false);

@@ -7,6 +7,7 @@
 #include "quor/GProgram.h"
 #include "quor/resource/GAccelResource.h"
 #include "quor/resource/GIconResource.h"
+#include "quor/resource/GMenuResource.h"
 #include "quor/resource/GRcCompiler.h"
 #include "quor/resource/GRcTokenizer.h"
 #include "quor/resource/GResourceTable.h"
@@ -43,6 +44,7 @@ public:
     lend(compiled->getIconResources(), program().getIconResources());
     lend(compiled->getToolbarResources(), program().getToolbarResources());
     lend(compiled->getAccelResources(), program().getAccelResources());
+    lend(compiled->getMenuResources(), program().getMenuResources());
   }
   ~LentResources()
   {
@@ -50,6 +52,7 @@ public:
     giveBack(compiled->getIconResources(), program().getIconResources());
     giveBack(compiled->getToolbarResources(), program().getToolbarResources());
     giveBack(compiled->getAccelResources(), program().getAccelResources());
+    giveBack(compiled->getMenuResources(), program().getMenuResources());
   }
   LentResources(const LentResources&) = delete;
   LentResources& operator=(const LentResources&) = delete;

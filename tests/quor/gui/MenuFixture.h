@@ -1,6 +1,6 @@
 // Menus built from a resource script for an owner window on the headless
-// display: the script's icons are lent to the program's resource table for
-// the test, its menus and accelerator tables are used where they are.
+// display; the script's resources are lent to the program's resource table
+// for the test.
 #ifndef TESTS_QUOR_GUI_MENUFIXTURE_H
 #define TESTS_QUOR_GUI_MENUFIXTURE_H
 
@@ -15,11 +15,8 @@
 #include "quor/gui/GMenu.h"
 #include "quor/gui/GMenuCommandBag.h"
 #include "quor/gui/GuiFixture.h"
-#include "quor/resource/GAccelResource.h"
-#include "quor/resource/GIconResource.h"
+#include "quor/gui/LentResources.h"
 #include "quor/resource/GMenuResource.h"
-#include "quor/resource/GRcCompiler.h"
-#include "quor/resource/GRcTokenizer.h"
 #include "quor/resource/GResourceTable.h"
 
 namespace menutest {
@@ -62,7 +59,7 @@ inline const char* const MenuIcons = "%STDICON_MENUITEMTOGGLEMARK_ON = icon(widt
 class MenuTest : public guitest::GuiTest
 {
 protected:
-  aptr<GResourceTable> compiled;
+  std::unique_ptr<guitest::LentResources> lent;
   std::unique_ptr<Owner> owner;
   int menus = 0;
 
@@ -76,29 +73,23 @@ protected:
   void TearDown() override
   {
     owner.reset();
-    GKeyBag<GIconResource>& theirs = GProgram::GetProgram().getResourceTable().getIconResources();
-    if (compiled.get() != nullptr)
-      for (int i = 0, n = compiled->getIconResources().getCount(); i < n; i++)
-        (void)theirs.remove(compiled->getIconResources().getKey(i));
+    lent.reset();
     guitest::GuiTest::TearDown();
   }
 
-  // Compiles the script, lends its icons and gives the owner its
-  // accelerator table "Keys" when it has one.
+  // Lends the script's resources and gives the owner its accelerator table
+  // "Keys" when it has one.
   void compile(const std::string& script)
   {
-    GRcTokenizer tokenizer{GString(script.c_str()), false};
-    compiled = GRcCompiler::ParseResources(tokenizer);
-    GKeyBag<GIconResource>& mine = compiled->getIconResources();
-    GKeyBag<GIconResource>& theirs = GProgram::GetProgram().getResourceTable().getIconResources();
-    for (int i = 0, n = mine.getCount(); i < n; i++)
-      (void)theirs.put(mine.getKey(i), &mine.getIndexedItem(i), false);
-    owner->setAccelTable(compiled->getAccelResource("Keys"));
+    lent = std::make_unique<guitest::LentResources>(script.c_str());
+    owner->setAccelTable(table().getAccelResource("Keys"));
   }
+
+  static GResourceTable& table() { return GProgram::GetProgram().getResourceTable(); }
 
   GMenuResource* resource(const char* id) const
   {
-    GMenuResource* r = compiled->getMenuResource(id);
+    GMenuResource* r = table().getMenuResource(id);
     EXPECT_NE(nullptr, r) << id;
     return r;
   }

@@ -186,7 +186,9 @@ bool Defined(const GResourceTable& table, const Use& use)
   GString id(use.id.c_str());
   switch (use.kind) {
   case Kind::Text:
-    return table.getTextResource(id) != nullptr;
+    // Icons of the library are named "%NAME" too, and some reach their
+    // lookup through a constructor's icon parameter.
+    return table.getTextResource(id) != nullptr || table.getIconResource("%" + id) != nullptr;
   case Kind::Icon:
     return table.getIconResource(id) != nullptr;
   case Kind::Menu:
