@@ -186,9 +186,9 @@ bool Defined(const GResourceTable& table, const Use& use)
   GString id(use.id.c_str());
   switch (use.kind) {
   case Kind::Text:
-    // A "%" name handed to a control (a push button's icon) may be an icon:
-    // the script names the library's icons with "%" too.
-    return table.getTextResource(id) != nullptr || table.getIconResource(GString("%") + id) != nullptr;
+    // Icons of the library are named "%NAME" too, and some reach their
+    // lookup through a constructor's icon parameter.
+    return table.getTextResource(id) != nullptr || table.getIconResource("%" + id) != nullptr;
   case Kind::Icon:
     return table.getIconResource(id) != nullptr;
   case Kind::Menu:
