@@ -43,7 +43,10 @@ void VornMainWindow::setCellValue(const char* cell, const GString& text)
   GStatusbar* bar = getStatusbar();
   if (bar == nullptr || !isStatusbarVisible())
     return;
-  cellTexts.put(cell, new GString(text), true);
+  // The constructor made an entry for every cell; another name gets its own.
+  GString* value = new GString(text);
+  if (!cellTexts.update(cell, value, true) && !cellTexts.put(cell, value, true))
+    delete value;
   bar->setCellValue(cell, text);
 }
 
