@@ -226,12 +226,6 @@ void GDialogFrame::setDialogPosition(int x, int y)
   layout();
 }
 
-GString GDialogFrame::getText() const
-{
-  const GWindow* title = getTitlebar();
-  return title != nullptr ? title->getText() : GFrameWindow::getText();
-}
-
 void GDialogFrame::setVisible(bool flag)
 {
   GFrameWindow::setVisible(flag);
