@@ -5,6 +5,7 @@
 
 #include "quor/exceptions/GIOException.h"
 #include "quor/exceptions/GIllegalStateException.h"
+#include "quor/gui/GStatusbar.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/sys/GSystem.h"
 #include "quor/util/GCmdLineParameters.h"
@@ -137,6 +138,8 @@ int Vorn::mainStart()
     return 0;
   setPriority(1);
   mw.onTimer("INFOUPDATE", nullptr);
+  if (GStatusbar* bar = mw.getStatusbar())
+    bar->layout();
   mw.restoreWindowPos(mw.getName(), "Pos", true);
   leftPanel->fillList(true, true);
   rightPanel->fillList(true, true);

@@ -33,10 +33,19 @@ VornCmdLineEntry& VornCmdLineEntry::GetCmdLineEntry()
 int VornCmdLineEntry::getRunningChildCount() const
 {
   GSynchronizer lock(&childLock);
+  int running = 0;
+  for (int i = 0; i < children.getCount(); i++)
+    running += children[i].isRunning() ? 1 : 0;
+  return running;
+}
+
+int VornCmdLineEntry::getChildCount() const
+{
+  GSynchronizer lock(&childLock);
   return children.getCount();
 }
 
-GProcessLauncher& VornCmdLineEntry::getRunningChild(int index) const
+GProcessLauncher& VornCmdLineEntry::getChild(int index) const
 {
   GSynchronizer lock(&childLock);
   return children[index];

@@ -21,11 +21,14 @@ public:
   // The program's entry; throws GIllegalStateException when there is none.
   static VornCmdLineEntry& GetCmdLineEntry();
 
+  // The launchers whose child still runs. The list may also hold launchers
+  // that have finished and are not collected yet.
   int getRunningChildCount() const;
-  // The launcher at the index, counted under the lock; the caller holds no
-  // lock while it uses the launcher, which stays in the list until its child
-  // has ended.
-  GProcessLauncher& getRunningChild(int index) const;
+  int getChildCount() const;
+  // The launcher at the index of the whole list; the caller holds no lock
+  // while it uses the launcher, which stays in the list until it is
+  // collected.
+  GProcessLauncher& getChild(int index) const;
 };
 
 #endif

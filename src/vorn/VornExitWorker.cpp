@@ -90,8 +90,12 @@ void VornExitWorker::onWorkerThreadCommand(GWorkerThread&, GDialogPanel& monitor
 
 void VornExitWorker::runTheWorkerThread(GWorkerThread&)
 {
-  for (int i = childCount - 1; i >= 0 && !isStopRequested(); i--) {
-    GProcessLauncher& launcher = cmdEntry.getRunningChild(i);
+  // The whole list, from its end: it may hold finished launchers beside the
+  // running ones, and only these are stopped or let go.
+  for (int i = cmdEntry.getChildCount() - 1; i >= 0 && !isStopRequested(); i--) {
+    GProcessLauncher& launcher = cmdEntry.getChild(i);
+    if (!launcher.isRunning())
+      continue;
     {
       GSynchronizer lock(&currentProgramLock);
       currentProgram = launcher.getProgramName();

@@ -352,8 +352,10 @@ void VornFileItemContainer::sort(const VornFilePanelSortOptions& options)
     keys.push_back({item.getFileNamePtr(), static_cast<unsigned int>(item.getNameLength()),
                     static_cast<unsigned int>(item.getFileNameLength()), item.ordinal, item.timeWrite, item.size,
                     item.isDirectory(), item.isUpDir(), &item});
-  std::sort(keys.begin(), keys.end(),
-            [&options](const SortKey& a, const SortKey& b) { return CompareAll(a, b, options) < 0; });
+  // Names that differ only in case compare equal; a stable sort keeps them
+  // in reading order, so that a re-read shows them where they were.
+  std::stable_sort(keys.begin(), keys.end(),
+                   [&options](const SortKey& a, const SortKey& b) { return CompareAll(a, b, options) < 0; });
   // The records are large; they move once, into the order found.
   std::vector<VornFileItem> sorted;
   sorted.reserve(items.capacity());

@@ -1,6 +1,7 @@
 // The main window's once-a-second timer and the information cells of its
 // status bar.
 
+#include "quor/gui/GStatusbar.h"
 #include "quor/primitives/GInteger.h"
 #include "quor/primitives/GLong.h"
 #include "quor/primitives/GVArgs.h"
@@ -39,9 +40,14 @@ bool VornMainWindow::onTimer(const GString& timerID, GObject* userData)
 
 void VornMainWindow::setCellValue(const char* cell, const GString& text)
 {
-  if (getStatusbar() == nullptr || !isStatusbarVisible())
+  GStatusbar* bar = getStatusbar();
+  if (bar == nullptr || !isStatusbarVisible())
     return;
-  cellTexts.put(cell, new GString(text), true);
+  // The constructor made an entry for every cell; another name gets its own.
+  GString* value = new GString(text);
+  if (!cellTexts.update(cell, value, true) && !cellTexts.put(cell, value, true))
+    delete value;
+  bar->setCellValue(cell, text);
 }
 
 GString VornMainWindow::getCellText(const char* cell) const

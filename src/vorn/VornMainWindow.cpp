@@ -4,6 +4,7 @@
 #include "vorn/VornMainWindow.h"
 
 #include "quor/exceptions/GIllegalStateException.h"
+#include "quor/gui/GStatusbar.h"
 #include "quor/gui/event/GKeyMessage.h"
 #include "quor/gui/event/GUserMessage.h"
 #include "quor/resource/GAbstractCommand.h"
@@ -42,8 +43,12 @@ VornMainWindow::VornMainWindow(Vorn& vorn)
   setAutoLayoutClientWin(client);
   // The program writes and restores the position itself, under "Pos".
   setAutoStoreWindowPos(false);
-  for (const char* cell : CellNames)
+  GStatusbar* bar = getStatusbar();
+  for (const char* cell : CellNames) {
     cellTexts.put(cell, new GString(), true);
+    if (bar != nullptr)
+      (void)bar->addTextCell(cell, 0, GStatusbar::RIGHT);
+  }
   setPopupMenu("UserMenu", vorn.isUseFancyPopupMenus());
   startTimer("INFOUPDATE", 1000);
 }

@@ -196,6 +196,27 @@ TEST_F(VornFileItemContainerReadTest, ArchiveTopLevelGetsUpDirAndSlowSearchIsAnn
 
 namespace {
 
+TEST(VornFileItemContainerScriptedTest, NamesEqualButForCaseKeepTheirReadingOrder)
+{
+  ScriptedVfs vfs;
+  vfs.entries = {{"b", 0}, {"A", 0}, {"B", 0}, {"a", 0}, {"c", 0}};
+  VornFilePanelFilterOptions filter;
+  VornFileItemContainer items;
+  VornFileItemContainer::ReadContext c;
+  c.vfs = &vfs;
+  c.filter = &filter;
+  c.atRoot = true;
+  items.read(c, "X", 0);
+  VornFilePanelSortOptions byName;
+  for (int i = 0; i < VornFilePanelSortOptions::KEY_COUNT; i++)
+    byName.what[i] = VornFilePanelSortOptions::SORT_BY_NAME;
+  items.sort(byName);
+  std::vector<std::string> names;
+  for (int i = 0; i < items.getItemCount(); i++)
+    names.push_back(items.getItem(i).getFileName().cstring());
+  EXPECT_EQ((std::vector<std::string>{"A", "a", "b", "B", "c"}), names);
+}
+
 TEST(VornFileItemContainerScriptedTest, FoldsCaseAnnouncesSlowSearchAndKeepsItemsOfAFailedRead)
 {
   ScriptedVfs vfs;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "quor/gui/GMenu.h"
+#include "quor/gui/GStatusbar.h"
 #include "quor/primitives/GStringl.h"
 #include "vorn/VornCmdContainer.h"
 #include "vorn/VornFilePanel.h"
@@ -98,6 +99,7 @@ TEST_F(VornMainWindowTest, WithoutAShownStatusBarTheTickUpdatesOnlyTheSystemFigu
 {
   start();
   VornMainWindow& mw = vorn->getVornMainWindow();
+  mw.setStatusbarVisible(false);
   ASSERT_FALSE(mw.getStatusbar() != nullptr && mw.isStatusbarVisible());
   EXPECT_TRUE(mw.onTimer("INFOUPDATE", nullptr));
   EXPECT_GT(vorn->systemInfo.getNumberOfProcesses(), 0);
@@ -106,6 +108,31 @@ TEST_F(VornMainWindowTest, WithoutAShownStatusBarTheTickUpdatesOnlyTheSystemFigu
     EXPECT_EQ(GString(""), mw.getCellText(cell)) << cell;
   // Another timer is left to the library.
   EXPECT_FALSE(mw.onTimer("OTHER", nullptr));
+}
+
+TEST_F(VornMainWindowTest, ShownCellsCarryTheirTextsAndAnEmptyConsoleCountsOneLine)
+{
+  start();
+  VornMainWindow& mw = vorn->getVornMainWindow();
+  GStatusbar* bar = mw.getStatusbar();
+  if (bar == nullptr || !mw.isStatusbarVisible())
+    GTEST_SKIP() << "the frame shows no status bar yet";
+  EXPECT_TRUE(mw.onTimer("INFOUPDATE", nullptr));
+  struct Case {
+    const char* cell;
+    const char* text;
+  } cases[] = {{"ConLineCount", "of 1"}, {"ConLineCurrent", "Line 1"}, {"CountChildProcesses", "Programs: 0"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(GString(c.text), mw.getCellText(c.cell)) << c.cell;
+    GWindow* cell = bar->getCellWindow(c.cell);
+    ASSERT_NE(nullptr, cell) << c.cell;
+    EXPECT_EQ(GString(c.text), cell->getText()) << c.cell;
+  }
+  // Hidden, the bar keeps what it showed.
+  mw.setStatusbarVisible(false);
+  vorn->conMon->appendText("one\ntwo\n");
+  EXPECT_TRUE(mw.onTimer("INFOUPDATE", nullptr));
+  EXPECT_EQ(GString("of 1"), mw.getCellText("ConLineCount"));
 }
 
 TEST_F(VornMainWindowTest, HiddenCommandLineAfterTheSettingsMeansFullScreen)

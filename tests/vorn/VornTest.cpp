@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include "quor/gui/GStatusbar.h"
+#include "quor/primitives/GStringl.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/util/GSectionBag.h"
 #include "quor/vfs/GVfsLocal.h"
@@ -113,6 +115,15 @@ TEST_F(VornProgramTest, SavingTwiceLeavesTheFileAloneTheSecondTime)
   EXPECT_TRUE(vorn->writeProfile(false, false, nullptr));
   EXPECT_EQ(written, std::filesystem::last_write_time(iniPath));
   EXPECT_EQ(before, settingsText());
+  GStatusbar* bar = vorn->getVornMainWindow().getStatusbar();
+  ASSERT_NE(nullptr, bar);
+  GString path = vorn->getIniProperties().getPath();
+  EXPECT_EQ(GString(GStringl("%StrStatusbar_Status_IniNotDirty", GVArgs(path))), bar->getMainText());
+  // A change is written, and the bar says so.
+  vorn->options.confirm.Exit = !vorn->options.confirm.Exit;
+  EXPECT_TRUE(vorn->writeProfile(true, false, nullptr));
+  EXPECT_NE(before, settingsText());
+  EXPECT_EQ(GString(GStringl("%StrStatusbar_Status_IniSavedOk", GVArgs(path))), bar->getMainText());
 }
 
 TEST_F(VornProgramTest, ConsoleLinesAreNumberedFromOneOnceTheWindowIsUp)

@@ -108,6 +108,9 @@ bool GDialogFrame::onClose()
     return true;
   if (GPushButton* button = topLevelPanel->getEscapePushButton(false))
     button->doClick();
+  else
+    GTRACE_(GLog::TEST, GString("Dialog '%s' cannot be closed: no escape button, and the handler keeps GM_CLOSEWIN",
+                                GVArgs(getName())));
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include "quor/exceptions/GIllegalStateException.h"
 #include "quor/gui/GDialogPanel.h"
 #include "quor/gui/GFocusManager.h"
+#include "quor/gui/GStatusbar.h"
 #include "quor/gui/GToolbar.h"
 #include "quor/gui/GToolbarElement.h"
 #include "quor/primitives/GVArgs.h"
@@ -131,7 +132,13 @@ void GDialogFrame::execute(GWindow* owner, bool modal, GObject* initArg)
 
   if (!modal)
     return;
-  runModalLoop();
+  try {
+    runModalLoop();
+  } catch (...) {
+    executing = false;
+    setOwnerWindow(nullptr, false);
+    throw;
+  }
   executing = false;
   GWindow* ownerTop = getOwnerWindow();
   setOwnerWindow(nullptr, false);
@@ -194,6 +201,8 @@ void GDialogFrame::setDialogSize(double width, double height)
     h += getToolbar()->getPreferredHeight();
   if (isKeybarVisible())
     h += getKeybarHeight();
+  if (isStatusbarVisible())
+    h += getStatusbar()->getPreferredHeight();
   setWindowSize(w, h);
 }
 
@@ -215,12 +224,6 @@ void GDialogFrame::setDialogPosition(int x, int y)
   }
   setWindowPosOnScreen(x, y, true);
   layout();
-}
-
-GString GDialogFrame::getText() const
-{
-  const GWindow* title = getTitlebar();
-  return title != nullptr ? title->getText() : GFrameWindow::getText();
 }
 
 void GDialogFrame::setVisible(bool flag)

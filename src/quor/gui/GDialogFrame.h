@@ -69,8 +69,6 @@ public:
   void setDialogPosition(int x, int y);
 
   virtual void setVisible(bool flag = true) override;
-  // The title, which setText puts into the title bar.
-  virtual GString getText() const override;
   // The window of the dialog that last gained the focus.
   virtual GWindow* getFocusedWindow() const override { return focusWindow; }
   virtual bool onKeyDown(const GKeyMessage& key) override;

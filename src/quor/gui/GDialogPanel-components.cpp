@@ -215,8 +215,7 @@ GWindow* NewStaticIcon(GDialogPanel& panel, const GComponentParams& p, const GSt
   return new GStaticIcon(id, p.getConstraints(), &panel.getClientArea(), Param(p, "ICON"), 0, 0);
 }
 
-// Creates the component window as a child of the client area, named id; null
-// while the type's class is not part of the library.
+// Creates the component window as a child of the client area, named id.
 typedef GWindow* (*ComponentFactory)(GDialogPanel& panel, const GComponentParams& params, const GString& id);
 
 struct ComponentType {
@@ -259,7 +258,5 @@ GWindow* GDialogPanel::createComponent(const GString& type, const GComponentPara
   const ComponentType* t = FindType(type);
   if (t == nullptr)
     gthrow_(GAddComponentException(GString("Unknown Component Type: '%s'", GVArgs(type)).cstring()));
-  if (t->create == nullptr)
-    gthrow_(GAddComponentException(GString("Unsupported Component Type: '%s'", GVArgs(type)).cstring()));
   return t->create(*this, params, id);
 }

@@ -17,6 +17,7 @@
 #include "quor/gui/GCommandPalette.h"
 #include "quor/gui/GDialogFrame.h"
 #include "quor/gui/GGridLayout.h"
+#include "quor/gui/GStatusbar.h"
 #include "quor/primitives/GStringl.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/resource/GAccelResource.h"
@@ -178,6 +179,8 @@ void GDialogPanel::destroyParts()
   clientArea = nullptr;
   delete commandPalette;
   commandPalette = nullptr;
+  delete statusbar;
+  statusbar = nullptr;
   if (dialogFrame != nullptr && isTopLevelPanel())
     dialogFrame->setTopLevelPanel(nullptr);
 }
@@ -407,8 +410,17 @@ void GDialogPanel::setToolbar(GToolbarResource& toolbar, GResourceTable* table)
 
 void GDialogPanel::setStatbarText(const GString& text)
 {
-  // The status bar comes with its class; an empty text never creates one.
-  (void)text;
+  // An empty text never creates the bar.
+  if (text.isEmpty()) {
+    if (statusbar != nullptr)
+      statusbar->setText(text);
+    return;
+  }
+  if (statusbar == nullptr) {
+    statusbar = new GStatusbar("Statusbar", "South", *this);
+    layout();
+  }
+  statusbar->setText(text);
 }
 
 bool GDialogPanel::isAlive() const

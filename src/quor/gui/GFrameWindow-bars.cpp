@@ -4,6 +4,7 @@
 #include "quor/gui/GFrameWindow.h"
 #include "quor/gui/GKeyBar.h"
 #include "quor/gui/GMenu.h"
+#include "quor/gui/GStatusbar.h"
 // The tool bar's header leaves its element type to the includer.
 #include "quor/gui/GToolbarElement.h"
 #include "quor/gui/GToolbar.h"
@@ -22,7 +23,7 @@ GWindow* GFrameWindow::keybarWindow() const
 
 GWindow* GFrameWindow::statusbarWindow() const
 {
-  return nullptr;
+  return statusbar;
 }
 
 void GFrameWindow::destroyBars()
@@ -33,6 +34,8 @@ void GFrameWindow::destroyBars()
   toolbar = nullptr;
   delete keybar;
   keybar = nullptr;
+  delete statusbar;
+  statusbar = nullptr;
 }
 
 void GFrameWindow::setToolbar(const GString& toolbarID, const GString& name)
@@ -52,8 +55,11 @@ void GFrameWindow::setKeybarVisible(bool visible)
   ensureFocusOK();
 }
 
-void GFrameWindow::setStatusbarVisible(bool)
+void GFrameWindow::setStatusbarVisible(bool visible)
 {
+  if (statusbar == nullptr)
+    statusbar = new GStatusbar("StatusBar", GString::Empty, *this);
+  statusbar->setVisible(visible);
   layout();
   ensureFocusOK();
 }
@@ -74,7 +80,7 @@ bool GFrameWindow::isKeybarVisible() const
 
 bool GFrameWindow::isStatusbarVisible() const
 {
-  return false;
+  return statusbar != nullptr && statusbar->isVisible();
 }
 
 bool GFrameWindow::isToolbarVisible() const
@@ -126,10 +132,34 @@ void GFrameWindow::startMenubarMode(const GString& commandID)
   (void)WinSendMsg(menu, MM_SELECTITEM, MPFROM2SHORT(id, TRUE), 0);
 }
 
-void GFrameWindow::setStatusbarText(const GString&) {}
+void GFrameWindow::setStatusbarText(const GString& text)
+{
+  if (statusbar != nullptr)
+    statusbar->setText(text);
+}
 
-void GFrameWindow::setStatusbarHint(const GString&) {}
+void GFrameWindow::setStatusbarHint(const GString& text)
+{
+  if (statusbar != nullptr)
+    statusbar->setHintText(text);
+}
 
-void GFrameWindow::pushStatusbarText(const GString&) {}
+void GFrameWindow::pushStatusbarText(const GString& text)
+{
+  if (statusbar == nullptr)
+    return;
+  statusTextStack.push(new GString(statusbar->getMainText()));
+  setStatusbarText(text);
+}
 
-void GFrameWindow::popStatusbarText() {}
+void GFrameWindow::popStatusbarText()
+{
+  if (statusbar == nullptr)
+    return;
+  GString text;
+  if (GString* saved = statusTextStack.pop(false); saved != nullptr) {
+    text = *saved;
+    delete saved;
+  }
+  setStatusbarText(text);
+}

@@ -313,6 +313,10 @@ void GFrameWindow::setAutoLayoutClientWin(GWindow* win)
 
 MRESULT GFrameWindow::FrameWin::handleWindowMessage(GWindowMessage& msg)
 {
+  // The close box and the window manager's close reach the system frame,
+  // whose own procedure hands them to the client, this frame window.
+  if (msg.getID() == WM_CLOSE)
+    return callDefaultMsgProc(msg);
   if (msg.getID() != WM_ACTIVATE)
     return GWindow::handleWindowMessage(msg);
   const bool active = msg.getParam1LoUShort() != 0;

@@ -313,6 +313,67 @@ TEST_F(GDialogFrameTest, TheSystemsCloseAsksTheHandlerAndNeverQuitsTheProgram)
   EXPECT_FALSE(WinPeekMsg(hab, &q, NULLHANDLE, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
+TEST_F(GDialogFrameTest, AFrameItsOwnerAlreadyRunsCannotRunAgainInside)
+{
+  GWindow owner("Owner", "", nullptr);
+  GDialogFrame frame(&handler, resource("DlgTest"));
+  bool threw = false;
+  handler.onMessage = [&](GDialogMessage& m) {
+    if (m.getID() == GDialogMessageHandler::GM_QUERYPROFILE && !threw)
+      postToHandler(frame.getTopLevelPanel(), "again");
+    if (m.getID() == GDialogMessageHandler::GM_USER) {
+      threw = true;
+      EXPECT_THROW(frame.execute(&owner), GIllegalStateException);
+      m.getDialog().dismiss("end");
+    }
+    return true;
+  };
+  EXPECT_EQ(frame.execute(&owner), GString("end"));
+  EXPECT_TRUE(threw);
+  EXPECT_TRUE(owner.isEnabled());
+  EXPECT_EQ(owner.getFirstVisibleOwnedWindow(), nullptr);
+  EXPECT_FALSE(frame.isExecuting());
+}
+
+TEST_F(GDialogFrameTest, APlaceWrittenAtTheEndIsTheNextRunsPlace)
+{
+  GPoint placed;
+  GDimension sized;
+  auto run = [&](bool move) {
+    GDialogFrame frame(&handler, resource("DlgTest"));
+    handler.onMessage = [&](GDialogMessage& m) {
+      switch (m.getID()) {
+      case GDialogMessageHandler::GM_QUERYPROFILE:
+        // After the frame placed itself: the settings have the last word.
+        frame.restoreWindowPos("DlgTest", "Pos", true);
+        postToHandler(frame.getTopLevelPanel(), "go");
+        return true;
+      case GDialogMessageHandler::GM_USER:
+        if (move)
+          frame.setWindowPosOnScreen(50, 60, true);
+        placed = frame.getWindowPosOnScreen();
+        sized = frame.getWindowSize();
+        m.getDialog().dismiss("done");
+        return true;
+      case GDialogMessageHandler::GM_WRITEPROFILE:
+        frame.storeWindowPos("DlgTest", "Pos");
+        return true;
+      default:
+        return false;
+      }
+    };
+    EXPECT_EQ(frame.execute(nullptr), GString("done"));
+  };
+  run(true);
+  const GDimension firstSize = sized;
+  placed = GPoint(0, 0);
+  run(false);
+  EXPECT_EQ(placed.x, 50);
+  EXPECT_EQ(placed.y, 60);
+  EXPECT_EQ(sized.width, firstSize.width);
+  EXPECT_EQ(sized.height, firstSize.height);
+}
+
 TEST_F(GDialogFrameTest, AQuitEndsTheLoopWithAnEmptyArgumentAndIsPostedAgain)
 {
   GDialogFrame frame(&handler, resource("DlgTest"));

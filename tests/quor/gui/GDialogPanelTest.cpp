@@ -15,6 +15,7 @@
 #include "quor/gui/GProgressBar.h"
 #include "quor/gui/GPushButton.h"
 #include "quor/gui/GSpinner.h"
+#include "quor/gui/GStatusbar.h"
 #include "quor/gui/GTabbedPanel.h"
 #include "quor/gui/GTextEntry.h"
 #include "quor/gui/event/GKeyMessage.h"
@@ -183,6 +184,26 @@ TEST_F(GDialogPanelTest, TheWallSettingIsReadOnlyWhenWhole)
     EXPECT_EQ(wall.active, c.active) << c.value;
     EXPECT_EQ(wall.mode, c.mode) << c.value;
   }
+}
+
+TEST_F(GDialogPanelTest, TheFirstStatusTextCreatesTheBarAtTheBottom)
+{
+  GDialogFrame frame(&handler, resource("DlgTest"));
+  GDialogPanel& panel = frame.getTopLevelPanel();
+  const int areaHeight = panel.getClientArea().getWindowSize().height;
+  panel.setStatbarText("");
+  EXPECT_EQ(panel.getStatusbar(), nullptr);
+  panel.setStatbarText("Ready");
+  GStatusbar* bar = panel.getStatusbar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->getMainText(), GString("Ready"));
+  EXPECT_EQ(bar->getName(), GString("Statusbar"));
+  // The bar takes the bottom edge from the client area.
+  EXPECT_EQ(bar->getWindowPos().y, 0);
+  EXPECT_EQ(panel.getClientArea().getWindowSize().height, areaHeight - bar->getWindowSize().height);
+  panel.setStatbarText("");
+  EXPECT_EQ(panel.getStatusbar(), bar);
+  EXPECT_EQ(bar->getMainText(), GString(""));
 }
 
 // ---- Components by ID ------------------------------------------------------------

@@ -6,8 +6,10 @@
 
 #include "quor/gui/FrameFixture.h"
 #include "quor/gui/GKeyBar.h"
+#include "quor/gui/GStatusbar.h"
 #include "quor/gui/GToolbarElement.h"
 #include "quor/gui/GToolbar.h"
+#include "quor/util/GSectionBag.h"
 
 namespace {
 
@@ -137,6 +139,88 @@ TEST_F(GFrameWindowBarsTest, TheKeyBarTakesTheBottomAndAHiddenOneGivesItsRoomBac
   EXPECT_EQ(0, frame->getKeybarHeight());
   EXPECT_EQ(0, bar->getWindowSize().height);
   EXPECT_EQ(GRectangle(0, 0, size.width, size.height - th), frame->getClientRect());
+}
+
+TEST_F(GFrameWindowBarsTest, ToolBarClientKeyBarAndStatusBarStackFromTopToBottom)
+{
+  GWindow client("Client", "", frame.get());
+  frame->setAutoLayoutClientWin(&client);
+  frame->setToolbar("Tools", "ToolBar");
+  frame->setToolbarVisible(true);
+  frame->setKeybarVisible(true);
+  EXPECT_FALSE(frame->isStatusbarVisible());
+  frame->setStatusbarVisible(true);
+  ASSERT_NE(nullptr, frame->getStatusbar());
+  EXPECT_EQ(GString("StatusBar"), frame->getStatusbar()->getName());
+  EXPECT_TRUE(frame->isStatusbarVisible());
+  frame->setInsets(GInsets(2, 3, 4, 5));
+  frame->layout();
+  const GDimension size = frame->getWindowSize();
+  const int w = size.width - 3 - 5;
+  const int th = frame->getToolbar()->getPreferredHeight();
+  const int sh = frame->getStatusbar()->getPreferredHeight();
+  const int kh = frame->getKeybarHeight();
+  ASSERT_GT(sh, 0);
+  struct Placed {
+    const char* name;
+    GWindow* window;
+    GRectangle bounds;
+  };
+  const Placed placed[] = {
+      {"tool bar", frame->getToolbar(), GRectangle(3, size.height - 2 - th, w, th)},
+      {"status bar", frame->getStatusbar(), GRectangle(3, 4, w, sh)},
+      {"key bar", frame->getKeybar(), GRectangle(3, 4 + sh, w, kh)},
+      {"client", &client, GRectangle(3, 4 + sh + kh, w, size.height - 2 - 4 - th - sh - kh)},
+  };
+  for (const Placed& p : placed) {
+    const GPoint at = p.window->getWindowPos();
+    const GDimension d = p.window->getWindowSize();
+    EXPECT_EQ(p.bounds, GRectangle(at.x, at.y, d.width, d.height)) << p.name;
+  }
+  EXPECT_EQ(placed[3].bounds, frame->getClientRect());
+
+  // A hidden key bar gives the client the room down to the status bar.
+  frame->setKeybarVisible(false);
+  EXPECT_EQ(GRectangle(3, 4 + sh, w, size.height - 2 - 4 - th - sh), frame->getClientRect());
+  frame->setStatusbarVisible(false);
+  EXPECT_FALSE(frame->isStatusbarVisible());
+  EXPECT_EQ(GRectangle(3, 4, w, size.height - 2 - 4 - th), frame->getClientRect());
+}
+
+TEST_F(GFrameWindowBarsTest, SavedStatusTextsComeBackInReverseOrder)
+{
+  // Without a status bar nothing is saved.
+  frame->pushStatusbarText("lost");
+  frame->setStatusbarVisible(true);
+  frame->setStatusbarText("main");
+  frame->pushStatusbarText("copying");
+  frame->pushStatusbarText("reading");
+  EXPECT_EQ(GString("reading"), frame->getStatusbar()->getMainText());
+  frame->popStatusbarText();
+  EXPECT_EQ(GString("copying"), frame->getStatusbar()->getMainText());
+  frame->popStatusbarText();
+  EXPECT_EQ(GString("main"), frame->getStatusbar()->getMainText());
+  // An empty stack clears the text.
+  frame->popStatusbarText();
+  EXPECT_EQ(GString(""), frame->getStatusbar()->getMainText());
+  frame->setStatusbarHint("a hint");
+  EXPECT_EQ(GString("a hint"), frame->getStatusbar()->getHintText());
+}
+
+TEST_F(GFrameWindowBarsTest, TheProfileKeepsTheBarsVisibility)
+{
+  frame->setToolbar("Tools", "ToolBar");
+  frame->setToolbarVisible(true);
+  frame->setStatusbarVisible(true);
+  frame->setAutoStoreWindowPos(false);
+  GSectionBag& ini = GProgram::GetProgram().getIniProperties();
+  ini.putString("Main.StatusBar", "Visible", "0");
+  ini.putString("Main.ToolBar", "Visible", "0");
+  frame->queryProfile("Main");
+  EXPECT_FALSE(frame->isStatusbarVisible());
+  EXPECT_FALSE(frame->isToolbarVisible());
+  // The layout took the tool bar's flag into account.
+  EXPECT_EQ(0, frame->getToolbar()->getWindowSize().height);
 }
 
 }  // namespace

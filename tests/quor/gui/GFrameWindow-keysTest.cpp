@@ -3,6 +3,9 @@
 #include "os2/lxtest.h"
 #include "quor/gui/FrameFixture.h"
 #include "quor/gui/GKeyBar.h"
+#include "quor/gui/GStatusbar.h"
+#include "quor/resource/GAccelItem.h"
+#include "quor/resource/GTextResource.h"
 #include "quor/resource/GAccelResource.h"
 #include "quor/sys/GSystem.h"
 
@@ -112,6 +115,44 @@ TEST_F(GFrameWindowKeysTest, TheKeyBarFollowsTheFocusedWindow)
   child.grabFocus(true);
   pump();
   EXPECT_EQ(&child, frame->getKeybar()->getBoundWindow());
+}
+
+TEST_F(GFrameWindowKeysTest, AMenuHintIsTheKeyTextAndTheCommandsHint)
+{
+  GRcTokenizer tokenizer{GString("Keys = acceltable(cmdCopy(key=VK_F5 control) cmdCut(key=VK_F6 control))\n"
+                                 "cmdCopy = text(\"Copy\" hint=\"Copies the file\")\n"
+                                 "cmdOpen = text(\"Open\" hint=\"Opens the file\")\n"),
+                         false};
+  aptr<GResourceTable> table = GRcCompiler::ParseResources(tokenizer);
+  GKeyBag<GTextResource>& texts = GProgram::GetProgram().getResourceTable().getTextResources();
+  for (const char* id : {"cmdCopy", "cmdOpen"})
+    (void)texts.put(id, table->getTextResource(id), false);
+  frame->setAccelTable(table->getAccelResource("Keys"));
+  frame->setStatusbarVisible(true);
+  // An empty hint clears at once, not after the bar's delay.
+  frame->getStatusbar()->setClearHintImmediately(true);
+  const GString ctrlF5 = frame->getAccelItemByCommandID("cmdCopy")->getKeyText();
+  const GString ctrlF6 = frame->getAccelItemByCommandID("cmdCut")->getKeyText();
+  EXPECT_EQ(GString("Ctrl+F5"), ctrlF5);
+  struct Case {
+    const char* commandID;
+    GString hint;
+  };
+  const Case cases[] = {
+      {"cmdCopy", ctrlF5 + ": Copies the file"},
+      {"cmdCut", ctrlF6 + ": %cmdCut"},
+      {"cmdOpen", "Opens the file"},
+      {"cmdNeither", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    frame->setStatusbarHint("stale");
+    frame->updateHintString(c.commandID);
+    EXPECT_EQ(c.hint, frame->getStatusbar()->getHintText()) << c.commandID;
+  }
+  frame->setAccelTable(static_cast<GAccelResource*>(nullptr));
+  for (const char* id : {"cmdCopy", "cmdOpen"})
+    (void)texts.remove(id);
 }
 
 }  // namespace

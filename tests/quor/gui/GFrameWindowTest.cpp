@@ -30,6 +30,11 @@ protected:
     calls.push_back("deactivate");
     return GFrameWindow::onDeactivate();
   }
+  virtual bool onClose() override
+  {
+    calls.push_back("close");
+    return true;
+  }
 };
 
 class GFrameWindowTest : public guitest::GuiTest
@@ -216,6 +221,18 @@ TEST_F(GFrameWindowTest, TheSystemFramesActivationRunsTheFramesHandlers)
     EXPECT_EQ((std::vector<std::string>{"activate", "deactivate", "activate"}), a.calls) << isDialog;
     EXPECT_TRUE(a.isActive()) << isDialog;
     EXPECT_FALSE(b.isActive()) << isDialog;
+  }
+}
+
+// The window manager's close arrives at the system frame.
+TEST_F(GFrameWindowTest, AClosedSystemFrameAsksTheFrameWindowOnce)
+{
+  for (bool isDialog : {false, true}) {
+    RecordingFrame frame("F", isDialog);
+    frame.setVisible(true);
+    (void)WinSendMsg(frame.getFrameHandle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ((std::vector<std::string>{"close"}), frame.calls) << isDialog;
+    EXPECT_TRUE(WinIsWindow(0, frame.getFrameHandle())) << isDialog;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "quor/exceptions/GArrayIndexOutOfBoundsException.h"
 #include "quor/exceptions/GIllegalArgumentException.h"
+#include "os2/lxtest.h"
 #include "quor/exceptions/GAddComponentException.h"
 #include "quor/exceptions/GNoSuchResourceException.h"
 #include "quor/gui/ControlFixture.h"
@@ -138,6 +139,37 @@ TEST_F(GTabbedPanelTest, RemovingTheActivePageKeepsTheIndex)
   EXPECT_EQ(2, p.panel.getTabCount());
   EXPECT_EQ(-1, p.panel.getTabIndex("two"));
   EXPECT_EQ(2, LONG(LONGFROMMR(p.panel.getPeer().sendMessage(BKM_QUERYPAGECOUNT, 0, 0))));
+}
+
+TEST_F(GTabbedPanelTest, CtrlPageKeysTurnThePagesRound)
+{
+  Pages p(*top);
+  GWindow* one = p.add("one");
+  p.add("two");
+  p.add("three");
+  p.panel.setWindowBounds(0, 0, 300, 200);
+  p.panel.layout();
+  p.panel.activateTab(0);
+  one->setFocusable(true);
+  one->grabFocus(true);
+  pump();
+  struct {
+    ULONG key;
+    int active;
+  } steps[] = {{VK_PAGEUP, 2}, {VK_PAGEDOWN, 0}, {VK_PAGEDOWN, 1}, {VK_PAGEUP, 0}};
+  for (const auto& s : steps) {
+    LXINPUT in{};
+    in.kind = LXIN_KEY;
+    in.hwndTop = top->getHWND();
+    in.keyFlags = KC_CTRL;
+    in.virtualKey = s.key;
+    ASSERT_TRUE(LxInjectInput(&in));
+    pump();
+    EXPECT_EQ(s.active, p.panel.getActiveTabIndex()) << s.key;
+    // The key reaches the panel from a page's window; give the focus back.
+    one->grabFocus(true);
+    pump();
+  }
 }
 
 TEST_F(GTabbedPanelTest, TabsAtTheTopOrTheBottom)
