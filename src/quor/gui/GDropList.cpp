@@ -201,15 +201,15 @@ void GDropList::setOily(bool flag)
 
 void GDropList::changeValue(const GString& value, bool notify)
 {
-  enterCtrlChangedFilter();
-  try {
-    setSelectedIndex(GInteger::ParseInt(value, 0));
-  } catch (GNumberFormatException&) {
-    // A value that is no number leaves the selection as it is.
-  }
-  exitCtrlChangedFilter();
-  if (notify)
-    fireValueChangeListeners();
+  changeValueFiltered(
+      [&] {
+        try {
+          setSelectedIndex(GInteger::ParseInt(value, 0));
+        } catch (GNumberFormatException&) {
+          // A value that is no number leaves the selection as it is.
+        }
+      },
+      notify);
 }
 
 GString GDropList::queryValue() const

@@ -96,11 +96,7 @@ void GListBox::changeValue(const GString& value, bool notify)
   } catch (GNumberFormatException&) {
     index = -1;
   }
-  enterCtrlChangedFilter();
-  setSelectedIndex(index);
-  exitCtrlChangedFilter();
-  if (notify)
-    fireValueChangeListeners();
+  changeValueFiltered([&] { setSelectedIndex(index); }, notify);
 }
 
 GString GListBox::queryValue() const
