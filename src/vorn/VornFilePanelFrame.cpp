@@ -28,7 +28,7 @@ constexpr int PointerSizeNS = 7;
 VornFilePanelParent::VornFilePanelParent(VornFilePanelFrame& frame, const GString& constraints)
     : GWindow("Panel", constraints, &frame, &frame, GWindowClass::GENERIC, WS_VISIBLE,
               OPT_NATIVE_Y | OPT_PROFILE_1 | OPT_PROFILE_2),
-      panel(*this, GBorderLayout::CENTER, VornOptions::FindOptions())
+      columnsBar(*this, GBorderLayout::NORTH), panel(*this, GBorderLayout::CENTER, VornOptions::FindOptions())
 {
   setInsets(GInsets(1, 1, 1, 1));
   setBorder(new GEmptyBorder(GColor(127, 127, 127).getBrighter(64, false)), true);

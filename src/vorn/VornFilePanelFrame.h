@@ -4,6 +4,7 @@
 #include "quor/gui/GMenuCommandBag.h"
 #include "quor/gui/GWindow.h"
 #include "vorn/VornFilePanel.h"
+#include "vorn/VornFilePanelColumnsBar.h"
 #include "vorn/VornFilePanelHeader.h"
 #include "vorn/VornFilePanelInfoBar.h"
 
@@ -16,6 +17,8 @@ class VornFilePanelFrame;
 class VornFilePanelParent : public GWindow
 {
 public:
+  // Built before the panel; it reaches the panel only once asked.
+  VornFilePanelColumnsBar columnsBar;
   VornFilePanel panel;
 
   VornFilePanelParent(VornFilePanelFrame& frame, const GString& constraints);
