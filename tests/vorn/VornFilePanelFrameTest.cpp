@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "quor/exceptions/GArrayIndexOutOfBoundsException.h"
+#include "quor/util/GSectionBag.h"
 #include "quor/vfs/GFile.h"
 #include "vorn/VornMainWindow.h"
 #include "vorn/VornPanelsParent.h"
@@ -281,6 +283,130 @@ TEST_F(VornFilePanelFrameTest, ColumnSortCommandsSortThePanelUnderThemNotTheCurr
   EXPECT_EQ(&leftFrame().getPanel(), vorn->curPanel);
   GAbstractCommand other("cmdCopy", GString::Empty);
   EXPECT_FALSE(rightFrame().panelParent.executeCommandFromMap(&other));
+}
+
+}  // namespace
+
+namespace {
+
+class VornFilePanelColumnsBarTest : public VornFilePanelFrameTest
+{
+protected:
+  VornFilePanelColumnsBar& bar() { return leftFrame().panelParent.columnsBar; }
+  GSectionBag& ini() { return vorn->getIniProperties(); }
+  static constexpr const char* Section = "Test.ColumnsBar";
+
+  void SetUp() override
+  {
+    VornFilePanelFrameTest::SetUp();
+    VornFilePanel& panel = leftFrame().getPanel();
+    panel.viewOptions.mode = View::VIEWMODE_FULL;
+    panel.viewOptions.showColumnsbar = true;
+    panel.viewOptions.showIcons = true;
+  }
+};
+
+TEST_F(VornFilePanelColumnsBarTest, SettingsThatHideEveryColumnButTheIconGiveAllAtDefaultWidths)
+{
+  for (int i = 0; i < bar().getColumnsCount(); i++) {
+    GString section = GString(Section) + "." + bar().getColumnButton(i).getCommandID();
+    ini().putBool(section, "visible", i == 0);
+    ini().putInt(section, "width", 77);
+  }
+  bar().queryProfile(Section);
+  for (int i = 0; i < bar().getColumnsCount(); i++) {
+    VornFilePanelColumnsBar::Button& b = bar().getColumnButton(i);
+    EXPECT_TRUE(b.isVisible()) << i;
+    EXPECT_EQ(0, b.customizedWidth) << i;
+    EXPECT_EQ(b.calcDefaultWidth(), b.getPreferredWidth()) << i;
+  }
+}
+
+TEST_F(VornFilePanelColumnsBarTest, StoredWidthsAreTakenAsTheyAreButTheIconColumnsNever)
+{
+  for (int i = 0; i < bar().getColumnsCount(); i++)
+    ini().putInt(GString(Section) + "." + bar().getColumnButton(i).getCommandID(), "width", 3);
+  bar().queryProfile(Section);
+  EXPECT_EQ(0, bar().iconButton.customizedWidth);
+  // A stored width below the minimum is the user's own; only widths set
+  // later are raised.
+  EXPECT_EQ(3, bar().nameButton.customizedWidth);
+  EXPECT_EQ(3, bar().nameButton.getPreferredWidth());
+  // The icon column's width is written all the same.
+  bar().iconButton.customizedWidth = 55;
+  bar().iconButton.writeProfile("Out.cmdSortByType", true);
+  EXPECT_EQ(55, ini().getInt("Out.cmdSortByType", "width", -1));
+}
+
+TEST_F(VornFilePanelColumnsBarTest, CustomizedWidthsNeverFallBelowTheMinimum)
+{
+  VornFilePanelColumnsBar::Button& name = bar().nameButton;
+  const int minimum = name.getMinimumWidth();
+  ASSERT_GT(minimum, 12);
+  struct Case {
+    int set;
+    int customized;
+  } cases[] = {{1, minimum}, {minimum - 1, minimum}, {minimum + 40, minimum + 40}, {0, 0}};
+  for (const Case& c : cases) {
+    name.setCustomizedWidth(c.set, false);
+    EXPECT_EQ(c.customized, name.customizedWidth) << c.set;
+  }
+  GAbstractCommand minAll("cmdColumnsbarButtonMinWidthAll", GString::Empty);
+  EXPECT_TRUE(bar().executeCommandFromMap(&minAll));
+  EXPECT_EQ(0, bar().iconButton.customizedWidth);
+  EXPECT_EQ(bar().sizeButton.getMinimumWidth(), bar().sizeButton.getPreferredWidth());
+  EXPECT_THROW(bar().getColumnButton(6), GArrayIndexOutOfBoundsException);
+}
+
+TEST_F(VornFilePanelColumnsBarTest, HeightEdgesAndHidingFollowTheView)
+{
+  VornFilePanel& panel = leftFrame().getPanel();
+  EXPECT_GT(bar().getPreferredHeight(), 5);
+  panel.viewOptions.mode = View::VIEWMODE_BRIEF;
+  EXPECT_EQ(0, bar().getPreferredHeight());
+  panel.viewOptions.mode = View::VIEWMODE_FULL;
+  panel.viewOptions.showColumnsbar = false;
+  EXPECT_EQ(0, bar().getPreferredHeight());
+  panel.viewOptions.showColumnsbar = true;
+
+  // Hiding the icon column turns the icons off; the head stays.
+  GAbstractCommand hide("cmdColumnsbarButtonHide", GString::Empty);
+  EXPECT_TRUE(bar().iconButton.executeCommandFromMap(&hide));
+  EXPECT_FALSE(panel.viewOptions.showIcons);
+  EXPECT_TRUE(bar().iconButton.isVisible());
+  EXPECT_EQ(0, bar().iconButton.getPreferredWidth());
+  // With the icon column at no width, the name head is the first visible:
+  // its left edge is an ordinary press. The extension head's is an edge.
+  bar().iconButton.setVisible(false);
+  ASSERT_TRUE(WinSetWindowPos(bar().extButton.getHWND(), NULLHANDLE, 0, 0, 60, 16, SWP_SIZE | SWP_SHOW));
+  EXPECT_FALSE(bar().nameButton.isAtLeft(2, 5));
+  EXPECT_TRUE(bar().extButton.isAtLeft(2, 5));
+  EXPECT_TRUE(bar().extButton.isAtRight(57, 5));
+  EXPECT_FALSE(bar().extButton.isAtRight(30, 5));
+  // The extension hidden, the name column makes room for the extensions.
+  panel.maxNameWidth = 200;
+  panel.maxExtWidth = 30;
+  const int before = bar().nameButton.calcDefaultWidth();
+  EXPECT_TRUE(bar().extButton.executeCommandFromMap(&hide));
+  EXPECT_FALSE(bar().extButton.isVisible());
+  EXPECT_EQ(0, bar().extButton.getPreferredWidth());
+  EXPECT_EQ(before + 30, bar().nameButton.calcDefaultWidth());
+}
+
+TEST_F(VornFilePanelColumnsBarTest, TheSortArrowSitsOnTheFirstKeyAfterType)
+{
+  if (bar().sortDummyIcon == nullptr || bar().sortDescendingIcon == nullptr)
+    GTEST_SKIP() << "the resource script has no sort icons";
+  VornFilePanel& panel = leftFrame().getPanel();
+  panel.sortOptions.what[0] = Sort::SORT_BY_TYPE;
+  panel.sortOptions.what[1] = Sort::SORT_BY_NAME;
+  panel.sortOptions.how[1] = Sort::SORT_DESCENDING;
+  EXPECT_EQ(bar().sortDescendingIcon, bar().nameButton.getIcon());
+  EXPECT_EQ(bar().sortDummyIcon, bar().sizeButton.getIcon());
+  EXPECT_EQ(nullptr, bar().iconButton.getIcon());
+  panel.sortOptions.what[0] = Sort::SORT_UNSORTED;
+  for (int i = 1; i < bar().getColumnsCount(); i++)
+    EXPECT_EQ(bar().sortDummyIcon, bar().getColumnButton(i).getIcon()) << i;
 }
 
 }  // namespace
