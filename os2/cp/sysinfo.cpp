@@ -125,3 +125,18 @@ APIRET DosQuerySysInfo(ULONG iStart, ULONG iLast, PVOID buf, ULONG cb)
   }
   return NO_ERROR;
 }
+
+APIRET LxQuerySwap(ULONGLONG* total, ULONGLONG* free)
+{
+  if (total == nullptr || free == nullptr)
+    return ERROR_INVALID_PARAMETER;
+  *total = 0;
+  *free = 0;
+  struct sysinfo info;
+  if (sysinfo(&info) != 0)
+    return ERROR_INVALID_PARAMETER;
+  const ULONGLONG unit = info.mem_unit != 0 ? info.mem_unit : 1;
+  *total = static_cast<ULONGLONG>(info.totalswap) * unit;
+  *free = static_cast<ULONGLONG>(info.freeswap) * unit;
+  return NO_ERROR;
+}

@@ -10,6 +10,7 @@
 #include "quor/sys/GSystem.h"
 #include "quor/util/GLog.h"
 #include "vorn/Vorn.h"
+#include "vorn/VornFilePanelFrame.h"
 #include "vorn/VornFileReaderJob.h"
 #include "vorn/VornSelect.h"
 
@@ -18,6 +19,13 @@ namespace {
 Vorn* FindVorn()
 {
   return dynamic_cast<Vorn*>(GProgram::FindProgram());
+}
+
+// The frame around the panel's parent, when the panel lives in one.
+VornFilePanelFrame* FindFrame(GWindow& panel)
+{
+  GWindow* parent = panel.getParentWindow();
+  return parent != nullptr ? dynamic_cast<VornFilePanelFrame*>(parent->getParentWindow()) : nullptr;
 }
 
 }  // namespace
@@ -184,11 +192,21 @@ void VornFilePanel::currentDirectoryChanged()
   GWindow* main = GProgram::GetProgram().getMainWindow();
   if (main != nullptr)
     main->setText(GString("%s - %s", GVArgs("Tarvo").add(getCurrentSysDirectory(false))));
+  if (VornFilePanelFrame* frame = FindFrame(*this)) {
+    VornFilePanelHeader& header = frame->header;
+    const bool atRoot = vfsStack.isRootVfsOnly() && getCurrentSysDirectory(false).length() <= 3;
+    header.upDirButton->setEnabled(!atRoot);
+    header.rootButton->setEnabled(!atRoot);
+    header.driveButton->invalidateAll(false);
+    header.invalidateContent();
+  }
 }
 
 void VornFilePanel::itemsChanged()
 {
   invalidateAll(true);
+  if (VornFilePanelFrame* frame = FindFrame(*this))
+    frame->infoBar.updateInfo();
 }
 
 bool VornFilePanel::startProgram(const GString& path)

@@ -17,29 +17,11 @@ constexpr int MaxShare = 1000;
 
 }  // namespace
 
-VornPanelsParent::PanelPlace::PanelPlace(VornPanelsParent& parent, const GString& name, const GString& constraints,
-                                         bool left)
-    : GWindow(name, constraints, &parent, &parent, GWindowClass::GENERIC, WS_VISIBLE, OPT_NATIVE_Y), left(left),
-      panel(*this, GBorderLayout::CENTER, VornOptions::FindOptions())
-{
-  setLayoutManager(new GBorderLayout(), true);
-}
-
-VornPanelsParent::PanelPlace::~PanelPlace() {}
-
-int VornPanelsParent::PanelPlace::getPreferredWidth() const
-{
-  GWindow* parent = getParentWindow();
-  int width = parent != nullptr ? parent->getWindowSize().width : 0;
-  int leftWidth = VornOptions::GetOptions().Panel1RelWidth * width / 1000;
-  return left ? leftWidth : width - leftWidth;
-}
-
 VornPanelsParent::VornPanelsParent(GWindow& client, const GString& constraints)
     : GWindow("FilePanels", constraints, &client, &client, GWindowClass::GENERIC, WS_VISIBLE,
               OPT_NATIVE_Y | OPT_PROFILE_1 | OPT_PROFILE_2),
-      frame1Name("Frame1"), frame2Name("Frame2"), frame1(*this, frame1Name, GBorderLayout::WEST, true),
-      frame2(*this, frame2Name, GBorderLayout::EAST, false)
+      frame1Name("Frame1"), frame2Name("Frame2"), frame1(frame1Name, GBorderLayout::WEST, *this),
+      frame2(frame2Name, GBorderLayout::EAST, *this)
 {
   setLayoutManager(new GBorderLayout(), true);
 }

@@ -2,35 +2,19 @@
 #define VORNPANELSPARENT_H
 
 #include "quor/gui/GWindow.h"
-#include "vorn/VornFilePanel.h"
+#include "vorn/VornFilePanelFrame.h"
 
 // The two panels side by side above the console area: the left frame takes
 // Panel1RelWidth per mille of the width, the right one the rest. Under its
 // own section it keeps the layout options and which panel is current.
 class VornPanelsParent : public GWindow
 {
-public:
-  // The frame of one panel, "Frame1" the left and "Frame2" the right,
-  // holding the panel; the header, columns and info bars come with the
-  // panels' chrome.
-  class PanelPlace : public GWindow
-  {
-  private:
-    bool left;
-    VornFilePanel panel;
-
-  public:
-    PanelPlace(VornPanelsParent& parent, const GString& name, const GString& constraints, bool left);
-    virtual ~PanelPlace() override;
-    VornFilePanel& getPanel() { return panel; }
-    virtual int getPreferredWidth() const override;
-  };
-
 private:
   GString frame1Name;
   GString frame2Name;
-  PanelPlace frame1;
-  PanelPlace frame2;
+  // "Frame1" the left and "Frame2" the right, each with its panel.
+  VornFilePanelFrame frame1;
+  VornFilePanelFrame frame2;
   // 1 while the left panel is current, 2 while the right one is.
   int curPanel = 1;
 
@@ -38,8 +22,10 @@ public:
   VornPanelsParent(GWindow& client, const GString& constraints);
   virtual ~VornPanelsParent() override;
 
-  GWindow& getLeftFrame() { return frame1; }
-  GWindow& getRightFrame() { return frame2; }
+  VornFilePanelFrame& getLeftFrame() { return frame1; }
+  VornFilePanelFrame& getRightFrame() { return frame2; }
+  const VornFilePanelFrame& getLeftFrame() const { return frame1; }
+  const VornFilePanelFrame& getRightFrame() const { return frame2; }
   VornFilePanel& getLeftPanel() { return frame1.getPanel(); }
   VornFilePanel& getRightPanel() { return frame2.getPanel(); }
   bool isLeftPanelCurrent() const { return curPanel == 1; }

@@ -34,6 +34,10 @@
 
 // Fills buf with the values of indexes iStart to iLast, one ULONG each.
 APIRET DosQuerySysInfo(ULONG iStart, ULONG iLast, PVOID buf, ULONG cb);
+// The system's swap space in bytes, all of it and the free part, as the
+// kernel counts it over every swap area. Linux has no swap file with a
+// minimum-free reserve; both are 0 without swap.
+APIRET LxQuerySwap(ULONGLONG* total, ULONGLONG* free);
 
 // The text of a system message, with %1 to %9 replaced by the entries of
 // table. The text is not zero-terminated; *pcbMsg receives its length. There

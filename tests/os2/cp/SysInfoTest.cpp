@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include <chrono>
 #include <thread>
 
@@ -48,6 +51,26 @@ TEST(DosQuerySysInfo, RefusesBadRangesAndShortBuffers)
   EXPECT_EQ(ERROR_INVALID_PARAMETER, DosQuerySysInfo(12, 11, values, sizeof(values)));
   EXPECT_EQ(ERROR_INVALID_PARAMETER, DosQuerySysInfo(QSV_MAX + 1, QSV_MAX + 1, values, sizeof(values)));
   EXPECT_EQ(ERROR_INVALID_PARAMETER, DosQuerySysInfo(1, 1, nullptr, sizeof(values)));
+}
+
+TEST(LxQuerySwap, AgreesWithTheKernelsMemoryFigures)
+{
+  ULONGLONG total = 1, free = 1;
+  EXPECT_EQ(ERROR_INVALID_PARAMETER, LxQuerySwap(nullptr, &free));
+  ASSERT_EQ(NO_ERROR, LxQuerySwap(&total, &free));
+  EXPECT_LE(free, total);
+  // /proc/meminfo counts the same areas in KiB; the free part moves.
+  std::ifstream in("/proc/meminfo");
+  std::string key;
+  unsigned long long kb = 0;
+  std::string unit;
+  unsigned long long meminfoTotal = ~0ULL;
+  while (in >> key >> kb >> unit) {
+    if (key == "SwapTotal:")
+      meminfoTotal = kb * 1024ULL;
+  }
+  ASSERT_NE(~0ULL, meminfoTotal);
+  EXPECT_EQ(meminfoTotal, total);
 }
 
 }  // namespace

@@ -1,0 +1,155 @@
+// The info view: its formats, the refresh rules by update group, and its
+// figures against the kernel's own.
+
+#include "vorn/VornInfoPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "quor/primitives/GLong.h"
+#include "quor/vfs/GFile.h"
+#include "vorn/VornFixture.h"
+#include "vorn/VornMainWindow.h"
+#include "vorn/VornPanelsParent.h"
+#include "vorn/VornSubClient.h"
+
+namespace {
+
+using View = VornFilePanelViewOptions;
+
+TEST(VornInfoPanelFormats, SizesUptimesSerialsAndSwap)
+{
+  // Sizes from one megabyte on carry their exact count.
+  EXPECT_TRUE(VornInfoPanel::FormatFileSize(1048576).endsWith(" (1,048,576)"));
+  EXPECT_FALSE(VornInfoPanel::FormatFileSize(1048575).endsWith(")"));
+  struct Uptime {
+    int days, hours, minutes, seconds;
+    const char* text;
+  } uptimes[] = {
+      {0, 3, 4, 5, "03:04:05"},
+      {1, 0, 0, 9, "1 Day, 00:00:09"},
+      {2, 23, 59, 59, "2 Days, 23:59:59"},
+  };
+  for (const Uptime& u : uptimes)
+    EXPECT_EQ(GString(u.text), VornInfoPanel::FormatUptime(u.days, u.hours, u.minutes, u.seconds, ":"));
+  EXPECT_EQ(GString("00AB:0C0D"), VornInfoPanel::FormatSerial(0x00AB0C0D));
+  EXPECT_EQ(GString("FFFF:0000"), VornInfoPanel::FormatSerial(0xFFFF0000));
+  EXPECT_EQ(0ULL, VornInfoPanel::FreeSwapLessReserve(1000, 1));
+  // Beyond 4 GB the figure stays whole.
+  EXPECT_EQ(6ULL * 1024 * 1024 * 1024 - 2048, VornInfoPanel::FreeSwapLessReserve(6ULL * 1024 * 1024 * 1024, 2));
+}
+
+class VornInfoPanelTest : public vorntest::VornFixture
+{
+protected:
+  std::filesystem::path root;
+  GString savedDir;
+
+  void SetUp() override
+  {
+    vorntest::VornFixture::SetUp();
+    root = dir / "drive";
+    std::filesystem::create_directories(root);
+    std::ofstream(root / "one.dat") << std::string(1500, 'x');
+    ASSERT_EQ(NO_ERROR, LxMapDrive('W', root.c_str()));
+    savedDir = GFile::GetCurrentDir(0);
+    start();
+    ASSERT_TRUE(right().activateDir("W:\\"));
+    pump();
+    left().viewOptions.mode = View::VIEWMODE_INFO;
+  }
+
+  void TearDown() override
+  {
+    vorn.reset();
+    EXPECT_EQ(NO_ERROR, GFile::SetCurrentDir(savedDir));
+    EXPECT_EQ(NO_ERROR, LxMapDrive('W', nullptr));
+    vorntest::VornFixture::TearDown();
+  }
+
+  VornPanelsParent& panels() { return vorn->getVornMainWindow().getClient().getPanelsParent(); }
+  VornFilePanel& left() { return panels().getLeftPanel(); }
+  VornFilePanel& right() { return panels().getRightPanel(); }
+
+  static GString Texts(VornInfoPanel& info)
+  {
+    GString all;
+    for (int i = 0; i < info.items.getCount(); i++) {
+      const VornInfoPanel::AbstractItem& item = info.items.get(i);
+      all += item.texts[0] + item.texts[1] + item.texts[2] + item.texts[3] + "|";
+    }
+    return all;
+  }
+};
+
+TEST_F(VornInfoPanelTest, RefreshCallsDoNothingOutsideTheInfoView)
+{
+  VornInfoPanel info(left());
+  left().viewOptions.mode = View::VIEWMODE_BRIEF;
+  const GString before = Texts(info);
+  info.updateListItems();
+  info.updateFileItems();
+  info.updateCurrentFileItems();
+  info.updateOnTimer();
+  EXPECT_EQ(before, Texts(info));
+}
+
+TEST_F(VornInfoPanelTest, LinesShowTheOppositePanelAndAnUnchangedListReportsNoChange)
+{
+  VornInfoPanel info(left());
+  info.updateListItems();
+  const GString text = info.getInfoText();
+  EXPECT_NE(-1, text.indexOf("W:\\")) << text.cstring();
+  EXPECT_NE(-1, text.indexOf("1,500")) << text.cstring();
+  ASSERT_TRUE(right().selectItem(GString("one.dat")));
+  info.updateCurrentFileItems();
+  EXPECT_NE(-1, Texts(info).indexOf("one.dat"));
+  // The statistic line is the one that compares.
+  int stat = -1;
+  for (int i = 0; i < info.items.getCount(); i++) {
+    if (info.items.get(i).group == VornInfoPanel::GROUP_FILES)
+      stat = i;
+  }
+  ASSERT_NE(-1, stat);
+  ASSERT_TRUE(right().reRead(false, -1));
+  EXPECT_FALSE(info.items.get(stat).update());
+  std::ofstream(root / "two.dat") << "y";
+  ASSERT_TRUE(right().reRead(false, -1));
+  EXPECT_TRUE(info.items.get(stat).update());
+  // Numbered lines; the statistic runs on into the directory line.
+  EXPECT_TRUE(text.beginsWith("01: "));
+  EXPECT_NE(-1, text.indexOf(" bytesW:\\"));
+}
+
+TEST_F(VornInfoPanelTest, SystemFiguresAgreeWithTheKernels)
+{
+  VornInfoPanel info(left());
+  vorn->systemInfo.update();
+  info.updateOnTimer();
+  info.updateListItems();
+  // Processes: the numbered folders of /proc, within what starts and ends
+  // between the two readings.
+  int procs = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = e.path().filename().string();
+    if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos)
+      procs++;
+  }
+  EXPECT_NEAR(procs, vorn->systemInfo.getNumberOfProcesses(), 20);
+  double uptime = 0;
+  std::ifstream("/proc/uptime") >> uptime;
+  const GTimeAmount& t = vorn->systemInfo.upTime;
+  const double shown = ((t.days * 24.0 + t.hours) * 60 + t.minutes) * 60 + t.seconds;
+  EXPECT_NEAR(uptime, shown, 5.0);
+  // Swap as the kernel counts it.
+  ULONGLONG total = 0, freeBytes = 0;
+  ASSERT_EQ(NO_ERROR, LxQuerySwap(&total, &freeBytes));
+  const GString text = info.getInfoText();
+  EXPECT_NE(-1, text.indexOf(GString("Swap size: ") + GLong::ToByteCountString(total, false, false, true)))
+      << text.cstring();
+}
+
+}  // namespace
