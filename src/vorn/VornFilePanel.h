@@ -18,6 +18,7 @@
 class GWorkerThread;
 class VornFileReaderJob;
 class VornSelect;
+class VornFilePanelColumnsBar;
 
 // One column of the brief view, or the one row of the wide and full views:
 // x is the left edge from column 0's left edge, not counting scrolling.
@@ -91,6 +92,8 @@ public:
   // Width of the full view's row: the columns bar's buttons together; the
   // sum of the default column widths while the panel has no bar.
   virtual int getFullRowWidth() const;
+  // The columns bar above the panel, null for a panel outside a frame.
+  VornFilePanelColumnsBar* findColumnsBar() const;
 
   // ---- Painting ----
 
