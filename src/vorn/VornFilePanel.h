@@ -176,6 +176,8 @@ public:
   int select(const VornFilePanelSelectOptions& opts);
   int unselect(const VornFilePanelSelectOptions& opts);
   virtual void onItemSelectionHasChanged() {}
+  // The info bar of the panel's frame, when the panel has one.
+  void refreshInfoBar();
 
 private:
   std::unique_ptr<VornSelect> selectBrief;
