@@ -36,7 +36,7 @@ VornFilePanel::VornFilePanel(GWindow& parentWin, const GString& constraints, con
       VornFilePanelModel(this, options), iconDirUp(GIcon::GetIcon("IDP_DIRUP", false)),
       iconDir(GIcon::GetIcon("IDP_DIRDIR", false)), iconZip(GIcon::GetIcon("IDP_DIRZIP", false)),
       iconExe(GIcon::GetIcon("IDP_FILEEXE", false)), iconDoc(GIcon::GetIcon("IDP_FILEDOC", false)),
-      iconFile(GIcon::GetIcon("IDP_FILEFILE", false)), leftPanel(ConstructionCounter == 0)
+      iconFile(GIcon::GetIcon("IDP_FILEFILE", false)), infoPanel(*this), leftPanel(ConstructionCounter == 0)
 {
   ConstructionCounter++;
   setBackgroundColor(colorOptions.itemBck);
@@ -203,6 +203,10 @@ void VornFilePanel::itemsChanged()
   invalidateAll(true);
   if (VornFilePanelFrame* frame = FindFrame(*this))
     frame->infoBar.updateInfo();
+  // The other panel's info view tells about this one.
+  Vorn* vorn = FindVorn();
+  if (vorn != nullptr && vorn->leftPanel != nullptr && vorn->rightPanel != nullptr)
+    getOppositePanel().infoPanel.updateListItems();
 }
 
 bool VornFilePanel::startProgram(const GString& path)

@@ -5,6 +5,7 @@
 #include "quor/gui/GIcon.h"
 #include "quor/util/aptr.h"
 #include "vorn/VornFilePanelModel.h"
+#include "vorn/VornInfoPanel.h"
 
 // One of the two file panels of the main window: the window that shows a
 // directory of a local drive or of an archive. What it knows (items, the
@@ -32,6 +33,8 @@ public:
   GIcon* iconExe;
   GIcon* iconDoc;
   GIcon* iconFile;
+  // What the panel shows in the info view, about the opposite panel.
+  VornInfoPanel infoPanel;
 
 private:
   bool updateNowOnRead = false;
