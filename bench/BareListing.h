@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,6 +45,29 @@ inline double Median(std::vector<double> v)
 {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// One round unmeasured warms the caches for all; then each method takes its
+// turn in every round, so that a drift of the machine falls on all alike.
+inline void RunInterleaved(std::vector<Method>& methods, int rounds)
+{
+  for (Method& m : methods)
+    m.entries = m.body();
+  for (int r = 0; r < rounds; r++)
+    for (Method& m : methods) {
+      auto start = std::chrono::steady_clock::now();
+      m.entries = m.body();
+      m.times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
+// A line a method: its median, what it found and its share of the bare loop.
+inline void PrintMedians(const std::vector<Method>& methods, double bare, int files, int rounds, int nameWidth)
+{
+  std::printf("directory of %d entries, median of %d interleaved rounds\n", files, rounds);
+  for (const Method& m : methods)
+    std::printf("  %-*s %8.2f ms  %7ld entries  %5.2f x bare loop\n", nameWidth, m.name, Median(m.times) * 1000,
+                m.entries, Median(m.times) / bare);
 }
 
 }  // namespace bench

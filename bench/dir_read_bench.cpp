@@ -19,7 +19,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -163,21 +162,10 @@ int main(int argc, char** argv)
   methods.push_back({"GFile::List", [&] { return ListThroughGFileList(os2Dir); }, {}});
   methods.push_back({"getdents64 + statx", [&] { return ListNatively(dir.string()); }, {}});
   methods.push_back({"ls -l (coreutils)", [&] { return std::system(ls.c_str()) == 0 ? 0L : -1L; }, {}});
-  // One round unmeasured warms the caches for all.
-  for (Method& m : methods)
-    m.entries = m.body();
-  for (int r = 0; r < rounds; r++)
-    for (Method& m : methods) {
-      auto start = std::chrono::steady_clock::now();
-      m.entries = m.body();
-      m.times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+  bench::RunInterleaved(methods, rounds);
 
   const double bare = Median(methods[2].times);
-  std::printf("directory of %d entries, median of %d interleaved rounds\n", files, rounds);
-  for (const Method& m : methods)
-    std::printf("  %-26s %8.2f ms  %7ld entries  %5.2f x bare loop\n", m.name, Median(m.times) * 1000, m.entries,
-                Median(m.times) / bare);
+  bench::PrintMedians(methods, bare, files, rounds, 26);
   std::printf("DosFindFirst/DosFindNext against getdents64 + statx: %.2f (goal 1.20)\n",
               Median(methods[0].times) / bare);
   if (keptDir.empty())

@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -99,20 +98,10 @@ int main(int argc, char** argv)
   methods.push_back({"panel, reading order", [&] { return fill(VornFilePanelSortOptions::SORT_UNSORTED); }, {}});
   methods.push_back({"getdents64 + statx", [&] { return ListNatively(dir.string()); }, {}});
   methods.push_back({"ls -l (coreutils)", [&] { return std::system(ls.c_str()) == 0 ? 0L : -1L; }, {}});
-  for (Method& m : methods)
-    m.entries = m.body();
-  for (int r = 0; r < rounds; r++)
-    for (Method& m : methods) {
-      auto start = std::chrono::steady_clock::now();
-      m.entries = m.body();
-      m.times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+  bench::RunInterleaved(methods, rounds);
 
   const double bare = Median(methods[3].times);
-  std::printf("directory of %d entries, median of %d interleaved rounds\n", files, rounds);
-  for (const Method& m : methods)
-    std::printf("  %-28s %8.2f ms  %7ld entries  %5.2f x bare loop\n", m.name, Median(m.times) * 1000, m.entries,
-                Median(m.times) / bare);
+  bench::PrintMedians(methods, bare, files, rounds, 28);
   std::printf("panel by name against getdents64 + statx: %.2f (goal 1.30)\n", Median(methods[0].times) / bare);
 
   // Memory: the item array holds the records in one block; the pool holds

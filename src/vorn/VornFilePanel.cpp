@@ -12,6 +12,7 @@
 #include "vorn/Vorn.h"
 #include "vorn/VornFilePanelFrame.h"
 #include "vorn/VornFileReaderJob.h"
+#include "vorn/VornSelect.h"
 
 namespace {
 
@@ -36,13 +37,16 @@ VornFilePanel::VornFilePanel(GWindow& parentWin, const GString& constraints, con
       VornFilePanelModel(this, options), iconDirUp(GIcon::GetIcon("IDP_DIRUP", false)),
       iconDir(GIcon::GetIcon("IDP_DIRDIR", false)), iconZip(GIcon::GetIcon("IDP_DIRZIP", false)),
       iconExe(GIcon::GetIcon("IDP_FILEEXE", false)), iconDoc(GIcon::GetIcon("IDP_FILEDOC", false)),
-      iconFile(GIcon::GetIcon("IDP_FILEFILE", false)), infoPanel(*this), leftPanel(ConstructionCounter == 0)
+      iconFile(GIcon::GetIcon("IDP_FILEFILE", false)), infoPanel(*this),
+      selectBrief(std::make_unique<VornSelectBrief>(*this)), selectWide(std::make_unique<VornSelectWide>(*this)),
+      selectFull(std::make_unique<VornSelectFull>(*this)), leftPanel(ConstructionCounter == 0)
 {
   ConstructionCounter++;
   setBackgroundColor(colorOptions.itemBck);
   setForegroundColor(colorOptions.itemFileTxt);
   if (GString* font = getFontNameSizePtr())
     setFontNameSize(*font);
+  updateScrollBarVisibility();
   setPopupMenu("FileItemContextMenu", GProgram::GetProgram().isUseFancyPopupMenus());
   // The panel starts in the process's current directory; the settings and
   // the start switches move it.

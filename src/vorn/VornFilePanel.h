@@ -1,8 +1,12 @@
 #ifndef VORNFILEPANEL_H
 #define VORNFILEPANEL_H
 
+#include <memory>
+
 #include "quor/gui/GDecoratedWindow.h"
 #include "quor/gui/GIcon.h"
+#include "quor/gui/GRectangle.h"
+#include "quor/util/GArray.h"
 #include "quor/util/aptr.h"
 #include "vorn/VornFilePanelModel.h"
 #include "vorn/VornInfoPanel.h"
@@ -14,6 +18,19 @@
 // dialog, the error boxes, the repaints and the program's panel pointers.
 class GWorkerThread;
 class VornFileReaderJob;
+class VornSelect;
+
+// One column of the brief view, or the one row of the wide and full views:
+// x is the left edge from column 0's left edge, not counting scrolling.
+class FileColumn : public GObject
+{
+public:
+  int width;
+  int x;
+
+  FileColumn(int width, int x) : width(width), x(x) {}
+  virtual ~FileColumn() override;
+};
 
 class VornFilePanel : public GDecoratedWindow, public VornFilePanelModel, private VornFilePanelModel::Host
 {
@@ -36,7 +53,136 @@ public:
   // What the panel shows in the info view, about the opposite panel.
   VornInfoPanel infoPanel;
 
+  // ---- Item geometry ----
+
+  // The navigation codes selectItem takes besides item indexes.
+  enum : int {
+    NAVIGATE_UP = -10000,
+    NAVIGATE_DOWN = -9999,
+    NAVIGATE_LEFT = -9998,
+    NAVIGATE_RIGHT = -9997,
+    NAVIGATE_PAGEUP = -9996,
+    NAVIGATE_PAGEDOWN = -9995,
+    NAVIGATE_HOME = -9994,
+    NAVIGATE_END = -9993
+  };
+
+  GRectangle itemsRect;
+  int itemHeight = 6;
+  int itemsPerColumn = 1;
+  int sizeColumnWidth = 0;
+  int dateColumnWidth = 0;
+  int timeColumnWidth = 0;
+  int iconColumnWidth = 0;
+  GArray<FileColumn> columns{200};
+
+  void calcItems();
+  int calcIconSize();
+  void calcDefaultColumnWidths();
+  void calcAllColumns();
+  int calcColumnXPos(int column) const;
+  bool calcItemRect(int index, GRectangle& rect) const;
+  int calcItemIdxFromPos(int x, int y) const;
+  int calcLastVisibleItemNC() const;
+  virtual void layout() override;
+  virtual bool onFontNameSizeChanged(const GString& fontNameSize) override;
+  void setViewMode(VornFilePanelViewOptions::VIEWMODE mode, bool force);
+  void cmdSetIconMode(VornFilePanelViewOptions::SHOWICON type, bool show, bool force);
+  void cmdToggleShowIcons(int what);
+  static VornFilePanel* GetRightPanel();
+
+  // Width of the full view's row: the columns bar's buttons together; the
+  // sum of the default column widths while the panel has no bar.
+  virtual int getFullRowWidth() const;
+
+  // ---- Painting ----
+
+  // The item showing the drop-target emphasis, -1 for none, and whether the
+  // whole panel shows it.
+  int emphasisedItem = -1;
+  bool panelEmphasised = false;
+
+  virtual bool onPaint(GGraphics& g, const GRectangle& invalidRect) override;
+  virtual bool onBackgroundColorChanged(const GColor& color) override;
+  virtual bool onForegroundColorChanged(const GColor& color) override;
+  int drawColumns(GGraphics& g, int firstColumn, int count);
+  int drawColumn(GGraphics& g, int column);
+  // Paints the item into rect, or with dropEmphasis toggles its drop-target
+  // emphasis, an inverting frame that a second call removes.
+  void drawItem(int index, GGraphics& g, const GRectangle& rect, bool dropEmphasis);
+  void clearEmphasisOfItem(int index, GGraphics& g);
+  // The item's icon by the icon type, cached in the item.
+  GIcon* getItemIcon(VornFileItem& item);
+  void drawItemIcon(GGraphics& g, VornFileItem& item, int x, int y);
+  void drawItemSizeText(GGraphics& g, const VornFileItem& item, const GRectangle& rect, const GColor& txt,
+                        bool leftAligned);
+  const GColor& getItemTextColor(const VornFileItem& item) const;
+
+  // Repaints of single items and columns on a drawing context of their own,
+  // as the cursor strategies ask for them.
+  virtual void drawItem(int index);
+  virtual void drawColumn(int column);
+  virtual void repaintAll();
+  // Moves the pixels of the item area by dx without invalidating anything.
+  virtual void scrollItemsHorizontally(int dx);
+  // Moves the pixels of the band by dy without invalidating anything.
+  virtual void scrollItemsVertically(int dy, const GRectangle& band);
+
+  // ---- Scrolling ----
+
+  void scrollHorizontal(int dx);
+  void scrollVertical(int dy);
+  int calcBriefHorScrollPos() const;
+  void updateScrollBarRange();
+  void updateScrollBarVisibility();
+  void updateScrollBarPos();
+  void updateHScrollBarPos();
+  void updateVScrollBarPos();
+  virtual bool onHScrollLineUp() override;
+  virtual bool onHScrollLineDown() override;
+  virtual bool onHScrollPageUp() override;
+  virtual bool onHScrollPageDown() override;
+  virtual bool onHScrollSliderTrack(int position) override;
+  virtual bool onVScrollLineUp() override;
+  virtual bool onVScrollLineDown() override;
+  virtual bool onVScrollPageUp() override;
+  virtual bool onVScrollPageDown() override;
+  virtual bool onVScrollSliderTrack(int position) override;
+  // Moves the pixels of rect and invalidates the part they uncover.
+  virtual void scrollArea(int dx, int dy, const GRectangle& rect);
+
+  // ---- Search ----
+
+  // The item of that file name, or of that name and extension (with its
+  // dot); case counts where the file system says it does. -1 for none.
+  int findItem(const GString& fileName) const;
+  int findItem(const GString& name, const GString& extension) const;
+  // The first item after (before) index, wrapping, whose file name begins
+  // with prefix in any case; index itself is tested last. -1 for none.
+  int findNextMatchingItem(const GString& prefix, int index) const;
+  int findPrevMatchingItem(const GString& prefix, int index) const;
+  // Type-ahead: the next item beginning with key becomes current.
+  bool findItemByKey(char key);
+
+  // ---- Selection and tagging ----
+
+  using VornFilePanelModel::selectItem;
+  // An item index or a navigation code; the new current index or -1.
+  int selectItem(int index);
+  void tagItem(int index, bool tag, bool repaint);
+  bool toggleTag(int index, bool repaint);
+  void cmdInvertSelection();
+  int select(const VornFilePanelSelectOptions& opts);
+  int unselect(const VornFilePanelSelectOptions& opts);
+  virtual void onItemSelectionHasChanged() {}
+
 private:
+  std::unique_ptr<VornSelect> selectBrief;
+  std::unique_ptr<VornSelect> selectWide;
+  std::unique_ptr<VornSelect> selectFull;
+  VornSelect* getSelect() const;
+  int changeTags(const VornFilePanelSelectOptions& opts, bool tag);
+
   bool updateNowOnRead = false;
   bool leftPanel;
 

@@ -77,6 +77,17 @@ DEFINE_COMMAND_TABLE(VornMainWindow)
 {
   ADD_COMMAND("cmdCloseAndExit", cmdCloseAndExit);
   ADD_COMMAND("cmdDeleteFile", cmdDeleteFile);
+  ADD_COMMAND("cmdActivateOppositePanel", cmdActivateOppositePanel);
+  ADD_COMMAND("cmdNavigateEnter", cmdNavigateEnter);
+  ADD_COMMAND("cmdWalkDirectoryUp", cmdWalkDirectoryUp);
+  ADD_COMMAND("cmdLeftWalkDirectoryUp", cmdLeftWalkDirectoryUp);
+  ADD_COMMAND("cmdRightWalkDirectoryUp", cmdRightWalkDirectoryUp);
+  ADD_COMMAND("cmdWalkRootDirectory", cmdWalkRootDirectory);
+  ADD_COMMAND("cmdLeftWalkRootDirectory", cmdLeftWalkRootDirectory);
+  ADD_COMMAND("cmdRightWalkRootDirectory", cmdRightWalkRootDirectory);
+  ADD_COMMAND("cmdCurPanelReread", cmdCurPanelReread);
+  ADD_COMMAND("cmdLeftReread", cmdLeftReread);
+  ADD_COMMAND("cmdRightReread", cmdRightReread);
 }
 
 void VornMainWindow::cmdCloseAndExit(GAbstractCommand*)

@@ -20,6 +20,7 @@ class VornSubClient;
 // Contents (VornMainWindow.cpp): construction, keys, commands, focus,
 // closing, user messages, command states. VornMainWindow-profile.cpp: the
 // settings. VornMainWindow-cells.cpp: the timer and the status bar cells.
+// VornMainWindow-navigate.cpp: the commands on the panels.
 class VornMainWindow : public GFrameWindow
 {
   DECLARE_COMMAND_TABLE(VornMainWindow);
@@ -75,6 +76,22 @@ public:
   void cmdCloseAndExit(GAbstractCommand* cmd = nullptr);
   void cmdDeleteFile(GAbstractCommand* cmd = nullptr);
 
+  // ---- Panel commands (VornMainWindow-navigate.cpp) ----
+  // Enter: the command line's text first unless itemOnly, else the current
+  // item (into a directory or archive, else started).
+  void enter(bool itemOnly);
+  void cmdActivateOppositePanel(GAbstractCommand* cmd = nullptr);
+  void cmdNavigateEnter(GAbstractCommand* cmd = nullptr);
+  void cmdWalkDirectoryUp(GAbstractCommand* cmd = nullptr);
+  void cmdLeftWalkDirectoryUp(GAbstractCommand* cmd = nullptr);
+  void cmdRightWalkDirectoryUp(GAbstractCommand* cmd = nullptr);
+  void cmdWalkRootDirectory(GAbstractCommand* cmd = nullptr);
+  void cmdLeftWalkRootDirectory(GAbstractCommand* cmd = nullptr);
+  void cmdRightWalkRootDirectory(GAbstractCommand* cmd = nullptr);
+  void cmdCurPanelReread(GAbstractCommand* cmd = nullptr);
+  void cmdLeftReread(GAbstractCommand* cmd = nullptr);
+  void cmdRightReread(GAbstractCommand* cmd = nullptr);
+
   virtual bool executeAbstractCommand(GAbstractCommand* cmd) override;
 
   // The handlers, public so that the program object can run the timer once
@@ -87,6 +104,14 @@ public:
 
 private:
   void setCellValue(const char* cell, const GString& text);
+
+  // The panel a command of the left, right or current-panel form acts on;
+  // null before the program has its panels.
+  enum PanelSide { PANEL_LEFT, PANEL_RIGHT, PANEL_CURRENT };
+  VornFilePanel* getPanel(PanelSide side) const;
+  void walkUp(PanelSide side);
+  void walkRoot(PanelSide side);
+  void reRead(PanelSide side);
 };
 
 #endif

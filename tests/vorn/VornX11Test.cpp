@@ -1,17 +1,22 @@
 // The program as a user starts it on an X server: its window appears, F10
 // ends it with status 0 and its settings written, and the next start puts
-// the window where the last run left it.
+// the window where the last run left it. The keys of the panels move
+// between directories, into an archive and between the panels.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "os2.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "support/XvfbServer.h"
+#include "quor/vfs/ZipBuilder.h"
 
 namespace {
 
@@ -120,6 +125,165 @@ TEST(VornX11Test, F10EndsTheRunWithTheSettingsWrittenAndTheNextStartKeepsThePlac
   int rc = -1;
   ASSERT_TRUE(QuitWithF10(again, window, rc));
   EXPECT_EQ(0, rc) << again.output;
+}
+
+std::string Title(const std::string& window)
+{
+  std::string name = Output({"xdotool", "getwindowname", window});
+  while (!name.empty() && name.back() == '\n')
+    name.pop_back();
+  return name;
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Waits a generous while for the title to end so.
+bool WaitForTitle(const std::string& window, const std::string& end)
+{
+  for (int i = 0; i < 1500; i++) {
+    if (EndsWith(Title(window), end))
+      return true;
+    usleep(20000);
+  }
+  return false;
+}
+
+// True when a line of the text reads so; the settings file may end its
+// lines with CR LF.
+bool HasLine(const std::string& text, const std::string& line)
+{
+  std::istringstream in(text);
+  std::string l;
+  while (std::getline(in, l)) {
+    if (!l.empty() && l.back() == '\r')
+      l.pop_back();
+    if (l == line)
+      return true;
+  }
+  return false;
+}
+
+bool Press(const std::string& window, const char* key)
+{
+  return xvfb::run({"xdotool", "windowfocus", "--sync", window}) == 0 && xvfb::run({"xdotool", "key", key}) == 0;
+}
+
+// The first key of a run: pressed again while the title does not answer,
+// as a key pressed before the program reads its keys is gone. Once the
+// title has changed, the program reads every key.
+bool FirstPress(const std::string& window, const char* key, const std::string& titleEnd)
+{
+  for (int attempt = 0; attempt < 10; attempt++) {
+    if (!Press(window, key))
+      return false;
+    for (int i = 0; i < 250; i++) {
+      if (EndsWith(Title(window), titleEnd))
+        return true;
+      usleep(20000);
+    }
+  }
+  return false;
+}
+
+// A program run with private settings, archives walked into rather than
+// handed to the desktop.
+class VornX11NavigateTest : public ::testing::Test
+{
+protected:
+  xvfb::XvfbServer server;
+  support::TempDir dir{"vorn-x11-navigate"};
+  std::optional<support::ScopedEnv> display, state, config;
+  std::string ini;
+
+  void SetUp() override
+  {
+    if (!xvfb::onPath("xdotool"))
+      GTEST_SKIP() << "xdotool is not installed";
+    if (!server.start())
+      GTEST_SKIP() << "no X server can be started here (Xvfb)";
+    display.emplace("OS2_DISPLAY", nullptr);
+    state.emplace("XDG_STATE_HOME", (dir / "state").c_str());
+    config.emplace("XDG_CONFIG_HOME", (dir / "config").c_str());
+    std::filesystem::create_directories(dir / "config/tarvo");
+    std::filesystem::permissions(dir / "config/tarvo", std::filesystem::perms::owner_all);
+    ini = (dir / "config/tarvo/vorn.ini").string();
+    std::ofstream(ini) << "[MainWin(VfsZip)]\nsysLaunch=0\n";
+  }
+
+  std::string settings() const
+  {
+    std::ifstream in(ini);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+};
+
+TEST_F(VornX11NavigateTest, EnterTabAndWalkingUpMoveThePanelsAsTheTitleShows)
+{
+  std::filesystem::create_directories(dir / "left/sub");
+  std::filesystem::create_directories(dir / "right");
+  xvfb::Child vorn;
+  ASSERT_TRUE(vorn.start({TARVO_VORN, "-leftDir", (dir / "left/sub").string(), "-rightDir", (dir / "right").string()},
+                         false, true));
+  std::string window = WaitForMainWindow();
+  ASSERT_FALSE(window.empty()) << "the main window did not appear";
+  ASSERT_TRUE(WaitForTitle(window, "\\left\\sub")) << Title(window);
+
+  // Tab: the right panel is current, and again the left.
+  ASSERT_TRUE(FirstPress(window, "Tab", "\\right")) << Title(window);
+  ASSERT_TRUE(Press(window, "Tab"));
+  EXPECT_TRUE(WaitForTitle(window, "\\left\\sub")) << Title(window);
+  // Enter on "..", the first item, goes up; "sub" is then current, so a
+  // second Enter goes back into it.
+  ASSERT_TRUE(Press(window, "Return"));
+  EXPECT_TRUE(WaitForTitle(window, "\\left")) << Title(window);
+  ASSERT_TRUE(Press(window, "Return"));
+  EXPECT_TRUE(WaitForTitle(window, "\\left\\sub")) << Title(window);
+  // Ctrl+PageUp walks up twice.
+  ASSERT_TRUE(Press(window, "ctrl+Prior"));
+  EXPECT_TRUE(WaitForTitle(window, "\\left")) << Title(window);
+  ASSERT_TRUE(Press(window, "ctrl+Prior"));
+  EXPECT_TRUE(WaitForTitle(window, "\\" + std::filesystem::path(dir.path()).filename().string())) << Title(window);
+
+  int rc = -1;
+  ASSERT_TRUE(QuitWithF10(vorn, window, rc)) << "F10 did not end the program";
+  EXPECT_EQ(0, rc) << vorn.output;
+  // The left panel ended on the directory it came up from.
+  EXPECT_TRUE(HasLine(settings(), "SelectedItem=left")) << settings();
+}
+
+TEST_F(VornX11NavigateTest, EnterOnAnArchiveShowsItsMembers)
+{
+  // A drive whose root holds only the archive, so that it is the first item.
+  std::filesystem::create_directories(dir / "box");
+  std::filesystem::create_directories(dir / "right");
+  std::ofstream(dir / "box/a.zip", std::ios::binary) << ziptest::Build({{"member.txt", "text", 0}});
+  support::ScopedEnv drive("OS2_DRIVE_Z", (dir / "box").c_str());
+  xvfb::Child vorn;
+  // After "-leftDir Z:\" a Linux path would be taken on drive Z:, so the
+  // other directory is named with its drive.
+  char right[4096];
+  ASSERT_EQ(NO_ERROR, LxFromNativePath((dir / "right").c_str(), right, sizeof(right)));
+  ASSERT_TRUE(vorn.start({TARVO_VORN, "-leftDir", "Z:\\", "-rightDir", right}, false, true));
+  std::string window = WaitForMainWindow();
+  ASSERT_FALSE(window.empty()) << "the main window did not appear";
+  ASSERT_TRUE(WaitForTitle(window, "Z:\\")) << Title(window);
+  ASSERT_TRUE(FirstPress(window, "Tab", "\\right")) << Title(window);
+  ASSERT_TRUE(Press(window, "Tab"));
+  ASSERT_TRUE(WaitForTitle(window, "Z:\\")) << Title(window);
+  ASSERT_TRUE(Press(window, "Return"));
+  int rc = -1;
+  ASSERT_TRUE(QuitWithF10(vorn, window, rc)) << "F10 did not end the program";
+  EXPECT_EQ(0, rc) << vorn.output;
+  // Inside the archive the first item is its way out, which the drive's
+  // root does not have.
+  std::string text = settings();
+  EXPECT_TRUE(HasLine(text, "CurDir=Z:\\")) << text;
+  EXPECT_TRUE(HasLine(text, "SelectedItem=..")) << text;
 }
 
 TEST(VornX11Test, WithoutADisplayTheProgramSaysItNeedsOne)

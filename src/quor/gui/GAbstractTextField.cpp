@@ -22,16 +22,7 @@ GAbstractTextField::~GAbstractTextField() {}
 
 void GAbstractTextField::changeValue(const GString& value, bool notify)
 {
-  enterCtrlChangedFilter();
-  try {
-    setText(value);
-  } catch (...) {
-    exitCtrlChangedFilter();
-    throw;
-  }
-  exitCtrlChangedFilter();
-  if (notify)
-    fireValueChangeListeners();
+  changeValueFiltered([&] { setText(value); }, notify);
 }
 
 GString GAbstractTextField::queryValue() const

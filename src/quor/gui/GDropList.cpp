@@ -151,9 +151,6 @@ GDropList::GDropList(const GString& name, const GString& constraints, GWindow& p
 GDropList::~GDropList()
 {
   destroying = true;
-  for (const Listener& l : listeners)
-    if (l.owned)
-      delete l.listener;
   listeners.clear();
 }
 
@@ -204,15 +201,15 @@ void GDropList::setOily(bool flag)
 
 void GDropList::changeValue(const GString& value, bool notify)
 {
-  enterCtrlChangedFilter();
-  try {
-    setSelectedIndex(GInteger::ParseInt(value, 0));
-  } catch (GNumberFormatException&) {
-    // A value that is no number leaves the selection as it is.
-  }
-  exitCtrlChangedFilter();
-  if (notify)
-    fireValueChangeListeners();
+  changeValueFiltered(
+      [&] {
+        try {
+          setSelectedIndex(GInteger::ParseInt(value, 0));
+        } catch (GNumberFormatException&) {
+          // A value that is no number leaves the selection as it is.
+        }
+      },
+      notify);
 }
 
 GString GDropList::queryValue() const
@@ -312,12 +309,7 @@ int GDropList::getItemCount() const
 
 void GDropList::addListSelectionListener(GListSelectionListener* listener, bool autoDelete)
 {
-  if (listener == nullptr)
-    return;
-  for (const Listener& l : listeners)
-    if (l.listener == listener)
-      return;
-  listeners.push_back(Listener{listener, autoDelete});
+  listeners.add(listener, autoDelete);
 }
 
 // 5. Listening to the drop-down list
@@ -330,16 +322,12 @@ void GDropList::onListBoxSelectionChanged(GAbstractListBox&)
   selectionHandled = true;
   textEntry.setText(dropContainer.listBox.getItemText(-1));
   fireValueChangeListeners();
-  const std::vector<Listener> current = listeners;
-  for (const Listener& l : current)
-    l.listener->onListBoxSelectionChanged(*this);
+  listeners.fire(&GListSelectionListener::onListBoxSelectionChanged, *this);
 }
 
 void GDropList::onListBoxSelectionChangedByCharKey(GAbstractListBox&)
 {
-  const std::vector<Listener> current = listeners;
-  for (const Listener& l : current)
-    l.listener->onListBoxSelectionChangedByCharKey(*this);
+  listeners.fire(&GListSelectionListener::onListBoxSelectionChangedByCharKey, *this);
 }
 
 void GDropList::onListBoxSelectionDblClick(GAbstractListBox&)

@@ -70,12 +70,7 @@ public:
   };
 
 private:
-  struct Listener {
-    GListSelectionListener* listener;
-    bool owned;
-  };
-
-  std::vector<Listener> listeners;
+  GListSelectionListeners listeners;
   // Set while a selection change has been processed.
   bool selectionHandled = false;
   // From the destructor on: the parts go one by one and must not be reached.

@@ -83,9 +83,6 @@ GListBox::~GListBox()
 {
   // The peer goes after this body and may still notify; no listener that
   // is deleted here may hear it.
-  for (const Listener& l : listeners)
-    if (l.owned)
-      delete l.listener;
   listeners.clear();
 }
 
@@ -99,11 +96,7 @@ void GListBox::changeValue(const GString& value, bool notify)
   } catch (GNumberFormatException&) {
     index = -1;
   }
-  enterCtrlChangedFilter();
-  setSelectedIndex(index);
-  exitCtrlChangedFilter();
-  if (notify)
-    fireValueChangeListeners();
+  changeValueFiltered([&] { setSelectedIndex(index); }, notify);
 }
 
 GString GListBox::queryValue() const
@@ -142,33 +135,22 @@ void GListBox::sendCtrlChanged()
 {
   GWindow::sendCtrlChanged();
   // A copy: a listener may add another.
-  const std::vector<Listener> current = listeners;
-  for (const Listener& l : current)
-    l.listener->onListBoxSelectionChanged(*this);
+  listeners.fire(&GListSelectionListener::onListBoxSelectionChanged, *this);
 }
 
 void GListBox::fireSelectionChangedByCharKey()
 {
-  const std::vector<Listener> current = listeners;
-  for (const Listener& l : current)
-    l.listener->onListBoxSelectionChangedByCharKey(*this);
+  listeners.fire(&GListSelectionListener::onListBoxSelectionChangedByCharKey, *this);
 }
 
 void GListBox::fireSelectionDblClick()
 {
-  const std::vector<Listener> current = listeners;
-  for (const Listener& l : current)
-    l.listener->onListBoxSelectionDblClick(*this);
+  listeners.fire(&GListSelectionListener::onListBoxSelectionDblClick, *this);
 }
 
 void GListBox::addListSelectionListener(GListSelectionListener* listener, bool autoDelete)
 {
-  if (listener == nullptr)
-    return;
-  for (const Listener& l : listeners)
-    if (l.listener == listener)
-      return;
-  listeners.push_back(Listener{listener, autoDelete});
+  listeners.add(listener, autoDelete);
 }
 
 // 4. Items ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "quor/gui/GListSelectionListener.h"
+#include "quor/gui/GListSelectionListeners.h"
 #include "quor/gui/GWindow.h"
 #include "quor/util/GArray.h"
 
@@ -33,13 +34,8 @@ public:
   static constexpr int DefaultTickSize = 14;
 
 private:
-  struct Listener {
-    GListSelectionListener* listener;
-    bool owned;
-  };
-
   GArray<GListBoxItem> items;
-  std::vector<Listener> listeners;
+  GListSelectionListeners listeners;
   // Both only grow.
   int tallestIconHeight = 0;
   int widestItemWidth = 0;

@@ -45,11 +45,7 @@ void GProgressBar::changeValue(const GString& value, bool notify)
   } catch (GNumberFormatException&) {
     return;
   }
-  enterCtrlChangedFilter();
-  setCurrentValue(number);
-  exitCtrlChangedFilter();
-  if (notify)
-    fireValueChangeListeners();
+  changeValueFiltered([&] { setCurrentValue(number); }, notify);
 }
 
 GString GProgressBar::queryValue() const

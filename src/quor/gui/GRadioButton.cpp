@@ -74,11 +74,7 @@ void GRadioButton::uncheckRestOfGroup()
 
 void GRadioButton::changeValue(const GString& value, bool notify)
 {
-  enterCtrlChangedFilter();
-  setChecked(gcheck::IsCheckedValue(value));
-  exitCtrlChangedFilter();
-  if (notify)
-    fireValueChangeListeners();
+  changeValueFiltered([&] { setChecked(gcheck::IsCheckedValue(value)); }, notify);
 }
 
 GString GRadioButton::queryValue() const

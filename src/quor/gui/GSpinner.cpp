@@ -70,11 +70,7 @@ void GSpinner::setCurrentValue(int value, bool notify)
   if (value < minimum || value > maximum)
     return;
   const LONG systemValue = hasValueTexts() ? value - minimum : value;
-  enterCtrlChangedFilter();
-  (void)peer.sendMessage(SPBM_SETCURRENTVALUE, MPFROMLONG(systemValue));
-  exitCtrlChangedFilter();
-  if (notify)
-    fireValueChangeListeners();
+  changeValueFiltered([&] { (void)peer.sendMessage(SPBM_SETCURRENTVALUE, MPFROMLONG(systemValue)); }, notify);
 }
 
 void GSpinner::setMinValue(int value)
@@ -117,11 +113,7 @@ void GSpinner::changeValue(const GString& value, bool notify)
   } catch (GNumberFormatException&) {
     return;
   }
-  enterCtrlChangedFilter();
-  setCurrentValue(number, true);
-  exitCtrlChangedFilter();
-  if (notify)
-    fireValueChangeListeners();
+  changeValueFiltered([&] { setCurrentValue(number, true); }, notify);
 }
 
 GString GSpinner::queryValue() const

@@ -199,16 +199,7 @@ void GTabbedPanel::changeValue(const GString& value, bool notify)
   } catch (GNumberFormatException&) {
     gthrow_(GIllegalArgumentException(value.cstring()));
   }
-  enterCtrlChangedFilter();
-  try {
-    activateTab(index);
-  } catch (...) {
-    exitCtrlChangedFilter();
-    throw;
-  }
-  exitCtrlChangedFilter();
-  if (notify)
-    fireValueChangeListeners();
+  changeValueFiltered([&] { activateTab(index); }, notify);
 }
 
 void GTabbedPanel::setEnabled(bool enable, bool repaint)

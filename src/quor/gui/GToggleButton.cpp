@@ -58,14 +58,14 @@ void GToggleButton::changeValue(const GString& value, bool notify)
     state = INDETERMINATE;
   else if (gcheck::IsCheckedValue(value))
     state = SET;
-  enterCtrlChangedFilter();
-  if (state == INDETERMINATE)
-    setIndeterminate();
-  else
-    setToggleState(state);
-  exitCtrlChangedFilter();
-  if (notify)
-    fireValueChangeListeners();
+  changeValueFiltered(
+      [&] {
+        if (state == INDETERMINATE)
+          setIndeterminate();
+        else
+          setToggleState(state);
+      },
+      notify);
 }
 
 GString GToggleButton::queryValue() const

@@ -618,6 +618,23 @@ public:
   virtual bool isValueHidden() const { return false; }
   void enterCtrlChangedFilter() { ctrlChangedFilter++; }
   void exitCtrlChangedFilter() { ctrlChangedFilter--; }
+  // Runs set inside the filter, which it leaves also when set throws, then
+  // tells the value-change listeners when notify is true: how a control
+  // takes a value from its program.
+  template <class Set>
+  void changeValueFiltered(Set set, bool notify)
+  {
+    enterCtrlChangedFilter();
+    try {
+      set();
+    } catch (...) {
+      exitCtrlChangedFilter();
+      throw;
+    }
+    exitCtrlChangedFilter();
+    if (notify)
+      fireValueChangeListeners();
+  }
   bool isInCtrlChangedFilter() const { return ctrlChangedFilter != 0; }
   void setNoInitCtrlChanged(bool flag) { noInitCtrlChanged = flag; }
   bool isNoInitCtrlChanged() const { return noInitCtrlChanged; }

@@ -13,6 +13,7 @@
 #include "quor/gui/GDialogPanel.h"
 #include "quor/gui/GDialogToolkit.h"
 #include "quor/gui/GuiFixture.h"
+#include "quor/gui/ResourceLoan.h"
 #include "quor/gui/event/GDialogMessage.h"
 #include "quor/resource/GDialogResource.h"
 #include "quor/resource/GRcCompiler.h"
@@ -95,19 +96,7 @@ protected:
   }
 
   // Compiles the script into the program's resource table.
-  void addResources(const char* script)
-  {
-    GRcTokenizer tokenizer{GString(script), false};
-    aptr<GResourceTable> table = GRcCompiler::ParseResources(tokenizer);
-    GKeyBag<GDialogResource>& mine = program->getResourceTable().getDialogResources();
-    GKeyBag<GDialogResource>& theirs = table->getDialogResources();
-    while (theirs.getCount() > 0) {
-      const GString key = theirs.getKey(0);
-      GDialogResource* res = &theirs.getIndexedItem(0);
-      theirs.removeAt(0, false);
-      (void)mine.put(key, res, true);
-    }
-  }
+  void addResources(const char* script) { guitest::LendResources(script); }
 
   const GDialogResource& resource(const char* id)
   {

@@ -15,6 +15,7 @@
 #include "quor/gui/GMenu.h"
 #include "quor/gui/GMenuCommandBag.h"
 #include "quor/gui/GuiFixture.h"
+#include "quor/gui/ResourceLoan.h"
 #include "quor/resource/GMenuResource.h"
 #include "quor/resource/GRcCompiler.h"
 #include "quor/resource/GRcTokenizer.h"
@@ -63,7 +64,6 @@ public:
 class FrameTest : public guitest::GuiTest
 {
 protected:
-  aptr<GResourceTable> compiled;
   std::unique_ptr<CommandFrame> frame;
 
   // The script's menus and tool bars are lent to the program's table, where
@@ -71,12 +71,7 @@ protected:
   void SetUp() override
   {
     guitest::GuiTest::SetUp();
-    GRcTokenizer tokenizer{GString(Script), false};
-    compiled = GRcCompiler::ParseResources(tokenizer);
-    GResourceTable& theirs = GProgram::GetProgram().getResourceTable();
-    for (const char* id : {"Bar", "Other"})
-      (void)theirs.getMenuResources().put(id, compiled->getMenuResource(id), false);
-    (void)theirs.getToolbarResources().put("Tools", compiled->getToolbarResource("Tools"), false);
+    guitest::LendResources(Script);
     frame = std::make_unique<CommandFrame>();
     frame->setWindowBounds(100, 100, 600, 400);
     frame->setVisible(true);
@@ -84,10 +79,6 @@ protected:
   void TearDown() override
   {
     frame.reset();
-    GResourceTable& theirs = GProgram::GetProgram().getResourceTable();
-    for (const char* id : {"Bar", "Other"})
-      (void)theirs.getMenuResources().remove(id);
-    (void)theirs.getToolbarResources().remove("Tools");
     guitest::GuiTest::TearDown();
   }
   HWND systemMenu() const { return WinWindowFromID(frame->getFrameHandle(), FID_MENU); }

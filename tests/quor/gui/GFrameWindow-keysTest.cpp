@@ -119,15 +119,10 @@ TEST_F(GFrameWindowKeysTest, TheKeyBarFollowsTheFocusedWindow)
 
 TEST_F(GFrameWindowKeysTest, AMenuHintIsTheKeyTextAndTheCommandsHint)
 {
-  GRcTokenizer tokenizer{GString("Keys = acceltable(cmdCopy(key=VK_F5 control) cmdCut(key=VK_F6 control))\n"
-                                 "cmdCopy = text(\"Copy\" hint=\"Copies the file\")\n"
-                                 "cmdOpen = text(\"Open\" hint=\"Opens the file\")\n"),
-                         false};
-  aptr<GResourceTable> table = GRcCompiler::ParseResources(tokenizer);
-  GKeyBag<GTextResource>& texts = GProgram::GetProgram().getResourceTable().getTextResources();
-  for (const char* id : {"cmdCopy", "cmdOpen"})
-    (void)texts.put(id, table->getTextResource(id), false);
-  frame->setAccelTable(table->getAccelResource("Keys"));
+  guitest::LendResources("Keys = acceltable(cmdCopy(key=VK_F5 control) cmdCut(key=VK_F6 control))\n"
+                         "cmdCopy = text(\"Copy\" hint=\"Copies the file\")\n"
+                         "cmdOpen = text(\"Open\" hint=\"Opens the file\")\n");
+  frame->setAccelTable("Keys");
   frame->setStatusbarVisible(true);
   // An empty hint clears at once, not after the bar's delay.
   frame->getStatusbar()->setClearHintImmediately(true);
@@ -151,8 +146,6 @@ TEST_F(GFrameWindowKeysTest, AMenuHintIsTheKeyTextAndTheCommandsHint)
     EXPECT_EQ(c.hint, frame->getStatusbar()->getHintText()) << c.commandID;
   }
   frame->setAccelTable(static_cast<GAccelResource*>(nullptr));
-  for (const char* id : {"cmdCopy", "cmdOpen"})
-    (void)texts.remove(id);
 }
 
 }  // namespace

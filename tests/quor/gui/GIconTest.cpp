@@ -6,38 +6,13 @@
 #include "quor/gui/GBitmap.h"
 #include "quor/gui/GGraphics.h"
 #include "quor/gui/GuiFixture.h"
-#include "quor/resource/GIconResource.h"
-#include "quor/resource/GRcCompiler.h"
-#include "quor/resource/GRcTokenizer.h"
-#include "quor/resource/GResourceTable.h"
+#include "quor/gui/ResourceLoan.h"
 
 namespace {
 
 class GIconTest : public guitest::GuiTest
 {
 protected:
-  aptr<GResourceTable> compiled;
-
-  // The icons of the script, lent to the program's resource table for the
-  // test.
-  void lend(const char* script)
-  {
-    GRcTokenizer tokenizer{GString(script), false};
-    compiled = GRcCompiler::ParseResources(tokenizer);
-    GKeyBag<GIconResource>& mine = compiled->getIconResources();
-    GKeyBag<GIconResource>& theirs = GProgram::GetProgram().getResourceTable().getIconResources();
-    for (int i = 0, n = mine.getCount(); i < n; i++)
-      (void)theirs.put(mine.getKey(i), &mine.getIndexedItem(i), false);
-  }
-  void TearDown() override
-  {
-    GKeyBag<GIconResource>& theirs = GProgram::GetProgram().getResourceTable().getIconResources();
-    if (compiled.get() != nullptr)
-      for (int i = 0, n = compiled->getIconResources().getCount(); i < n; i++)
-        (void)theirs.remove(compiled->getIconResources().getKey(i));
-    guitest::GuiTest::TearDown();
-  }
-
   // The pel of a bitmap at (x, y) from the top-left corner.
   static LONG pel(const GBitmap& bitmap, int x, int yFromTop)
   {
@@ -50,7 +25,7 @@ protected:
 
 TEST_F(GIconTest, AResourceIconGivesColouredImagePelsOverABlackMask)
 {
-  lend("T_ICON_RGB = icon(width=2, height=2 pixels(FF0000 ...... 00FF00 0000FF))");
+  guitest::LendResources("T_ICON_RGB = icon(width=2, height=2 pixels(FF0000 ...... 00FF00 0000FF))");
   const GIconResource* res = GProgram::GetProgram().getResourceTable().getIconResource("T_ICON_RGB");
   ASSERT_NE(nullptr, res);
   GIcon icon(*res, false);
@@ -72,7 +47,7 @@ TEST_F(GIconTest, TheGrayedFormHasADarkAndALightGrey)
   } cases[] = {{0x000000, 0x5F5F5F}, {0x7F7F7F, 0x5F5F5F}, {0x800000, 0x7F7F7F}, {0xFFFFFF, 0x7F7F7F}};
   for (const Case& c : cases)
     EXPECT_EQ(c.gray, GIcon::GrayOf(c.rgb)) << std::hex << c.rgb;
-  lend("T_ICON_GRAY = icon(width=2, height=1 pixels(000000 800000))");
+  guitest::LendResources("T_ICON_GRAY = icon(width=2, height=1 pixels(000000 800000))");
   const GIconResource* res = GProgram::GetProgram().getResourceTable().getIconResource("T_ICON_GRAY");
   ASSERT_NE(nullptr, res);
   GIcon icon(*res, true);
@@ -82,7 +57,7 @@ TEST_F(GIconTest, TheGrayedFormHasADarkAndALightGrey)
 
 TEST_F(GIconTest, TheCacheKeepsOneIconPerIDAndFormAndNothingForAMissingID)
 {
-  lend("T_ICON_CACHE = icon(width=1, height=1 pixels(FF0000))");
+  guitest::LendResources("T_ICON_CACHE = icon(width=1, height=1 pixels(FF0000))");
   GIcon* normal = GIcon::GetIcon("T_ICON_CACHE", false);
   ASSERT_NE(nullptr, normal);
   EXPECT_EQ(normal, GIcon::GetIcon("T_ICON_CACHE", false));
@@ -93,13 +68,13 @@ TEST_F(GIconTest, TheCacheKeepsOneIconPerIDAndFormAndNothingForAMissingID)
   EXPECT_EQ(nullptr, GIcon::GetIcon("T_ICON_MISSING", false));
   EXPECT_EQ(nullptr, GIcon::GetIcon("T_ICON_MISSING", false));
   // The icon built for an ID that gained its resource later is new.
-  lend("T_ICON_MISSING = icon(width=1, height=1 pixels(00FF00))");
+  guitest::LendResources("T_ICON_MISSING = icon(width=1, height=1 pixels(00FF00))");
   EXPECT_NE(nullptr, GIcon::GetIcon("T_ICON_MISSING", false));
 }
 
 TEST_F(GIconTest, DrawingAnIconPaintsOnlyItsOpaquePelsWithItsBottomRowAtY)
 {
-  lend("T_ICON_DRAW = icon(width=2, height=2 pixels(FF0000 ...... 00FF00 0000FF))");
+  guitest::LendResources("T_ICON_DRAW = icon(width=2, height=2 pixels(FF0000 ...... 00FF00 0000FF))");
   const GIconResource* res = GProgram::GetProgram().getResourceTable().getIconResource("T_ICON_DRAW");
   ASSERT_NE(nullptr, res);
   GIcon icon(*res, false);

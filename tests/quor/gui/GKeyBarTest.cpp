@@ -11,7 +11,7 @@
 #include "quor/gui/GGraphics.h"
 #include "quor/gui/GMenuCommandBag.h"
 #include "quor/gui/GuiFixture.h"
-#include "quor/gui/LentResources.h"
+#include "quor/gui/ResourceLoan.h"
 
 namespace {
 
@@ -41,7 +41,6 @@ const char* const Script = "HostKeys = acceltable(cmdCopy(key=VK_F5) cmdCopyAs(k
 class GKeyBarTest : public guitest::GuiTest
 {
 protected:
-  std::unique_ptr<guitest::LentResources> lent;
   std::unique_ptr<Host> host;
   std::unique_ptr<GKeyBar> bar;
 
@@ -49,7 +48,7 @@ protected:
   {
     guitest::GuiTest::SetUp();
     ran.clear();
-    lent = std::make_unique<guitest::LentResources>(Script);
+    guitest::LendResources(Script);
     host = std::make_unique<Host>();
     host->setAccelTable("HostKeys");
     bar = std::make_unique<GKeyBar>("KeyBar", "", *host);
@@ -59,7 +58,6 @@ protected:
   {
     bar.reset();
     host.reset();
-    lent.reset();
     guitest::GuiTest::TearDown();
   }
 

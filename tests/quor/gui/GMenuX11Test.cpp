@@ -14,7 +14,7 @@
 #include "quor/gui/GMenu.h"
 #include "quor/gui/GMenuCommandBag.h"
 #include "quor/gui/GuiFixture.h"
-#include "quor/gui/LentResources.h"
+#include "quor/gui/ResourceLoan.h"
 #include "support/X11Scenario.h"
 #include "support/XPeer.h"
 
@@ -102,7 +102,7 @@ TEST(GMenuX11Test, MenuBarOpensByAltLetterAndByClickAndRunsTheChosenCommand)
   ASSERT_STREQ("x11", LxQueryDisplayName());
   {
     guitest::GuiProgram program;
-    guitest::LentResources lent(Script);
+    guitest::LendResources(Script);
     auto frame = std::make_unique<MenuFrame>();
     frame->setAccelTable("Keys");
     frame->setMenubar("Bar", true, true);

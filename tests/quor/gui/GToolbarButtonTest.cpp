@@ -6,7 +6,7 @@
 
 #include "quor/gui/GFrameWindow.h"
 #include "quor/gui/GIcon.h"
-#include "quor/gui/LentResources.h"
+#include "quor/gui/ResourceLoan.h"
 #include "quor/gui/ToolbarFixture.h"
 #include "quor/sys/GSystem.h"
 
@@ -28,19 +28,16 @@ std::string Script()
 class GToolbarButtonTest : public guitest::ToolbarTest
 {
 protected:
-  std::unique_ptr<guitest::LentResources> resources;
-
   void SetUp() override
   {
     ToolbarTest::SetUp();
-    resources = std::make_unique<guitest::LentResources>(Script().c_str());
+    guitest::LendResources(Script().c_str());
     open();
     top->setAccelTable("TbbKeys");
   }
   void TearDown() override
   {
     bar.reset();
-    resources.reset();
     ToolbarTest::TearDown();
   }
 

@@ -6,7 +6,7 @@
 
 #include "quor/gui/GToolbarButton.h"
 #include "quor/gui/GToolbarSeparator.h"
-#include "quor/gui/LentResources.h"
+#include "quor/gui/ResourceLoan.h"
 #include "quor/gui/ToolbarFixture.h"
 #include "quor/util/GSectionBag.h"
 
@@ -27,7 +27,6 @@ public:
 class GToolbarTest : public guitest::ToolbarTest
 {
 protected:
-  std::unique_ptr<guitest::LentResources> resources;
   SwitchableProgram* prog = nullptr;
 
   void SetUp() override
@@ -37,13 +36,12 @@ protected:
     auto p = std::make_unique<SwitchableProgram>();
     prog = p.get();
     program = std::move(p);
-    resources = std::make_unique<guitest::LentResources>(Script);
+    guitest::LendResources(Script);
     open();
   }
   void TearDown() override
   {
     bar.reset();
-    resources.reset();
     ToolbarTest::TearDown();
   }
 

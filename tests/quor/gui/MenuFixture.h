@@ -15,7 +15,7 @@
 #include "quor/gui/GMenu.h"
 #include "quor/gui/GMenuCommandBag.h"
 #include "quor/gui/GuiFixture.h"
-#include "quor/gui/LentResources.h"
+#include "quor/gui/ResourceLoan.h"
 #include "quor/resource/GMenuResource.h"
 #include "quor/resource/GResourceTable.h"
 
@@ -59,7 +59,6 @@ inline const char* const MenuIcons = "%STDICON_MENUITEMTOGGLEMARK_ON = icon(widt
 class MenuTest : public guitest::GuiTest
 {
 protected:
-  std::unique_ptr<guitest::LentResources> lent;
   std::unique_ptr<Owner> owner;
   int menus = 0;
 
@@ -73,7 +72,6 @@ protected:
   void TearDown() override
   {
     owner.reset();
-    lent.reset();
     guitest::GuiTest::TearDown();
   }
 
@@ -81,7 +79,7 @@ protected:
   // "Keys" when it has one.
   void compile(const std::string& script)
   {
-    lent = std::make_unique<guitest::LentResources>(script.c_str());
+    guitest::LendResources(script.c_str());
     owner->setAccelTable(table().getAccelResource("Keys"));
   }
 

@@ -1,15 +1,20 @@
 // Resources compiled from script text and handed to the program's table, so
-// that a test can name texts, icons and dialogs of its own.
+// that a test can name texts, icons, menus, tool bars, accelerator tables and
+// dialogs of its own, found by ID as windows find the program's own.
 #ifndef TESTS_QUOR_GUI_RESOURCELOAN_H
 #define TESTS_QUOR_GUI_RESOURCELOAN_H
 
 #include "quor/GProgram.h"
+#include "quor/resource/GAccelResource.h"
 #include "quor/resource/GDialogResource.h"
 #include "quor/resource/GIconResource.h"
+#include "quor/resource/GMenuResource.h"
 #include "quor/resource/GRcCompiler.h"
 #include "quor/resource/GRcTokenizer.h"
 #include "quor/resource/GResourceTable.h"
 #include "quor/resource/GTextResource.h"
+#include "quor/resource/GToolbarResource.h"
+#include "quor/util/aptr.h"
 
 namespace guitest {
 
@@ -25,8 +30,10 @@ void MoveResources(GKeyBag<T>& from, GKeyBag<T>& to)
   }
 }
 
-// The program's table owns what it gets. Icons are cached by name for the
-// whole process, so each test names its icons apart.
+// The program's table owns what it gets, and a key lent again replaces the
+// older resource. Tests make a program each, so what one lends goes with its
+// program. Icons are cached by name for the whole process, so each test names
+// its icons apart.
 inline void LendResources(const char* script)
 {
   GRcTokenizer tokenizer{GString(script), false};
@@ -35,6 +42,9 @@ inline void LendResources(const char* script)
   MoveResources(table->getTextResources(), mine.getTextResources());
   MoveResources(table->getIconResources(), mine.getIconResources());
   MoveResources(table->getDialogResources(), mine.getDialogResources());
+  MoveResources(table->getToolbarResources(), mine.getToolbarResources());
+  MoveResources(table->getAccelResources(), mine.getAccelResources());
+  MoveResources(table->getMenuResources(), mine.getMenuResources());
 }
 
 // The titles and button labels that message boxes name by key.

@@ -1,0 +1,131 @@
+// The main window's commands that act on the file panels: entering an item,
+// changing the current panel, walking up and to the root, re-reading.
+
+#include "quor/resource/GAbstractCommand.h"
+#include "vorn/Vorn.h"
+#include "vorn/VornCmdContainer.h"
+#include "vorn/VornFilePanel.h"
+#include "vorn/VornMainWindow.h"
+#include "vorn/VornSubClient.h"
+
+VornFilePanel* VornMainWindow::getPanel(PanelSide side) const
+{
+  switch (side) {
+  case PANEL_LEFT:
+    return vorn.leftPanel;
+  case PANEL_RIGHT:
+    return vorn.rightPanel;
+  case PANEL_CURRENT:
+    break;
+  }
+  return vorn.curPanel;
+}
+
+void VornMainWindow::enter(bool itemOnly)
+{
+  VornFilePanel* panel = vorn.curPanel;
+  if (panel == nullptr)
+    return;
+  if (!itemOnly && (isCommandLineVisible() || !vorn.options.PanelsVisible)) {
+    // Text typed on the command line is run instead of the item. Until the
+    // command line runs commands, such text leaves everything as it is, so
+    // that Enter never opens an item the user did not mean.
+    if (!client->getCmdContainer().getCmdLine().getEntry().getText().isEmpty())
+      return;
+  }
+  setStatusbarText(GString::Empty);
+  (void)panel->enterItem();
+}
+
+void VornMainWindow::walkUp(PanelSide side)
+{
+  VornFilePanel* panel = getPanel(side);
+  if (panel != nullptr)
+    (void)panel->walkUpDir();
+}
+
+void VornMainWindow::walkRoot(PanelSide side)
+{
+  VornFilePanel* panel = getPanel(side);
+  if (panel == nullptr)
+    return;
+  // The root is that of the local file system under any archives, which
+  // the panel leaves first: a panel inside an archive changes no directory.
+  GVfsLocal& root = panel->vfsStack.popToRoot();
+  (void)panel->activateDir(root.getRootDir());
+}
+
+void VornMainWindow::reRead(PanelSide side)
+{
+  VornFilePanel* panel = getPanel(side);
+  if (panel == nullptr)
+    return;
+  if (side == PANEL_CURRENT)
+    setStatusbarText(GString::Empty);
+  (void)panel->reRead(true, -1);
+}
+
+void VornMainWindow::cmdActivateOppositePanel(GAbstractCommand*)
+{
+  if (vorn.curPanel == nullptr || vorn.leftPanel == nullptr || vorn.rightPanel == nullptr)
+    return;
+  VornFilePanel& before = *vorn.curPanel;
+  vorn.curPanel = &before.getOppositePanel();
+  // The cursor bar shows which panel is current, so both repaint.
+  before.invalidateAll(true);
+  vorn.curPanel->invalidateAll(true);
+  // The process's current directory, the title and the prompt follow the
+  // current panel.
+  (void)vorn.curPanel->activatePanelDriveAndDir(true, nullptr, true);
+  ensureFocusOK();
+}
+
+void VornMainWindow::cmdNavigateEnter(GAbstractCommand*)
+{
+  enter(false);
+}
+
+void VornMainWindow::cmdWalkDirectoryUp(GAbstractCommand*)
+{
+  walkUp(PANEL_CURRENT);
+}
+
+void VornMainWindow::cmdLeftWalkDirectoryUp(GAbstractCommand*)
+{
+  walkUp(PANEL_LEFT);
+}
+
+void VornMainWindow::cmdRightWalkDirectoryUp(GAbstractCommand*)
+{
+  walkUp(PANEL_RIGHT);
+}
+
+void VornMainWindow::cmdWalkRootDirectory(GAbstractCommand*)
+{
+  walkRoot(PANEL_CURRENT);
+}
+
+void VornMainWindow::cmdLeftWalkRootDirectory(GAbstractCommand*)
+{
+  walkRoot(PANEL_LEFT);
+}
+
+void VornMainWindow::cmdRightWalkRootDirectory(GAbstractCommand*)
+{
+  walkRoot(PANEL_RIGHT);
+}
+
+void VornMainWindow::cmdCurPanelReread(GAbstractCommand*)
+{
+  reRead(PANEL_CURRENT);
+}
+
+void VornMainWindow::cmdLeftReread(GAbstractCommand*)
+{
+  reRead(PANEL_LEFT);
+}
+
+void VornMainWindow::cmdRightReread(GAbstractCommand*)
+{
+  reRead(PANEL_RIGHT);
+}

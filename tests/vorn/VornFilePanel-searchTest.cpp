@@ -1,0 +1,95 @@
+// Finding items on a file panel: by file name, by name and extension, by
+// prefix in both directions, and type-ahead.
+
+#include <gtest/gtest.h>
+
+#include "PanelViewFixture.h"
+
+namespace {
+
+using panelview::PanelViewTest;
+using panelview::RecordingPanel;
+
+class SearchTest : public PanelViewTest
+{
+protected:
+  std::unique_ptr<GWindow> main;
+  std::unique_ptr<RecordingPanel> panel;
+
+  // "W:\s": "..", "Alpha.txt", "beta", "Beta.md", "gamma.txt".
+  void SetUp() override
+  {
+    PanelViewTest::SetUp();
+    std::filesystem::create_directories(root / "s");
+    for (const char* name : {"Alpha.txt", "beta", "Beta.md", "gamma.txt"})
+      std::ofstream(root / "s" / name);
+    main = std::make_unique<GWindow>("Main", GString::Empty, nullptr);
+    panel = std::make_unique<RecordingPanel>(*main, &options);
+    panel->sortOptions.setDefaults();
+    ASSERT_TRUE(panel->activateDir("W:\\s"));
+    ASSERT_EQ(5, panel->items.getItemCount());
+    panel->setGeometry(VornFilePanelViewOptions::VIEWMODE_WIDE, 300, 20, 16);
+  }
+
+  void TearDown() override
+  {
+    panel.reset();
+    main.reset();
+    PanelViewTest::TearDown();
+  }
+
+  int at(const char* name) const { return panel->items.findItem(name); }
+};
+
+TEST_F(SearchTest, FileNamesMatchWholeUnderTheFileSystemsCaseRule)
+{
+  EXPECT_EQ(-1, panel->findItem(GString("")));
+  EXPECT_EQ(at("Alpha.txt"), panel->findItem(GString("Alpha.txt")));
+  EXPECT_EQ(-1, panel->findItem(GString("Alpha"))) << "the name without its extension";
+  EXPECT_EQ(at("beta"), panel->findItem(GString("beta")));
+  EXPECT_EQ(at("Beta.md"), panel->findItem(GString("Beta"), GString(".md")));
+  EXPECT_EQ(at("beta"), panel->findItem(GString("beta"), GString("")));
+  EXPECT_EQ(-1, panel->findItem(GString("Beta"), GString("")));
+  const bool sensitive = panel->vfsStack.top().isFileNameCaseSensitive();
+  EXPECT_EQ(sensitive ? -1 : at("Alpha.txt"), panel->findItem(GString("ALPHA.TXT")));
+  EXPECT_EQ(sensitive ? -1 : at("gamma.txt"), panel->findItem(GString("GAMMA"), GString(".TXT")));
+}
+
+TEST_F(SearchTest, PrefixSearchesWrapAndIgnoreCase)
+{
+  const int alpha = at("Alpha.txt");
+  const int beta = at("beta");
+  const int betaMd = at("Beta.md");
+  struct Case {
+    const char* prefix;
+    int index;
+    int next, prev;
+  } cases[] = {
+      {"a", alpha, alpha, alpha},  // only item: found after a full wrap
+      {"A", -1, alpha, -1},       {"be", beta, betaMd, betaMd},  {"be", betaMd, beta, beta},
+      {"zzz", 0, -1, -1},         {"alpha.txt.long", 0, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.prefix) + " " + std::to_string(c.index));
+    EXPECT_EQ(c.next, panel->findNextMatchingItem(GString(c.prefix), c.index));
+    if (c.index >= 0) {
+      EXPECT_EQ(c.prev, panel->findPrevMatchingItem(GString(c.prefix), c.index));
+    }
+  }
+  EXPECT_EQ(0, panel->findNextMatchingItem(GString(""), -1)) << "an empty prefix matches the first item";
+}
+
+TEST_F(SearchTest, TypeAheadMovesOnFromACurrentMatch)
+{
+  const int beta = at("beta");
+  const int betaMd = at("Beta.md");
+  panel->curItem = beta;
+  EXPECT_TRUE(panel->findItemByKey('b'));
+  EXPECT_EQ(betaMd, panel->curItem);
+  EXPECT_TRUE(panel->findItemByKey('B'));
+  EXPECT_EQ(beta, panel->curItem);
+  EXPECT_FALSE(panel->findItemByKey('q'));
+  EXPECT_EQ(beta, panel->curItem);
+}
+
+}  // namespace
