@@ -8,7 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
+#include "os2/lxtest.h"
 #include "quor/exceptions/GArrayIndexOutOfBoundsException.h"
 #include "quor/util/GSectionBag.h"
 #include "quor/vfs/GFile.h"
@@ -407,6 +409,49 @@ TEST_F(VornFilePanelColumnsBarTest, TheSortArrowSitsOnTheFirstKeyAfterType)
   panel.sortOptions.what[0] = Sort::SORT_UNSORTED;
   for (int i = 1; i < bar().getColumnsCount(); i++)
     EXPECT_EQ(bar().sortDummyIcon, bar().getColumnButton(i).getIcon()) << i;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VornFilePanelFrameTest, DraggingTheInnerEdgeOfEitherFrameMovesTheOneSplit)
+{
+  VornMainWindow& mw = vorn->getVornMainWindow();
+  ASSERT_TRUE(WinSetWindowPos(mw.getHWND(), NULLHANDLE, 0, 0, 800, 600, SWP_SIZE | SWP_SHOW));
+  mw.layout();
+  vorn->options.Panel1RelWidth = 500;
+  panels().layout();
+  pump();
+  struct Case {
+    bool fromRight;
+    std::vector<ULONG> keys;
+    bool moves;
+  } cases[] = {
+      {false, {VK_RIGHT, VK_RIGHT, VK_NEWLINE}, true},
+      {true, {VK_LEFT, VK_NEWLINE}, true},
+      {false, {VK_RIGHT, VK_ESC}, false},
+  };
+  for (const Case& c : cases) {
+    const int before = vorn->options.Panel1RelWidth;
+    ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, panels().getHWND()));
+    panels().grabFocus();
+    pump();
+    for (ULONG vk : c.keys) {
+      LXINPUT in{LXIN_KEY, panels().getHWND(), 0, 0, 0, FALSE, 0, vk, 0, 0, 0};
+      ASSERT_TRUE(LxInjectInput(&in));
+    }
+    VornFilePanelFrame& frame = c.fromRight ? rightFrame() : leftFrame();
+    const int x = c.fromRight ? 1 : frame.getWindowSize().width - 2;
+    WinSendMsg(frame.getHWND(), WM_BUTTON1DOWN, MPFROM2SHORT(x, 50), 0);
+    pump();
+    if (c.moves) {
+      EXPECT_NE(before, vorn->options.Panel1RelWidth) << c.fromRight;
+    } else {
+      EXPECT_EQ(before, vorn->options.Panel1RelWidth);
+    }
+    EXPECT_EQ(leftFrame().getWindowSize().width, leftFrame().getPreferredWidth());
+  }
 }
 
 }  // namespace
