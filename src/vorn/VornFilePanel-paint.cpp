@@ -23,6 +23,7 @@ bool VornFilePanel::onPaint(GGraphics& g, const GRectangle& invalidRect)
   const VornFilePanelColorOptions& colors = colorOptions;
   if (viewOptions.mode == V::VIEWMODE_INFO) {
     g.drawFilledRectangle(invalidRect, colors.itemBck);
+    infoPanel.paint(g);
     return true;
   }
   const GRectangle window = getWindowRect();

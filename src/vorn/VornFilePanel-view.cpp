@@ -236,6 +236,7 @@ void VornFilePanel::layout()
   itemsRect = rect;
   const VornFilePanelViewOptions::VIEWMODE mode = viewOptions.mode;
   if (mode == VornFilePanelViewOptions::VIEWMODE_INFO) {
+    infoPanel.layout();
     updateScrollBarRange();
     return;
   }

@@ -37,9 +37,9 @@ VornFilePanel::VornFilePanel(GWindow& parentWin, const GString& constraints, con
       VornFilePanelModel(this, options), iconDirUp(GIcon::GetIcon("IDP_DIRUP", false)),
       iconDir(GIcon::GetIcon("IDP_DIRDIR", false)), iconZip(GIcon::GetIcon("IDP_DIRZIP", false)),
       iconExe(GIcon::GetIcon("IDP_FILEEXE", false)), iconDoc(GIcon::GetIcon("IDP_FILEDOC", false)),
-      iconFile(GIcon::GetIcon("IDP_FILEFILE", false)), selectBrief(std::make_unique<VornSelectBrief>(*this)),
-      selectWide(std::make_unique<VornSelectWide>(*this)), selectFull(std::make_unique<VornSelectFull>(*this)),
-      leftPanel(ConstructionCounter == 0)
+      iconFile(GIcon::GetIcon("IDP_FILEFILE", false)), infoPanel(*this),
+      selectBrief(std::make_unique<VornSelectBrief>(*this)), selectWide(std::make_unique<VornSelectWide>(*this)),
+      selectFull(std::make_unique<VornSelectFull>(*this)), leftPanel(ConstructionCounter == 0)
 {
   ConstructionCounter++;
   setBackgroundColor(colorOptions.itemBck);
@@ -207,6 +207,10 @@ void VornFilePanel::itemsChanged()
   invalidateAll(true);
   if (VornFilePanelFrame* frame = FindFrame(*this))
     frame->infoBar.updateInfo();
+  // The other panel's info view tells about this one.
+  Vorn* vorn = FindVorn();
+  if (vorn != nullptr && vorn->leftPanel != nullptr && vorn->rightPanel != nullptr)
+    getOppositePanel().infoPanel.updateListItems();
 }
 
 bool VornFilePanel::startProgram(const GString& path)

@@ -9,6 +9,7 @@
 #include "quor/util/GArray.h"
 #include "quor/util/aptr.h"
 #include "vorn/VornFilePanelModel.h"
+#include "vorn/VornInfoPanel.h"
 
 // One of the two file panels of the main window: the window that shows a
 // directory of a local drive or of an archive. What it knows (items, the
@@ -50,6 +51,8 @@ public:
   GIcon* iconExe;
   GIcon* iconDoc;
   GIcon* iconFile;
+  // What the panel shows in the info view, about the opposite panel.
+  VornInfoPanel infoPanel;
 
   // ---- Item geometry ----
 

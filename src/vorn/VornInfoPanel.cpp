@@ -102,7 +102,7 @@ void VornInfoPanel::AbstractItem::drawLine(GGraphics& g) const
     widths[i] = texts[i].isEmpty() ? 0 : g.getWidthOfString(texts[i]);
     total += widths[i];
   }
-  const GRectangle& area = panel->itemsRect;
+  const GRectangle& area = panel->owner.itemsRect;
   const int h = getHeight();
   int x = area.width / 2 + area.x - total / 2;
   // A line wider than the area starts at its left edge instead.
@@ -344,7 +344,8 @@ bool VornInfoPanel::isShown() const
 
 void VornInfoPanel::layout()
 {
-  int y = itemsRect.y + itemsRect.height - 1;
+  const GRectangle& area = owner.itemsRect;
+  int y = area.y + area.height - 1;
   for (int i = 0; i < items.getCount(); i++) {
     AbstractItem& item = items.get(i);
     item.y = y;

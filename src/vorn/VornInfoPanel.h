@@ -75,8 +75,6 @@ public:
   GArray<AbstractItem> items;
   int hScrollPos = 0;
   int vScrollPos = 0;
-  // The item area of the owner, in its window's coordinates (y upwards).
-  GRectangle itemsRect;
 
   explicit VornInfoPanel(VornFilePanel& owner);
   virtual ~VornInfoPanel() override;

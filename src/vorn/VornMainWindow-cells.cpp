@@ -8,6 +8,7 @@
 #include "quor/vfs/GVfsLocal.h"
 #include "vorn/Vorn.h"
 #include "vorn/VornCmdContainer.h"
+#include "vorn/VornFilePanel.h"
 #include "vorn/VornMainWindow.h"
 #include "vorn/VornSubClient.h"
 
@@ -25,6 +26,10 @@ bool VornMainWindow::onTimer(const GString& timerID, GObject* userData)
   if (timerID != "INFOUPDATE")
     return GFrameWindow::onTimer(timerID, userData);
   vorn.systemInfo.update();
+  if (vorn.leftPanel != nullptr && vorn.rightPanel != nullptr) {
+    vorn.leftPanel->infoPanel.updateOnTimer();
+    vorn.rightPanel->infoPanel.updateOnTimer();
+  }
   if (getStatusbar() != nullptr && isStatusbarVisible()) {
     updateCellCountChildProcesses();
     updateCellConLineCurrent();

@@ -8,7 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
+#include "os2/lxtest.h"
 #include "quor/exceptions/GArrayIndexOutOfBoundsException.h"
 #include "quor/util/GSectionBag.h"
 #include "quor/vfs/GFile.h"
@@ -422,6 +424,92 @@ TEST_F(VornFilePanelColumnsBarTest, FullViewRowIsAsWideAsTheVisibleButtons)
   panel.calcDefaultColumnWidths();
   EXPECT_EQ(bar().sizeButton.calcDefaultWidth(), panel.sizeColumnWidth);
   EXPECT_EQ(bar().timeButton.calcDefaultWidth(), panel.timeColumnWidth);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VornFilePanelFrameTest, DraggingTheInnerEdgeOfEitherFrameMovesTheOneSplit)
+{
+  VornMainWindow& mw = vorn->getVornMainWindow();
+  ASSERT_TRUE(WinSetWindowPos(mw.getHWND(), NULLHANDLE, 0, 0, 800, 600, SWP_SIZE | SWP_SHOW));
+  mw.layout();
+  vorn->options.Panel1RelWidth = 500;
+  panels().layout();
+  pump();
+  struct Case {
+    bool fromRight;
+    std::vector<ULONG> keys;
+    bool moves;
+  } cases[] = {
+      {false, {VK_RIGHT, VK_RIGHT, VK_NEWLINE}, true},
+      {true, {VK_LEFT, VK_NEWLINE}, true},
+      {false, {VK_RIGHT, VK_ESC}, false},
+  };
+  for (const Case& c : cases) {
+    const int before = vorn->options.Panel1RelWidth;
+    ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, panels().getHWND()));
+    panels().grabFocus();
+    pump();
+    for (ULONG vk : c.keys) {
+      LXINPUT in{LXIN_KEY, panels().getHWND(), 0, 0, 0, FALSE, 0, vk, 0, 0, 0};
+      ASSERT_TRUE(LxInjectInput(&in));
+    }
+    VornFilePanelFrame& frame = c.fromRight ? rightFrame() : leftFrame();
+    const int x = c.fromRight ? 1 : frame.getWindowSize().width - 2;
+    WinSendMsg(frame.getHWND(), WM_BUTTON1DOWN, MPFROM2SHORT(x, 50), 0);
+    pump();
+    if (c.moves) {
+      EXPECT_NE(before, vorn->options.Panel1RelWidth) << c.fromRight;
+    } else {
+      EXPECT_EQ(before, vorn->options.Panel1RelWidth);
+    }
+    EXPECT_EQ(leftFrame().getWindowSize().width, leftFrame().getPreferredWidth());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VornFilePanelColumnsBarTest, DraggingAColumnEdgeResizesTheColumnOnItsLeft)
+{
+  VornMainWindow& mw = vorn->getVornMainWindow();
+  ASSERT_TRUE(WinSetWindowPos(mw.getHWND(), NULLHANDLE, 0, 0, 900, 600, SWP_SIZE | SWP_SHOW));
+  mw.layout();
+  leftFrame().layout();
+  leftFrame().panelParent.layout();
+  bar().layout();
+  pump();
+  VornFilePanelColumnsBar::Button& name = bar().nameButton;
+  ASSERT_GT(name.getWindowSize().width, 8);
+  const int before = name.getWindowSize().width;
+  // A press at the left edge of the extension head is one at the name
+  // head's right edge.
+  struct Case {
+    VornFilePanelColumnsBar::Button* pressed;
+    int x;
+  } cases[] = {{&bar().extButton, 1}, {&name, -2}};
+  int expected = before;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, leftFrame().panelParent.getHWND()));
+    leftFrame().panelParent.grabFocus();
+    pump();
+    for (ULONG vk : {VK_RIGHT, VK_RIGHT, VK_NEWLINE}) {
+      LXINPUT in{LXIN_KEY, leftFrame().panelParent.getHWND(), 0, 0, 0, FALSE, 0, vk, 0, 0, 0};
+      ASSERT_TRUE(LxInjectInput(&in));
+    }
+    // A negative x counts from the head's right edge as it is now.
+    const int x = c.x < 0 ? c.pressed->getWindowSize().width + c.x : c.x;
+    WinSendMsg(c.pressed->getHWND(), WM_BUTTON1DOWN, MPFROM2SHORT(x, 3), 0);
+    pump();
+    EXPECT_GT(name.customizedWidth, expected);
+    expected = name.customizedWidth;
+    EXPECT_EQ(expected, name.getWindowSize().width);
+  }
+  name.writeProfile("Out.cmdSortByName", true);
+  EXPECT_EQ(expected, ini().getInt("Out.cmdSortByName", "width", -1));
 }
 
 }  // namespace
