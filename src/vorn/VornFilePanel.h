@@ -166,6 +166,7 @@ public:
   using VornFilePanelModel::selectItem;
   // An item index or a navigation code; the new current index or -1.
   int selectItem(int index);
+  using VornFilePanelModel::tagItem;
   void tagItem(int index, bool tag, bool repaint);
   bool toggleTag(int index, bool repaint);
   void cmdInvertSelection();
