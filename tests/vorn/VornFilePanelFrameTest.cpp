@@ -192,17 +192,17 @@ TEST_F(VornFilePanelFrameTest, InfoBarTellsTheCurrentItemTheTagsOrThatThereIsNot
   EXPECT_EQ(GString(""), bar.getHintText());
 
   const int big = panel.curItem;
-  panel.tagItem(big, true);
+  panel.tagItem(big, true, false);
   bar.updateInfo();
   EXPECT_EQ(GString(""), bar.getMainText());
   EXPECT_EQ(GString("Tagged: 3,000 in 1 file"), bar.getHintText());
   ASSERT_TRUE(panel.selectItem(GString("small.txt")));
-  panel.tagItem(panel.curItem, true);
+  panel.tagItem(panel.curItem, true, false);
   bar.updateInfo();
   EXPECT_EQ(GString("Tagged: 3,001 in 2 files"), bar.getHintText());
 
-  panel.tagItem(big, false);
-  panel.tagItem(panel.curItem, false);
+  panel.tagItem(big, false, false);
+  panel.tagItem(panel.curItem, false, false);
   panel.curItem = -1;
   bar.updateInfo();
   EXPECT_EQ(GString("No file under the cursor"), bar.getMainText());
