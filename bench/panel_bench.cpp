@@ -100,12 +100,14 @@ ViewTimes TimeViewSteps(HAB hab, const char* os2Dir, const VornOptions& options)
   panel.layout();
   t.entries = panel.items.getItemCount();
   Pump(hab);
-  panel.selectItem(0);
-  auto start = Clock::now();
-  // A short list starts again at the top, so that both make every step.
+  // Both lists make the same steps: from a row past the first screen, down
+  // and up in turn, so every second step scrolls by one row in both.
   const int last = t.entries - 1;
+  panel.selectItem(std::min(60, std::max(0, last - 2)));
+  Pump(hab);
+  auto start = Clock::now();
   for (int i = 0; i < 1000; i++) {
-    panel.selectItem(panel.curItem == last ? VornFilePanel::NAVIGATE_HOME : VornFilePanel::NAVIGATE_DOWN);
+    panel.selectItem(i % 2 == 0 ? VornFilePanel::NAVIGATE_DOWN : VornFilePanel::NAVIGATE_UP);
     Pump(hab);
   }
   t.steps = since(start);
