@@ -1,21 +1,29 @@
 // The program as a user starts it on an X server: its window appears, F10
 // ends it with status 0 and its settings written, and the next start puts
 // the window where the last run left it. The keys of the panels move
-// between directories, into an archive and between the panels.
+// between directories, into an archive and between the panels, and move
+// the cursor and tag in the brief and wide views as the screen shows.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 
+#include <X11/Xlib.h>
+
 #include "os2.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "support/XPeer.h"
 #include "support/XvfbServer.h"
+#include "vorn/VornFilePanelColorOptions.h"
+#include "vorn/VornFilePanelViewOptions.h"
 #include "quor/vfs/ZipBuilder.h"
 
 namespace {
@@ -284,6 +292,206 @@ TEST_F(VornX11NavigateTest, EnterOnAnArchiveShowsItsMembers)
   std::string text = settings();
   EXPECT_TRUE(HasLine(text, "CurDir=Z:\\")) << text;
   EXPECT_TRUE(HasLine(text, "SelectedItem=..")) << text;
+}
+
+// The item current in the panel whose directory ends so, as the settings
+// text saves it; "?" when no panel shows that directory.
+std::string SelectedItemIn(const std::string& text, const std::string& dirEnd)
+{
+  std::istringstream in(text);
+  std::string l, dir, item = "?";
+  bool found = false;
+  while (std::getline(in, l)) {
+    if (!l.empty() && l.back() == '\r')
+      l.pop_back();
+    if (!l.empty() && l[0] == '[') {
+      if (found)
+        return item;
+      dir.clear();
+      item = "?";
+    } else if (l.rfind("CurDir=", 0) == 0) {
+      dir = l.substr(7);
+      found = EndsWith(dir, dirEnd);
+    } else if (l.rfind("SelectedItem=", 0) == 0)
+      item = l.substr(13);
+  }
+  return found ? item : "?";
+}
+
+// A run of one colour down a column of pixels: first row and height.
+struct ColorRun {
+  int y = -1;
+  int height = 0;
+};
+
+// The first run of the colour from the top of the image's column.
+ColorRun FirstRun(XImage* img, int x, uint32_t rgb)
+{
+  ColorRun r;
+  for (int y = 0; y < img->height; y++) {
+    const bool hit = (uint32_t(XGetPixel(img, x, y)) & 0xFFFFFF) == rgb;
+    if (hit && r.y < 0)
+      r.y = y;
+    if (hit)
+      r.height++;
+    else if (r.y >= 0)
+      break;
+  }
+  return r;
+}
+
+std::string FileName(int n)
+{
+  char name[16];
+  std::snprintf(name, sizeof(name), "f%04d", n);
+  return name;
+}
+
+// A panel of 1,000 files, f0000 to f0999, below its "..": item i is the
+// file i - 1. The window has a fixed size, so that a column and a page
+// hold the same number of items in every run.
+class VornX11CursorTest : public VornX11NavigateTest
+{
+protected:
+  void SetUp() override
+  {
+    VornX11NavigateTest::SetUp();
+    if (IsSkipped())
+      return;
+    std::filesystem::create_directories(dir / "many");
+    std::filesystem::create_directories(dir / "right");
+    for (int i = 0; i < 1000; i++)
+      std::ofstream(dir / "many" / FileName(i)) << i;
+  }
+
+  // The name of item i.
+  static std::string item(int i) { return i == 0 ? std::string("..") : FileName(i - 1); }
+
+  // Starts the program on fresh settings that give the left panel the
+  // view mode, presses the keys on that panel and ends with F10; the item then
+  // current. Looks at the screen first when look is given.
+  std::string run(int mode, const std::vector<const char*>& keys,
+                  const std::function<void(::Display*, Window)>& look = nullptr)
+  {
+    std::ofstream(ini, std::ios::trunc) << "[MainWin(VfsZip)]\nsysLaunch=0\n"
+                                        << "[MainWin.Client.FilePanels.Frame1.Panel.Container.List(View)]\nMode="
+                                        << mode << "\n";
+    xvfb::Child vorn;
+    if (!vorn.start({TARVO_VORN, "-leftDir", (dir / "many").string(), "-rightDir", (dir / "right").string()}, false,
+                    true))
+      return "not started";
+    std::string window = WaitForMainWindow();
+    if (window.empty())
+      return "no window";
+    if (xvfb::run({"xdotool", "windowsize", "--sync", window, "700", "500"}) != 0 || !WaitForTitle(window, "\\many"))
+      return "no title: " + Title(window);
+    // Tab and back: once the title answers, the program reads every key.
+    if (!FirstPress(window, "Tab", "\\right") || !Press(window, "Tab") || !WaitForTitle(window, "\\many"))
+      return "keys not read: " + Title(window);
+    bool pressed = true;
+    for (const char* key : keys)
+      pressed = pressed && Press(window, key);
+    if (!pressed)
+      return "a key was not pressed";
+    if (look) {
+      // The keys are read in order, so a window title round trip shows
+      // that every key before it was handled.
+      if (!Press(window, "Tab") || !WaitForTitle(window, "\\right") || !Press(window, "Tab") ||
+          !WaitForTitle(window, "\\many"))
+        return "keys not read: " + Title(window);
+      ::Display* d = XOpenDisplay(nullptr);
+      if (d == nullptr)
+        return "no display";
+      look(d, Window(std::stoul(window)));
+      XCloseDisplay(d);
+    }
+    int rc = -1;
+    if (!QuitWithF10(vorn, window, rc))
+      return "F10 did not end the program";
+    if (rc != 0)
+      return "exit " + std::to_string(rc) + ": " + vorn.output;
+    return SelectedItemIn(settings(), "\\many");
+  }
+
+  // The items a column (brief) or a page (wide) holds, from the step of
+  // one key.
+  int step(int mode, const char* key)
+  {
+    const std::string name = run(mode, {key});
+    return name.size() == 5 && name[0] == 'f' ? std::stoi(name.substr(1)) + 1 : -1;
+  }
+};
+
+TEST_F(VornX11CursorTest, TheKeysMoveTheCursorInTheBriefAndWideViews)
+{
+  const int brief = VornFilePanelViewOptions::VIEWMODE_BRIEF;
+  const int wide = VornFilePanelViewOptions::VIEWMODE_WIDE;
+  const int column = step(brief, "Right");
+  ASSERT_GT(column, 2) << "Right did not move one column in the brief view";
+  const int page = step(wide, "Next");
+  ASSERT_GT(page, 2) << "Page Down did not move one page in the wide view";
+
+  struct Case {
+    int mode;
+    std::vector<const char*> keys;
+    int expected;
+  };
+  const Case cases[] = {
+      {brief, {"Down", "Down", "Down", "Up"}, 2},
+      {brief, {"Right", "Right", "Left", "Down"}, column + 1},
+      // A column to the right of the last one ends on the last item.
+      {brief, {"End", "Left", "Right", "Right"}, 1000},
+      {brief, {"End", "Home", "Down"}, 1},
+      // The brief view has no pages, the wide view no columns.
+      {brief, {"Down", "Next", "Prior"}, 1},
+      {wide, {"Right", "Down", "Left"}, 1},
+      {wide, {"Next", "Next", "Prior", "Down"}, page + 1},
+      {wide, {"End", "Prior", "Up"}, 1000 - page - 1},
+      {wide, {"Down", "Insert", "Insert"}, 3},
+  };
+  for (const Case& c : cases) {
+    std::string keys = c.mode == brief ? "brief:" : "wide:";
+    for (const char* k : c.keys)
+      keys += std::string(" ") + k;
+    EXPECT_EQ(item(c.expected), run(c.mode, c.keys)) << keys;
+  }
+}
+
+TEST_F(VornX11CursorTest, InsertTagsAndMovesDownAndTheBarIsDrawnBelowTheTaggedRows)
+{
+  VornFilePanelColorOptions colors;
+  colors.setDefaults();
+  const uint32_t bar = uint32_t(colors.itemSelectedBckActive.getRGB());
+  const uint32_t tagged = uint32_t(colors.itemBckMarked.getRGB());
+  ColorRun barRun, taggedRun;
+  const std::string name =
+      run(VornFilePanelViewOptions::VIEWMODE_WIDE, {"Down", "Down", "Insert", "Insert"}, [&](::Display* d, Window w) {
+        // The panel may paint a moment after the title changed: look
+        // again a generous while until both colours show.
+        for (int i = 0; i < 500 && (barRun.height == 0 || taggedRun.height == 0); i++) {
+          if (i > 0)
+            usleep(20000);
+          XWindowAttributes a;
+          ASSERT_TRUE(XGetWindowAttributes(d, w, &a));
+          XImage* img = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+          ASSERT_NE(nullptr, img);
+          // A column through the left panel's names, clear of its border.
+          const int x = a.width / 4;
+          barRun = FirstRun(img, x, bar);
+          taggedRun = FirstRun(img, x, tagged);
+          XDestroyImage(img);
+        }
+      });
+  EXPECT_EQ(item(4), name);
+  ASSERT_GT(barRun.height, 4) << "no cursor bar in the left panel";
+  ASSERT_GT(taggedRun.height, 4) << "no tagged rows in the left panel";
+  // Items 2 and 3 are tagged and the bar, inside its one-pixel frame, is
+  // on item 4: two rows of tag colour end where the frame begins.
+  const int itemHeight = barRun.height + 2;
+  EXPECT_EQ(2 * itemHeight, taggedRun.height);
+  EXPECT_EQ(taggedRun.y + taggedRun.height + 1, barRun.y);
+  // Above the tagged rows are items 0 and 1, below the panel's top.
+  EXPECT_GE(taggedRun.y, 2 * itemHeight);
 }
 
 TEST(VornX11Test, WithoutADisplayTheProgramSaysItNeedsOne)
