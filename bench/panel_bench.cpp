@@ -4,6 +4,11 @@
 // over the same directory, round by round in one process. Also prints the
 // panel's memory per entry against the size of its item record and names.
 //
+// Then the panel window in the full view on the headless display: 1,000
+// cursor steps, 100 page downs, tagging and untagging all, in a directory of
+// FILES entries beside the same steps in one of 100, whose times should be
+// alike since painting must not grow with the directory.
+//
 // Usage: panel_bench [FILES] [--rounds N]
 #include <os2.h>
 
@@ -22,6 +27,8 @@
 #include <vector>
 
 #include "BareListing.h"
+#include "quor/GProgram.h"
+#include "vorn/VornFilePanel.h"
 #include "vorn/VornFilePanelModel.h"
 
 namespace fs = std::filesystem;
@@ -50,6 +57,81 @@ void MakeData(const fs::path& dir, int files)
       ::close(fd);
     }
   }
+}
+
+class BenchProgram : public GProgram
+{
+public:
+  GWindow* mainWindow = nullptr;
+  BenchProgram() : GProgram(false, false, false) {}
+  virtual GWindow* getMainWindow() override { return mainWindow; }
+};
+
+void Pump(HAB hab)
+{
+  QMSG msg;
+  while (WinPeekMsg(hab, &msg, NULLHANDLE, 0, 0, PM_REMOVE))
+    (void)WinDispatchMsg(hab, &msg);
+}
+
+struct ViewTimes {
+  double steps = 0;
+  double pages = 0;
+  double tagAll = 0;
+  double untagAll = 0;
+  int entries = 0;
+};
+
+// The view's steps on a panel over the directory, each followed by the
+// repaints it caused.
+ViewTimes TimeViewSteps(HAB hab, const char* os2Dir, const VornOptions& options)
+{
+  using Clock = std::chrono::steady_clock;
+  auto since = [](Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); };
+  ViewTimes t;
+  GWindow top("Top", GString::Empty, nullptr, nullptr, GWindowClass::GENERIC, WS_VISIBLE, GWindow::OPT_NATIVE_Y);
+  top.setWindowBounds(0, 0, 800, 700);
+  VornFilePanel panel(top, GString::Empty, &options);
+  panel.viewOptions.mode = VornFilePanelViewOptions::VIEWMODE_FULL;
+  panel.filterOptions.hideHidden = false;
+  panel.setWindowBounds(0, 0, 800, 700);
+  if (!panel.activateDir(os2Dir))
+    return t;
+  panel.layout();
+  t.entries = panel.items.getItemCount();
+  Pump(hab);
+  // Both lists make the same steps: from a row past the first screen, down
+  // and up in turn, so every second step scrolls by one row in both.
+  const int last = t.entries - 1;
+  panel.selectItem(std::min(60, std::max(0, last - 2)));
+  Pump(hab);
+  auto start = Clock::now();
+  for (int i = 0; i < 1000; i++) {
+    panel.selectItem(i % 2 == 0 ? VornFilePanel::NAVIGATE_DOWN : VornFilePanel::NAVIGATE_UP);
+    Pump(hab);
+  }
+  t.steps = since(start);
+  panel.selectItem(0);
+  Pump(hab);
+  start = Clock::now();
+  for (int i = 0; i < 100; i++) {
+    panel.selectItem(panel.curItem == last ? VornFilePanel::NAVIGATE_HOME : VornFilePanel::NAVIGATE_PAGEDOWN);
+    Pump(hab);
+  }
+  t.pages = since(start);
+  VornFilePanelSelectOptions all;
+  all.pattern = "*";
+  all.tagFiles = true;
+  all.tagDirs = true;
+  start = Clock::now();
+  panel.select(all);
+  Pump(hab);
+  t.tagAll = since(start);
+  start = Clock::now();
+  panel.unselect(all);
+  Pump(hab);
+  t.untagAll = since(start);
+  return t;
 }
 
 }  // namespace
@@ -114,6 +196,37 @@ int main(int argc, char** argv)
   std::printf("memory per entry: %.1f bytes (record %zu bytes + names %.1f bytes, pool %.1f bytes per entry)\n",
               perEntry, sizeof(VornFileItem), static_cast<double>(nameBytes) / count,
               static_cast<double>(panel.items.getNamePoolBytes()) / count);
+
+  // The view, against a directory of 100 entries in the same run.
+  if (std::getenv("OS2_DISPLAY") == nullptr)
+    (void)::setenv("OS2_DISPLAY", "headless", 1);
+  HAB hab = WinInitialize(0);
+  HMQ hmq = WinCreateMsgQueue(hab, 64);
+  if (hab == 0 || hmq == 0) {
+    std::fprintf(stderr, "panel_bench: no message queue\n");
+    fs::remove_all(dir);
+    return 1;
+  }
+  fs::path small = dir.string() + "-small";
+  MakeData(small, 100);
+  char os2Small[4096];
+  int result = 0;
+  if (LxFromNativePath(fs::absolute(small).c_str(), os2Small, sizeof os2Small) != NO_ERROR) {
+    std::fprintf(stderr, "cannot map %s\n", small.c_str());
+    result = 1;
+  } else {
+    auto program = std::make_unique<BenchProgram>();
+    const ViewTimes big = TimeViewSteps(hab, os2Dir, options);
+    const ViewTimes peer = TimeViewSteps(hab, os2Small, options);
+    std::printf("full view, %d entries against %d entries:\n", big.entries, peer.entries);
+    std::printf("  1,000 cursor steps  %8.2f ms  %8.2f ms\n", big.steps * 1000, peer.steps * 1000);
+    std::printf("  100 page downs      %8.2f ms  %8.2f ms\n", big.pages * 1000, peer.pages * 1000);
+    std::printf("  tag all             %8.2f ms  %8.2f ms\n", big.tagAll * 1000, peer.tagAll * 1000);
+    std::printf("  untag all           %8.2f ms  %8.2f ms\n", big.untagAll * 1000, peer.untagAll * 1000);
+  }
+  (void)WinDestroyMsgQueue(hmq);
+  (void)WinTerminate(hab);
+  fs::remove_all(small);
   fs::remove_all(dir);
-  return 0;
+  return result;
 }

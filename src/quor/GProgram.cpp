@@ -90,6 +90,11 @@ GString GProgram::Parameter::getValue(const GCmdLineParameters* params) const
   return value;
 }
 
+GString GProgram::Parameter::getPathValue(const GCmdLineParameters* params) const
+{
+  return GFile::FromUserPath(getValue(params));
+}
+
 // 3. Construction and destruction ------------------------------------------------
 
 GProgram::GProgram(bool loadIniFile, bool loadResourceScript, bool loadLocaleScript) : GThread("MainThread", 0, nullptr)
@@ -132,7 +137,7 @@ void GProgram::construct(bool loadIniFile, bool loadResourceScript, bool loadLoc
   // program's own directory is seldom the user's to write.
   Parameter logFile(*this, GString("%s_logFile", GVArgs(baseName)), "-logFile",
                     GString("%s%s.log", GVArgs(GSystem::GetUserStateDirectory()).add(baseName)));
-  GString logFileName = logFile.getValue(CmdLineParameters);
+  GString logFileName = logFile.getPathValue(CmdLineParameters);
   GLog::SetFileOption(new LogFileOption(logFileName, logFileName == logFile.getDefaultValue()));
 
   GLog::SetFilterLevel(GLog::ParseFilterLevel(logFilter.getValue(CmdLineParameters).cstring()));
@@ -355,7 +360,7 @@ void GProgram::writeUserProfile()
 GSectionBag* GProgram::loadIniProperties(const Parameter& param)
 {
   GTRACE_(GLog::DEBUG, nullptr);
-  GString value = param.getValue(CmdLineParameters);
+  GString value = param.getPathValue(CmdLineParameters);
   if (value.isEmpty())
     return new GSectionBag(GString::Empty, true);
   GString dir;
@@ -376,7 +381,7 @@ aptr<GResourceTable> GProgram::loadResourceTable(const Parameter& param, GString
   GTRACE_(GLog::DEBUG, nullptr);
   if (path != nullptr)
     path->clear();
-  GString value = param.getValue(CmdLineParameters);
+  GString value = param.getPathValue(CmdLineParameters);
   if (value.isEmpty())
     return aptr<GResourceTable>(new GResourceTable());
   GString resolved = value;

@@ -48,6 +48,8 @@ public:
 
     // params may be null: then the switch is not asked.
     GString getValue(const GCmdLineParameters* params) const;
+    // The value as a path, where a Linux path is taken as such.
+    GString getPathValue(const GCmdLineParameters* params) const;
     const GString& getEnvVarName() const { return envVarName; }
     const GString& getCmdLineSwitch() const { return cmdLineSwitch; }
     const GString& getDefaultValue() const { return defaultValue; }

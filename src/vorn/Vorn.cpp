@@ -199,8 +199,9 @@ void Vorn::setupInitialDirForFilePanel(VornFilePanel& panel, const GString& dir)
   SetupInitialDir(panel.vfsStack.getRootVfs(), dir);
 }
 
-void Vorn::SetupInitialDir(GVfs& fs, const GString& dir)
+void Vorn::SetupInitialDir(GVfs& fs, const GString& given)
 {
+  const GString dir = GFile::FromUserPath(given);
   GString walked;
   const GString& path = fs.getWalkedPath(dir, walked) == 0 ? walked : dir;
   (void)fs.setCurrentDirectory(path);

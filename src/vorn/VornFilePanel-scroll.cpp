@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "vorn/VornFilePanel.h"
+#include "vorn/VornFilePanelColumnsBar.h"
 
 namespace {
 
@@ -64,8 +65,12 @@ void VornFilePanel::scrollHorizontal(int dx)
   }
   if (mode == V::VIEWMODE_BRIEF)
     firstVisibleItem = firstVisibleColumn * itemsPerColumn;
-  if (old != p)
+  if (old != p) {
     scrollArea(old - p, 0, GRectangle(0, 0, itemsRect.width, itemsRect.height));
+    if (mode == V::VIEWMODE_FULL)
+      if (VornFilePanelColumnsBar* bar = findColumnsBar())
+        bar->moveButtonsHor(old - p);
+  }
   updateHScrollBarPos();
 }
 

@@ -1,6 +1,16 @@
 #include "quor/vfs/GFile.h"
 #include "vorn/VornFilePanel.h"
+#include "vorn/VornFilePanelFrame.h"
 #include "vorn/VornSelect.h"
+
+void VornFilePanel::refreshInfoBar()
+{
+  for (GWindow* w = getParentWindow(); w != nullptr; w = w->getParentWindow())
+    if (auto* frame = dynamic_cast<VornFilePanelFrame*>(w)) {
+      frame->infoBar.updateInfo();
+      return;
+    }
+}
 
 VornSelect* VornFilePanel::getSelect() const
 {
@@ -24,6 +34,7 @@ int VornFilePanel::selectItem(int index)
   if (count == 0 || index >= count)
     return -1;
   VornSelect* view = getSelect();
+  const int before = curItem;
   const int firstBefore = firstVisibleItem;
   const int offsetBefore = firstColumnOffset;
   const int posBefore = calcBriefHorScrollPos();
@@ -71,6 +82,9 @@ int VornFilePanel::selectItem(int index)
       break;
     }
   }
+  // While items are tagged the info bar shows their totals, which stay.
+  if (curItem != before && numTagged <= 0)
+    refreshInfoBar();
   onItemSelectionHasChanged();
   return curItem;
 }
@@ -83,8 +97,10 @@ void VornFilePanel::tagItem(int index, bool tag, bool repaint)
   if (item.isUpDir() || item.isTagged() == tag)
     return;
   VornFilePanelModel::tagItem(index, tag);
-  if (repaint)
+  if (repaint) {
+    refreshInfoBar();
     drawItem(index);
+  }
 }
 
 bool VornFilePanel::toggleTag(int index, bool repaint)
@@ -114,6 +130,7 @@ void VornFilePanel::cmdInvertSelection()
     }
   }
   repaintAll();
+  refreshInfoBar();
 }
 
 int VornFilePanel::changeTags(const VornFilePanelSelectOptions& opts, bool tag)
@@ -130,8 +147,10 @@ int VornFilePanel::changeTags(const VornFilePanelSelectOptions& opts, bool tag)
     VornFilePanelModel::tagItem(i, tag);
     changed++;
   }
-  if (changed > 0)
+  if (changed > 0) {
     repaintAll();
+    refreshInfoBar();
+  }
   return changed;
 }
 

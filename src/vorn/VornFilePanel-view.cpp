@@ -5,6 +5,8 @@
 #include "quor/sys/GSystem.h"
 #include "vorn/Vorn.h"
 #include "vorn/VornFilePanel.h"
+#include "vorn/VornFilePanelColumnsBar.h"
+#include "vorn/VornFilePanelFrame.h"
 #include "vorn/VornSelect.h"
 
 FileColumn::~FileColumn() {}
@@ -60,8 +62,24 @@ int VornFilePanel::calcIconSize()
   return iconSize;
 }
 
+VornFilePanelColumnsBar* VornFilePanel::findColumnsBar() const
+{
+  // The panel sits in its scroll-bar container inside the panel parent.
+  for (GWindow* w = getParentWindow(); w != nullptr; w = w->getParentWindow())
+    if (auto* parentWin = dynamic_cast<VornFilePanelParent*>(w))
+      return parentWin->panel.getHWND() == getHWND() ? &parentWin->columnsBar : nullptr;
+  return nullptr;
+}
+
 void VornFilePanel::calcDefaultColumnWidths()
 {
+  if (VornFilePanelColumnsBar* bar = findColumnsBar()) {
+    iconColumnWidth = bar->iconButton.calcDefaultWidth();
+    sizeColumnWidth = bar->sizeButton.calcDefaultWidth();
+    dateColumnWidth = bar->dateButton.calcDefaultWidth();
+    timeColumnWidth = bar->timeButton.calcDefaultWidth();
+    return;
+  }
   const int digit = std::max(1, charWidths[static_cast<unsigned char>('0')]);
   sizeColumnWidth = SizeColumnChars * digit;
   dateColumnWidth = DateColumnChars * digit;
@@ -71,6 +89,15 @@ void VornFilePanel::calcDefaultColumnWidths()
 
 int VornFilePanel::getFullRowWidth() const
 {
+  if (VornFilePanelColumnsBar* bar = findColumnsBar()) {
+    int width = 0;
+    for (int i = 0; i < bar->getColumnsCount(); i++) {
+      GWindow& button = bar->getColumnButton(i);
+      if (button.isVisible())
+        width += button.getWindowSize().width;
+    }
+    return width;
+  }
   return iconColumnWidth + maxNameWidth + maxExtWidth + sizeColumnWidth + dateColumnWidth + timeColumnWidth;
 }
 

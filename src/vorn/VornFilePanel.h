@@ -19,6 +19,7 @@
 class GWorkerThread;
 class VornFileReaderJob;
 class VornSelect;
+class VornFilePanelColumnsBar;
 
 // One column of the brief view, or the one row of the wide and full views:
 // x is the left edge from column 0's left edge, not counting scrolling.
@@ -94,6 +95,8 @@ public:
   // Width of the full view's row: the columns bar's buttons together; the
   // sum of the default column widths while the panel has no bar.
   virtual int getFullRowWidth() const;
+  // The columns bar above the panel, null for a panel outside a frame.
+  VornFilePanelColumnsBar* findColumnsBar() const;
 
   // ---- Painting ----
 
@@ -169,12 +172,15 @@ public:
   using VornFilePanelModel::selectItem;
   // An item index or a navigation code; the new current index or -1.
   int selectItem(int index);
+  using VornFilePanelModel::tagItem;
   void tagItem(int index, bool tag, bool repaint);
   bool toggleTag(int index, bool repaint);
   void cmdInvertSelection();
   int select(const VornFilePanelSelectOptions& opts);
   int unselect(const VornFilePanelSelectOptions& opts);
   virtual void onItemSelectionHasChanged() {}
+  // The info bar of the panel's frame, when the panel has one.
+  void refreshInfoBar();
 
 private:
   std::unique_ptr<VornSelect> selectBrief;

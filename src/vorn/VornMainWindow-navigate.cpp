@@ -1,10 +1,12 @@
 // The main window's commands that act on the file panels: entering an item,
-// changing the current panel, walking up and to the root, re-reading.
+// changing the current panel, walking up and to the root, re-reading,
+// moving the cursor and tagging.
 
 #include "quor/resource/GAbstractCommand.h"
 #include "vorn/Vorn.h"
 #include "vorn/VornCmdContainer.h"
 #include "vorn/VornFilePanel.h"
+#include "vorn/VornFilePanelViewOptions.h"
 #include "vorn/VornMainWindow.h"
 #include "vorn/VornSubClient.h"
 
@@ -128,4 +130,79 @@ void VornMainWindow::cmdLeftReread(GAbstractCommand*)
 void VornMainWindow::cmdRightReread(GAbstractCommand*)
 {
   reRead(PANEL_RIGHT);
+}
+
+void VornMainWindow::navigate(int code)
+{
+  // With the panels hidden these keys belong to the console and the
+  // command history.
+  if (vorn.curPanel == nullptr || !vorn.options.PanelsVisible)
+    return;
+  (void)vorn.curPanel->selectItem(code);
+}
+
+VornFilePanel* VornMainWindow::getTaggablePanel() const
+{
+  VornFilePanel* panel = vorn.curPanel;
+  if (panel == nullptr || !vorn.options.PanelsVisible ||
+      panel->viewOptions.mode == VornFilePanelViewOptions::VIEWMODE_INFO)
+    return nullptr;
+  return panel;
+}
+
+void VornMainWindow::cmdNavigateUp(GAbstractCommand*)
+{
+  navigate(VornFilePanel::NAVIGATE_UP);
+}
+
+void VornMainWindow::cmdNavigateDown(GAbstractCommand*)
+{
+  navigate(VornFilePanel::NAVIGATE_DOWN);
+}
+
+void VornMainWindow::cmdNavigateLeft(GAbstractCommand*)
+{
+  navigate(VornFilePanel::NAVIGATE_LEFT);
+}
+
+void VornMainWindow::cmdNavigateRight(GAbstractCommand*)
+{
+  navigate(VornFilePanel::NAVIGATE_RIGHT);
+}
+
+void VornMainWindow::cmdNavigateHome(GAbstractCommand*)
+{
+  navigate(VornFilePanel::NAVIGATE_HOME);
+}
+
+void VornMainWindow::cmdNavigateEnd(GAbstractCommand*)
+{
+  navigate(VornFilePanel::NAVIGATE_END);
+}
+
+void VornMainWindow::cmdNavigatePageUp(GAbstractCommand*)
+{
+  navigate(VornFilePanel::NAVIGATE_PAGEUP);
+}
+
+void VornMainWindow::cmdNavigatePageDown(GAbstractCommand*)
+{
+  navigate(VornFilePanel::NAVIGATE_PAGEDOWN);
+}
+
+void VornMainWindow::cmdToggleItemMark(GAbstractCommand*)
+{
+  VornFilePanel* panel = getTaggablePanel();
+  if (panel != nullptr && panel->toggleTag(panel->curItem, true))
+    (void)panel->selectItem(panel->curItem);
+}
+
+void VornMainWindow::cmdToggleItemMarkAndMoveDown(GAbstractCommand*)
+{
+  VornFilePanel* panel = getTaggablePanel();
+  if (panel == nullptr)
+    return;
+  (void)panel->toggleTag(panel->curItem, true);
+  const int last = panel->items.getItemCount() - 1;
+  (void)panel->selectItem(panel->curItem < last ? panel->curItem + 1 : panel->curItem);
 }

@@ -88,6 +88,16 @@ DEFINE_COMMAND_TABLE(VornMainWindow)
   ADD_COMMAND("cmdCurPanelReread", cmdCurPanelReread);
   ADD_COMMAND("cmdLeftReread", cmdLeftReread);
   ADD_COMMAND("cmdRightReread", cmdRightReread);
+  ADD_COMMAND("cmdNavigateUp", cmdNavigateUp);
+  ADD_COMMAND("cmdNavigateDown", cmdNavigateDown);
+  ADD_COMMAND("cmdNavigateLeft", cmdNavigateLeft);
+  ADD_COMMAND("cmdNavigateRight", cmdNavigateRight);
+  ADD_COMMAND("cmdNavigateHome", cmdNavigateHome);
+  ADD_COMMAND("cmdNavigateEnd", cmdNavigateEnd);
+  ADD_COMMAND("cmdNavigatePageUp", cmdNavigatePageUp);
+  ADD_COMMAND("cmdNavigatePageDown", cmdNavigatePageDown);
+  ADD_COMMAND("cmdToggleItemMark", cmdToggleItemMark);
+  ADD_COMMAND("cmdToggleItemMarkAndMoveDown", cmdToggleItemMarkAndMoveDown);
 }
 
 void VornMainWindow::cmdCloseAndExit(GAbstractCommand*)

@@ -91,6 +91,19 @@ public:
   void cmdCurPanelReread(GAbstractCommand* cmd = nullptr);
   void cmdLeftReread(GAbstractCommand* cmd = nullptr);
   void cmdRightReread(GAbstractCommand* cmd = nullptr);
+  // The cursor commands move in the current panel while the panels show.
+  void cmdNavigateUp(GAbstractCommand* cmd = nullptr);
+  void cmdNavigateDown(GAbstractCommand* cmd = nullptr);
+  void cmdNavigateLeft(GAbstractCommand* cmd = nullptr);
+  void cmdNavigateRight(GAbstractCommand* cmd = nullptr);
+  void cmdNavigateHome(GAbstractCommand* cmd = nullptr);
+  void cmdNavigateEnd(GAbstractCommand* cmd = nullptr);
+  void cmdNavigatePageUp(GAbstractCommand* cmd = nullptr);
+  void cmdNavigatePageDown(GAbstractCommand* cmd = nullptr);
+  // Tagging, not in the info view: the current item's tag flips; the
+  // second form then moves down, staying on the last item.
+  void cmdToggleItemMark(GAbstractCommand* cmd = nullptr);
+  void cmdToggleItemMarkAndMoveDown(GAbstractCommand* cmd = nullptr);
 
   virtual bool executeAbstractCommand(GAbstractCommand* cmd) override;
 
@@ -112,6 +125,10 @@ private:
   void walkUp(PanelSide side);
   void walkRoot(PanelSide side);
   void reRead(PanelSide side);
+  // A navigation code of the panel, for the current panel.
+  void navigate(int code);
+  // The current panel when tagging may act on it, else null.
+  VornFilePanel* getTaggablePanel() const;
 };
 
 #endif

@@ -411,6 +411,21 @@ TEST_F(VornFilePanelColumnsBarTest, TheSortArrowSitsOnTheFirstKeyAfterType)
     EXPECT_EQ(bar().sortDummyIcon, bar().getColumnButton(i).getIcon()) << i;
 }
 
+TEST_F(VornFilePanelColumnsBarTest, FullViewRowIsAsWideAsTheVisibleButtons)
+{
+  VornFilePanel& panel = leftFrame().getPanel();
+  ASSERT_EQ(&bar(), panel.findColumnsBar());
+  bar().layout();
+  int width = 0;
+  for (int i = 0; i < bar().getColumnsCount(); i++)
+    if (bar().getColumnButton(i).isVisible())
+      width += bar().getColumnButton(i).getWindowSize().width;
+  EXPECT_EQ(width, panel.getFullRowWidth());
+  panel.calcDefaultColumnWidths();
+  EXPECT_EQ(bar().sizeButton.calcDefaultWidth(), panel.sizeColumnWidth);
+  EXPECT_EQ(bar().timeButton.calcDefaultWidth(), panel.timeColumnWidth);
+}
+
 }  // namespace
 
 namespace {

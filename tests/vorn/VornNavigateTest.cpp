@@ -1,6 +1,7 @@
 // The main window's commands on the panels, through the keys of the main
 // key table: Enter into and out of directories and archives, Tab to the
-// other panel, walking up and to the root, re-reading.
+// other panel, walking up and to the root, re-reading, the cursor keys and
+// tagging.
 
 #include <gtest/gtest.h>
 
@@ -242,6 +243,76 @@ TEST_F(VornNavigateTest, RereadShowsNewFilesAndKeepsTheCurrentItem)
     std::filesystem::remove(root / "left" / "new.txt");
     std::filesystem::remove(root / "right" / "new.txt");
   }
+}
+
+TEST_F(VornNavigateTest, CursorKeysMoveInTheCurrentPanelWhileThePanelsShow)
+{
+  // W:\\left holds "..", "sub" and "a.zip", in this order.
+  startIn("W:\\left", "W:\\right");
+  VornFilePanel& left = *vorn->leftPanel;
+  ASSERT_EQ(3, left.items.getItemCount());
+  using View = VornFilePanelViewOptions;
+  struct Step {
+    View::VIEWMODE mode;
+    ULONG vk;
+    ULONG scan;
+    int cur;
+  } steps[] = {
+      {View::VIEWMODE_BRIEF, VK_DOWN, 0x50, 1},  {View::VIEWMODE_BRIEF, VK_DOWN, 0x50, 2},
+      {View::VIEWMODE_BRIEF, VK_DOWN, 0x50, 2},  {View::VIEWMODE_BRIEF, VK_HOME, 0x47, 0},
+      {View::VIEWMODE_BRIEF, VK_END, 0x4F, 2},   {View::VIEWMODE_BRIEF, VK_UP, 0x48, 1},
+      {View::VIEWMODE_WIDE, VK_PAGEUP, 0x49, 0}, {View::VIEWMODE_WIDE, VK_PAGEDOWN, 0x51, 2},
+      {View::VIEWMODE_WIDE, VK_UP, 0x48, 1},     {View::VIEWMODE_WIDE, VK_PAGEDOWN, 0x51, 2},
+  };
+  for (const Step& s : steps) {
+    if (left.viewOptions.mode != s.mode)
+      left.setViewMode(s.mode, false);
+    press(s.vk, s.scan);
+    EXPECT_EQ(s.cur, left.curItem) << s.mode << " " << s.vk;
+  }
+  EXPECT_EQ(0, vorn->rightPanel->curItem);
+  // Hidden, the panels keep their cursor.
+  vorn->options.PanelsVisible = false;
+  press(VK_UP, 0x48);
+  press(VK_HOME, 0x47);
+  EXPECT_EQ(2, left.curItem);
+}
+
+TEST_F(VornNavigateTest, InsertTagsAndMovesDownAndStaysOnTheLastItem)
+{
+  startIn("W:\\left", "W:\\right");
+  VornFilePanel& left = *vorn->leftPanel;
+  // ".." takes no tag, and the cursor still moves.
+  press(VK_INSERT, 0x52);
+  EXPECT_EQ(1, left.curItem);
+  EXPECT_EQ(0, left.numTagged);
+  press(VK_INSERT, 0x52);
+  press(VK_INSERT, 0x52);
+  EXPECT_EQ(2, left.curItem);
+  EXPECT_EQ(2, left.numTagged);
+  EXPECT_TRUE(left.items.getItem(2).isTagged());
+  // Again on the last item: untagged, still there.
+  press(VK_INSERT, 0x52);
+  EXPECT_EQ(2, left.curItem);
+  EXPECT_EQ(1, left.numTagged);
+  EXPECT_FALSE(left.items.getItem(2).isTagged());
+}
+
+TEST_F(VornNavigateTest, CtrlSpaceFlipsTheTagInPlaceButNotInTheInfoView)
+{
+  startIn("W:\\left", "W:\\right");
+  VornFilePanel& left = *vorn->leftPanel;
+  left.selectItem(1);
+  press(VK_SPACE, 0x39, KC_CTRL);
+  EXPECT_EQ(1, left.curItem);
+  EXPECT_TRUE(left.items.getItem(1).isTagged());
+  press(VK_SPACE, 0x39, KC_CTRL);
+  EXPECT_FALSE(left.items.getItem(1).isTagged());
+  left.viewOptions.mode = VornFilePanelViewOptions::VIEWMODE_INFO;
+  press(VK_SPACE, 0x39, KC_CTRL);
+  press(VK_INSERT, 0x52);
+  EXPECT_EQ(0, left.numTagged);
+  EXPECT_EQ(1, left.curItem);
 }
 
 }  // namespace

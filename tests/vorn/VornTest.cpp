@@ -65,6 +65,23 @@ TEST(VornSwitchesTest, AStartDirectoryMayBeALinuxPathOrRelative)
   EXPECT_EQ(Os2Path((dir / "sub").string()), fs.getCurrentDirectory(false));
 }
 
+// The other panel's switch comes after the first one made another drive
+// current; a Linux path must still name the same directory.
+TEST(VornSwitchesTest, ALinuxStartDirectoryDoesNotFollowTheCurrentDrive)
+{
+  support::TempDir mapped("vorn-start-drive");
+  support::TempDir dir("vorn-start-linux");
+  ASSERT_EQ(NO_ERROR, LxMapDrive('Q', mapped.path().c_str()));
+  ULONG saved = 0, map = 0;
+  ASSERT_EQ(NO_ERROR, DosQueryCurrentDisk(&saved, &map));
+  ASSERT_EQ(NO_ERROR, DosSetDefaultDisk('Q' - 'A' + 1));
+  GVfsLocal fs;
+  Vorn::SetupInitialDir(fs, dir.path().c_str());
+  EXPECT_EQ(Os2Path(dir.path()), fs.getCurrentDirectory(false));
+  (void)DosSetDefaultDisk(saved);
+  (void)LxMapDrive('Q', "");
+}
+
 class VornProgramTest : public VornFixture
 {};
 

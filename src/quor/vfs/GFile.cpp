@@ -356,6 +356,16 @@ bool GFile::ContainsDrive(const GString& path)
   return !d.isEmpty();
 }
 
+GString GFile::FromUserPath(const GString& path)
+{
+  if (path.isEmpty() || path.charAt(0) != '/')
+    return path;
+  char os2Path[CCHMAXPATH * 4];
+  if (LxFromNativePath(path.cstring(), os2Path, sizeof os2Path) != NO_ERROR)
+    return path;
+  return GString(os2Path);
+}
+
 bool GFile::ContainsExtension(const GString& path)
 {
   GString e;

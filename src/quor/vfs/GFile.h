@@ -123,6 +123,11 @@ public:
   // Fills whichever of the four outputs are given (each may be null).
   static void SplitPath(const GString& path, GString* drive, GString* dir, GString* name, GString* ext);
   static bool ContainsDrive(const GString& path);
+  // A path given by a Linux user: one that begins with "/" is a Linux path
+  // and becomes its OS/2 form on the drive the layer maps it to, so it does
+  // not depend on the drive current later; any other path is returned as it
+  // is.
+  static GString FromUserPath(const GString& path);
   static bool ContainsExtension(const GString& path);
   static GString GetFileName(const GString& path);
   static GString GetName(const GString& path);

@@ -632,3 +632,18 @@ TEST_F(GFileFsTest, LinuxFileSystemsAreCaseSensitive)
 {
   EXPECT_TRUE(GFile::IsCaseSensitiveFileSystem(os2("")));
 }
+
+// A Linux path keeps naming the same file after the current drive moves.
+TEST_F(GFileFsTest, AUserPathFromLinuxKeepsItsFileAcrossDriveChanges)
+{
+  std::ofstream(native("given.ini")) << "x";
+  const GString linuxPath(native("given.ini").c_str());
+  ASSERT_EQ(NO_ERROR, DosSetDefaultDisk(3));
+  EXPECT_EQ(os2("given.ini"), GFile::FromUserPath(linuxPath));
+  ASSERT_EQ(NO_ERROR, DosSetDefaultDisk(Letter - 'A' + 1));
+  EXPECT_EQ(os2("given.ini"), GFile::FromUserPath(linuxPath));
+  EXPECT_TRUE(GFile::ExistFile(GFile::FromUserPath(linuxPath)));
+  // Paths in OS/2 form, relative ones and nothing stay as they are.
+  for (const char* kept : {"C:\\x\\y.ini", "\\root.ini", "rel\\a.ini", ""})
+    EXPECT_EQ(GString(kept), GFile::FromUserPath(kept)) << kept;
+}
