@@ -2,8 +2,12 @@
 // this one module of the layer.
 #include "os2/dos16.h"
 
+#include <sys/sysinfo.h>
+
 #include <cstdio>
 #include <cstring>
+
+#include "os2/dosmisc.h"
 
 namespace os2 {
 namespace {
@@ -38,5 +42,19 @@ USHORT DosMemAvail(PULONG pulAvailMem)
   if (bytes < 0)
     return ERROR_NOT_SUPPORTED;
   *pulAvailMem = bytes > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<ULONG>(bytes);
+  return NO_ERROR;
+}
+
+APIRET LxQueryMemory(ULONGLONG* total, ULONGLONG* available)
+{
+  if (total == nullptr || available == nullptr)
+    return ERROR_INVALID_PARAMETER;
+  struct sysinfo info;
+  const long long bytes = os2::ReadMemAvailable();
+  if (sysinfo(&info) != 0 || bytes < 0)
+    return ERROR_NOT_SUPPORTED;
+  const ULONGLONG unit = info.mem_unit != 0 ? info.mem_unit : 1;
+  *total = static_cast<ULONGLONG>(info.totalram) * unit;
+  *available = static_cast<ULONGLONG>(bytes);
   return NO_ERROR;
 }

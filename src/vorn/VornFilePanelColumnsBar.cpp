@@ -61,12 +61,15 @@ int VornFilePanelColumnsBar::Button::getIconWidth() const
 
 int VornFilePanelColumnsBar::Button::getMinimumWidth() const
 {
+  if (!columnsBar.panelParent.isBuilt())
+    return 0;
   return getPanel().getWidthOfString(getText()) + getIconWidth() + 12;
 }
 
 int VornFilePanelColumnsBar::Button::getPreferredWidth() const
 {
-  if (!isVisible())
+  // The toolkit measures the heads as they are built, before the panel.
+  if (!isVisible() || !columnsBar.panelParent.isBuilt())
     return 0;
   return customizedWidth < 1 ? calcDefaultWidth() : customizedWidth;
 }
@@ -111,6 +114,8 @@ void VornFilePanelColumnsBar::Button::setVisible(bool flag)
 
 GIcon* VornFilePanelColumnsBar::Button::getIcon() const
 {
+  if (!columnsBar.panelParent.isBuilt())
+    return nullptr;
   const Sort& sort = getPanel().sortOptions;
   const int k = sort.what[0] == Sort::SORT_BY_TYPE ? 1 : 0;
   if (sort.what[k] != sortKey)
@@ -252,6 +257,8 @@ int VornFilePanelColumnsBar::ButtonIcon::calcDefaultWidth() const
 
 int VornFilePanelColumnsBar::ButtonIcon::getPreferredWidth() const
 {
+  if (!columnsBar.panelParent.isBuilt())
+    return 0;
   return getPanel().viewOptions.showIcons ? Button::getPreferredWidth() : 0;
 }
 
@@ -339,6 +346,8 @@ VornFilePanelColumnsBar::Button& VornFilePanelColumnsBar::getColumnButton(int in
 
 int VornFilePanelColumnsBar::getPreferredHeight() const
 {
+  if (!panelParent.isBuilt())
+    return 0;
   const VornFilePanelViewOptions& view = getPanel().viewOptions;
   if (!view.showColumnsbar || view.mode != VornFilePanelViewOptions::VIEWMODE_FULL)
     return 0;
@@ -347,7 +356,8 @@ int VornFilePanelColumnsBar::getPreferredHeight() const
 
 void VornFilePanelColumnsBar::layout()
 {
-  if (getHWND() == NULLHANDLE || getPanel().viewOptions.mode != VornFilePanelViewOptions::VIEWMODE_FULL)
+  if (getHWND() == NULLHANDLE || !panelParent.isBuilt() ||
+      getPanel().viewOptions.mode != VornFilePanelViewOptions::VIEWMODE_FULL)
     return;
   GToolbar::layout();
   const VornFilePanel& panel = getPanel();

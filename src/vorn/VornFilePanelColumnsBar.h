@@ -36,7 +36,7 @@ public:
     virtual int calcDefaultWidth() const = 0;
     int getIconWidth() const;
     // The button's text in the panel's font, its icon and a margin.
-    int getMinimumWidth() const;
+    virtual int getMinimumWidth() const override;
     virtual int getPreferredWidth() const override;
     // 0 gives the default width; any other is raised to the minimum.
     void setCustomizedWidth(int width, bool update);

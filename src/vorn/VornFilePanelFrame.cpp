@@ -7,6 +7,7 @@
 #include "quor/gui/GBorderLayout.h"
 #include "quor/gui/GGraphics.h"
 #include "quor/sys/GSystem.h"
+#include "vorn/Vorn.h"
 #include "vorn/VornCmdContainer.h"
 #include "vorn/VornOptions.h"
 #include "vorn/VornPanelsParent.h"
@@ -33,6 +34,7 @@ VornFilePanelParent::VornFilePanelParent(VornFilePanelFrame& frame, const GStrin
   setInsets(GInsets(1, 1, 1, 1));
   setBorder(new GEmptyBorder(GColor(127, 127, 127).getBrighter(64, false)), true);
   setLayoutManager(new GBorderLayout(), true);
+  built = true;
 }
 
 VornFilePanelParent::~VornFilePanelParent() {}
@@ -100,6 +102,7 @@ VornFilePanelFrame::VornFilePanelFrame(const GString& name, const GString& const
   setInsets(GInsets(2, 2, 2, 2));
   setBorder(new GLineBorder(GLineBorder::INNER), true);
   setLayoutManager(new GBorderLayout(), true);
+  built = true;
 }
 
 VornFilePanelFrame::~VornFilePanelFrame() {}
@@ -119,10 +122,14 @@ void VornFilePanelFrame::activatePanel()
 GString VornFilePanelFrame::getName() const
 {
   const bool first = this == &panelsParent.getLeftFrame();
+  // Before the program knows its panels, no swap has happened.
+  Vorn* vorn = dynamic_cast<Vorn*>(GProgram::FindProgram());
+  if (!built || vorn == nullptr || vorn->leftPanel == nullptr || vorn->rightPanel == nullptr)
+    return GWindow::getName();
+  const VornFilePanelFrame& other = first ? panelsParent.getRightFrame() : panelsParent.getLeftFrame();
   const bool swapped = first != holdsLeftPanel();
   if (!swapped)
     return GWindow::getName();
-  const VornFilePanelFrame& other = first ? panelsParent.getRightFrame() : panelsParent.getLeftFrame();
   return other.GWindow::getName();
 }
 

@@ -16,6 +16,9 @@ class VornFilePanelFrame;
 // the bar whichever panel is current.
 class VornFilePanelParent : public GWindow
 {
+private:
+  bool built = false;
+
 public:
   // Built before the panel; it reaches the panel only once asked.
   VornFilePanelColumnsBar columnsBar;
@@ -23,6 +26,8 @@ public:
 
   VornFilePanelParent(VornFilePanelFrame& frame, const GString& constraints);
   virtual ~VornFilePanelParent() override;
+  // False until the panel exists.
+  bool isBuilt() const { return built; }
 
   void cmdCycleIconTypes(GAbstractCommand* cmd = nullptr);
   void cmdSortByType(GAbstractCommand* cmd = nullptr);
@@ -45,6 +50,13 @@ class VornFilePanelFrame : public GWindow
 {
 public:
   VornPanelsParent& panelsParent;
+
+private:
+  // The children ask for the frame's name while they are being built,
+  // before the panel exists; until then the frame answers its own.
+  bool built = false;
+
+public:
   VornFilePanelHeader header;
   VornFilePanelParent panelParent;
   VornFilePanelInfoBar infoBar;
@@ -53,6 +65,8 @@ public:
   virtual ~VornFilePanelFrame() override;
 
   VornFilePanel& getPanel() { return panelParent.panel; }
+  // False while the children are being built and the panel does not exist.
+  bool isBuilt() const { return built; }
   // Makes this frame's panel the current one; both headers repaint.
   void activatePanel();
   // Whether this frame holds the program's left panel now.

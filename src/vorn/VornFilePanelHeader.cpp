@@ -214,6 +214,8 @@ GString VornFilePanelHeader::getDisplayText() const
 
 int VornFilePanelHeader::getPreferredHeight() const
 {
+  if (!frameWin.isBuilt())
+    return 0;
   if (!getPanel().viewOptions.showHeaderbar)
     return 0;
   int h = getHeightOfString("X") + 7;
@@ -227,6 +229,9 @@ int VornFilePanelHeader::getPreferredHeight() const
 
 void VornFilePanelHeader::layout()
 {
+  // The toolkit lays the bar out as it is built, before the panel exists.
+  if (!frameWin.isBuilt())
+    return;
   const GRectangle inner = getInnerRect();
   const VornFilePanelViewOptions& view = getPanel().viewOptions;
   const bool info = view.mode == VornFilePanelViewOptions::VIEWMODE_INFO;
@@ -259,6 +264,8 @@ void VornFilePanelHeader::layout()
 
 bool VornFilePanelHeader::onPaint(GGraphics& g, const GRectangle& /*area*/)
 {
+  if (!frameWin.isBuilt())
+    return false;
   GRectangle r = textRect;
   g.setColor(Grey);
   g.drawRectangle(r);

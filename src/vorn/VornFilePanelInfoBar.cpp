@@ -42,6 +42,8 @@ VornFilePanel& VornFilePanelInfoBar::getPanel() const
 
 int VornFilePanelInfoBar::getPreferredHeight() const
 {
+  if (!frameWin.isBuilt())
+    return 0;
   const VornFilePanelViewOptions& view = getPanel().viewOptions;
   if (!view.showInfobar || view.mode == VornFilePanelViewOptions::VIEWMODE_INFO)
     return 0;

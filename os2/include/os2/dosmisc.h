@@ -38,6 +38,10 @@ APIRET DosQuerySysInfo(ULONG iStart, ULONG iLast, PVOID buf, ULONG cb);
 // kernel counts it over every swap area. Linux has no swap file with a
 // minimum-free reserve; both are 0 without swap.
 APIRET LxQuerySwap(ULONGLONG* total, ULONGLONG* free);
+// The memory in bytes, all of it and what DosMemAvail counts as available
+// (the kernel's MemAvailable), in full: the 32-bit figures of
+// DosQuerySysInfo and DosMemAvail stop at 4 GB.
+APIRET LxQueryMemory(ULONGLONG* total, ULONGLONG* available);
 
 // The text of a system message, with %1 to %9 replaced by the entries of
 // table. The text is not zero-terminated; *pcbMsg receives its length. There

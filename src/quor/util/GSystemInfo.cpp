@@ -75,13 +75,21 @@ void GSystemInfo::update()
               GString("DosQuerySysState failed: %s", GVArgs(GSystem::GetApiRetString(rc))));
   }
 
-  ULONG total = 0;
-  if (DosQuerySysInfo(QSV_TOTPHYSMEM, QSV_TOTPHYSMEM, &total, sizeof total) == NO_ERROR)
+  // The 32-bit figures of the system queries stop at 4 GB; the layer gives
+  // them in full.
+  ULONGLONG total = 0, available = 0;
+  const bool full = LxQueryMemory(&total, &available) == NO_ERROR;
+  if (full) {
     totalPhysicalMemory = total;
+  } else {
+    ULONG total32 = 0;
+    if (DosQuerySysInfo(QSV_TOTPHYSMEM, QSV_TOTPHYSMEM, &total32, sizeof total32) == NO_ERROR)
+      totalPhysicalMemory = total32;
+  }
 
   ULONG freeBytes = 0;
   (void)QSHIM16_GetFreePhysicalRam(&freeBytes);
-  freePhysicalMemory = freeBytes;
+  freePhysicalMemory = freeBytes == 0xFFFFFFFFu && full ? available : freeBytes;
 
   SplitMillis(GSystem::CurrentTimeMillis(), upTime);
 }

@@ -8,7 +8,8 @@
 
 namespace {
 
-long long MemAvailableBytes()
+// A figure of /proc/meminfo in bytes, such as "MemAvailable: %lld kB".
+long long MemInfoBytes(const char* format)
 {
   FILE* f = std::fopen("/proc/meminfo", "r");
   if (f == nullptr)
@@ -16,7 +17,7 @@ long long MemAvailableBytes()
   char line[256];
   long long kib = -1;
   while (std::fgets(line, sizeof line, f) != nullptr)
-    if (std::sscanf(line, "MemAvailable: %lld kB", &kib) == 1)
+    if (std::sscanf(line, format, &kib) == 1)
       break;
   std::fclose(f);
   return kib * 1024;
@@ -58,10 +59,11 @@ TEST(GSystemInfoTest, ListsEveryProcessWithItsParent)
 TEST(GSystemInfoTest, MemoryFiguresComeFromTheSystem)
 {
   GSystemInfo info;
-  EXPECT_GT(info.getTotalPhysicalMemory(), 0ULL);
-  long long avail = MemAvailableBytes();
+  EXPECT_EQ(static_cast<unsigned long long>(MemInfoBytes("MemTotal: %lld kB")), info.getTotalPhysicalMemory());
+  long long avail = MemInfoBytes("MemAvailable: %lld kB");
   ASSERT_GT(avail, 0);
-  double expected = avail > 0xFFFFFFFFLL ? 4294967295.0 : static_cast<double>(avail);
+  // In full, also beyond the 4 GB of the 32-bit system queries.
+  double expected = static_cast<double>(avail);
   double got = static_cast<double>(info.getFreePhysicalMemory());
   EXPECT_NEAR(expected, got, expected * 0.05);
   EXPECT_GT(info.upTime.getTotalMillis(), 0ULL);
