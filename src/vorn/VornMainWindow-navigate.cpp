@@ -1,6 +1,6 @@
 // The main window's commands that act on the file panels: entering an item,
 // changing the current panel, walking up and to the root, re-reading,
-// moving the cursor and tagging.
+// moving the cursor and tagging, and the view modes.
 
 #include "quor/resource/GAbstractCommand.h"
 #include "vorn/Vorn.h"
@@ -205,4 +205,67 @@ void VornMainWindow::cmdToggleItemMarkAndMoveDown(GAbstractCommand*)
   (void)panel->toggleTag(panel->curItem, true);
   const int last = panel->items.getItemCount() - 1;
   (void)panel->selectItem(panel->curItem < last ? panel->curItem + 1 : panel->curItem);
+}
+
+// View modes -------------------------------------------------------------------
+
+void VornMainWindow::setPanelViewMode(PanelSide side, int mode)
+{
+  if (VornFilePanel* panel = getPanel(side))
+    panel->setViewMode(static_cast<VornFilePanelViewOptions::VIEWMODE>(mode), false);
+}
+
+void VornMainWindow::cmdLeftModeBrief(GAbstractCommand*)
+{
+  setPanelViewMode(PANEL_LEFT, VornFilePanelViewOptions::VIEWMODE_BRIEF);
+}
+
+void VornMainWindow::cmdLeftModeWide(GAbstractCommand*)
+{
+  setPanelViewMode(PANEL_LEFT, VornFilePanelViewOptions::VIEWMODE_WIDE);
+}
+
+void VornMainWindow::cmdLeftModeFull(GAbstractCommand*)
+{
+  setPanelViewMode(PANEL_LEFT, VornFilePanelViewOptions::VIEWMODE_FULL);
+}
+
+void VornMainWindow::cmdLeftModeInfo(GAbstractCommand*)
+{
+  setPanelViewMode(PANEL_LEFT, VornFilePanelViewOptions::VIEWMODE_INFO);
+}
+
+void VornMainWindow::cmdRightModeBrief(GAbstractCommand*)
+{
+  setPanelViewMode(PANEL_RIGHT, VornFilePanelViewOptions::VIEWMODE_BRIEF);
+}
+
+void VornMainWindow::cmdRightModeWide(GAbstractCommand*)
+{
+  setPanelViewMode(PANEL_RIGHT, VornFilePanelViewOptions::VIEWMODE_WIDE);
+}
+
+void VornMainWindow::cmdRightModeFull(GAbstractCommand*)
+{
+  setPanelViewMode(PANEL_RIGHT, VornFilePanelViewOptions::VIEWMODE_FULL);
+}
+
+void VornMainWindow::cmdRightModeInfo(GAbstractCommand*)
+{
+  setPanelViewMode(PANEL_RIGHT, VornFilePanelViewOptions::VIEWMODE_INFO);
+}
+
+void VornMainWindow::cmdCurPanelModeBrief(GAbstractCommand*)
+{
+  setPanelViewMode(PANEL_CURRENT, VornFilePanelViewOptions::VIEWMODE_BRIEF);
+}
+
+void VornMainWindow::cmdCurPanelModeWide(GAbstractCommand*)
+{
+  setPanelViewMode(PANEL_CURRENT, VornFilePanelViewOptions::VIEWMODE_WIDE);
+}
+
+void VornMainWindow::cmdCurPanelModeFull(GAbstractCommand*)
+{
+  setPanelViewMode(PANEL_CURRENT, VornFilePanelViewOptions::VIEWMODE_FULL);
 }

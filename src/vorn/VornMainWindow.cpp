@@ -88,6 +88,17 @@ DEFINE_COMMAND_TABLE(VornMainWindow)
   ADD_COMMAND("cmdCurPanelReread", cmdCurPanelReread);
   ADD_COMMAND("cmdLeftReread", cmdLeftReread);
   ADD_COMMAND("cmdRightReread", cmdRightReread);
+  ADD_COMMAND("cmdLeftModeBrief", cmdLeftModeBrief);
+  ADD_COMMAND("cmdLeftModeWide", cmdLeftModeWide);
+  ADD_COMMAND("cmdLeftModeFull", cmdLeftModeFull);
+  ADD_COMMAND("cmdLeftModeInfo", cmdLeftModeInfo);
+  ADD_COMMAND("cmdRightModeBrief", cmdRightModeBrief);
+  ADD_COMMAND("cmdRightModeWide", cmdRightModeWide);
+  ADD_COMMAND("cmdRightModeFull", cmdRightModeFull);
+  ADD_COMMAND("cmdRightModeInfo", cmdRightModeInfo);
+  ADD_COMMAND("cmdCurPanelModeBrief", cmdCurPanelModeBrief);
+  ADD_COMMAND("cmdCurPanelModeWide", cmdCurPanelModeWide);
+  ADD_COMMAND("cmdCurPanelModeFull", cmdCurPanelModeFull);
   ADD_COMMAND("cmdNavigateUp", cmdNavigateUp);
   ADD_COMMAND("cmdNavigateDown", cmdNavigateDown);
   ADD_COMMAND("cmdNavigateLeft", cmdNavigateLeft);

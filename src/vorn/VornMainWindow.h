@@ -91,6 +91,18 @@ public:
   void cmdCurPanelReread(GAbstractCommand* cmd = nullptr);
   void cmdLeftReread(GAbstractCommand* cmd = nullptr);
   void cmdRightReread(GAbstractCommand* cmd = nullptr);
+  // The view-mode commands; the mode already shown gives back the one before.
+  void cmdLeftModeBrief(GAbstractCommand* cmd = nullptr);
+  void cmdLeftModeWide(GAbstractCommand* cmd = nullptr);
+  void cmdLeftModeFull(GAbstractCommand* cmd = nullptr);
+  void cmdLeftModeInfo(GAbstractCommand* cmd = nullptr);
+  void cmdRightModeBrief(GAbstractCommand* cmd = nullptr);
+  void cmdRightModeWide(GAbstractCommand* cmd = nullptr);
+  void cmdRightModeFull(GAbstractCommand* cmd = nullptr);
+  void cmdRightModeInfo(GAbstractCommand* cmd = nullptr);
+  void cmdCurPanelModeBrief(GAbstractCommand* cmd = nullptr);
+  void cmdCurPanelModeWide(GAbstractCommand* cmd = nullptr);
+  void cmdCurPanelModeFull(GAbstractCommand* cmd = nullptr);
   // The cursor commands move in the current panel while the panels show.
   void cmdNavigateUp(GAbstractCommand* cmd = nullptr);
   void cmdNavigateDown(GAbstractCommand* cmd = nullptr);
@@ -122,6 +134,7 @@ private:
   // null before the program has its panels.
   enum PanelSide { PANEL_LEFT, PANEL_RIGHT, PANEL_CURRENT };
   VornFilePanel* getPanel(PanelSide side) const;
+  void setPanelViewMode(PanelSide side, int mode);
   void walkUp(PanelSide side);
   void walkRoot(PanelSide side);
   void reRead(PanelSide side);

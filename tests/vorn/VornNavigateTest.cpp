@@ -316,3 +316,29 @@ TEST_F(VornNavigateTest, CtrlSpaceFlipsTheTagInPlaceButNotInTheInfoView)
 }
 
 }  // namespace
+
+TEST_F(VornNavigateTest, ViewModeCommandsSetTheirPanelsModeAndTheSameAgainGivesTheOneBefore)
+{
+  using Mode = VornFilePanelViewOptions;
+  VornMainWindow& mw = startIn("W:\\left\\sub", "W:\\right\\deep");
+  struct Case {
+    const char* command;
+    int left;
+    int right;
+  } cases[] = {
+      {"cmdLeftModeWide", Mode::VIEWMODE_WIDE, Mode::VIEWMODE_BRIEF},
+      {"cmdRightModeFull", Mode::VIEWMODE_WIDE, Mode::VIEWMODE_FULL},
+      {"cmdCurPanelModeFull", Mode::VIEWMODE_FULL, Mode::VIEWMODE_FULL},
+      {"cmdCurPanelModeFull", Mode::VIEWMODE_WIDE, Mode::VIEWMODE_FULL},
+      {"cmdRightModeInfo", Mode::VIEWMODE_WIDE, Mode::VIEWMODE_INFO},
+      {"cmdLeftModeBrief", Mode::VIEWMODE_BRIEF, Mode::VIEWMODE_INFO},
+  };
+  vorn->leftPanel->viewOptions.mode = Mode::VIEWMODE_BRIEF;
+  vorn->rightPanel->viewOptions.mode = Mode::VIEWMODE_BRIEF;
+  for (const Case& c : cases) {
+    GAbstractCommand cmd(c.command, GString::Empty);
+    EXPECT_TRUE(mw.executeAbstractCommand(&cmd)) << c.command;
+    EXPECT_EQ(c.left, vorn->leftPanel->viewOptions.mode) << c.command;
+    EXPECT_EQ(c.right, vorn->rightPanel->viewOptions.mode) << c.command;
+  }
+}

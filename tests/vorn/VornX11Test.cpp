@@ -181,13 +181,15 @@ bool Press(const std::string& window, const char* key)
 
 // The first key of a run: pressed again while the title does not answer,
 // as a key pressed before the program reads its keys is gone. Once the
-// title has changed, the program reads every key.
+// title has changed, the program reads every key. Each try waits long, since
+// a key pressed again while the first is still on its way (a slow build
+// under a sanitizer) is taken twice.
 bool FirstPress(const std::string& window, const char* key, const std::string& titleEnd)
 {
-  for (int attempt = 0; attempt < 10; attempt++) {
+  for (int attempt = 0; attempt < 4; attempt++) {
     if (!Press(window, key))
       return false;
-    for (int i = 0; i < 250; i++) {
+    for (int i = 0; i < 1000; i++) {
       if (EndsWith(Title(window), titleEnd))
         return true;
       usleep(20000);
