@@ -198,6 +198,24 @@ bool FirstPress(const std::string& window, const char* key, const std::string& t
   return false;
 }
 
+// A sanitizer makes the program so slow that keys typed while a panel is
+// read are lost, as they are for a user who types during a long read; these
+// key-driven runs check the plain build only.
+constexpr bool SanitizedBuild()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  return true;
+#else
+  return false;
+#endif
+#else
+  return false;
+#endif
+}
+
 // A program run with private settings, archives walked into rather than
 // handed to the desktop.
 class VornX11NavigateTest : public ::testing::Test
@@ -210,6 +228,8 @@ protected:
 
   void SetUp() override
   {
+    if (SanitizedBuild())
+      GTEST_SKIP() << "key-driven runs are checked in the plain build";
     if (!xvfb::onPath("xdotool"))
       GTEST_SKIP() << "xdotool is not installed";
     if (!server.start())
