@@ -207,7 +207,9 @@ void VornSelectBrief::alignRight(int k, bool down)
   SetFirstColumn(p, c, (down && wk >= panelWidth) ? 0 : std::min(room, 0));
 }
 
-int VornSelectBrief::stepVertically(int next, bool down)
+// Moves the cursor to next and shows it when that needs no scroll beyond
+// revealing the cut first column; true when done so.
+bool VornSelectBrief::moveWithinView(int next)
 {
   VornFilePanel& p = panel;
   const int old = p.curItem;
@@ -218,12 +220,21 @@ int VornSelectBrief::stepVertically(int next, bool down)
     p.scrollItemsHorizontally(-p.firstColumnOffset);
     p.firstColumnOffset = 0;
     p.drawColumn(k);
-    return next;
+    return true;
   }
   if (isShown(next)) {
     p.drawItem(next);
-    return next;
+    return true;
   }
+  return false;
+}
+
+int VornSelectBrief::stepVertically(int next, bool down)
+{
+  VornFilePanel& p = panel;
+  const int k = next / p.itemsPerColumn;
+  if (moveWithinView(next))
+    return next;
   if (next < p.firstVisibleItem) {
     if (!down && k == p.firstVisibleColumn - 1) {
       SetFirstColumn(p, k, p.firstColumnOffset);
@@ -266,20 +277,9 @@ int VornSelectBrief::navigateLeft()
   const int next = std::max(0, p.curItem - p.itemsPerColumn);
   if (next == p.curItem)
     return next;
-  const int old = p.curItem;
   const int k = next / p.itemsPerColumn;
-  p.curItem = next;
-  p.drawItem(old);
-  if (k == p.firstVisibleColumn && p.firstColumnOffset < 0) {
-    p.scrollItemsHorizontally(-p.firstColumnOffset);
-    p.firstColumnOffset = 0;
-    p.drawColumn(k);
+  if (moveWithinView(next))
     return next;
-  }
-  if (isShown(next)) {
-    p.drawItem(next);
-    return next;
-  }
   if (k == p.firstVisibleColumn - 1) {
     const int oldOffset = p.firstColumnOffset;
     SetFirstColumn(p, k, oldOffset);

@@ -48,6 +48,7 @@ public:
   virtual int navigateTo(int index) override;
 
 private:
+  bool moveWithinView(int next);
   int stepVertically(int newIndex, bool down);
   // Makes column k end at the right edge; the offset it leaves.
   void alignRight(int k, bool down);
