@@ -20,6 +20,7 @@ class GWorkerThread;
 class VornFileReaderJob;
 class VornSelect;
 class VornFilePanelColumnsBar;
+class VornFilePanelHeader;
 
 // One column of the brief view, or the one row of the wide and full views:
 // x is the left edge from column 0's left edge, not counting scrolling.
@@ -164,14 +165,30 @@ public:
   // with prefix in any case; index itself is tested last. -1 for none.
   int findNextMatchingItem(const GString& prefix, int index) const;
   int findPrevMatchingItem(const GString& prefix, int index) const;
-  // Type-ahead: the next item beginning with key becomes current.
+  // Type-ahead: the next item beginning with key becomes current. A byte
+  // above ASCII stands for the character of that code.
   bool findItemByKey(char key);
+  bool findItemByKey(const GString& character);
+  // Opens the dynamic search with its first character in the header's
+  // entry; false, and nothing changes, while the panels are hidden, in the
+  // info view, without a header or while the search is open already.
+  bool startDynamicSearch(char key);
+  bool startDynamicSearch(const GString& character);
+  // The header holding the dynamic search, null for a panel outside a frame.
+  VornFilePanelHeader* findHeader() const;
+  bool isDynamicSearchActive() const;
+  void dismissDynamicSearch();
+  // Makes the next (or previous) item matching the open search current.
+  void navigateToMatch(bool next);
 
   // ---- Selection and tagging ----
 
   using VornFilePanelModel::selectItem;
   // An item index or a navigation code; the new current index or -1.
   int selectItem(int index);
+  // The item of that file name (by findItem) becomes current; its index, or
+  // -1 and nothing changes.
+  int selectItem(const GString& fileName);
   using VornFilePanelModel::tagItem;
   void tagItem(int index, bool tag, bool repaint);
   bool toggleTag(int index, bool repaint);

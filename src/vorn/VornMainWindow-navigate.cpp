@@ -5,6 +5,7 @@
 #include "quor/resource/GAbstractCommand.h"
 #include "vorn/Vorn.h"
 #include "vorn/VornCmdContainer.h"
+#include "vorn/VornCmdLineEntry.h"
 #include "vorn/VornFilePanel.h"
 #include "vorn/VornFilePanelViewOptions.h"
 #include "vorn/VornMainWindow.h"
@@ -268,4 +269,30 @@ void VornMainWindow::cmdCurPanelModeWide(GAbstractCommand*)
 void VornMainWindow::cmdCurPanelModeFull(GAbstractCommand*)
 {
   setPanelViewMode(PANEL_CURRENT, VornFilePanelViewOptions::VIEWMODE_FULL);
+}
+
+void VornMainWindow::cmdNavigateNextMatch(GAbstractCommand*)
+{
+  if (vorn.curPanel != nullptr)
+    vorn.curPanel->navigateToMatch(true);
+}
+
+void VornMainWindow::cmdNavigatePrevMatch(GAbstractCommand*)
+{
+  if (vorn.curPanel != nullptr)
+    vorn.curPanel->navigateToMatch(false);
+}
+
+void VornMainWindow::cmdEscape(GAbstractCommand*)
+{
+  if (vorn.curPanel != nullptr && vorn.curPanel->isDynamicSearchActive()) {
+    vorn.curPanel->dismissDynamicSearch();
+    return;
+  }
+  VornCmdLineEntry& entry = client->getCmdContainer().getCmdLine().getEntry();
+  if (!entry.getText().isEmpty()) {
+    entry.setText(GString::Empty);
+    return;
+  }
+  client->setPanelsVisible(-1);
 }

@@ -116,6 +116,13 @@ public:
   // second form then moves down, staying on the last item.
   void cmdToggleItemMark(GAbstractCommand* cmd = nullptr);
   void cmdToggleItemMarkAndMoveDown(GAbstractCommand* cmd = nullptr);
+  // The next or previous item matching the current panel's open dynamic
+  // search; the search stays open.
+  void cmdNavigateNextMatch(GAbstractCommand* cmd = nullptr);
+  void cmdNavigatePrevMatch(GAbstractCommand* cmd = nullptr);
+  // Closes the dynamic search, else empties the command line, else
+  // toggles the panels.
+  void cmdEscape(GAbstractCommand* cmd = nullptr);
 
   virtual bool executeAbstractCommand(GAbstractCommand* cmd) override;
 

@@ -164,7 +164,7 @@ TEST_F(TaggingTest, SelectItemTakesIndexesCodesAndNames)
   EXPECT_EQ(5, panel->selectItem(RecordingPanel::NAVIGATE_END));
   EXPECT_EQ(-1, panel->selectItem(6));
   EXPECT_EQ(5, panel->curItem);
-  EXPECT_TRUE(panel->selectItem(GString("b.md")));
+  EXPECT_LE(0, panel->selectItem(GString("b.md")));
   EXPECT_EQ(index("b.md"), panel->curItem);
 }
 

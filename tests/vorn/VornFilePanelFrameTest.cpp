@@ -187,7 +187,7 @@ TEST_F(VornFilePanelFrameTest, InfoBarTellsTheCurrentItemTheTagsOrThatThereIsNot
   VornFilePanel& panel = leftFrame().getPanel();
   VornFilePanelInfoBar& bar = leftFrame().infoBar;
   readDrive(panel);
-  ASSERT_TRUE(panel.selectItem(GString("big.dat")));
+  ASSERT_LE(0, panel.selectItem(GString("big.dat")));
   bar.updateInfo();
   EXPECT_EQ(GString("big.dat"), bar.getMainText());
   EXPECT_EQ(GString("3,000"), bar.getCellWindow("FileSize")->getText());
@@ -198,7 +198,7 @@ TEST_F(VornFilePanelFrameTest, InfoBarTellsTheCurrentItemTheTagsOrThatThereIsNot
   bar.updateInfo();
   EXPECT_EQ(GString(""), bar.getMainText());
   EXPECT_EQ(GString("Tagged: 3,000 in 1 file"), bar.getHintText());
-  ASSERT_TRUE(panel.selectItem(GString("small.txt")));
+  ASSERT_LE(0, panel.selectItem(GString("small.txt")));
   panel.tagItem(panel.curItem, true, false);
   bar.updateInfo();
   EXPECT_EQ(GString("Tagged: 3,001 in 2 files"), bar.getHintText());

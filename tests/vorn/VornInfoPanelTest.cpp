@@ -104,7 +104,7 @@ TEST_F(VornInfoPanelTest, LinesShowTheOppositePanelAndAnUnchangedListReportsNoCh
   const GString text = info.getInfoText();
   EXPECT_NE(-1, text.indexOf("W:\\")) << text.cstring();
   EXPECT_NE(-1, text.indexOf("1,500")) << text.cstring();
-  ASSERT_TRUE(right().selectItem(GString("one.dat")));
+  ASSERT_LE(0, right().selectItem(GString("one.dat")));
   info.updateCurrentFileItems();
   EXPECT_NE(-1, Texts(info).indexOf("one.dat"));
   // The statistic line is the one that compares.

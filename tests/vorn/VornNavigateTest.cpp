@@ -102,12 +102,12 @@ TEST_F(VornNavigateTest, EnterOnAnArchiveShowsItsMembersAndWalkingUpLeavesItOnTh
 {
   startIn("W:\\left", "W:\\right");
   VornFilePanel& left = *vorn->leftPanel;
-  ASSERT_TRUE(left.selectItem(GString("a.zip")));
+  ASSERT_LE(0, left.selectItem(GString("a.zip")));
   pressEnter();
   ASSERT_FALSE(left.vfsStack.isRootVfsOnly()) << (toolkit.boxes.empty() ? GString() : toolkit.boxes[0].message);
   EXPECT_GE(left.items.findItem("inside.txt"), 0);
   EXPECT_GE(left.items.findItem("docs"), 0);
-  ASSERT_TRUE(left.selectItem(GString("docs")));
+  ASSERT_LE(0, left.selectItem(GString("docs")));
   pressEnter();
   EXPECT_GE(left.items.findItem("readme.txt"), 0);
   // Ctrl+PageUp twice: to the archive's top, then out of it.
@@ -130,7 +130,7 @@ TEST_F(VornNavigateTest, EnterOnAnArchiveWithSystemLaunchHandsItToTheDesktop)
   writeSettings("[MainWin(VfsZip)]\nsysLaunch=1\n");
   startIn("W:\\left", "W:\\right");
   VornFilePanel& left = *vorn->leftPanel;
-  ASSERT_TRUE(left.selectItem(GString("a.zip")));
+  ASSERT_LE(0, left.selectItem(GString("a.zip")));
   pressEnter();
   EXPECT_TRUE(left.vfsStack.isRootVfsOnly());
   EXPECT_EQ(GString("W:\\left"), Dir(left));
@@ -205,7 +205,7 @@ TEST_F(VornNavigateTest, WalkingUpAtTheRootStaysAndTheRootCommandLeavesAnArchive
   press(VK_PAGEUP, 0x49, KC_CTRL);
   EXPECT_EQ(GString("W:\\"), Dir(left));
   ASSERT_TRUE(left.activateDir("W:\\left"));
-  ASSERT_TRUE(left.selectItem(GString("a.zip")));
+  ASSERT_LE(0, left.selectItem(GString("a.zip")));
   pressEnter();
   ASSERT_FALSE(left.vfsStack.isRootVfsOnly()) << (toolkit.boxes.empty() ? GString() : toolkit.boxes[0].message);
   GAbstractCommand cmd("cmdWalkRootDirectory", GString::Empty);
@@ -228,7 +228,7 @@ TEST_F(VornNavigateTest, RereadShowsNewFilesAndKeepsTheCurrentItem)
   };
   for (const Case& c : cases) {
     VornMainWindow& mw = startIn("W:\\left", "W:\\right");
-    ASSERT_TRUE(vorn->leftPanel->selectItem(GString("sub")));
+    ASSERT_LE(0, vorn->leftPanel->selectItem(GString("sub")));
     int leftCount = vorn->leftPanel->items.getItemCount();
     int rightCount = vorn->rightPanel->items.getItemCount();
     std::ofstream(root / "left" / "new.txt");
