@@ -22,30 +22,17 @@
 
 namespace {
 
-class VornDynaFileSearchTest : public vorntest::VornFixture
+class VornDynaFileSearchTest : public vorntest::VornDriveFixture
 {
 protected:
-  std::filesystem::path root;
-  GString savedDir;
-
   // "W:\d": "..", the directory "bdir", then the files.
   void SetUp() override
   {
-    vorntest::VornFixture::SetUp();
-    root = dir / "drive";
+    vorntest::VornDriveFixture::SetUp();
     std::filesystem::create_directories(root / "d/bdir");
     std::filesystem::create_directories(root / "other");
     for (const char* name : {"alpha", "beta", "bravo", "brown.txt", "echo", "zulu", "\u00e9mile"})
       std::ofstream(root / "d" / name);
-    ASSERT_EQ(NO_ERROR, LxMapDrive('W', root.c_str()));
-    savedDir = GFile::GetCurrentDir(0);
-  }
-
-  void TearDown() override
-  {
-    vorntest::VornFixture::TearDown();
-    EXPECT_EQ(NO_ERROR, GFile::SetCurrentDir(savedDir));
-    EXPECT_EQ(NO_ERROR, LxMapDrive('W', nullptr));
   }
 
   VornMainWindow& startProgram()

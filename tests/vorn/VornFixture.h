@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "quor/gui/GDialogToolkit.h"
 #include "quor/gui/GuiFixture.h"
 #include "quor/util/GCmdLineParameters.h"
+#include "quor/vfs/GFile.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "vorn/Vorn.h"
@@ -127,6 +129,31 @@ protected:
         break;
       (void)WinDispatchMsg(hab, &q);
     }
+  }
+};
+
+// The same with drive W: mapped to a private folder, root, in which the
+// test makes its directories before it starts the program.
+class VornDriveFixture : public VornFixture
+{
+protected:
+  std::filesystem::path root;
+  GString savedDir;
+
+  void SetUp() override
+  {
+    VornFixture::SetUp();
+    root = dir / "drive";
+    std::filesystem::create_directories(root);
+    ASSERT_EQ(NO_ERROR, LxMapDrive('W', root.c_str()));
+    savedDir = GFile::GetCurrentDir(0);
+  }
+
+  void TearDown() override
+  {
+    VornFixture::TearDown();
+    EXPECT_EQ(NO_ERROR, GFile::SetCurrentDir(savedDir));
+    EXPECT_EQ(NO_ERROR, LxMapDrive('W', nullptr));
   }
 };
 

@@ -33,18 +33,11 @@ protected:
     const uint32_t bar = uint32_t(colors.itemSelectedBckActive.getRGB());
     ColorRun run;
     name = ManyFiles::run(Wide, keys, [&](::Display* d, Window w) {
-      // The panel may paint a moment after the title changed.
-      for (int i = 0; i < 500 && run.height == 0; i++) {
-        if (i > 0)
-          usleep(20000);
-        XWindowAttributes a;
-        ASSERT_TRUE(XGetWindowAttributes(d, w, &a));
-        XImage* img = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
-        ASSERT_NE(nullptr, img);
+      LookUntil(d, w, [&](XImage* img) {
         // A column through the left panel's names, clear of its border.
-        run = FirstRun(img, a.width / 4, bar);
-        XDestroyImage(img);
-      }
+        run = FirstRun(img, img->width / 4, bar);
+        return run.height > 0;
+      });
     });
     return run;
   }

@@ -184,21 +184,13 @@ TEST_F(VornX11CursorTest, InsertTagsAndMovesDownAndTheBarIsDrawnBelowTheTaggedRo
   ColorRun barRun, taggedRun;
   const std::string name =
       run(VornFilePanelViewOptions::VIEWMODE_WIDE, {"Down", "Down", "Insert", "Insert"}, [&](::Display* d, Window w) {
-        // The panel may paint a moment after the title changed: look
-        // again a generous while until both colours show.
-        for (int i = 0; i < 500 && (barRun.height == 0 || taggedRun.height == 0); i++) {
-          if (i > 0)
-            usleep(20000);
-          XWindowAttributes a;
-          ASSERT_TRUE(XGetWindowAttributes(d, w, &a));
-          XImage* img = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
-          ASSERT_NE(nullptr, img);
+        LookUntil(d, w, [&](XImage* img) {
           // A column through the left panel's names, clear of its border.
-          const int x = a.width / 4;
+          const int x = img->width / 4;
           barRun = FirstRun(img, x, bar);
           taggedRun = FirstRun(img, x, tagged);
-          XDestroyImage(img);
-        }
+          return barRun.height > 0 && taggedRun.height > 0;
+        });
       });
   EXPECT_EQ(item(4), name);
   ASSERT_GT(barRun.height, 4) << "no cursor bar in the left panel";
