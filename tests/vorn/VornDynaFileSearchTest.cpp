@@ -93,6 +93,12 @@ TEST_F(VornDynaFileSearchTest, AltOpensTheEntryWithItsCharacterAndEachCharacterN
   EXPECT_EQ(inner.width, entry().getWindowSize().width);
   EXPECT_EQ(inner.height, entry().getWindowSize().height);
   EXPECT_EQ(header().getFontNameSize(), entry().getFontNameSize());
+  // It lies over the drive and root buttons too.
+  for (GWindow* button : {static_cast<GWindow*>(header().driveButton), static_cast<GWindow*>(header().rootButton)}) {
+    POINTL p = {button->getWindowPos().x + 2, 3};
+    HWND hit = WinWindowFromPoint(header().getHWND(), &p, TRUE);
+    EXPECT_TRUE(hit == entry().getHWND() || hit == entry().getPeer().getHWND()) << button->getName().cstring();
+  }
 
   typeAlt('r');
   EXPECT_EQ("br", text());
