@@ -29,6 +29,8 @@ void VornMainWindow::enter(bool itemOnly)
   VornFilePanel* panel = vorn.curPanel;
   if (panel == nullptr)
     return;
+  // Whatever way Enter came, it acts on the item found.
+  panel->dismissDynamicSearch();
   if (!itemOnly && (isCommandLineVisible() || !vorn.options.PanelsVisible)) {
     // Text typed on the command line is run instead of the item. Until the
     // command line runs commands, such text leaves everything as it is, so
