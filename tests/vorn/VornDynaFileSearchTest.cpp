@@ -93,6 +93,9 @@ TEST_F(VornDynaFileSearchTest, AltOpensTheEntryWithItsCharacterAndEachCharacterN
   EXPECT_EQ(inner.width, entry().getWindowSize().width);
   EXPECT_EQ(inner.height, entry().getWindowSize().height);
   EXPECT_EQ(header().getFontNameSize(), entry().getFontNameSize());
+  // Black on yellow, on the control that paints the text.
+  EXPECT_EQ(0xFFFF00, entry().getPeer().getBackgroundColor().getRGB());
+  EXPECT_EQ(0x000000, entry().getPeer().getForegroundColor().getRGB());
   // It lies over the drive and root buttons too.
   for (GWindow* button : {static_cast<GWindow*>(header().driveButton), static_cast<GWindow*>(header().rootButton)}) {
     POINTL p = {button->getWindowPos().x + 2, 3};
