@@ -12,6 +12,7 @@
 #include "os2/utf8.h"
 #include "quor/vfs/GFile.h"
 #include "vorn/VornCmdContainer.h"
+#include "vorn/VornCmdLineEntry.h"
 #include "vorn/VornDynaFileSearch.h"
 #include "vorn/VornFilePanel.h"
 #include "vorn/VornFilePanelFrame.h"
@@ -249,6 +250,20 @@ TEST_F(VornDynaFileSearchTest, NamesBeyondAsciiAndTheTextLimitCountWholeCharacte
     typeAlt(U'\u00e9');
   EXPECT_EQ(size_t(VornDynaFileSearch::TextLimit), os2::utf8::Count(text()));
   EXPECT_EQ(at("\u00e9mile"), panel().curItem);
+}
+
+TEST_F(VornDynaFileSearchTest, EscWithoutASearchEmptiesTheCommandLineAndThenTogglesThePanels)
+{
+  VornMainWindow& mw = startProgram();
+  VornCmdLineEntry& line = mw.getClient().getCmdContainer().getCmdLine().getEntry();
+  line.setText("dir");
+  press(VK_ESC, 0x01);
+  EXPECT_TRUE(line.getText().isEmpty());
+  EXPECT_TRUE(vorn->options.PanelsVisible);
+  press(VK_ESC, 0x01);
+  EXPECT_FALSE(vorn->options.PanelsVisible);
+  press(VK_ESC, 0x01);
+  EXPECT_TRUE(vorn->options.PanelsVisible);
 }
 
 TEST_F(VornDynaFileSearchTest, AHiddenEntryGivesTheFocusBack)
