@@ -132,8 +132,9 @@ protected:
   }
 };
 
-// The same with drive W: mapped to a private folder, root, in which the
-// test makes its directories before it starts the program.
+// The program over drive W:, a folder "drive" of the test's own that the
+// test fills before it calls start(); the current directory and the drive
+// map come back at the end.
 class VornDriveFixture : public VornFixture
 {
 protected:
@@ -151,9 +152,10 @@ protected:
 
   void TearDown() override
   {
-    VornFixture::TearDown();
+    vorn.reset();
     EXPECT_EQ(NO_ERROR, GFile::SetCurrentDir(savedDir));
     EXPECT_EQ(NO_ERROR, LxMapDrive('W', nullptr));
+    VornFixture::TearDown();
   }
 };
 
