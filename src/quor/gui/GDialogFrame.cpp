@@ -118,6 +118,8 @@ void GDialogFrame::execute(GWindow* owner, bool modal, GObject* initArg)
   if (dismissRequested)
     return;
 
+  holdKeys = stayInvisible;
+  typedAhead.clear();
   if (!stayInvisible)
     setVisible(true);
   if (notifiedFocusWindow != nullptr) {
@@ -144,6 +146,7 @@ void GDialogFrame::execute(GWindow* owner, bool modal, GObject* initArg)
   setOwnerWindow(nullptr, false);
   if (wasActive && ownerTop != nullptr)
     ownerTop->setActive(true);
+  replayTypedAhead(ownerTop);
 }
 
 void GDialogFrame::runModalLoop()
@@ -181,8 +184,45 @@ void GDialogFrame::runModalLoop()
       (void)WinPostMsg(NULLHANDLE, WM_QUIT, 0, 0);
       break;
     }
+    if (holdsKey(qmsg)) {
+      typedAhead.push_back(qmsg);
+      continue;
+    }
     (void)WinDispatchMsg(hab, &qmsg);
   }
+  // Keys still queued for the dialog's windows would reach a closed dialog.
+  if (holdKeys)
+    while (WinPeekMsg(hab, &qmsg, getFrameHandle(), WM_CHAR, WM_CHAR, PM_REMOVE))
+      typedAhead.push_back(qmsg);
+}
+
+bool GDialogFrame::holdsKey(const QMSG& qmsg) const
+{
+  if (!holdKeys || qmsg.msg != WM_CHAR || isVisible())
+    return false;
+  const HWND frame = getFrameHandle();
+  return qmsg.hwnd == frame || WinIsChild(qmsg.hwnd, frame);
+}
+
+// The keys go to the window that has the focus once the owner is active
+// again, in the order they were typed, as if the dialog had never run.
+void GDialogFrame::replayTypedAhead(GWindow* ownerTop)
+{
+  std::vector<QMSG> keys;
+  keys.swap(typedAhead);
+  holdKeys = false;
+  if (keys.empty())
+    return;
+  const HWND frame = getFrameHandle();
+  auto inFrame = [frame](HWND h) { return h == frame || WinIsChild(h, frame); };
+  // The unseen dialog held the focus without being the active window.
+  if (inFrame(WinQueryFocus(HWND_DESKTOP)) && ownerTop != nullptr)
+    ownerTop->setActive(true);
+  const HWND focus = WinQueryFocus(HWND_DESKTOP);
+  if (focus == NULLHANDLE || inFrame(focus))
+    return;
+  for (const QMSG& key : keys)
+    (void)WinPostMsg(focus, key.msg, key.mp1, key.mp2);
 }
 
 // 3. Size and position -------------------------------------------------------------
