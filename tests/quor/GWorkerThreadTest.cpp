@@ -360,6 +360,10 @@ TEST_F(GWorkerThreadTest, KeysTypedBeforeTheDialogShowsActAfterTheJobAndEscapeOn
       const bool shown = panel.getDialogFrame().isVisible();
       if (!typed && !shown) {
         typed = true;
+        // As a job does that can no longer stop: the keys must not be lost
+        // on a disabled button.
+        if (!c.escapeWhenShown)
+          panel.setComponentEnabled("DLG_CANCEL", false);
         guitest::InjectKey(frame.getFrameHandle(), 0, VK_DOWN, 0);
         guitest::InjectKey(frame.getFrameHandle(), 0, VK_END, 0);
       } else if (c.escapeWhenShown && shown && !escaped) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -134,6 +135,15 @@ inline bool HasLine(const std::string& text, const std::string& line)
 inline bool Press(const std::string& window, const char* key)
 {
   return xvfb::run({"xdotool", "windowfocus", "--sync", window}) == 0 && xvfb::run({"xdotool", "key", key}) == 0;
+}
+
+// Keys typed one right after the other, as a user types ahead of the
+// program.
+inline bool PressInARow(const std::string& window, std::initializer_list<const char*> keys)
+{
+  std::vector<std::string> args{"xdotool", "key", "--delay", "1"};
+  args.insert(args.end(), keys.begin(), keys.end());
+  return xvfb::run({"xdotool", "windowfocus", "--sync", window}) == 0 && xvfb::run(args) == 0;
 }
 
 // The first key of a run: pressed again while the title does not answer,

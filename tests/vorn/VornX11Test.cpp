@@ -107,6 +107,32 @@ TEST_F(VornX11NavigateTest, EnterTabAndWalkingUpMoveThePanelsAsTheTitleShows)
   EXPECT_TRUE(HasLine(settings(), "SelectedItem=left")) << settings();
 }
 
+TEST_F(VornX11NavigateTest, KeysTypedDuringAReadActOnTheNewDirectory)
+{
+  std::filesystem::create_directories(dir / "left/sub");
+  std::filesystem::create_directories(dir / "right");
+  for (const char* name : {"a", "b", "c"})
+    std::ofstream(dir / "left/sub" / name) << name;
+  xvfb::Child vorn;
+  ASSERT_TRUE(vorn.start({TARVO_VORN, "-leftDir", (dir / "left/sub").string(), "-rightDir", (dir / "right").string()},
+                         false, true));
+  std::string window = WaitForMainWindow();
+  ASSERT_FALSE(window.empty()) << "the main window did not appear";
+  ASSERT_TRUE(WaitForTitle(window, "\\left\\sub")) << Title(window);
+  ASSERT_TRUE(FirstPress(window, "Tab", "\\right")) << Title(window);
+  ASSERT_TRUE(Press(window, "Tab"));
+  ASSERT_TRUE(WaitForTitle(window, "\\left\\sub")) << Title(window);
+
+  // Up on "..", back into "sub", where it is current, and two down, each
+  // typed before the read before it has ended.
+  ASSERT_TRUE(PressInARow(window, {"Return", "Return", "Down", "Down"}));
+  EXPECT_TRUE(WaitForTitle(window, "\\left\\sub")) << Title(window);
+  int rc = -1;
+  ASSERT_TRUE(QuitWithF10(vorn, window, rc)) << "F10 did not end the program";
+  EXPECT_EQ(0, rc) << vorn.output;
+  EXPECT_EQ("b", SelectedItemIn(settings(), "\\sub")) << settings();
+}
+
 TEST_F(VornX11NavigateTest, EnterOnAnArchiveShowsItsMembers)
 {
   // A drive whose root holds only the archive, so that it is the first item.

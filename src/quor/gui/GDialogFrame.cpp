@@ -120,12 +120,13 @@ void GDialogFrame::execute(GWindow* owner, bool modal, GObject* initArg)
 
   holdKeys = stayInvisible;
   typedAhead.clear();
-  if (!stayInvisible)
+  if (stayInvisible) {
+    // The unseen dialog takes the keys itself, which the loop then holds:
+    // a component could be disabled meanwhile, and keys for it are lost.
+    (void)WinSetFocus(HWND_DESKTOP, getFrameHandle());
+  } else {
     setVisible(true);
-  if (notifiedFocusWindow != nullptr) {
-    notifiedFocusWindow->grabFocus(false);
-  } else if (!panel.activateNextEditableComponent(true)) {
-    (void)panel.activateNextEditableComponent(false);
+    focusComponent();
   }
   const HWND frame = getHWND();
   (void)WinSetWindowUShort(frame, QWS_FLAGS, USHORT(WinQueryWindowUShort(frame, QWS_FLAGS) & ~USHORT(FF_DLGDISMISSED)));
@@ -190,18 +191,18 @@ void GDialogFrame::runModalLoop()
     }
     (void)WinDispatchMsg(hab, &qmsg);
   }
-  // Keys still queued for the dialog's windows would reach a closed dialog.
+  // Keys still queued would reach a closed dialog, or pass keys typed
+  // before them.
   if (holdKeys)
-    while (WinPeekMsg(hab, &qmsg, getFrameHandle(), WM_CHAR, WM_CHAR, PM_REMOVE))
+    while (WinPeekMsg(hab, &qmsg, NULLHANDLE, WM_CHAR, WM_CHAR, PM_REMOVE))
       typedAhead.push_back(qmsg);
 }
 
+// Keys queued for the owner before the dialog began wait too: the owner is
+// in the middle of the command that runs the dialog.
 bool GDialogFrame::holdsKey(const QMSG& qmsg) const
 {
-  if (!holdKeys || qmsg.msg != WM_CHAR || isVisible())
-    return false;
-  const HWND frame = getFrameHandle();
-  return qmsg.hwnd == frame || WinIsChild(qmsg.hwnd, frame);
+  return holdKeys && qmsg.msg == WM_CHAR && !isVisible();
 }
 
 // The keys go to the window that has the focus once the owner is active
@@ -271,4 +272,16 @@ void GDialogFrame::setVisible(bool flag)
   GFrameWindow::setVisible(flag);
   if (flag)
     updateWindow();
+  // A dialog that ran unseen gives the focus to its component when it shows.
+  if (flag && executing && holdKeys && WinQueryFocus(HWND_DESKTOP) == getFrameHandle())
+    focusComponent();
+}
+
+void GDialogFrame::focusComponent()
+{
+  if (notifiedFocusWindow != nullptr) {
+    notifiedFocusWindow->grabFocus(false);
+  } else if (!getTopLevelPanel().activateNextEditableComponent(true)) {
+    (void)getTopLevelPanel().activateNextEditableComponent(false);
+  }
 }

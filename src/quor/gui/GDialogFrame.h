@@ -92,6 +92,8 @@ private:
   friend class GDialogPanel;
   void runModalLoop();
   bool holdsKey(const QMSG& qmsg) const;
+  // The remembered focus window, else the panel's first component.
+  void focusComponent();
   void replayTypedAhead(GWindow* ownerTop);
   // The panel is the frame's client from the start, so that its size and the
   // places of its components hold while it adds them.
