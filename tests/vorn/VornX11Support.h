@@ -165,24 +165,6 @@ inline bool FirstPress(const std::string& window, const char* key, const std::st
   return false;
 }
 
-// A sanitizer makes the program so slow that keys typed while a panel is
-// read are lost, as they are for a user who types during a long read; these
-// key-driven runs check the plain build only.
-constexpr bool SanitizedBuild()
-{
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-  return true;
-#else
-  return false;
-#endif
-#else
-  return false;
-#endif
-}
-
 // The item current in the panel whose directory ends so, as the settings
 // text saves it; "?" when no panel shows that directory.
 inline std::string SelectedItemIn(const std::string& text, const std::string& dirEnd)
@@ -248,8 +230,6 @@ protected:
 
   void SetUp() override
   {
-    if (SanitizedBuild())
-      GTEST_SKIP() << "key-driven runs are checked in the plain build";
     if (!xvfb::onPath("xdotool"))
       GTEST_SKIP() << "xdotool is not installed";
     if (!server.start())

@@ -222,8 +222,9 @@ void GDialogFrame::replayTypedAhead(GWindow* ownerTop)
   const HWND focus = WinQueryFocus(HWND_DESKTOP);
   if (focus == NULLHANDLE || inFrame(focus))
     return;
+  // As input, so that what a key's handler posts comes before the next key.
   for (const QMSG& key : keys)
-    (void)WinPostMsg(focus, key.msg, key.mp1, key.mp2);
+    (void)LxPostInput(focus, key.msg, key.mp1, key.mp2);
 }
 
 // 3. Size and position -------------------------------------------------------------
