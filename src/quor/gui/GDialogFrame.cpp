@@ -274,7 +274,7 @@ void GDialogFrame::setVisible(bool flag)
   if (flag)
     updateWindow();
   // A dialog that ran unseen gives the focus to its component when it shows.
-  if (flag && executing && holdKeys && WinQueryFocus(HWND_DESKTOP) == getFrameHandle())
+  if (flag && executing && holdKeys && topLevelPanel != nullptr && !topLevelPanel->containsFocusedWindow())
     focusComponent();
 }
 
