@@ -177,7 +177,7 @@ TEST_F(VornNavigateTest, TabIntoAPanelInsideAnArchiveGivesTheTitleItsDirectory)
 {
   VornMainWindow& mw = startIn("W:\\left", "W:\\right\\deep");
   VornFilePanel& left = *vorn->leftPanel;
-  ASSERT_TRUE(left.selectItem(GString("a.zip")));
+  ASSERT_LE(0, left.selectItem(GString("a.zip")));
   pressEnter();
   ASSERT_FALSE(left.vfsStack.isRootVfsOnly()) << (toolkit.boxes.empty() ? GString() : toolkit.boxes[0].message);
   EXPECT_EQ(GString("Tarvo - W:\\left"), mw.getText());
