@@ -32,7 +32,7 @@ protected:
     colors.setDefaults();
     const uint32_t bar = uint32_t(colors.itemSelectedBckActive.getRGB());
     ColorRun run;
-    name = runSteady(Wide, keys, [&](::Display* d, Window w) {
+    name = ManyFiles::run(Wide, keys, [&](::Display* d, Window w) {
       LookUntil(d, w, [&](XImage* img) {
         // A column through the left panel's names, clear of its border.
         run = FirstRun(img, img->width / 4, bar);
@@ -63,7 +63,7 @@ TEST_F(VornX11SearchTest, AltStartsTheSearchAndTheCursorJumpsToTheFirstMatch)
     std::string keys;
     for (const char* k : c.keys)
       keys += std::string(" ") + k;
-    EXPECT_EQ(item(c.expected), runSteady(Wide, c.keys)) << keys;
+    EXPECT_EQ(item(c.expected), ManyFiles::run(Wide, c.keys)) << keys;
   }
 }
 

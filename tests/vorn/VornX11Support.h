@@ -338,22 +338,6 @@ protected:
     return SelectedItemIn(settings(), "\\many");
   }
 
-  // The same, run again from fresh settings while a key of the Tab round
-  // trip was lost (about one run in forty here, on main as well): such a
-  // run says nothing about the keys under test, and a real fault fails
-  // every run alike.
-  std::string runSteady(int mode, const std::vector<const char*>& keys,
-                        const std::function<void(::Display*, Window)>& look = nullptr)
-  {
-    std::string result;
-    for (int attempt = 0; attempt < 3; attempt++) {
-      result = run(mode, keys, look);
-      if (result.rfind("keys not read", 0) != 0)
-        break;
-    }
-    return result;
-  }
-
   // The items a column (brief) or a page (wide) holds, from the step of
   // one key.
   int step(int mode, const char* key)
