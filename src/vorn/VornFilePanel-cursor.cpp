@@ -420,3 +420,60 @@ int VornSelectBrief::navigateTo(int index)
   p.repaintAll();
   return index;
 }
+
+// ---- Info view ----
+
+int VornSelectInfo::navigateDown()
+{
+  (void)panel.onVScrollLineDown();
+  return panel.curItem;
+}
+
+int VornSelectInfo::navigateUp()
+{
+  (void)panel.onVScrollLineUp();
+  return panel.curItem;
+}
+
+int VornSelectInfo::navigateEnd()
+{
+  const int end = panel.infoPanel.calcHeight() - panel.itemsRect.height;
+  if (end > 0)
+    (void)panel.onVScrollSliderTrack(end);
+  return panel.curItem;
+}
+
+int VornSelectInfo::navigateHome()
+{
+  (void)panel.onVScrollSliderTrack(0);
+  return panel.curItem;
+}
+
+int VornSelectInfo::navigateLeft()
+{
+  (void)panel.onHScrollLineUp();
+  return panel.curItem;
+}
+
+int VornSelectInfo::navigateRight()
+{
+  (void)panel.onHScrollLineDown();
+  return panel.curItem;
+}
+
+int VornSelectInfo::navigatePageDown()
+{
+  (void)panel.onVScrollPageDown();
+  return panel.curItem;
+}
+
+int VornSelectInfo::navigatePageUp()
+{
+  (void)panel.onVScrollPageUp();
+  return panel.curItem;
+}
+
+int VornSelectInfo::navigateTo(int /*index*/)
+{
+  return panel.curItem;
+}
