@@ -35,6 +35,16 @@ int VornFilePanel::calcInfoScrollLimit(bool horizontal) const
   return std::max(0, content - visible - 1);
 }
 
+void VornFilePanel::refreshInfoView(void (VornInfoPanel::*refresh)())
+{
+  if (viewOptions.mode != V::VIEWMODE_INFO)
+    return;
+  const int before = infoPanel.calcWidth();
+  (infoPanel.*refresh)();
+  if (infoPanel.calcWidth() != before)
+    updateScrollBarRange();
+}
+
 void VornFilePanel::scrollInfo(int delta, bool horizontal)
 {
   int& pos = horizontal ? infoPanel.hScrollPos : infoPanel.vScrollPos;

@@ -37,14 +37,7 @@ void VornFilePanel::onItemSelectionHasChanged()
   if (vorn == nullptr || vorn->leftPanel == nullptr || vorn->rightPanel == nullptr ||
       (this != vorn->leftPanel && this != vorn->rightPanel))
     return;
-  VornFilePanel& opposite = getOppositePanel();
-  if (opposite.viewOptions.mode != VornFilePanelViewOptions::VIEWMODE_INFO)
-    return;
-  // Only a change of the widest line changes what there is to scroll.
-  const int before = opposite.infoPanel.calcWidth();
-  opposite.infoPanel.updateCurrentFileItems();
-  if (opposite.infoPanel.calcWidth() != before)
-    opposite.updateScrollBarRange();
+  getOppositePanel().refreshInfoView(&VornInfoPanel::updateCurrentFileItems);
 }
 
 int VornFilePanel::selectItem(int index)

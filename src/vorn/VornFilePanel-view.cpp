@@ -343,7 +343,8 @@ void VornFilePanel::setViewMode(VornFilePanelViewOptions::VIEWMODE mode, bool fo
   updateScrollBarVisibility();
   updateScrollBarRange();
   if (info) {
-    infoPanel.updateListItems();
+    // The lines may still tell of an earlier state, wider or narrower.
+    refreshInfoView(&VornInfoPanel::updateListItems);
   } else {
     curItem = -1;
     selectItem(remembered);

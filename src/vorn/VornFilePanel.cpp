@@ -211,7 +211,7 @@ void VornFilePanel::itemsChanged()
   // The other panel's info view tells about this one.
   Vorn* vorn = FindVorn();
   if (vorn != nullptr && vorn->leftPanel != nullptr && vorn->rightPanel != nullptr)
-    getOppositePanel().infoPanel.updateListItems();
+    getOppositePanel().refreshInfoView(&VornInfoPanel::updateListItems);
 }
 
 bool VornFilePanel::startProgram(const GString& path)

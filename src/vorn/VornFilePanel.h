@@ -156,6 +156,9 @@ public:
   // The info view's last scroll position in pixels, and its line step.
   int calcInfoScrollLimit(bool horizontal) const;
   int getInfoLineHeight() const;
+  // Runs one of the info view's refresh calls; when its widest line changed
+  // width, the scroll ranges follow.
+  void refreshInfoView(void (VornInfoPanel::*refresh)());
 
 private:
   void scrollInfo(int delta, bool horizontal);
