@@ -423,16 +423,20 @@ int VornSelectBrief::navigateTo(int index)
 
 // ---- Info view ----
 
+int VornSelectInfo::scroll(bool (VornFilePanel::*handler)())
+{
+  (void)(panel.*handler)();
+  return panel.curItem;
+}
+
 int VornSelectInfo::navigateDown()
 {
-  (void)panel.onVScrollLineDown();
-  return panel.curItem;
+  return scroll(&VornFilePanel::onVScrollLineDown);
 }
 
 int VornSelectInfo::navigateUp()
 {
-  (void)panel.onVScrollLineUp();
-  return panel.curItem;
+  return scroll(&VornFilePanel::onVScrollLineUp);
 }
 
 int VornSelectInfo::navigateEnd()
@@ -451,26 +455,22 @@ int VornSelectInfo::navigateHome()
 
 int VornSelectInfo::navigateLeft()
 {
-  (void)panel.onHScrollLineUp();
-  return panel.curItem;
+  return scroll(&VornFilePanel::onHScrollLineUp);
 }
 
 int VornSelectInfo::navigateRight()
 {
-  (void)panel.onHScrollLineDown();
-  return panel.curItem;
+  return scroll(&VornFilePanel::onHScrollLineDown);
 }
 
 int VornSelectInfo::navigatePageDown()
 {
-  (void)panel.onVScrollPageDown();
-  return panel.curItem;
+  return scroll(&VornFilePanel::onVScrollPageDown);
 }
 
 int VornSelectInfo::navigatePageUp()
 {
-  (void)panel.onVScrollPageUp();
-  return panel.curItem;
+  return scroll(&VornFilePanel::onVScrollPageUp);
 }
 
 int VornSelectInfo::navigateTo(int /*index*/)

@@ -98,6 +98,9 @@ public:
   virtual int navigatePageDown() override;
   virtual int navigatePageUp() override;
   virtual int navigateTo(int index) override;
+
+private:
+  int scroll(bool (VornFilePanel::*handler)());
 };
 
 #endif

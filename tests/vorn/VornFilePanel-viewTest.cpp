@@ -10,10 +10,7 @@
 #include "PanelViewFixture.h"
 #include "os2/lxtest.h"
 #include "quor/sys/GSystem.h"
-#include "vorn/VornFixture.h"
-#include "vorn/VornMainWindow.h"
-#include "vorn/VornPanelsParent.h"
-#include "vorn/VornSubClient.h"
+#include "vorn/VornDriveFixture.h"
 
 namespace {
 
@@ -232,21 +229,14 @@ TEST_F(PanelViewTest, ToggleShowIconsCyclesThroughTheFourStates)
 }
 
 // Mode switches in the running program: both panels in their frames.
-class ViewModeSwitchTest : public vorntest::VornFixture
+class ViewModeSwitchTest : public vorntest::VornDriveFixture
 {
 protected:
-  std::filesystem::path root;
-  GString savedDir;
-
   void SetUp() override
   {
-    vorntest::VornFixture::SetUp();
-    root = dir / "drive";
-    std::filesystem::create_directories(root);
+    vorntest::VornDriveFixture::SetUp();
     for (int i = 0; i < 60; i++)
       std::ofstream(root / ("file" + std::to_string(i) + ".txt")) << std::string(static_cast<size_t>(i), 'x');
-    ASSERT_EQ(NO_ERROR, LxMapDrive('W', root.c_str()));
-    savedDir = GFile::GetCurrentDir(0);
     start();
     // The info view's clock would change its lines between two pictures.
     vorn->getVornMainWindow().stopTimer("INFOUPDATE");
@@ -264,18 +254,6 @@ protected:
     }
     pump();
   }
-
-  void TearDown() override
-  {
-    vorn.reset();
-    EXPECT_EQ(NO_ERROR, GFile::SetCurrentDir(savedDir));
-    EXPECT_EQ(NO_ERROR, LxMapDrive('W', nullptr));
-    vorntest::VornFixture::TearDown();
-  }
-
-  VornPanelsParent& panels() { return vorn->getVornMainWindow().getClient().getPanelsParent(); }
-  VornFilePanel& left() { return panels().getLeftPanel(); }
-  VornFilePanel& right() { return panels().getRightPanel(); }
 
   void present(GWindow& w)
   {

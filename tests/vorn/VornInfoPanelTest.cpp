@@ -12,10 +12,7 @@
 #include "quor/gui/GScrollbar.h"
 #include "quor/primitives/GLong.h"
 #include "quor/vfs/GFile.h"
-#include "vorn/VornFixture.h"
-#include "vorn/VornMainWindow.h"
-#include "vorn/VornPanelsParent.h"
-#include "vorn/VornSubClient.h"
+#include "vorn/VornDriveFixture.h"
 
 namespace {
 
@@ -43,37 +40,18 @@ TEST(VornInfoPanelFormats, SizesUptimesSerialsAndSwap)
   EXPECT_EQ(6ULL * 1024 * 1024 * 1024 - 2048, VornInfoPanel::FreeSwapLessReserve(6ULL * 1024 * 1024 * 1024, 2));
 }
 
-class VornInfoPanelTest : public vorntest::VornFixture
+class VornInfoPanelTest : public vorntest::VornDriveFixture
 {
 protected:
-  std::filesystem::path root;
-  GString savedDir;
-
   void SetUp() override
   {
-    vorntest::VornFixture::SetUp();
-    root = dir / "drive";
-    std::filesystem::create_directories(root);
+    vorntest::VornDriveFixture::SetUp();
     std::ofstream(root / "one.dat") << std::string(1500, 'x');
-    ASSERT_EQ(NO_ERROR, LxMapDrive('W', root.c_str()));
-    savedDir = GFile::GetCurrentDir(0);
     start();
     ASSERT_TRUE(right().activateDir("W:\\"));
     pump();
     left().viewOptions.mode = View::VIEWMODE_INFO;
   }
-
-  void TearDown() override
-  {
-    vorn.reset();
-    EXPECT_EQ(NO_ERROR, GFile::SetCurrentDir(savedDir));
-    EXPECT_EQ(NO_ERROR, LxMapDrive('W', nullptr));
-    vorntest::VornFixture::TearDown();
-  }
-
-  VornPanelsParent& panels() { return vorn->getVornMainWindow().getClient().getPanelsParent(); }
-  VornFilePanel& left() { return panels().getLeftPanel(); }
-  VornFilePanel& right() { return panels().getRightPanel(); }
 
   static GString Texts(VornInfoPanel& info)
   {
