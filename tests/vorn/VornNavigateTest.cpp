@@ -368,6 +368,12 @@ TEST_F(VornNavigateTest, ViewModeCommandsSetTheirPanelsModeAndTheSameAgainGivesT
       {"cmdCurPanelModeFull", Mode::VIEWMODE_WIDE, Mode::VIEWMODE_FULL},
       {"cmdRightModeInfo", Mode::VIEWMODE_WIDE, Mode::VIEWMODE_INFO},
       {"cmdLeftModeBrief", Mode::VIEWMODE_BRIEF, Mode::VIEWMODE_INFO},
+      // The info view comes and goes in the other panel, or goes from the
+      // current one.
+      {"cmdOppositePanelInfo", Mode::VIEWMODE_BRIEF, Mode::VIEWMODE_FULL},
+      {"cmdOppositePanelInfo", Mode::VIEWMODE_BRIEF, Mode::VIEWMODE_INFO},
+      {"cmdLeftModeInfo", Mode::VIEWMODE_INFO, Mode::VIEWMODE_FULL},
+      {"cmdOppositePanelInfo", Mode::VIEWMODE_BRIEF, Mode::VIEWMODE_FULL},
   };
   vorn->leftPanel->viewOptions.mode = Mode::VIEWMODE_BRIEF;
   vorn->rightPanel->viewOptions.mode = Mode::VIEWMODE_BRIEF;
