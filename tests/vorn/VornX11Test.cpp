@@ -212,6 +212,42 @@ TEST_F(VornX11CursorTest, InsertTagsAndMovesDownAndTheBarIsDrawnBelowTheTaggedRo
   EXPECT_GE(taggedRun.y, 2 * itemHeight);
 }
 
+TEST_F(VornX11CursorTest, TheInfoViewScrollsWithTheKeysAndLeavesTheCursorAndNoBar)
+{
+  const int brief = VornFilePanelViewOptions::VIEWMODE_BRIEF;
+  // Ctrl+F1 shows the info view in the left panel and, again, the view
+  // before it.
+  EXPECT_EQ(item(2), run(brief, {"Down", "ctrl+F1", "Down", "Next", "End", "Right", "Home", "ctrl+F1", "Down"}));
+  EXPECT_TRUE(HasLine(settings(), "Mode=0")) << settings();
+
+  VornFilePanelColorOptions colors;
+  colors.setDefaults();
+  const uint32_t bar = uint32_t(colors.itemSelectedBckActive.getRGB());
+  const uint32_t otherBar = uint32_t(colors.itemSelectedBckInactive.getRGB());
+  ColorRun left, right;
+  const std::string name = run(brief, {"Down", "ctrl+F1", "Down"}, [&](::Display* d, Window w) {
+    // Until the left panel has painted its info view over the items.
+    for (int i = 0; i < 500 && (i == 0 || left.height > 0 || right.height <= 4); i++) {
+      if (i > 0)
+        usleep(20000);
+      XWindowAttributes a;
+      ASSERT_TRUE(XGetWindowAttributes(d, w, &a));
+      XImage* img = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+      ASSERT_NE(nullptr, img);
+      left = FirstRun(img, a.width / 4, bar);
+      // The right panel holds ".." alone, in a narrow column.
+      right = ColorRun();
+      for (int x = a.width / 2; x < a.width; x += 3)
+        if (ColorRun r = FirstRun(img, x, otherBar); r.height > right.height)
+          right = r;
+      XDestroyImage(img);
+    }
+  });
+  EXPECT_EQ(item(1), name);
+  EXPECT_EQ(0, left.height) << "the cursor bar stayed on the info view";
+  EXPECT_GT(right.height, 4) << "the other panel shows its bar";
+}
+
 TEST(VornX11Test, WithoutADisplayTheProgramSaysItNeedsOne)
 {
   support::ScopedEnv display("DISPLAY", nullptr);
