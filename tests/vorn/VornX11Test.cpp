@@ -218,7 +218,8 @@ TEST_F(VornX11CursorTest, TheInfoViewScrollsWithTheKeysAndLeavesTheCursorAndNoBa
   // Ctrl+F1 shows the info view in the left panel and, again, the view
   // before it.
   EXPECT_EQ(item(2), run(brief, {"Down", "ctrl+F1", "Down", "Next", "End", "Right", "Home", "ctrl+F1", "Down"}));
-  EXPECT_TRUE(HasLine(settings(), "Mode=0")) << settings();
+  EXPECT_FALSE(HasLine(settings(), "Mode=3")) << settings();
+  EXPECT_TRUE(HasLine(settings(), "PrevMode=3")) << settings();
 
   VornFilePanelColorOptions colors;
   colors.setDefaults();
