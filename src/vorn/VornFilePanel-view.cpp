@@ -343,8 +343,10 @@ void VornFilePanel::setViewMode(VornFilePanelViewOptions::VIEWMODE mode, bool fo
   updateScrollBarVisibility();
   updateScrollBarRange();
   if (info) {
-    // The lines may still tell of an earlier state, wider or narrower.
+    // Every line may still tell of the last time the view showed, and be
+    // wider or narrower now.
     refreshInfoView(&VornInfoPanel::updateListItems);
+    refreshInfoView(&VornInfoPanel::updateOnTimer);
   } else {
     curItem = -1;
     selectItem(remembered);

@@ -131,6 +131,25 @@ TEST_F(VornInfoPanelTest, SystemFiguresAgreeWithTheKernels)
       << text.cstring();
 }
 
+TEST_F(VornInfoPanelTest, SwitchingToTheViewRefreshesTheClockedLinesToo)
+{
+  vorn->systemInfo.update();
+  left().viewOptions.mode = View::VIEWMODE_BRIEF;
+  left().setViewMode(View::VIEWMODE_INFO, false);
+  VornInfoPanel& info = left().infoPanel;
+  int clocked = 0;
+  for (int i = 0; i < info.items.getCount(); i++) {
+    const VornInfoPanel::AbstractItem& item = info.items.get(i);
+    if (item.group != VornInfoPanel::GROUP_TIMER)
+      continue;
+    clocked++;
+    auto* value = dynamic_cast<const VornInfoPanel::ValueItem*>(&item);
+    ASSERT_NE(nullptr, value) << i;
+    EXPECT_FALSE(value->texts[value->valueIndex].isEmpty()) << i;
+  }
+  EXPECT_EQ(5, clocked);
+}
+
 TEST_F(VornInfoPanelTest, FollowsTheOtherPanelsCursorAndItsRangesTheWidestLine)
 {
   const std::string longName(150, 'n');
