@@ -10,7 +10,10 @@
 #include "PanelViewFixture.h"
 #include "os2/lxtest.h"
 #include "quor/sys/GSystem.h"
-#include "vorn/VornDriveFixture.h"
+#include "vorn/VornFixture.h"
+#include "vorn/VornMainWindow.h"
+#include "vorn/VornPanelsParent.h"
+#include "vorn/VornSubClient.h"
 
 namespace {
 
@@ -254,6 +257,10 @@ protected:
     }
     pump();
   }
+
+  VornPanelsParent& panels() { return vorn->getVornMainWindow().getClient().getPanelsParent(); }
+  VornFilePanel& left() { return panels().getLeftPanel(); }
+  VornFilePanel& right() { return panels().getRightPanel(); }
 
   void present(GWindow& w)
   {

@@ -17,7 +17,7 @@
 #include "vorn/VornMainWindow.h"
 #include "vorn/VornPanelsParent.h"
 #include "vorn/VornSubClient.h"
-#include "vorn/VornDriveFixture.h"
+#include "vorn/VornFixture.h"
 
 namespace {
 
@@ -36,6 +36,7 @@ protected:
     start();
   }
 
+  VornPanelsParent& panels() { return vorn->getVornMainWindow().getClient().getPanelsParent(); }
   VornFilePanelFrame& leftFrame() { return panels().getLeftFrame(); }
   VornFilePanelFrame& rightFrame() { return panels().getRightFrame(); }
 

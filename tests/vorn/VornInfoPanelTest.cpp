@@ -12,7 +12,10 @@
 #include "quor/gui/GScrollbar.h"
 #include "quor/primitives/GLong.h"
 #include "quor/vfs/GFile.h"
-#include "vorn/VornDriveFixture.h"
+#include "vorn/VornFixture.h"
+#include "vorn/VornMainWindow.h"
+#include "vorn/VornPanelsParent.h"
+#include "vorn/VornSubClient.h"
 
 namespace {
 
@@ -52,6 +55,10 @@ protected:
     pump();
     left().viewOptions.mode = View::VIEWMODE_INFO;
   }
+
+  VornPanelsParent& panels() { return vorn->getVornMainWindow().getClient().getPanelsParent(); }
+  VornFilePanel& left() { return panels().getLeftPanel(); }
+  VornFilePanel& right() { return panels().getRightPanel(); }
 
   static GString Texts(VornInfoPanel& info)
   {
