@@ -219,6 +219,26 @@ inline ColorRun FirstRun(XImage* img, int x, uint32_t rgb)
   return r;
 }
 
+// Looks at the window's picture again a generous while, as a panel may
+// paint a moment after the title changed, until seen answers true.
+inline void LookUntil(::Display* d, Window w, const std::function<bool(XImage*)>& seen)
+{
+  for (int i = 0; i < 500; i++) {
+    if (i > 0)
+      usleep(20000);
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a))
+      return;
+    XImage* img = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+    if (img == nullptr)
+      return;
+    const bool done = seen(img);
+    XDestroyImage(img);
+    if (done)
+      return;
+  }
+}
+
 inline std::string FileName(int n)
 {
   char name[16];
