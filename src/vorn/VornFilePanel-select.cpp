@@ -1,4 +1,6 @@
+#include "quor/GProgram.h"
 #include "quor/vfs/GFile.h"
+#include "vorn/Vorn.h"
 #include "vorn/VornFilePanel.h"
 #include "vorn/VornFilePanelFrame.h"
 #include "vorn/VornSelect.h"
@@ -22,10 +24,20 @@ VornSelect* VornFilePanel::getSelect() const
   case VornFilePanelViewOptions::VIEWMODE_FULL:
     return selectFull.get();
   case VornFilePanelViewOptions::VIEWMODE_INFO:
+    return selectInfo.get();
   case VornFilePanelViewOptions::VIEWMODE_TREE:
     break;
   }
   return nullptr;
+}
+
+void VornFilePanel::onItemSelectionHasChanged()
+{
+  Vorn* vorn = dynamic_cast<Vorn*>(GProgram::FindProgram());
+  if (vorn == nullptr || vorn->leftPanel == nullptr || vorn->rightPanel == nullptr ||
+      (this != vorn->leftPanel && this != vorn->rightPanel))
+    return;
+  getOppositePanel().refreshInfoView(&VornInfoPanel::updateCurrentFileItems);
 }
 
 int VornFilePanel::selectItem(int index)

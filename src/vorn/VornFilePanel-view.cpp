@@ -312,12 +312,42 @@ void VornFilePanel::setViewMode(VornFilePanelViewOptions::VIEWMODE mode, bool fo
   firstColumnOffset = 0;
   if (GString* font = getFontNameSizePtr())
     setFontNameSize(*font);
-  if (GWindow* parentWin = getParentWindow())
+  // The panel parent places the columns bar, which only the full view
+  // shows; the panel's own parent is its scroll-bar container.
+  VornFilePanelParent* panelParent = nullptr;
+  VornFilePanelFrame* frame = nullptr;
+  for (GWindow* w = getParentWindow(); w != nullptr; w = w->getParentWindow()) {
+    if (panelParent == nullptr)
+      if (auto* p = dynamic_cast<VornFilePanelParent*>(w); p != nullptr && p->panel.getHWND() == getHWND())
+        panelParent = p;
+    if (auto* f = dynamic_cast<VornFilePanelFrame*>(w); f != nullptr && panelParent != nullptr) {
+      frame = f;
+      break;
+    }
+  }
+  if (panelParent != nullptr) {
+    panelParent->layout();
+    panelParent->columnsBar.invalidateAll(true);
+  } else if (GWindow* parentWin = getParentWindow()) {
     parentWin->layout();
+  }
   layout();
+  // The info view has no info bar, and its header shows no path nor
+  // buttons.
+  const bool info = viewOptions.mode == VornFilePanelViewOptions::VIEWMODE_INFO;
+  if (frame != nullptr && (info || oldMode == VornFilePanelViewOptions::VIEWMODE_INFO)) {
+    frame->layout();
+    frame->header.layout();
+    frame->header.invalidateAll(true);
+  }
   updateScrollBarVisibility();
   updateScrollBarRange();
-  if (viewOptions.mode != VornFilePanelViewOptions::VIEWMODE_INFO) {
+  if (info) {
+    // Every line may still tell of the last time the view showed, and be
+    // wider or narrower now.
+    refreshInfoView(&VornInfoPanel::updateListItems);
+    refreshInfoView(&VornInfoPanel::updateOnTimer);
+  } else {
     curItem = -1;
     selectItem(remembered);
   }

@@ -154,7 +154,17 @@ public:
   virtual bool onVScrollSliderTrack(int position) override;
   // Moves the pixels of rect and invalidates the part they uncover.
   virtual void scrollArea(int dx, int dy, const GRectangle& rect);
+  // The info view's last scroll position in pixels, and its line step.
+  int calcInfoScrollLimit(bool horizontal) const;
+  int getInfoLineHeight() const;
+  // Runs one of the info view's refresh calls; when its widest line changed
+  // width, the scroll ranges follow.
+  void refreshInfoView(void (VornInfoPanel::*refresh)());
 
+private:
+  void scrollInfo(int delta, bool horizontal);
+
+public:
   // ---- Search ----
 
   // The item of that file name, or of that name and extension (with its
@@ -195,7 +205,8 @@ public:
   void cmdInvertSelection();
   int select(const VornFilePanelSelectOptions& opts);
   int unselect(const VornFilePanelSelectOptions& opts);
-  virtual void onItemSelectionHasChanged() {}
+  // Refreshes the current-file lines of the opposite panel's info view.
+  virtual void onItemSelectionHasChanged();
   // The info bar of the panel's frame, when the panel has one.
   void refreshInfoBar();
 
@@ -203,6 +214,7 @@ private:
   std::unique_ptr<VornSelect> selectBrief;
   std::unique_ptr<VornSelect> selectWide;
   std::unique_ptr<VornSelect> selectFull;
+  std::unique_ptr<VornSelect> selectInfo;
   VornSelect* getSelect() const;
   int changeTags(const VornFilePanelSelectOptions& opts, bool tag);
 

@@ -298,3 +298,15 @@ void VornMainWindow::cmdEscape(GAbstractCommand*)
   }
   client->setPanelsVisible(-1);
 }
+
+void VornMainWindow::cmdOppositePanelInfo(GAbstractCommand*)
+{
+  VornFilePanel* panel = vorn.curPanel;
+  if (panel == nullptr || vorn.leftPanel == nullptr || vorn.rightPanel == nullptr)
+    return;
+  VornFilePanel& target =
+      panel->viewOptions.mode == VornFilePanelViewOptions::VIEWMODE_INFO ? *panel : panel->getOppositePanel();
+  // The mode already shown gives back the one before.
+  target.setViewMode(VornFilePanelViewOptions::VIEWMODE_INFO, false);
+  target.updateScrollBarRange();
+}

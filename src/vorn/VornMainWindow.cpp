@@ -102,6 +102,7 @@ DEFINE_COMMAND_TABLE(VornMainWindow)
   ADD_COMMAND("cmdCurPanelModeBrief", cmdCurPanelModeBrief);
   ADD_COMMAND("cmdCurPanelModeWide", cmdCurPanelModeWide);
   ADD_COMMAND("cmdCurPanelModeFull", cmdCurPanelModeFull);
+  ADD_COMMAND("cmdOppositePanelInfo", cmdOppositePanelInfo);
   ADD_COMMAND("cmdNavigateUp", cmdNavigateUp);
   ADD_COMMAND("cmdNavigateDown", cmdNavigateDown);
   ADD_COMMAND("cmdNavigateLeft", cmdNavigateLeft);

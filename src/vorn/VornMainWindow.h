@@ -103,6 +103,8 @@ public:
   void cmdCurPanelModeBrief(GAbstractCommand* cmd = nullptr);
   void cmdCurPanelModeWide(GAbstractCommand* cmd = nullptr);
   void cmdCurPanelModeFull(GAbstractCommand* cmd = nullptr);
+  // The info view in the other panel, or out of the current one.
+  void cmdOppositePanelInfo(GAbstractCommand* cmd = nullptr);
   // The cursor commands move in the current panel while the panels show.
   void cmdNavigateUp(GAbstractCommand* cmd = nullptr);
   void cmdNavigateDown(GAbstractCommand* cmd = nullptr);

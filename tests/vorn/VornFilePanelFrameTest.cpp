@@ -24,30 +24,16 @@ namespace {
 using View = VornFilePanelViewOptions;
 using Sort = VornFilePanelSortOptions;
 
-class VornFilePanelFrameTest : public vorntest::VornFixture
+class VornFilePanelFrameTest : public vorntest::VornDriveFixture
 {
 protected:
-  std::filesystem::path root;
-  GString savedDir;
-
   void SetUp() override
   {
-    vorntest::VornFixture::SetUp();
-    root = dir / "drive";
+    vorntest::VornDriveFixture::SetUp();
     std::filesystem::create_directories(root / "sub");
     std::ofstream(root / "big.dat") << std::string(3000, 'x');
     std::ofstream(root / "small.txt") << "y";
-    ASSERT_EQ(NO_ERROR, LxMapDrive('W', root.c_str()));
-    savedDir = GFile::GetCurrentDir(0);
     start();
-  }
-
-  void TearDown() override
-  {
-    vorn.reset();
-    EXPECT_EQ(NO_ERROR, GFile::SetCurrentDir(savedDir));
-    EXPECT_EQ(NO_ERROR, LxMapDrive('W', nullptr));
-    vorntest::VornFixture::TearDown();
   }
 
   VornPanelsParent& panels() { return vorn->getVornMainWindow().getClient().getPanelsParent(); }

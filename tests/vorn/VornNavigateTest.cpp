@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -293,6 +294,41 @@ TEST_F(VornNavigateTest, CursorKeysMoveInTheCurrentPanelWhileThePanelsShow)
   EXPECT_EQ(2, left.curItem);
 }
 
+TEST_F(VornNavigateTest, CursorKeysScrollTheInfoViewAndLeaveTheCursors)
+{
+  VornMainWindow& mw = startIn("W:\\left", "W:\\right");
+  VornFilePanel& left = *vorn->leftPanel;
+  left.selectItem(1);
+  left.setViewMode(VornFilePanelViewOptions::VIEWMODE_INFO, false);
+  // Small enough that the lines overflow both ways.
+  ASSERT_TRUE(WinSetWindowPos(mw.getHWND(), NULLHANDLE, 0, 0, 420, 320, SWP_SIZE | SWP_SHOW));
+  pump();
+  const int hLast = left.calcInfoScrollLimit(true);
+  const int vLast = left.calcInfoScrollLimit(false);
+  const int line = left.getInfoLineHeight();
+  ASSERT_GT(vLast, line);
+  ASSERT_GT(hLast, 10);
+  struct Step {
+    ULONG vk, scan;
+    int h, v;
+  } steps[] = {
+      {VK_DOWN, 0x50, 0, line},
+      {VK_UP, 0x48, 0, 0},
+      {VK_END, 0x4F, 0, vLast},
+      {VK_HOME, 0x47, 0, 0},
+      {VK_RIGHT, 0x4D, 10, 0},
+      {VK_LEFT, 0x4B, 0, 0},
+      {VK_PAGEDOWN, 0x51, 0, std::min(vLast, left.itemsRect.height)},
+  };
+  for (const Step& s : steps) {
+    press(s.vk, s.scan);
+    EXPECT_EQ(s.h, left.infoPanel.hScrollPos) << s.vk;
+    EXPECT_EQ(s.v, left.infoPanel.vScrollPos) << s.vk;
+    EXPECT_EQ(1, left.curItem) << s.vk;
+  }
+  EXPECT_EQ(0, vorn->rightPanel->curItem);
+}
+
 TEST_F(VornNavigateTest, InsertTagsAndMovesDownAndStaysOnTheLastItem)
 {
   startIn("W:\\left", "W:\\right");
@@ -347,6 +383,12 @@ TEST_F(VornNavigateTest, ViewModeCommandsSetTheirPanelsModeAndTheSameAgainGivesT
       {"cmdCurPanelModeFull", Mode::VIEWMODE_WIDE, Mode::VIEWMODE_FULL},
       {"cmdRightModeInfo", Mode::VIEWMODE_WIDE, Mode::VIEWMODE_INFO},
       {"cmdLeftModeBrief", Mode::VIEWMODE_BRIEF, Mode::VIEWMODE_INFO},
+      // The info view comes and goes in the other panel, or goes from the
+      // current one.
+      {"cmdOppositePanelInfo", Mode::VIEWMODE_BRIEF, Mode::VIEWMODE_FULL},
+      {"cmdOppositePanelInfo", Mode::VIEWMODE_BRIEF, Mode::VIEWMODE_INFO},
+      {"cmdLeftModeInfo", Mode::VIEWMODE_INFO, Mode::VIEWMODE_FULL},
+      {"cmdOppositePanelInfo", Mode::VIEWMODE_BRIEF, Mode::VIEWMODE_FULL},
   };
   vorn->leftPanel->viewOptions.mode = Mode::VIEWMODE_BRIEF;
   vorn->rightPanel->viewOptions.mode = Mode::VIEWMODE_BRIEF;
