@@ -267,6 +267,11 @@ void VornFilePanel::layout()
     if (curItem >= firstVisibleItem + itemsPerColumn)
       firstVisibleItem = std::max(0, curItem - itemsPerColumn / 2);
   }
+  // The row starts unscrolled again; the heads must follow it even when
+  // the bar itself kept its size.
+  if (mode == VornFilePanelViewOptions::VIEWMODE_FULL)
+    if (VornFilePanelColumnsBar* bar = findColumnsBar())
+      bar->layout();
 }
 
 bool VornFilePanel::onFontNameSizeChanged(const GString& fontNameSize)
@@ -312,7 +317,10 @@ void VornFilePanel::setViewMode(VornFilePanelViewOptions::VIEWMODE mode, bool fo
   firstColumnOffset = 0;
   if (GString* font = getFontNameSizePtr())
     setFontNameSize(*font);
-  if (GWindow* parentWin = getParentWindow())
+  // The panel parent gives the columns bar its height in the full view only.
+  if (VornFilePanelColumnsBar* bar = findColumnsBar())
+    bar->panelParent.layout();
+  else if (GWindow* parentWin = getParentWindow())
     parentWin->layout();
   layout();
   updateScrollBarVisibility();
