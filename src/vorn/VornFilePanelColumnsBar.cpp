@@ -26,12 +26,19 @@ GString LabelOf(const GString& commandID)
 }
 
 // Every cell text is drawn without background, so a cell never erases the
-// row's colours; the text is clipped to the cell.
+// row's colours; the text is clipped to the cell. A left-aligned text too
+// wide for it loses whole characters at its end, never half a glyph.
 void DrawCellText(GGraphics& g, const GString& text, const GRectangle& cell, const GColor& color,
                   GGraphics::HAlign align)
 {
-  if (cell.width > 0 && !text.isEmpty())
-    g.drawText(text, cell, color, GColor::UNDEFINED, align, GGraphics::VCENTER);
+  if (cell.width <= 0 || text.isEmpty())
+    return;
+  if (align == GGraphics::LEFT && g.getWidthOfString(text) > cell.width) {
+    const GString fitting = g.getShortenedText(text, cell.width, true, GString::Empty);
+    g.drawText(fitting, cell, color, GColor::UNDEFINED, align, GGraphics::VCENTER);
+    return;
+  }
+  g.drawText(text, cell, color, GColor::UNDEFINED, align, GGraphics::VCENTER);
 }
 
 bool SaveVisibility()

@@ -290,6 +290,51 @@ TEST_F(FullViewTest, ANarrowNameCellCutsTheNameAndKeepsTheHiddenMarkInside)
   expectHeadsLinedUp();
 }
 
+TEST_F(FullViewTest, ANameOfManyByteCharactersFitsItsDefaultColumn)
+{
+  // Two-byte characters: a width taken per byte would be far off.
+  const std::string name = "\xc3\x84\xc3\x96\xc3\x9c\xc3\x84\xc3\x96\xc3\x9c\xc3\x84\xc3\x96\xc3\x9c\xc3\x9f";
+  std::ofstream(root / (name + ".txt")) << "u";
+  ASSERT_TRUE(panel().reRead(true, 0));
+  pump();
+  bar().updateTheColumnsbar();
+  present();
+  const GRectangle row = rowOf((name + ".txt").c_str());
+  const std::vector<bool> ink = inkOf(row, panel().colorOptions.itemBck);
+  Button& head = bar().nameButton;
+  const int x = head.getWindowPos().x;
+  const int w = head.getWindowSize().width;
+  const Span text = spanOf(ink, x + 2, x + w - 2);
+  ASSERT_GE(text.first, 0);
+  const int width = panel().getWidthOfString(name.c_str());
+  EXPECT_NEAR(width, text.last - text.first + 1, 3);
+  // The default width holds the name, the indicator's room and a margin.
+  EXPECT_GE(w, width + panel().hiddenIndicatorWidth + 15);
+}
+
+TEST_F(FullViewTest, ANameTooWideForItsCellLosesWholeCharacters)
+{
+  // Wide two-byte letters; the cell ends in the middle of the ninth.
+  std::string name;
+  for (int i = 0; i < 16; i++)
+    name += "\xd0\x96";
+  std::ofstream(root / (name + ".txt")) << "u";
+  ASSERT_TRUE(panel().reRead(true, 0));
+  pump();
+  const int eight = panel().getWidthOfString(name.substr(0, 16).c_str());
+  const int nine = panel().getWidthOfString(name.substr(0, 18).c_str());
+  ASSERT_GT(nine - eight, 5);
+  Button& head = bar().nameButton;
+  head.setCustomizedWidth(eight + (nine - eight) / 2 + 4, true);
+  present();
+  const GRectangle row = rowOf((name + ".txt").c_str());
+  const std::vector<bool> ink = inkOf(row, panel().colorOptions.itemBck);
+  const int x = head.getWindowPos().x;
+  const Span text = spanOf(ink, x + 2, x + head.getWindowSize().width - 2);
+  ASSERT_GE(text.first, 0);
+  EXPECT_NEAR(eight, text.last - x - 2 + 1, 2) << "eight whole letters, no part of the ninth";
+}
+
 TEST_F(FullViewTest, AHorizontalScrollMovesRowsAndHeadsTogether)
 {
   addLongName();
