@@ -236,7 +236,8 @@ DEFINE_COMMAND_TABLE(VornFilePanelColumnsBar::Button)
 void VornFilePanelColumnsBar::Button::cmdColumnsbarButtonHide(GAbstractCommand* /*cmd*/)
 {
   if (isIconColumn()) {
-    getPanel().viewOptions.showIcons = false;
+    // Icons off also gives the rows their height without an icon.
+    getPanel().cmdToggleShowIcons(0);
     columnsBar.updateTheColumnsbar();
   } else {
     setVisible(false);

@@ -146,6 +146,16 @@ protected:
     return p;
   }
 
+  // What the panel shows is what a whole repaint shows: no gap, nothing
+  // stale where pels were moved or a strip uncovered.
+  void expectAsRepainted()
+  {
+    const std::vector<int> shown = picture();
+    panel().invalidateAll(false);
+    present();
+    EXPECT_EQ(shown, picture());
+  }
+
   // The heads stand side by side from the row's scrolled start.
   void expectHeadsLinedUp()
   {
@@ -357,12 +367,7 @@ TEST_F(FullViewTest, AHorizontalScrollMovesRowsAndHeadsTogether)
     EXPECT_EQ(std::min(k.pos, hbar().getScrollRange()), hbar().getScrollPos());
     for (int i = 0; i < bar().getColumnsCount(); i++)
       EXPECT_EQ(heads[static_cast<size_t>(i)] - k.pos, bar().getColumnButton(i).getWindowPos().x) << i;
-    // The moved pels and the uncovered strip together are what a whole
-    // repaint shows: no gap, nothing stale.
-    const std::vector<int> scrolled = picture();
-    panel().invalidateAll(false);
-    present();
-    EXPECT_EQ(scrolled, picture());
+    expectAsRepainted();
   }
 }
 
@@ -375,7 +380,7 @@ TEST_F(FullViewTest, AColumnResizeKeepsTheScrollInsideTheNewRow)
   present();
   struct Case {
     int width;
-    int pos;  // -1: as before
+    int pos;  // the scroll position kept, as far as the row allows
   } cases[] = {{wide + 50, 60}, {wide - 50, 60}, {name.getMinimumWidth(), 0}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.width);
@@ -387,10 +392,7 @@ TEST_F(FullViewTest, AColumnResizeKeepsTheScrollInsideTheNewRow)
     EXPECT_EQ(range, hbar().getScrollRange());
     EXPECT_EQ(std::min(k.pos, range + 1), panel().calcBriefHorScrollPos());
     EXPECT_EQ(panel().calcBriefHorScrollPos(), hbar().getScrollPos());
-    const std::vector<int> shown = picture();
-    panel().invalidateAll(false);
-    present();
-    EXPECT_EQ(shown, picture());
+    expectAsRepainted();
   }
 }
 
@@ -422,11 +424,24 @@ TEST_F(FullViewTest, ASplitChangeOrANewHeightLaysRowsHeadsAndRangeOutAgain)
     expectHeadsLinedUp();
     EXPECT_EQ(panel().columns[0].width - panel().itemsRect.width, hbar().getScrollRange());
     EXPECT_EQ(std::min(panel().itemsRect.width, hbar().getScrollRange()), hbar().getVisibleAmount());
-    const std::vector<int> shown = picture();
-    panel().invalidateAll(false);
-    present();
-    EXPECT_EQ(shown, picture());
+    expectAsRepainted();
   }
+}
+
+TEST_F(FullViewTest, HidingTheIconColumnTurnsTheIconsOffAndTheRowsFollow)
+{
+  const int withIcons = panel().itemHeight;
+  ASSERT_GT(panel().iconSize, 0);
+  GAbstractCommand hide("cmdColumnsbarButtonHide", GString::Empty);
+  ASSERT_TRUE(bar().iconButton.executeCommandFromMap(&hide));
+  present();
+  EXPECT_FALSE(panel().viewOptions.showIcons);
+  EXPECT_EQ(0, panel().iconSize);
+  EXPECT_LE(panel().itemHeight, withIcons);
+  EXPECT_EQ(0, bar().iconButton.getWindowSize().width);
+  EXPECT_EQ(0, bar().nameButton.getWindowPos().x);
+  expectHeadsLinedUp();
+  expectAsRepainted();
 }
 
 TEST_F(FullViewTest, TheBarHasRoomOnlyInTheFullView)
