@@ -371,6 +371,23 @@ TEST_F(FullViewTest, AHorizontalScrollMovesRowsAndHeadsTogether)
   }
 }
 
+TEST_F(FullViewTest, AVerticalScrollPaintsTheUncoveredRowsCellByCell)
+{
+  for (int i = 0; i < 60; i++)
+    std::ofstream(root / ("f" + std::to_string(100 + i) + ".txt")) << std::string(static_cast<size_t>(i), 'x');
+  ASSERT_TRUE(panel().reRead(true, 0));
+  pump();
+  present();
+  ASSERT_LT(panel().itemsPerColumn, panel().items.getItemCount());
+  for (int dy : {5, 1, -3, 1000, -1000}) {
+    SCOPED_TRACE(dy);
+    panel().scrollVertical(dy);
+    present();
+    expectAsRepainted();
+  }
+  EXPECT_EQ(0, panel().firstVisibleItem);
+}
+
 TEST_F(FullViewTest, AColumnResizeKeepsTheScrollInsideTheNewRow)
 {
   addLongName();
