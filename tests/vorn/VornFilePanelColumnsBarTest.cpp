@@ -472,3 +472,28 @@ TEST_F(FullViewTest, TheBarHasRoomOnlyInTheFullView)
 }
 
 }  // namespace
+
+namespace {
+
+using FullViewStartTest = vorntest::VornFixture;
+
+TEST_F(FullViewStartTest, APanelThatStartsInTheFullViewShowsItsHeadsOverItsRows)
+{
+  writeSettings("[MainWin.Client.FilePanels.Frame1.Panel.Container.List(View)]\nMode=2\n");
+  start();
+  ASSERT_EQ(0, runToEnd());
+  VornFilePanelFrame& frame = vorn->getVornMainWindow().getClient().getPanelsParent().getLeftFrame();
+  VornFilePanel& panel = frame.getPanel();
+  VornFilePanelColumnsBar& bar = frame.panelParent.columnsBar;
+  ASSERT_EQ(View::VIEWMODE_FULL, panel.viewOptions.mode);
+  EXPECT_GT(bar.getWindowSize().height, 5);
+  int width = 0;
+  for (int i = 0; i < bar.getColumnsCount(); i++) {
+    EXPECT_EQ(width, bar.getColumnButton(i).getWindowPos().x) << i;
+    width += bar.getColumnButton(i).getWindowSize().width;
+  }
+  ASSERT_EQ(1, panel.columns.getCount());
+  EXPECT_EQ(width, panel.columns[0].width);
+}
+
+}  // namespace
