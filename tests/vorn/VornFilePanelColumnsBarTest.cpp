@@ -140,7 +140,7 @@ protected:
   {
     std::vector<int> p;
     const GDimension size = panel().getWindowSize();
-    for (int y = 0; y < size.height; y += 2)
+    for (int y = 0; y < size.height; y++)
       for (int x = 0; x < size.width; x++)
         p.push_back(pel(x, y));
     return p;
