@@ -461,7 +461,7 @@ TEST_F(FullViewTest, HidingTheIconColumnTurnsTheIconsOffAndTheRowsFollow)
   expectAsRepainted();
 }
 
-TEST_F(FullViewTest, TheBarHasRoomOnlyInTheFullView)
+TEST_F(FullViewTest, TheBarHasRoomOnlyInTheFullViewAndItsHeadsPaintEvenWhenItIsOff)
 {
   EXPECT_GT(bar().getWindowSize().height, 5);
   panel().setViewMode(View::VIEWMODE_BRIEF, true);
@@ -469,6 +469,17 @@ TEST_F(FullViewTest, TheBarHasRoomOnlyInTheFullView)
   panel().setViewMode(View::VIEWMODE_FULL, true);
   EXPECT_EQ(bar().getPreferredHeight(), bar().getWindowSize().height);
   expectHeadsLinedUp();
+
+  // Without the bar on screen its heads still lay out and paint the cells.
+  panel().viewOptions.showColumnsbar = false;
+  frame().panelParent.layout();
+  present();
+  EXPECT_EQ(0, bar().getWindowSize().height);
+  expectHeadsLinedUp();
+  const std::vector<bool> ink = inkOf(rowOf("big.dat"), panel().colorOptions.itemBck);
+  Button& size = bar().sizeButton;
+  const Span s = spanOf(ink, size.getWindowPos().x + 2, size.getWindowPos().x + size.getWindowSize().width - 2);
+  EXPECT_GE(s.last, size.getWindowPos().x + size.getWindowSize().width - 2 - 3);
 }
 
 }  // namespace
