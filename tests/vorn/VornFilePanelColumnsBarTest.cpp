@@ -17,7 +17,6 @@
 
 #include "os2/lxtest.h"
 #include "quor/gui/GScrollbar.h"
-#include "quor/vfs/GFile.h"
 #include "vorn/VornFilePanelFrame.h"
 #include "vorn/VornFixture.h"
 #include "vorn/VornMainWindow.h"
@@ -32,21 +31,15 @@ using Button = VornFilePanelColumnsBar::Button;
 // Long enough that the name column is wider than the panel.
 const std::string LongName = "a-file-whose-name-is-long-enough-to-need-a-horizontal-scroll-bar-in-the-full-view";
 
-class FullViewTest : public vorntest::VornFixture
+class FullViewTest : public vorntest::VornDriveFixture
 {
 protected:
-  std::filesystem::path root;
-  GString savedDir;
-
   void SetUp() override
   {
-    vorntest::VornFixture::SetUp();
-    root = dir / "drive";
+    vorntest::VornDriveFixture::SetUp();
     std::filesystem::create_directories(root / "sub.d");
     std::ofstream(root / "big.dat") << std::string(3000, 'x');
     std::ofstream(root / "small.txt") << "y";
-    ASSERT_EQ(NO_ERROR, LxMapDrive('W', root.c_str()));
-    savedDir = GFile::GetCurrentDir(0);
     start();
     VornMainWindow& mw = vorn->getVornMainWindow();
     ASSERT_TRUE(WinSetWindowPos(mw.getHWND(), NULLHANDLE, 0, 0, 900, 600, SWP_SIZE | SWP_SHOW));
@@ -66,14 +59,6 @@ protected:
     panel().setViewMode(View::VIEWMODE_FULL, true);
     ASSERT_EQ(View::VIEWMODE_FULL, panel().viewOptions.mode);
     present();
-  }
-
-  void TearDown() override
-  {
-    vorn.reset();
-    EXPECT_EQ(NO_ERROR, GFile::SetCurrentDir(savedDir));
-    EXPECT_EQ(NO_ERROR, LxMapDrive('W', nullptr));
-    vorntest::VornFixture::TearDown();
   }
 
   VornPanelsParent& panels() { return vorn->getVornMainWindow().getClient().getPanelsParent(); }
