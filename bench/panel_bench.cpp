@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "quor/GProgram.h"
 #include "vorn/VornFilePanel.h"
 #include "vorn/VornFilePanelModel.h"
+#include "vorn/VornPanelsParent.h"
 
 namespace fs = std::filesystem;
 using bench::ListNatively;
@@ -83,20 +85,32 @@ struct ViewTimes {
 };
 
 // The view's steps on a panel over the directory, each followed by the
-// repaints it caused.
-ViewTimes TimeViewSteps(HAB hab, const char* os2Dir, const VornOptions& options)
+// repaints it caused. With the bar, the panel stands in its frame below the
+// columns bar, whose heads paint the cells of the rows.
+ViewTimes TimeViewSteps(HAB hab, const char* os2Dir, const VornOptions& options, bool withBar)
 {
   using Clock = std::chrono::steady_clock;
   auto since = [](Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); };
   ViewTimes t;
   GWindow top("Top", GString::Empty, nullptr, nullptr, GWindowClass::GENERIC, WS_VISIBLE, GWindow::OPT_NATIVE_Y);
   top.setWindowBounds(0, 0, 800, 700);
-  VornFilePanel panel(top, GString::Empty, &options);
+  std::unique_ptr<VornPanelsParent> panels;
+  std::unique_ptr<VornFilePanel> own;
+  if (withBar) {
+    panels = std::make_unique<VornPanelsParent>(top, GString::Empty);
+    panels->setWindowBounds(0, 0, 1600, 700);
+    panels->layout();
+  } else {
+    own = std::make_unique<VornFilePanel>(top, GString::Empty, &options);
+    own->setWindowBounds(0, 0, 800, 700);
+  }
+  VornFilePanel& panel = withBar ? panels->getLeftPanel() : *own;
   panel.viewOptions.mode = VornFilePanelViewOptions::VIEWMODE_FULL;
+  panel.viewOptions.showColumnsbar = true;
   panel.filterOptions.hideHidden = false;
-  panel.setWindowBounds(0, 0, 800, 700);
   if (!panel.activateDir(os2Dir))
     return t;
+  panel.setViewMode(VornFilePanelViewOptions::VIEWMODE_FULL, true);
   panel.layout();
   t.entries = panel.items.getItemCount();
   Pump(hab);
@@ -216,13 +230,16 @@ int main(int argc, char** argv)
     result = 1;
   } else {
     auto program = std::make_unique<BenchProgram>();
-    const ViewTimes big = TimeViewSteps(hab, os2Dir, options);
-    const ViewTimes peer = TimeViewSteps(hab, os2Small, options);
-    std::printf("full view, %d entries against %d entries:\n", big.entries, peer.entries);
-    std::printf("  1,000 cursor steps  %8.2f ms  %8.2f ms\n", big.steps * 1000, peer.steps * 1000);
-    std::printf("  100 page downs      %8.2f ms  %8.2f ms\n", big.pages * 1000, peer.pages * 1000);
-    std::printf("  tag all             %8.2f ms  %8.2f ms\n", big.tagAll * 1000, peer.tagAll * 1000);
-    std::printf("  untag all           %8.2f ms  %8.2f ms\n", big.untagAll * 1000, peer.untagAll * 1000);
+    for (bool withBar : {false, true}) {
+      const ViewTimes big = TimeViewSteps(hab, os2Dir, options, withBar);
+      const ViewTimes peer = TimeViewSteps(hab, os2Small, options, withBar);
+      std::printf("full view%s, %d entries against %d entries:\n", withBar ? " in its frame, cells by the heads" : "",
+                  big.entries, peer.entries);
+      std::printf("  1,000 cursor steps  %8.2f ms  %8.2f ms\n", big.steps * 1000, peer.steps * 1000);
+      std::printf("  100 page downs      %8.2f ms  %8.2f ms\n", big.pages * 1000, peer.pages * 1000);
+      std::printf("  tag all             %8.2f ms  %8.2f ms\n", big.tagAll * 1000, peer.tagAll * 1000);
+      std::printf("  untag all           %8.2f ms  %8.2f ms\n", big.untagAll * 1000, peer.untagAll * 1000);
+    }
   }
   (void)WinDestroyMsgQueue(hmq);
   (void)WinTerminate(hab);

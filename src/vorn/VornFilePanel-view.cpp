@@ -267,6 +267,11 @@ void VornFilePanel::layout()
     if (curItem >= firstVisibleItem + itemsPerColumn)
       firstVisibleItem = std::max(0, curItem - itemsPerColumn / 2);
   }
+  // The row starts unscrolled again; the heads must follow it even when
+  // the bar itself kept its size.
+  if (mode == VornFilePanelViewOptions::VIEWMODE_FULL)
+    if (VornFilePanelColumnsBar* bar = findColumnsBar())
+      bar->layout();
 }
 
 bool VornFilePanel::onFontNameSizeChanged(const GString& fontNameSize)
@@ -314,20 +319,13 @@ void VornFilePanel::setViewMode(VornFilePanelViewOptions::VIEWMODE mode, bool fo
     setFontNameSize(*font);
   // The panel parent places the columns bar, which only the full view
   // shows; the panel's own parent is its scroll-bar container.
-  VornFilePanelParent* panelParent = nullptr;
+  VornFilePanelColumnsBar* bar = findColumnsBar();
   VornFilePanelFrame* frame = nullptr;
-  for (GWindow* w = getParentWindow(); w != nullptr; w = w->getParentWindow()) {
-    if (panelParent == nullptr)
-      if (auto* p = dynamic_cast<VornFilePanelParent*>(w); p != nullptr && p->panel.getHWND() == getHWND())
-        panelParent = p;
-    if (auto* f = dynamic_cast<VornFilePanelFrame*>(w); f != nullptr && panelParent != nullptr) {
-      frame = f;
-      break;
-    }
-  }
-  if (panelParent != nullptr) {
-    panelParent->layout();
-    panelParent->columnsBar.invalidateAll(true);
+  if (bar != nullptr) {
+    for (GWindow* w = bar->panelParent.getParentWindow(); w != nullptr && frame == nullptr; w = w->getParentWindow())
+      frame = dynamic_cast<VornFilePanelFrame*>(w);
+    bar->panelParent.layout();
+    bar->invalidateAll(true);
   } else if (GWindow* parentWin = getParentWindow()) {
     parentWin->layout();
   }

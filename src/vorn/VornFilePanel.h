@@ -121,6 +121,9 @@ public:
   void drawItemSizeText(GGraphics& g, const VornFileItem& item, const GRectangle& rect, const GColor& txt,
                         bool leftAligned);
   const GColor& getItemTextColor(const VornFileItem& item) const;
+  // The full view's row: each head of the columns bar paints its cell.
+  void drawFullViewCells(GGraphics& g, VornFilePanelColumnsBar& bar, VornFileItem& item, const GRectangle& row,
+                         const GColor& bck, const GColor& txt, bool current);
 
   // Repaints of single items and columns on a drawing context of their own,
   // as the cursor strategies ask for them.
