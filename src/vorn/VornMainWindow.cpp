@@ -109,6 +109,10 @@ DEFINE_COMMAND_TABLE(VornMainWindow)
   ADD_COMMAND("cmdNavigatePageDown", cmdNavigatePageDown);
   ADD_COMMAND("cmdToggleItemMark", cmdToggleItemMark);
   ADD_COMMAND("cmdToggleItemMarkAndMoveDown", cmdToggleItemMarkAndMoveDown);
+  ADD_COMMAND("cmdSelectGroup", cmdSelectGroup);
+  ADD_COMMAND("cmdUnselectGroup", cmdUnselectGroup);
+  ADD_COMMAND("cmdInvertSelection", cmdInvertSelection);
+  ADD_COMMAND("cmdShowFileInfo", cmdShowFileInfo);
 }
 
 void VornMainWindow::cmdCloseAndExit(GAbstractCommand*)
@@ -247,4 +251,20 @@ void VornMainWindow::updateCommandStates()
                                         "cmdHelpIndex",     "cmdHelpKeyboard"};
   for (const char* id : alwaysDisabled)
     setCommandEnableState(id, false);
+}
+
+void VornMainWindow::setCommandEnableState(const char* commandID, bool enable)
+{
+  GFrameWindow::setCommandEnableState(commandID, enable);
+  for (VornFilePanel* panel : {vorn.leftPanel, vorn.rightPanel})
+    if (panel != nullptr)
+      panel->setCommandEnableState(commandID, enable);
+}
+
+void VornMainWindow::setCommandToggleState(const char* commandID, bool toggleOn)
+{
+  GFrameWindow::setCommandToggleState(commandID, toggleOn);
+  for (VornFilePanel* panel : {vorn.leftPanel, vorn.rightPanel})
+    if (panel != nullptr)
+      panel->setCommandToggleState(commandID, toggleOn);
 }
