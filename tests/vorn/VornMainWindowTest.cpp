@@ -18,6 +18,16 @@ namespace {
 
 using Sort = VornFilePanelSortOptions;
 
+// Whether the menu item of the command has the attribute (MIA_CHECKED,
+// MIA_DISABLED).
+bool HasMenuAttr(GMenu& menu, const char* command, USHORT which)
+{
+  int id = menu.getCommandMapID(command);
+  EXPECT_GT(id, 0) << command;
+  MRESULT r = menu.getTheWindow().sendMessage(MM_QUERYITEMATTR, MPFROM2SHORT(USHORT(id), TRUE), MPFROMSHORT(which));
+  return (SHORT1FROMMR(r) & which) != 0;
+}
+
 TEST(VornMainWindowSortTest, TheTickFollowsTheFirstKeyOrTheSecondAfterType)
 {
   struct Case {
@@ -175,12 +185,7 @@ TEST_F(VornMainWindowTest, CommandStatesTickTheSortOfEachPanelAndDisableWhatCann
   VornMainWindow& mw = vorn->getVornMainWindow();
   GMenu* menu = mw.getMenubar();
   ASSERT_NE(nullptr, menu);
-  auto attr = [&](const char* command, USHORT which) {
-    int id = menu->getCommandMapID(command);
-    EXPECT_GT(id, 0) << command;
-    MRESULT r = menu->getTheWindow().sendMessage(MM_QUERYITEMATTR, MPFROM2SHORT(USHORT(id), TRUE), MPFROMSHORT(which));
-    return (SHORT1FROMMR(r) & which) != 0;
-  };
+  auto attr = [&](const char* command, USHORT which) { return HasMenuAttr(*menu, command, which); };
   VornFilePanelSortOptions& left = vorn->leftPanel->sortOptions;
   left.what[0] = VornFilePanelSortOptions::SORT_BY_TYPE;
   left.what[1] = VornFilePanelSortOptions::SORT_BY_SIZE;
@@ -207,12 +212,7 @@ TEST_F(VornMainWindowTest, APanelsPopupMenuShowsTheCommandStatesWhenItOpens)
   panel.setPopupMenu("PanelStatesMenu", false);
   GMenu* menu = panel.getPopupMenu();
   ASSERT_NE(nullptr, menu);
-  auto attr = [&](const char* command, USHORT which) {
-    int id = menu->getCommandMapID(command);
-    EXPECT_GT(id, 0) << command;
-    MRESULT r = menu->getTheWindow().sendMessage(MM_QUERYITEMATTR, MPFROM2SHORT(USHORT(id), TRUE), MPFROMSHORT(which));
-    return (SHORT1FROMMR(r) & which) != 0;
-  };
+  auto attr = [&](const char* command, USHORT which) { return HasMenuAttr(*menu, command, which); };
   for (auto mode : {VornFilePanelViewOptions::VIEWMODE_FULL, VornFilePanelViewOptions::VIEWMODE_BRIEF}) {
     panel.viewOptions.mode = mode;
     vorn->rightPanel->viewOptions.mode = VornFilePanelViewOptions::VIEWMODE_WIDE;
