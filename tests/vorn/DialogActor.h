@@ -1,16 +1,20 @@
-// A user who acts on the modal dialog that the code under test opens, and
-// the program's own dialogs and texts lent to a test's program object.
+// A user who acts on the modal dialog that the code under test opens, the
+// program's own dialogs and texts lent to a test's program object, and a
+// panel that opens them.
 #ifndef TESTS_VORN_DIALOGACTOR_H
 #define TESTS_VORN_DIALOGACTOR_H
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
+#include "PanelViewFixture.h"
 #include "os2.h"
 #include "quor/GProgram.h"
 #include "quor/gui/GDialogFrame.h"
 #include "quor/gui/GDialogPanel.h"
+#include "quor/gui/GDialogToolkit.h"
 #include "quor/gui/GPushButton.h"
 #include "quor/gui/GWindow.h"
 #include "quor/gui/ResourceLoan.h"
@@ -87,6 +91,40 @@ inline void LendProgramDialogs()
   guitest::MoveResources(table->getTextResources(), mine.getTextResources());
   guitest::MoveResources(table->getDialogResources(), mine.getDialogResources());
 }
+
+// A panel on the headless display with the program's dialogs and a user to
+// answer them. The test fills the drive, then opens the panel on it.
+class PanelDialogTest : public panelview::PanelViewTest
+{
+protected:
+  std::unique_ptr<GWindow> main;
+  std::unique_ptr<panelview::RecordingPanel> panel;
+  std::unique_ptr<DialogActor> actor;
+
+  void SetUp() override
+  {
+    PanelViewTest::SetUp();
+    GDialogToolkit::Install();
+    LendProgramDialogs();
+    actor = std::make_unique<DialogActor>();
+    main = std::make_unique<GWindow>("Main", GString::Empty, nullptr);
+  }
+
+  void TearDown() override
+  {
+    actor.reset();
+    panel.reset();
+    main.reset();
+    PanelViewTest::TearDown();
+  }
+
+  void openPanel(const char* directory, int itemCount)
+  {
+    panel = std::make_unique<panelview::RecordingPanel>(*main, &options);
+    ASSERT_TRUE(panel->activateDir(directory));
+    ASSERT_EQ(itemCount, panel->items.getItemCount());
+  }
+};
 
 }  // namespace vorntest
 

@@ -14,8 +14,6 @@
 #include <string>
 
 #include "DialogActor.h"
-#include "PanelViewFixture.h"
-#include "quor/gui/GDialogToolkit.h"
 #include "quor/primitives/GLong.h"
 #include "quor/primitives/GStringl.h"
 #include "quor/util/GTimeStamp.h"
@@ -33,12 +31,9 @@ struct Shown {
   bool opened = false;
 };
 
-class VornDlgFileDetailsTest : public panelview::PanelViewTest
+class VornDlgFileDetailsTest : public vorntest::PanelDialogTest
 {
 protected:
-  std::unique_ptr<GWindow> main;
-  std::unique_ptr<panelview::RecordingPanel> panel;
-  std::unique_ptr<DialogActor> actor;
   Shown shown;
   // A name of several scripts, a file of five gigabytes that takes no space,
   // read-only, with known write and access times (even seconds: directory
@@ -47,10 +42,7 @@ protected:
 
   void SetUp() override
   {
-    PanelViewTest::SetUp();
-    GDialogToolkit::Install();
-    vorntest::LendProgramDialogs();
-    actor = std::make_unique<DialogActor>();
+    PanelDialogTest::SetUp();
     std::filesystem::create_directories(root / "d/docs");
     const std::filesystem::path big = root / "d" / bigName;
     std::ofstream(big).flush();
@@ -58,18 +50,7 @@ protected:
     timespec times[2] = {{Local(2022, 11, 12, 13, 14, 16), 0}, {Local(2021, 3, 4, 5, 6, 8), 0}};
     ASSERT_EQ(0, utimensat(AT_FDCWD, big.c_str(), times, 0));
     std::filesystem::permissions(big, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
-    main = std::make_unique<GWindow>("Main", GString::Empty, nullptr);
-    panel = std::make_unique<panelview::RecordingPanel>(*main, &options);
-    ASSERT_TRUE(panel->activateDir("W:\\d"));
-    ASSERT_EQ(3, panel->items.getItemCount());
-  }
-
-  void TearDown() override
-  {
-    actor.reset();
-    panel.reset();
-    main.reset();
-    PanelViewTest::TearDown();
+    openPanel("W:\\d", 3);
   }
 
   static time_t Local(int year, int month, int day, int hours, int minutes, int seconds)

@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "DialogActor.h"
-#include "PanelViewFixture.h"
-#include "quor/gui/GDialogToolkit.h"
 #include "quor/gui/GTextEntry.h"
 #include "quor/util/GSectionBag.h"
 
@@ -30,38 +28,21 @@ struct Shown {
   bool dirs = false;
 };
 
-class VornDlgSelectFilesTest : public panelview::PanelViewTest
+class VornDlgSelectFilesTest : public vorntest::PanelDialogTest
 {
 protected:
-  std::unique_ptr<GWindow> main;
-  std::unique_ptr<panelview::RecordingPanel> panel;
-  std::unique_ptr<DialogActor> actor;
   Shown shown;
 
   // "W:\t" holds "..", the directories "docs" and "src.txt", and the files
   // "a.txt", "b.md" and "c.bin".
   void SetUp() override
   {
-    PanelViewTest::SetUp();
-    GDialogToolkit::Install();
-    vorntest::LendProgramDialogs();
-    actor = std::make_unique<DialogActor>();
+    PanelDialogTest::SetUp();
     std::filesystem::create_directories(root / "t/docs");
     std::filesystem::create_directories(root / "t/src.txt");
     for (const char* name : {"a.txt", "b.md", "c.bin"})
       std::ofstream(root / "t" / name) << name;
-    main = std::make_unique<GWindow>("Main", GString::Empty, nullptr);
-    panel = std::make_unique<panelview::RecordingPanel>(*main, &options);
-    ASSERT_TRUE(panel->activateDir("W:\\t"));
-    ASSERT_EQ(6, panel->items.getItemCount());
-  }
-
-  void TearDown() override
-  {
-    actor.reset();
-    panel.reset();
-    main.reset();
-    PanelViewTest::TearDown();
+    openPanel("W:\\t", 6);
   }
 
   std::string tagged() const { return panelview::TaggedNames(*panel); }
