@@ -259,6 +259,18 @@ TEST_F(VornMainWindowTest, TheGroupAndDetailsCommandsOpenTheirDialogsForTheCurre
     // A dialog over the panel belongs to the panel's top-level window.
     EXPECT_EQ(mw.getHWND(), owner) << c.command;
   }
+  // The item of the panel's popup menu reaches the main window's command.
+  GMenu* popup = vorn->rightPanel->getPopupMenu();
+  ASSERT_NE(nullptr, popup);
+  std::string title;
+  actor.play({[&](GDialogPanel& dlg) {
+    title = dlg.getDialogFrame().getText().cstring();
+    vorntest::DialogActor::Press(dlg, "DLG_OK");
+  }});
+  (void)WinSendMsg(vorn->rightPanel->getHWND(), WM_COMMAND, MPFROMSHORT(popup->getCommandMapID("cmdShowFileInfo")),
+                   MPFROM2SHORT(CMDSRC_MENU, FALSE));
+  EXPECT_FALSE(actor.timedOut);
+  EXPECT_EQ("File Details", title);
 }
 
 TEST_F(VornMainWindowTest, TheFocusGoesWhereTheVisibleStatesSay)
