@@ -61,7 +61,8 @@ protected:
   }
 
   // Types the pattern and sets the switches as a user clicks them, the one
-  // that ends up on first, then presses the button.
+  // that ends up on first, then presses the button ("close": the window's
+  // close button).
   static DialogActor::Step answer(const char* pattern, bool files, bool dirs, const char* button)
   {
     return [=](GDialogPanel& dlg) {
@@ -73,7 +74,10 @@ protected:
         dlg.setComponentValue("104", dirs, true);
         dlg.setComponentValue("103", false, true);
       }
-      DialogActor::Press(dlg, button);
+      if (std::string(button) == "close")
+        (void)WinPostMsg(dlg.getDialogFrame().getHWND(), WM_CLOSE, 0, 0);
+      else
+        DialogActor::Press(dlg, button);
     };
   }
 };
@@ -136,7 +140,7 @@ TEST_F(VornDlgSelectFilesTest, TheDialogOpensWithTheOptionsOfTheLastUseUnderTheC
   EXPECT_EQ(5u, panel->sizeTagged);
 }
 
-TEST_F(VornDlgSelectFilesTest, CancelChangesNeitherTheTagsNorTheOptions)
+TEST_F(VornDlgSelectFilesTest, CancelOrClosingChangesNeitherTheTagsNorTheOptions)
 {
   panel->tagItem(panel->items.findItem("b.md"), true, false);
   struct Case {
@@ -149,7 +153,7 @@ TEST_F(VornDlgSelectFilesTest, CancelChangesNeitherTheTagsNorTheOptions)
     panel->selectOptions.tagFiles = c.files;
     panel->selectOptions.tagDirs = c.dirs;
     for (bool unselect : {false, true}) {
-      actor->play({look(), answer("*", true, true, "DLG_CANCEL")});
+      actor->play({look(), answer("*", true, true, unselect ? "close" : "DLG_CANCEL")});
       if (unselect)
         panel->cmdUnselectGroup();
       else
