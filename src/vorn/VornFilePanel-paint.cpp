@@ -256,8 +256,7 @@ void VornFilePanel::drawItemSizeText(GGraphics& g, const VornFileItem& item, con
   // The labels are resolved once for the run.
   static const GString upDirLabel = GStringl("%Txt_FP_UpDir");
   static const GString subDirLabel = GStringl("%Txt_FP_SubDir");
-  // Bit 0 of a directory's flags tells that its size was calculated.
-  if (item.isDirectory() && (item.getFlags() & 1) == 0) {
+  if (item.isDirectory() && (item.getFlags() & VornFileItem::FLAG_SIZE_KNOWN) == 0) {
     g.drawText(item.isUpDir() ? upDirLabel : subDirLabel, rect, txt, GColor::UNDEFINED, GGraphics::LEFT,
                GGraphics::VCENTER);
     return;

@@ -208,6 +208,14 @@ public:
   void cmdInvertSelection();
   int select(const VornFilePanelSelectOptions& opts);
   int unselect(const VornFilePanelSelectOptions& opts);
+  // Ask for the pattern in the select-files dialog, then tag or untag by
+  // the panel's own options, which keep what was edited.
+  void cmdSelectGroup();
+  void cmdUnselectGroup();
+  // The details dialog of the current item; nothing in the info view.
+  void cmdShowFileInfo();
+  // The main window's command states, so that the popup menu shows them.
+  virtual bool onInitMenu() override;
   // Refreshes the current-file lines of the opposite panel's info view.
   virtual void onItemSelectionHasChanged();
   // The info bar of the panel's frame, when the panel has one.

@@ -210,6 +210,30 @@ void VornMainWindow::cmdToggleItemMarkAndMoveDown(GAbstractCommand*)
   (void)panel->selectItem(panel->curItem < last ? panel->curItem + 1 : panel->curItem);
 }
 
+void VornMainWindow::cmdSelectGroup(GAbstractCommand*)
+{
+  if (VornFilePanel* panel = getPanel(PANEL_CURRENT))
+    panel->cmdSelectGroup();
+}
+
+void VornMainWindow::cmdUnselectGroup(GAbstractCommand*)
+{
+  if (VornFilePanel* panel = getPanel(PANEL_CURRENT))
+    panel->cmdUnselectGroup();
+}
+
+void VornMainWindow::cmdInvertSelection(GAbstractCommand*)
+{
+  if (VornFilePanel* panel = getPanel(PANEL_CURRENT))
+    panel->cmdInvertSelection();
+}
+
+void VornMainWindow::cmdShowFileInfo(GAbstractCommand*)
+{
+  if (VornFilePanel* panel = getPanel(PANEL_CURRENT))
+    panel->cmdShowFileInfo();
+}
+
 // View modes -------------------------------------------------------------------
 
 void VornMainWindow::setPanelViewMode(PanelSide side, int mode)

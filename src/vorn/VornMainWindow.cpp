@@ -116,6 +116,10 @@ DEFINE_COMMAND_TABLE(VornMainWindow)
   ADD_COMMAND("cmdNavigateNextMatch", cmdNavigateNextMatch);
   ADD_COMMAND("cmdNavigatePrevMatch", cmdNavigatePrevMatch);
   ADD_COMMAND("cmdEscape", cmdEscape);
+  ADD_COMMAND("cmdSelectGroup", cmdSelectGroup);
+  ADD_COMMAND("cmdUnselectGroup", cmdUnselectGroup);
+  ADD_COMMAND("cmdInvertSelection", cmdInvertSelection);
+  ADD_COMMAND("cmdShowFileInfo", cmdShowFileInfo);
 }
 
 void VornMainWindow::cmdCloseAndExit(GAbstractCommand*)
@@ -269,4 +273,20 @@ void VornMainWindow::updateCommandStates()
                                         "cmdHelpIndex",     "cmdHelpKeyboard"};
   for (const char* id : alwaysDisabled)
     setCommandEnableState(id, false);
+}
+
+void VornMainWindow::setCommandEnableState(const char* commandID, bool enable)
+{
+  GFrameWindow::setCommandEnableState(commandID, enable);
+  for (VornFilePanel* panel : {vorn.leftPanel, vorn.rightPanel})
+    if (panel != nullptr)
+      panel->setCommandEnableState(commandID, enable);
+}
+
+void VornMainWindow::setCommandToggleState(const char* commandID, bool toggleOn)
+{
+  GFrameWindow::setCommandToggleState(commandID, toggleOn);
+  for (VornFilePanel* panel : {vorn.leftPanel, vorn.rightPanel})
+    if (panel != nullptr)
+      panel->setCommandToggleState(commandID, toggleOn);
 }

@@ -226,8 +226,11 @@ TEST_F(VornFilePanelFrameTest, InfoBarLettersAndSizesOfItems)
   dir.attributes = FILE_DIRECTORY;
   dir.size = 5000;
   EXPECT_EQ(GString("<Dir>"), VornFilePanelInfoBar::SizeText(dir));
+  // The copy's mark is not a calculated size.
+  dir.setFlags(VornFileItem::FLAG_COPY_PENDING | VornFileItem::FLAG_EMPHASIS);
+  EXPECT_EQ(GString("<Dir>"), VornFilePanelInfoBar::SizeText(dir));
   // Once its size was calculated, a directory shows it.
-  dir.setFlags(1);
+  dir.setFlags(VornFileItem::FLAG_SIZE_KNOWN);
   EXPECT_EQ(GString("5,000"), VornFilePanelInfoBar::SizeText(dir));
 }
 
