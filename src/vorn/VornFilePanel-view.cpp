@@ -312,7 +312,11 @@ void VornFilePanel::setViewMode(VornFilePanelViewOptions::VIEWMODE mode, bool fo
   firstColumnOffset = 0;
   if (GString* font = getFontNameSizePtr())
     setFontNameSize(*font);
-  if (GWindow* parentWin = getParentWindow())
+  // The columns bar shows in the full view only; it stands in the panel
+  // parent, above the container the panel sits in.
+  if (VornFilePanelColumnsBar* bar = findColumnsBar())
+    bar->panelParent.layout();
+  else if (GWindow* parentWin = getParentWindow())
     parentWin->layout();
   layout();
   updateScrollBarVisibility();

@@ -395,6 +395,21 @@ TEST_F(VornFilePanelColumnsBarTest, HeightEdgesAndHidingFollowTheView)
   EXPECT_EQ(before + 30, bar().nameButton.calcDefaultWidth());
 }
 
+// The bar's room follows a change of view at once, as the panel parent lays
+// it out again; the panel sits lower in its own container, so laying out
+// only that one would leave the bar standing over another view.
+TEST_F(VornFilePanelColumnsBarTest, SwitchingTheViewGivesOrTakesTheBarsRoom)
+{
+  VornFilePanel& panel = leftFrame().getPanel();
+  leftFrame().panelParent.layout();
+  const int height = bar().getWindowSize().height;
+  ASSERT_GT(height, 5);
+  for (View::VIEWMODE mode : {View::VIEWMODE_INFO, View::VIEWMODE_FULL, View::VIEWMODE_BRIEF, View::VIEWMODE_FULL}) {
+    panel.setViewMode(mode, false);
+    EXPECT_EQ(mode == View::VIEWMODE_FULL ? height : 0, bar().getWindowSize().height) << int(mode);
+  }
+}
+
 TEST_F(VornFilePanelColumnsBarTest, TheSortArrowSitsOnTheFirstKeyAfterType)
 {
   if (bar().sortDummyIcon == nullptr || bar().sortDescendingIcon == nullptr)
