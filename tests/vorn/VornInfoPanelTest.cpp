@@ -20,11 +20,11 @@
 #include "quor/primitives/GLong.h"
 #include "quor/primitives/GStringl.h"
 #include "quor/vfs/GFile.h"
-#include "support/XvfbServer.h"
 #include "vorn/VornFixture.h"
 #include "vorn/VornMainWindow.h"
 #include "vorn/VornPanelsParent.h"
 #include "vorn/VornSubClient.h"
+#include "vorn/VornX11Support.h"
 
 namespace {
 
@@ -162,18 +162,6 @@ TEST_F(VornInfoPanelTest, SystemFiguresAgreeWithTheKernels)
       << text.cstring();
 }
 
-// What a system tool prints, or empty when it cannot run here.
-std::string ToolOutput(const std::vector<std::string>& args)
-{
-  xvfb::Child c;
-  if (!c.start(args, false, true))
-    return std::string();
-  int rc = -1;
-  for (int i = 0; i < 3000 && !c.finished(rc); i++)
-    usleep(10000);
-  return rc == 0 ? c.output : std::string();
-}
-
 // The bytes a scaled count such as "21,764 M" stands for: the lowest value
 // and the unit, as the count is cut, not rounded. -1 when it is no count.
 struct Shown {
@@ -217,7 +205,7 @@ int Lines(const std::string& text)
 ToolReading ReadTools(const std::string& folder)
 {
   ToolReading r;
-  std::istringstream free(ToolOutput({"free", "-b"}));
+  std::istringstream free(vornx11::Output({"free", "-b"}));
   std::string word;
   while (free >> word) {
     if (word == "Mem:") {
@@ -228,13 +216,13 @@ ToolReading ReadTools(const std::string& folder)
       free >> r.swapTotal >> used >> r.swapFree;
     }
   }
-  std::istringstream(ToolOutput({"cat", "/proc/uptime"})) >> r.uptime;
-  std::istringstream df(ToolOutput({"df", "-B1", "--output=size,avail", folder}));
+  std::istringstream(vornx11::Output({"cat", "/proc/uptime"})) >> r.uptime;
+  std::istringstream df(vornx11::Output({"df", "-B1", "--output=size,avail", folder}));
   std::getline(df, word);
   df >> r.diskTotal >> r.diskAvailable;
-  const std::string ps = ToolOutput({"ps", "-e", "--no-headers", "-o", "pid"});
+  const std::string ps = vornx11::Output({"ps", "-e", "--no-headers", "-o", "pid"});
   r.processes = ps.empty() ? -1 : Lines(ps);
-  const std::string psl = ToolOutput({"ps", "-eL", "--no-headers", "-o", "lwp"});
+  const std::string psl = vornx11::Output({"ps", "-eL", "--no-headers", "-o", "lwp"});
   r.threads = psl.empty() ? -1 : Lines(psl);
   return r;
 }

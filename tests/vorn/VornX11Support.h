@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"

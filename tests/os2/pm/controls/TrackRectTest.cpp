@@ -34,11 +34,16 @@ TRACKINFO splitRecord(LONG curPos, LONG minPos, LONG maxPos)
   return ti;
 }
 
+// The 200 x 300 window whose split is tracked; it feeds input meanwhile.
+HWND splitIn(HWND client)
+{
+  return WinCreateWindow(client, "Feeding", "", WS_VISIBLE, 10, 10, 200, 300, client, HWND_TOP, 5, nullptr, nullptr);
+}
+
 TEST_F(ControlsTest, TrackRectMovesTheSplitEdgeByKeysAndMouse)
 {
   makeFrame(controlstest::MainFrameFlags, 100, 100, 400, 400);
-  HWND split =
-      WinCreateWindow(client, "Feeding", "", WS_VISIBLE, 10, 10, 200, 300, client, HWND_TOP, 5, nullptr, nullptr);
+  HWND split = splitIn(client);
   ASSERT_NE(split, 0u);
   POINTL at = inTop(split, 50, 100);
   auto keyIn = [&](ULONG vk, ULONG flags = 0) { return LXINPUT{LXIN_KEY, frame, 0, 0, 0, FALSE, flags, vk, 0, 0, 0}; };
@@ -91,8 +96,7 @@ TEST_F(ControlsTest, TrackRectMovesTheSplitEdgeByKeysAndMouse)
 TEST_F(ControlsTest, TrackRectFollowsADragQueuedBeforeItStarted)
 {
   makeFrame(controlstest::MainFrameFlags, 100, 100, 400, 400);
-  HWND split =
-      WinCreateWindow(client, "Feeding", "", WS_VISIBLE, 10, 10, 200, 300, client, HWND_TOP, 5, nullptr, nullptr);
+  HWND split = splitIn(client);
   ASSERT_NE(split, 0u);
   POINTL at = inTop(split, 50, 100);
   LXINPUT press{LXIN_BUTTONDOWN, frame, at.x, at.y, 1, FALSE, 0, 0, 0, 0, 0};
