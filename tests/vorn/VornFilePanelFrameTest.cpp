@@ -287,6 +287,26 @@ TEST_F(VornFilePanelFrameTest, ColumnSortCommandsSortThePanelUnderThemNotTheCurr
   EXPECT_FALSE(rightFrame().panelParent.executeCommandFromMap(&other));
 }
 
+TEST_F(VornFilePanelFrameTest, CyclingIconTypesStepsThroughTheKindsThenTurnsIconsOff)
+{
+  VornFilePanel& panel = rightFrame().getPanel();
+  panel.viewOptions.showIcons = true;
+  panel.viewOptions.iconType = View::SHOWICON_INTERNAL;
+  GAbstractCommand cycle("cmdCycleIconTypes", GString::Empty);
+  struct Step {
+    bool show;
+    View::SHOWICON type;
+  } steps[] = {{true, View::SHOWICON_SMALL},
+               {true, View::SHOWICON_LARGE},
+               {false, View::SHOWICON_LARGE},
+               {true, View::SHOWICON_INTERNAL}};
+  for (const Step& s : steps) {
+    EXPECT_TRUE(rightFrame().panelParent.executeCommandFromMap(&cycle));
+    EXPECT_EQ(s.show, panel.viewOptions.showIcons);
+    EXPECT_EQ(s.type, panel.viewOptions.iconType);
+  }
+}
+
 }  // namespace
 
 namespace {
