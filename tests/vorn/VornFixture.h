@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "quor/gui/GDialogToolkit.h"
 #include "quor/gui/GuiFixture.h"
 #include "quor/util/GCmdLineParameters.h"
+#include "quor/vfs/GFile.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "vorn/Vorn.h"
@@ -127,6 +129,33 @@ protected:
         break;
       (void)WinDispatchMsg(hab, &q);
     }
+  }
+};
+
+// The program over drive W:, a folder "drive" of the test's own that the
+// test fills before it calls start(); the current directory and the drive
+// map come back at the end.
+class VornDriveFixture : public VornFixture
+{
+protected:
+  std::filesystem::path root;
+  GString savedDir;
+
+  void SetUp() override
+  {
+    VornFixture::SetUp();
+    root = dir / "drive";
+    std::filesystem::create_directories(root);
+    ASSERT_EQ(NO_ERROR, LxMapDrive('W', root.c_str()));
+    savedDir = GFile::GetCurrentDir(0);
+  }
+
+  void TearDown() override
+  {
+    vorn.reset();
+    EXPECT_EQ(NO_ERROR, GFile::SetCurrentDir(savedDir));
+    EXPECT_EQ(NO_ERROR, LxMapDrive('W', nullptr));
+    VornFixture::TearDown();
   }
 };
 
