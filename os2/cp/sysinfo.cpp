@@ -140,3 +140,11 @@ APIRET LxQuerySwap(ULONGLONG* total, ULONGLONG* free)
   *free = static_cast<ULONGLONG>(info.freeswap) * unit;
   return NO_ERROR;
 }
+
+APIRET LxQueryUptime(ULONGLONG* millis)
+{
+  if (millis == nullptr)
+    return ERROR_INVALID_PARAMETER;
+  *millis = os2::MillisSinceBoot();
+  return *millis != 0 ? NO_ERROR : ERROR_NOT_SUPPORTED;
+}

@@ -58,8 +58,7 @@ void VornFilePanelParent::sortPanel(VornFilePanelSortOptions::SORT_WHAT what)
 
 void VornFilePanelParent::cmdCycleIconTypes(GAbstractCommand* /*cmd*/)
 {
-  panel.viewOptions.showIcons = !panel.viewOptions.showIcons;
-  panel.invalidateAll(true);
+  panel.cmdToggleShowIcons(-1);
 }
 
 void VornFilePanelParent::cmdSortByType(GAbstractCommand* /*cmd*/)

@@ -276,6 +276,26 @@ TEST_F(VornFilePanelFrameTest, ColumnSortCommandsSortThePanelUnderThemNotTheCurr
   EXPECT_FALSE(rightFrame().panelParent.executeCommandFromMap(&other));
 }
 
+TEST_F(VornFilePanelFrameTest, CyclingIconTypesStepsThroughTheKindsThenTurnsIconsOff)
+{
+  VornFilePanel& panel = rightFrame().getPanel();
+  panel.viewOptions.showIcons = true;
+  panel.viewOptions.iconType = View::SHOWICON_INTERNAL;
+  GAbstractCommand cycle("cmdCycleIconTypes", GString::Empty);
+  struct Step {
+    bool show;
+    View::SHOWICON type;
+  } steps[] = {{true, View::SHOWICON_SMALL},
+               {true, View::SHOWICON_LARGE},
+               {false, View::SHOWICON_LARGE},
+               {true, View::SHOWICON_INTERNAL}};
+  for (const Step& s : steps) {
+    EXPECT_TRUE(rightFrame().panelParent.executeCommandFromMap(&cycle));
+    EXPECT_EQ(s.show, panel.viewOptions.showIcons);
+    EXPECT_EQ(s.type, panel.viewOptions.iconType);
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -382,6 +402,21 @@ TEST_F(VornFilePanelColumnsBarTest, HeightEdgesAndHidingFollowTheView)
   EXPECT_FALSE(bar().extButton.isVisible());
   EXPECT_EQ(0, bar().extButton.getPreferredWidth());
   EXPECT_EQ(before + 30, bar().nameButton.calcDefaultWidth());
+}
+
+// The bar's room follows a change of view at once, as the panel parent lays
+// it out again; the panel sits lower in its own container, so laying out
+// only that one would leave the bar standing over another view.
+TEST_F(VornFilePanelColumnsBarTest, SwitchingTheViewGivesOrTakesTheBarsRoom)
+{
+  VornFilePanel& panel = leftFrame().getPanel();
+  leftFrame().panelParent.layout();
+  const int height = bar().getWindowSize().height;
+  ASSERT_GT(height, 5);
+  for (View::VIEWMODE mode : {View::VIEWMODE_INFO, View::VIEWMODE_FULL, View::VIEWMODE_BRIEF, View::VIEWMODE_FULL}) {
+    panel.setViewMode(mode, false);
+    EXPECT_EQ(mode == View::VIEWMODE_FULL ? height : 0, bar().getWindowSize().height) << int(mode);
+  }
 }
 
 TEST_F(VornFilePanelColumnsBarTest, TheSortArrowSitsOnTheFirstKeyAfterType)

@@ -1,21 +1,31 @@
 // The info view: its formats, the refresh rules by update group, and its
-// figures against the kernel's own.
+// figures against the kernel's own and the system tools'.
 
 #include "vorn/VornInfoPanel.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "quor/gui/GScrollbar.h"
 #include "quor/primitives/GLong.h"
+#include "quor/primitives/GStringl.h"
 #include "quor/vfs/GFile.h"
 #include "vorn/VornFixture.h"
 #include "vorn/VornMainWindow.h"
 #include "vorn/VornPanelsParent.h"
 #include "vorn/VornSubClient.h"
+#include "vorn/VornX11Support.h"
 
 namespace {
 
@@ -136,6 +146,144 @@ TEST_F(VornInfoPanelTest, SystemFiguresAgreeWithTheKernels)
   const GString text = info.getInfoText();
   EXPECT_NE(-1, text.indexOf(GString("Swap size: ") + GLong::ToByteCountString(total, false, false, true)))
       << text.cstring();
+}
+
+// The bytes a scaled count such as "21,764 M" stands for: the lowest value
+// and the unit, as the count is cut, not rounded. -1 when it is no count.
+struct Shown {
+  double low = -1;
+  double unit = 1;
+};
+
+Shown ParseByteCount(const std::string& text)
+{
+  Shown s;
+  std::string digits;
+  size_t i = 0;
+  // Digits and the locale's thousands separators.
+  for (; i < text.size() && text[i] != ' '; i++) {
+    if (std::isdigit(static_cast<unsigned char>(text[i])))
+      digits += text[i];
+  }
+  if (digits.empty())
+    return s;
+  while (i < text.size() && text[i] == ' ')
+    i++;
+  const std::string units = "KMGT";
+  const size_t u = i < text.size() ? units.find(text[i]) : std::string::npos;
+  s.unit = u == std::string::npos ? 1 : std::pow(1024.0, double(u + 1));
+  s.low = std::stod(digits) * s.unit;
+  return s;
+}
+
+// The figures the system's own tools print.
+struct ToolReading {
+  double memTotal = -1, memAvailable = -1, swapTotal = -1, swapFree = -1, uptime = -1;
+  double diskTotal = -1, diskAvailable = -1;
+  int processes = -1, threads = -1;
+};
+
+int Lines(const std::string& text)
+{
+  return int(std::count(text.begin(), text.end(), '\n'));
+}
+
+ToolReading ReadTools(const std::string& folder)
+{
+  ToolReading r;
+  std::istringstream free(vornx11::Output({"free", "-b"}));
+  std::string word;
+  while (free >> word) {
+    if (word == "Mem:") {
+      double used, freeBytes, shared, cache;
+      free >> r.memTotal >> used >> freeBytes >> shared >> cache >> r.memAvailable;
+    } else if (word == "Swap:") {
+      double used;
+      free >> r.swapTotal >> used >> r.swapFree;
+    }
+  }
+  std::istringstream(vornx11::Output({"cat", "/proc/uptime"})) >> r.uptime;
+  std::istringstream df(vornx11::Output({"df", "-B1", "--output=size,avail", folder}));
+  std::getline(df, word);
+  df >> r.diskTotal >> r.diskAvailable;
+  const std::string ps = vornx11::Output({"ps", "-e", "--no-headers", "-o", "pid"});
+  r.processes = ps.empty() ? -1 : Lines(ps);
+  const std::string psl = vornx11::Output({"ps", "-eL", "--no-headers", "-o", "lwp"});
+  r.threads = psl.empty() ? -1 : Lines(psl);
+  return r;
+}
+
+// Within the two readings of the tools, widened by the count's cut and a
+// margin for what moves on a busy machine.
+void ExpectBetween(const char* what, double shownLow, double shownUnit, double before, double after, double margin)
+{
+  ASSERT_GE(before, 0) << what << ": the tool gave no figure";
+  ASSERT_GE(after, 0) << what << ": the tool gave no figure";
+  const double lo = std::min(before, after) - margin;
+  const double hi = std::max(before, after) + margin;
+  EXPECT_LE(shownLow, hi) << what;
+  EXPECT_GE(shownLow + shownUnit, lo) << what;
+}
+
+TEST_F(VornInfoPanelTest, FiguresAgreeWithTheSystemTools)
+{
+  for (const char* tool : {"free", "df", "ps", "cat"}) {
+    if (!xvfb::onPath(tool))
+      GTEST_SKIP() << tool << " is not installed";
+  }
+  VornInfoPanel info(left());
+  // The line whose label reads so, and its value text.
+  auto value = [&info](const char* label) -> std::string {
+    const GString text = GStringl(label);
+    for (int i = 0; i < info.items.getCount(); i++) {
+      const VornInfoPanel::AbstractItem& item = info.items.get(i);
+      if (item.texts[1] == text)
+        return item.texts[0].cstring();
+      if (item.texts[0] == text)
+        return item.texts[1].cstring();
+    }
+    ADD_FAILURE() << "no line " << label;
+    return std::string();
+  };
+
+  const ToolReading before = ReadTools(root.string());
+  vorn->systemInfo.update();
+  info.updateListItems();
+  info.updateOnTimer();
+  // The constructor's figures are fixed; this one is read again.
+  (void)info.getInfoText();
+  const ToolReading after = ReadTools(root.string());
+
+  const double MB = 1024.0 * 1024.0;
+  Shown s = ParseByteCount(value("%Txt_FPInfoMode_TotalPhysMem"));
+  ExpectBetween("total memory", s.low, s.unit, before.memTotal, after.memTotal, 0);
+  // Free memory is what the kernel counts as available, not free plus
+  // caches plus swap.
+  s = ParseByteCount(value("%Txt_FPInfoMode_FreeVirtMem"));
+  ExpectBetween("free memory", s.low, s.unit, before.memAvailable, after.memAvailable, 256 * MB);
+  s = ParseByteCount(value("%Txt_FPInfoMode_TotalBytesOnDrive"));
+  ExpectBetween("drive size", s.low, s.unit, before.diskTotal, after.diskTotal, 0);
+  s = ParseByteCount(value("%Txt_FPInfoMode_BytesFreeOnDrive"));
+  ExpectBetween("drive free", s.low, s.unit, before.diskAvailable, after.diskAvailable, 256 * MB);
+
+  s = ParseByteCount(value("%Txt_FPInfoMode_SwapFileSize"));
+  ExpectBetween("swap size", s.low, s.unit, before.swapTotal, after.swapTotal, 0);
+  s = ParseByteCount(value("%Txt_FPInfoMode_FreeSwapSpace"));
+  ExpectBetween("swap free", s.low, s.unit, before.swapFree, after.swapFree, 256 * MB);
+
+  int days = 0, h = 0, m = 0, sec = 0;
+  const std::string up = value("%Txt_FPInfoMode_Uptime");
+  char unit[8] = {};
+  if (std::sscanf(up.c_str(), "%d %7[^,], %d:%d:%d", &days, unit, &h, &m, &sec) != 5) {
+    days = 0;
+    ASSERT_EQ(3, std::sscanf(up.c_str(), "%d:%d:%d", &h, &m, &sec)) << up;
+  }
+  ExpectBetween("uptime", ((days * 24.0 + h) * 60 + m) * 60 + sec, 1, before.uptime, after.uptime, 5);
+
+  const int processes = std::stoi("0" + value("%Txt_FPInfoMode_NumberOfProcesses"));
+  ExpectBetween("processes", processes, 0, before.processes, after.processes, 30);
+  const int threads = std::stoi("0" + value("%Txt_FPInfoMode_NumberOfThreads"));
+  ExpectBetween("threads", threads, 0, before.threads, after.threads, 60);
 }
 
 TEST_F(VornInfoPanelTest, SwitchingToTheViewRefreshesTheClockedLinesToo)

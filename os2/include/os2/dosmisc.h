@@ -42,6 +42,9 @@ APIRET LxQuerySwap(ULONGLONG* total, ULONGLONG* free);
 // (the kernel's MemAvailable), in full: the 32-bit figures of
 // DosQuerySysInfo and DosMemAvail stop at 4 GB.
 APIRET LxQueryMemory(ULONGLONG* total, ULONGLONG* available);
+// The milliseconds since the system started, in full: QSV_MS_COUNT wraps
+// after 49.7 days.
+APIRET LxQueryUptime(ULONGLONG* millis);
 
 // The text of a system message, with %1 to %9 replaced by the entries of
 // table. The text is not zero-terminated; *pcbMsg receives its length. There

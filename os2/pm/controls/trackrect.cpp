@@ -85,12 +85,20 @@ void moveBy(Tracker& t, LONG dx, LONG dy)
   drawTrack(t);
 }
 
-POINTL pointerIn(HWND hwnd)
+// Where the input that started the tracking (a press) happened: the pointer
+// may be elsewhere by now, and the moves since then are still queued.
+POINTL originIn(HWND hwnd, HAB hab)
 {
   POINTL p{0, 0};
-  (void)WinQueryPointerPos(HWND_DESKTOP, &p);
+  if (!WinQueryMsgPos(hab, &p))
+    (void)WinQueryPointerPos(HWND_DESKTOP, &p);
   (void)WinMapWindowPoints(HWND_DESKTOP, hwnd, &p, 1);
   return p;
+}
+
+bool isMouseMessage(ULONG msg)
+{
+  return msg == WM_MOUSEMOVE || (msg >= WM_BUTTON1DOWN && msg <= WM_BUTTON3DBLCLK);
 }
 
 }  // namespace
@@ -132,7 +140,7 @@ BOOL WinTrackRect(HWND hwnd, HPS hps, PTRACKINFO ptinfo)
     state().keyGrab = t.capture;
   }
   drawTrack(t);
-  POINTL origin = pointerIn(hwnd);
+  POINTL origin = originIn(hwnd, hab);
   POINTL last = origin;
   LONG keyX = 0, keyY = 0;
   bool accepted = false, done = false, quit = false;
@@ -143,19 +151,23 @@ BOOL WinTrackRect(HWND hwnd, HPS hps, PTRACKINFO ptinfo)
       quit = true;
       break;
     }
-    if (q.hwnd == t.capture && q.msg == WM_MOUSEMOVE) {
+    // Mouse input queued before the capture was set is addressed to the
+    // window that was under the pointer then; it is the user's drag all
+    // the same, as PM assigns mouse input to a window only when it is read.
+    const bool mouse = isMouseMessage(q.msg) && q.hwnd != NULLHANDLE && WinIsWindow(0, q.hwnd);
+    if (mouse && q.msg == WM_MOUSEMOVE) {
       // The point the message carries, not where the pointer is by now.
       POINTL p{SHORT(SHORT1FROMMP(q.mp1)), SHORT(SHORT2FROMMP(q.mp1))};
-      (void)WinMapWindowPoints(t.capture, hwnd, &p, 1);
+      (void)WinMapWindowPoints(q.hwnd, hwnd, &p, 1);
       last = p;
       moveBy(t, p.x - origin.x + keyX, p.y - origin.y + keyY);
       continue;
     }
-    if (q.hwnd == t.capture && (q.msg == WM_BUTTON1UP || q.msg == WM_BUTTON2UP || q.msg == WM_BUTTON3UP)) {
+    if (mouse && (q.msg == WM_BUTTON1UP || q.msg == WM_BUTTON2UP || q.msg == WM_BUTTON3UP)) {
       accepted = done = true;
       continue;
     }
-    if (q.hwnd == t.capture && (q.msg == WM_BUTTON1DOWN || q.msg == WM_BUTTON2DOWN || q.msg == WM_BUTTON3DOWN))
+    if (mouse)
       continue;
     if (q.hwnd == t.capture && q.msg == WM_CHAR) {
       USHORT fs = SHORT1FROMMP(q.mp1);

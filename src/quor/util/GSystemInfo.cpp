@@ -91,5 +91,8 @@ void GSystemInfo::update()
   (void)QSHIM16_GetFreePhysicalRam(&freeBytes);
   freePhysicalMemory = freeBytes == 0xFFFFFFFFu && full ? available : freeBytes;
 
-  SplitMillis(GSystem::CurrentTimeMillis(), upTime);
+  // The 32-bit counter behind CurrentTimeMillis wraps after 49.7 days, and
+  // its first reading is all it knows of the time before.
+  ULONGLONG sinceBoot = 0;
+  SplitMillis(LxQueryUptime(&sinceBoot) == NO_ERROR ? sinceBoot : GSystem::CurrentTimeMillis(), upTime);
 }

@@ -73,4 +73,19 @@ TEST(LxQuerySwap, AgreesWithTheKernelsMemoryFigures)
   EXPECT_EQ(meminfoTotal, total);
 }
 
+TEST(LxQueryUptime, AgreesWithTheKernelsUptimeInFull)
+{
+  EXPECT_EQ(ERROR_INVALID_PARAMETER, LxQueryUptime(nullptr));
+  double seconds = -1;
+  std::ifstream("/proc/uptime") >> seconds;
+  ULONGLONG millis = 0;
+  ASSERT_EQ(NO_ERROR, LxQueryUptime(&millis));
+  ASSERT_GE(seconds, 0);
+  EXPECT_NEAR(seconds, double(millis) / 1000.0, 2.0);
+  // The 32-bit counter is the same clock cut, not a clock of its own.
+  ULONG counter = 0;
+  ASSERT_EQ(NO_ERROR, DosQuerySysInfo(QSV_MS_COUNT, QSV_MS_COUNT, &counter, sizeof counter));
+  EXPECT_LE(ULONG(counter - ULONG(millis)), 2000u);
+}
+
 }  // namespace

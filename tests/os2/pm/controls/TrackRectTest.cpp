@@ -34,11 +34,16 @@ TRACKINFO splitRecord(LONG curPos, LONG minPos, LONG maxPos)
   return ti;
 }
 
+// The 200 x 300 window whose split is tracked; it feeds input meanwhile.
+HWND splitIn(HWND client)
+{
+  return WinCreateWindow(client, "Feeding", "", WS_VISIBLE, 10, 10, 200, 300, client, HWND_TOP, 5, nullptr, nullptr);
+}
+
 TEST_F(ControlsTest, TrackRectMovesTheSplitEdgeByKeysAndMouse)
 {
   makeFrame(controlstest::MainFrameFlags, 100, 100, 400, 400);
-  HWND split =
-      WinCreateWindow(client, "Feeding", "", WS_VISIBLE, 10, 10, 200, 300, client, HWND_TOP, 5, nullptr, nullptr);
+  HWND split = splitIn(client);
   ASSERT_NE(split, 0u);
   POINTL at = inTop(split, 50, 100);
   auto keyIn = [&](ULONG vk, ULONG flags = 0) { return LXINPUT{LXIN_KEY, frame, 0, 0, 0, FALSE, flags, vk, 0, 0, 0}; };
@@ -83,6 +88,36 @@ TEST_F(ControlsTest, TrackRectMovesTheSplitEdgeByKeysAndMouse)
   // The tracking frame is drawn by inverting, so nothing of it stays.
   pump();
   EXPECT_EQ(LxQueryPresentedPel(frame, at.x, inTop(split, 50, 102).y), 0xFFFFFF);
+}
+
+// A quick drag: the press, the move and the release are all queued, for the
+// window under the pointer, before the press's handler starts tracking on
+// its parent. The drag counts from the press, and its release ends it.
+TEST_F(ControlsTest, TrackRectFollowsADragQueuedBeforeItStarted)
+{
+  makeFrame(controlstest::MainFrameFlags, 100, 100, 400, 400);
+  HWND split = splitIn(client);
+  ASSERT_NE(split, 0u);
+  POINTL at = inTop(split, 50, 100);
+  LXINPUT press{LXIN_BUTTONDOWN, frame, at.x, at.y, 1, FALSE, 0, 0, 0, 0, 0};
+  LXINPUT move{LXIN_MOTION, frame, at.x, at.y + 30, 1, FALSE, 0, 0, 0, 0, 0};
+  LXINPUT release{LXIN_BUTTONUP, frame, at.x, at.y + 30, 1, FALSE, 0, 0, 0, 0, 0};
+  for (const LXINPUT* in : {&press, &move, &release})
+    ASSERT_TRUE(LxInjectInput(in));
+  // A look at the queue reads the display: all three are queued now, and the
+  // pointer is where the release left it.
+  QMSG q;
+  ASSERT_TRUE(WinPeekMsg(hab, &q, NULLHANDLE, WM_BUTTON1DOWN, WM_BUTTON1DOWN, PM_REMOVE));
+  ASSERT_EQ(q.hwnd, split);
+  // Should the release be missed, Esc ends the tracking instead.
+  toFeed = {LXINPUT{LXIN_KEY, frame, 0, 0, 0, FALSE, 0, VK_ESC, 0, 0, 0}};
+  ASSERT_TRUE(WinPostMsg(split, FeedInput, 0, 0));
+  TRACKINFO ti = splitRecord(100, 20, 250);
+  // The press's handler would track now.
+  EXPECT_TRUE(WinTrackRect(client, NULLHANDLE, &ti));
+  EXPECT_EQ(ti.rclTrack.yTop - 2, 130);
+  EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), 0u);
+  pump();
 }
 
 }  // namespace
