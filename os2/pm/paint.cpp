@@ -9,6 +9,7 @@
 //   the layer's pixel queries
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "../display/headless/HeadlessDisplay.h"
@@ -381,16 +382,17 @@ LONG WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScroll, const
     cairo_rectangle_int_t e = dest.extents();
     e.x -= ddx;
     e.y -= ddy;
-    // A copy of the source, so overlapping moves read unmoved pixels.
-    std::vector<uint32_t> copy(size_t(e.width) * size_t(e.height));
+    // A copy of the source, so overlapping moves read unmoved pixels; it is
+    // written whole, so it needs no zeroing first.
+    auto copy = std::make_unique_for_overwrite<uint32_t[]>(size_t(e.width) * size_t(e.height));
     for (int row = 0; row < e.height; row++)
-      std::memcpy(copy.data() + size_t(row) * e.width, data + size_t(e.y + row) * stride + e.x, size_t(e.width) * 4);
+      std::memcpy(copy.get() + size_t(row) * e.width, data + size_t(e.y + row) * stride + e.x, size_t(e.width) * 4);
     for (int i = 0; i < dest.count(); i++) {
       cairo_rectangle_int_t r = dest.rect(i);
       for (int row = 0; row < r.height; row++) {
         int sy = r.y + row - ddy - e.y;
         int sx = r.x - ddx - e.x;
-        std::memcpy(data + size_t(r.y + row) * stride + r.x, copy.data() + size_t(sy) * e.width + sx,
+        std::memcpy(data + size_t(r.y + row) * stride + r.x, copy.get() + size_t(sy) * e.width + sx,
                     size_t(r.width) * 4);
       }
     }
