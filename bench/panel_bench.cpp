@@ -33,6 +33,7 @@
 #include "quor/GProgram.h"
 #include "vorn/VornFilePanel.h"
 #include "vorn/VornFilePanelModel.h"
+#include "vorn/VornPanelsParent.h"
 
 namespace fs = std::filesystem;
 using bench::ListNatively;
@@ -91,26 +92,40 @@ struct ViewTimes {
   double untagAll = 0;
 };
 
-// A panel in the full view over a directory, in a top window of its own.
+// A panel in the full view over a directory, in a top window of its own;
+// with the bar, in its frame below the columns bar, whose heads paint the
+// cells of the rows, with the frame's info bar and scroll bar.
 struct ViewPanel {
   std::unique_ptr<GWindow> top;
-  std::unique_ptr<VornFilePanel> panel;
+  std::unique_ptr<VornPanelsParent> panels;
+  std::unique_ptr<VornFilePanel> own;
+  VornFilePanel* panel = nullptr;
   int entries = 0;
 };
 
-std::unique_ptr<ViewPanel> OpenViewPanel(HAB hab, const char* os2Dir, const VornOptions& options)
+std::unique_ptr<ViewPanel> OpenViewPanel(HAB hab, const char* os2Dir, const VornOptions& options, bool withBar)
 {
   auto v = std::make_unique<ViewPanel>();
   v->top = std::make_unique<GWindow>("Top", GString::Empty, nullptr, nullptr, GWindowClass::GENERIC, WS_VISIBLE,
                                      GWindow::OPT_NATIVE_Y);
   v->top->setWindowBounds(0, 0, 800, 700);
-  v->panel = std::make_unique<VornFilePanel>(*v->top, GString::Empty, &options);
+  if (withBar) {
+    v->panels = std::make_unique<VornPanelsParent>(*v->top, GString::Empty);
+    v->panels->setWindowBounds(0, 0, 1600, 700);
+    v->panels->layout();
+    v->panel = &v->panels->getLeftPanel();
+  } else {
+    v->own = std::make_unique<VornFilePanel>(*v->top, GString::Empty, &options);
+    v->own->setWindowBounds(0, 0, 800, 700);
+    v->panel = v->own.get();
+  }
   VornFilePanel& panel = *v->panel;
   panel.viewOptions.mode = VornFilePanelViewOptions::VIEWMODE_FULL;
+  panel.viewOptions.showColumnsbar = true;
   panel.filterOptions.hideHidden = false;
-  panel.setWindowBounds(0, 0, 800, 700);
   if (!panel.activateDir(os2Dir))
     return nullptr;
+  panel.setViewMode(VornFilePanelViewOptions::VIEWMODE_FULL, true);
   panel.layout();
   v->entries = panel.items.getItemCount();
   Pump(hab);
@@ -176,7 +191,7 @@ ViewTimes TimeViewRound(HAB hab, VornFilePanel& panel, int run)
 
 // Both panels in turn, round by round after one unmeasured round; prints the
 // medians of the large panel beside those of its peer.
-void TimeViews(HAB hab, ViewPanel& big, ViewPanel& peer, int rounds)
+void TimeViews(HAB hab, ViewPanel& big, ViewPanel& peer, int rounds, const char* where)
 {
   // Steps past the first screen: a third of a page more than it shows, as
   // long as the small list has the rows for it and for two pages.
@@ -200,7 +215,7 @@ void TimeViews(HAB hab, ViewPanel& big, ViewPanel& peer, int rounds)
       values.push_back(t.*field);
     return Median(values) * 1000;
   };
-  std::printf("full view of %d rows, %d entries against %d entries, median of %d interleaved rounds:\n", rows,
+  std::printf("full view%s of %d rows, %d entries against %d entries, median of %d interleaved rounds:\n", where, rows,
               big.entries, peer.entries, rounds);
   const struct {
     const char* name;
@@ -312,13 +327,15 @@ int main(int argc, char** argv)
     result = 1;
   } else {
     auto program = std::make_unique<BenchProgram>();
-    auto big = OpenViewPanel(hab, os2Dir, options);
-    auto peer = OpenViewPanel(hab, os2Small, options);
-    if (big == nullptr || peer == nullptr) {
-      std::fprintf(stderr, "panel_bench: a panel cannot read its directory\n");
-      result = 1;
-    } else {
-      TimeViews(hab, *big, *peer, rounds);
+    for (bool withBar : {false, true}) {
+      auto big = OpenViewPanel(hab, os2Dir, options, withBar);
+      auto peer = OpenViewPanel(hab, os2Small, options, withBar);
+      if (big == nullptr || peer == nullptr) {
+        std::fprintf(stderr, "panel_bench: a panel cannot read its directory\n");
+        result = 1;
+        break;
+      }
+      TimeViews(hab, *big, *peer, rounds, withBar ? " in its frame, cells by the heads," : "");
     }
   }
   (void)WinDestroyMsgQueue(hmq);
