@@ -90,6 +90,7 @@ struct ViewTimes {
   double pages = 0;
   double tagAll = 0;
   double untagAll = 0;
+  double onward = 0;
 };
 
 // A panel in the full view over a directory, in a top window of its own;
@@ -145,8 +146,10 @@ int FirstFileRow(const VornFilePanel& panel)
 // from the first file at the top, runs of `run` steps down and up again, so
 // that the steps past the first screen scroll by one row; then two page
 // downs, timed, and two page ups back, each page a scroll past the shown
-// rows.
-ViewTimes TimeViewRound(HAB hab, VornFilePanel& panel, int run)
+// rows. Onward, a long list also pages down a hundred times over rows not
+// shown before, which the same rows again and again cannot tell: what it
+// costs to reach new items in memory.
+ViewTimes TimeViewRound(HAB hab, VornFilePanel& panel, int run, bool onward)
 {
   using Clock = std::chrono::steady_clock;
   auto since = [](Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); };
@@ -174,6 +177,16 @@ ViewTimes TimeViewRound(HAB hab, VornFilePanel& panel, int run)
     key(VornFilePanel::NAVIGATE_PAGEUP);
     key(VornFilePanel::NAVIGATE_PAGEUP);
   }
+  if (onward) {
+    panel.curItem = first;
+    panel.firstVisibleItem = first;
+    panel.repaintAll();
+    Pump(hab);
+    start = Clock::now();
+    for (int i = 0; i < 100; i++)
+      key(VornFilePanel::NAVIGATE_PAGEDOWN);
+    t.onward = since(start);
+  }
   VornFilePanelSelectOptions all;
   all.pattern = "*";
   all.tagFiles = true;
@@ -200,10 +213,11 @@ void TimeViews(HAB hab, ViewPanel& big, ViewPanel& peer, int rounds, const char*
   const int run = std::max(1, std::min(rows + rows / 3, peerRows - 1));
   if (2 * rows >= peerRows)
     std::printf("(the peer list has fewer files than two pages of %d rows)\n", rows);
+  const bool onward = big.entries - FirstFileRow(*big.panel) > 101 * rows;
   std::vector<ViewTimes> bigTimes, peerTimes;
   for (int r = 0; r <= rounds; r++) {
-    const ViewTimes b = TimeViewRound(hab, *big.panel, run);
-    const ViewTimes p = TimeViewRound(hab, *peer.panel, run);
+    const ViewTimes b = TimeViewRound(hab, *big.panel, run, onward);
+    const ViewTimes p = TimeViewRound(hab, *peer.panel, run, false);
     if (r > 0) {
       bigTimes.push_back(b);
       peerTimes.push_back(p);
@@ -228,6 +242,13 @@ void TimeViews(HAB hab, ViewPanel& big, ViewPanel& peer, int rounds, const char*
     const double b = median(bigTimes, line.field);
     const double p = median(peerTimes, line.field);
     std::printf("  %-20s %8.2f ms  %8.2f ms  %5.2f x peer\n", line.name, b, p, p > 0 ? b / p : 0);
+  }
+  if (onward) {
+    const double o = median(bigTimes, &ViewTimes::onward);
+    const double same = median(bigTimes, &ViewTimes::pages);
+    std::printf(
+        "  100 page downs onward over new rows of the large list %8.2f ms, %5.2f x its pages over the same rows\n", o,
+        same > 0 ? o / same : 0);
   }
 }
 
