@@ -6,7 +6,6 @@
 #include "PanelViewFixture.h"
 #include "os2/lxtest.h"
 #include "vorn/VornFixture.h"
-#include "vorn/VornMainWindow.h"
 #include "vorn/VornPanelsParent.h"
 #include "vorn/VornSubClient.h"
 
@@ -209,43 +208,21 @@ TEST_F(CursorTest, FullViewLeftAndRightKeepTheCursor)
 
 // The running program's left panel in the full view, with its frame's info
 // bar and scroll bar, over enough files to scroll.
-class CursorPaintTest : public vorntest::VornFixture
+class CursorPaintTest : public vorntest::VornDriveFixture
 {
 protected:
-  std::filesystem::path root;
-  GString savedDir;
-
   void SetUp() override
   {
-    vorntest::VornFixture::SetUp();
-    root = dir / "drive";
-    std::filesystem::create_directories(root);
+    vorntest::VornDriveFixture::SetUp();
     for (int i = 0; i < 80; i++)
       std::ofstream(root / ("f" + std::to_string(100 + i) + ".txt")) << std::string(static_cast<size_t>(i), 'x');
-    ASSERT_EQ(NO_ERROR, LxMapDrive('W', root.c_str()));
-    savedDir = GFile::GetCurrentDir(0);
     start();
-    VornMainWindow& mw = vorn->getVornMainWindow();
-    ASSERT_TRUE(WinSetWindowPos(mw.getHWND(), NULLHANDLE, 0, 0, 900, 500, SWP_SIZE | SWP_SHOW));
-    mw.layout();
-    HWND top = mw.getHWND();
-    while (WinQueryWindow(top, QW_PARENT) != NULLHANDLE &&
-           WinQueryWindow(top, QW_PARENT) != WinQueryDesktopWindow(hab, NULLHANDLE))
-      top = WinQueryWindow(top, QW_PARENT);
-    ASSERT_TRUE(WinShowWindow(top, TRUE));
+    showMainWindow(900, 500);
     ASSERT_TRUE(panel().activateDir("W:\\"));
     pump();
     panel().setViewMode(V::VIEWMODE_FULL, true);
     present();
     ASSERT_LT(panel().itemsPerColumn + 10, panel().items.getItemCount());
-  }
-
-  void TearDown() override
-  {
-    vorn.reset();
-    EXPECT_EQ(NO_ERROR, GFile::SetCurrentDir(savedDir));
-    EXPECT_EQ(NO_ERROR, LxMapDrive('W', nullptr));
-    vorntest::VornFixture::TearDown();
   }
 
   VornFilePanel& panel() { return vorn->getVornMainWindow().getClient().getPanelsParent().getLeftPanel(); }

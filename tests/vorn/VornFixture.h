@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -19,9 +20,11 @@
 #include "quor/gui/GDialogToolkit.h"
 #include "quor/gui/GuiFixture.h"
 #include "quor/util/GCmdLineParameters.h"
+#include "quor/vfs/GFile.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "vorn/Vorn.h"
+#include "vorn/VornMainWindow.h"
 
 namespace vorntest {
 
@@ -103,6 +106,20 @@ protected:
     return rc;
   }
 
+  // Sizes the main window and shows its top-level window, as the program
+  // does only when it runs; presented pels need it.
+  void showMainWindow(int width, int height)
+  {
+    VornMainWindow& mw = vorn->getVornMainWindow();
+    ASSERT_TRUE(WinSetWindowPos(mw.getHWND(), NULLHANDLE, 0, 0, width, height, SWP_SIZE | SWP_SHOW));
+    mw.layout();
+    HWND top = mw.getHWND();
+    while (WinQueryWindow(top, QW_PARENT) != NULLHANDLE &&
+           WinQueryWindow(top, QW_PARENT) != WinQueryDesktopWindow(hab, NULLHANDLE))
+      top = WinQueryWindow(top, QW_PARENT);
+    ASSERT_TRUE(WinShowWindow(top, TRUE));
+  }
+
   void writeSettings(const std::string& text) { std::ofstream(iniPath) << text; }
 
   std::string settingsText() const
@@ -127,6 +144,33 @@ protected:
         break;
       (void)WinDispatchMsg(hab, &q);
     }
+  }
+};
+
+// The program over a private drive W: (the folder "drive" of the test's
+// own); the current directory is the one of before afterwards. SetUp of a
+// test fills the drive, then starts the program.
+class VornDriveFixture : public VornFixture
+{
+protected:
+  std::filesystem::path root;
+  GString savedDir;
+
+  void SetUp() override
+  {
+    VornFixture::SetUp();
+    root = dir / "drive";
+    std::filesystem::create_directories(root);
+    ASSERT_EQ(NO_ERROR, LxMapDrive('W', root.c_str()));
+    savedDir = GFile::GetCurrentDir(0);
+  }
+
+  void TearDown() override
+  {
+    vorn.reset();
+    EXPECT_EQ(NO_ERROR, GFile::SetCurrentDir(savedDir));
+    EXPECT_EQ(NO_ERROR, LxMapDrive('W', nullptr));
+    VornFixture::TearDown();
   }
 };
 
