@@ -46,9 +46,12 @@ void invalidate(Window* w, const cairo_rectangle_int_t* device, bool includeChil
 
 namespace {
 
+// The walk comes down from a shown top-level window, so w's own style tells
+// whether it shows; asking isVisible would climb to the desktop again for
+// every window of the tree.
 Window* paintableIn(Window* w, Queue* q)
 {
-  if (!isVisible(w)) {
+  if ((w->style & WS_VISIBLE) == 0 || (w->state & SWP_MINIMIZE) != 0) {
     w->invalid.clear();
     return nullptr;
   }
@@ -74,6 +77,10 @@ Window* findPaintable(Queue* q)
     Window* w = find(h);
     if (w == nullptr)
       continue;
+    if (!isVisible(w)) {
+      w->invalid.clear();
+      continue;
+    }
     if (Window* p = paintableIn(w, q))
       return p;
   }
