@@ -463,6 +463,19 @@ BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2)
   return postMessage(it->second, 0, msg, mp1, mp2);
 }
 
+BOOL LxPostInput(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+  State& s = state();
+  std::lock_guard<std::mutex> g(s.lock);
+  Window* w = find(hwnd);
+  if (w == nullptr || w->queue == nullptr || w->destroying) {
+    setError(PMERR_INVALID_HWND);
+    return FALSE;
+  }
+  postInput(w->queue, QMSG{hwnd, msg, mp1, mp2, ULONG(nowMillis()), s.pointer, 0});
+  return TRUE;
+}
+
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
   return send(hwnd, msg, mp1, mp2);
@@ -481,12 +494,23 @@ namespace {
 enum class Take { Found, Nothing };
 
 // Takes the next message by PM's order: sent ones are handled on the spot,
-// then posted messages and input in order, then WM_TIMER, then WM_PAINT.
+// then posted messages, then input, then WM_TIMER, then WM_PAINT.
 bool takePosted(State& s, Queue* q, PQMSG out, HWND hwndFilter, ULONG first, ULONG last, bool remove)
 {
-  for (auto it = q->posted.begin(); it != q->posted.end(); ++it) {
-    if (!matchesFilter(s, it->hwnd, it->msg, hwndFilter, first, last))
+  // Posted messages come before input, as on PM: a message that a key's
+  // handler posts (a command) is handled before the next key.
+  auto it = q->posted.end();
+  for (auto p = q->posted.begin(); p != q->posted.end(); ++p) {
+    if (!matchesFilter(s, p->hwnd, p->msg, hwndFilter, first, last))
       continue;
+    if (p->reserved == 0) {
+      it = p;
+      break;
+    }
+    if (it == q->posted.end())
+      it = p;
+  }
+  if (it != q->posted.end()) {
     *out = *it;
     out->reserved = 0;
     if (remove) {

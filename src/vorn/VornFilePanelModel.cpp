@@ -363,6 +363,9 @@ bool VornFilePanelModel::activatePanelDriveAndDir(bool reRead, bool* fellBack, b
   if (!vfsStack.isRootVfsOnly()) {
     if (fellBack != nullptr)
       *fellBack = false;
+    // No directory changes inside an archive, but the title and the header
+    // still follow the panel that became current.
+    getHost().currentDirectoryChanged();
     return true;
   }
   if (fellBack != nullptr)

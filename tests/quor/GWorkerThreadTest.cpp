@@ -14,6 +14,7 @@
 #include "quor/gui/DialogFixture.h"
 #include "quor/gui/GDialogToolkit.h"
 #include "quor/gui/GFrameWindow.h"
+#include "quor/gui/event/GKeyMessage.h"
 
 namespace {
 
@@ -118,7 +119,10 @@ protected:
     GProgram::SetDialogToolkit(&dialogs);
     // The progress and the buttons of a real job's dialog are not needed:
     // Cancel is the command the button would send.
-    addResources("DlgWork = dialog(text=\"Working\" width=30 height=5)()\n");
+    addResources("DlgWork = dialog(text=\"Working\" width=30 height=5)()\n"
+                 "DlgStop = dialog(text=\"Working\" width=30 height=5)(\n"
+                 "  pushbutton(id=DLG_CANCEL text=\"Stop\" xpos=8 ypos=1 width=14 escape)\n"
+                 ")\n");
     owner = std::make_unique<GWindow>("Owner", GString::Empty, nullptr);
   }
 
@@ -306,6 +310,79 @@ TEST_F(GWorkerThreadTest, QuestionBeforeTheDelayKeepsTheDialogHiddenAndRestartsT
   // The box's time does not count as the job's.
   EXPECT_LT(worker.getTimeMillisSinceStart(true), worker.getTimeMillisSinceStart(false));
   EXPECT_FALSE(frame.isKeepTitleBarHilite());
+}
+
+// The owner's window that has the focus, recording the keys it is given.
+class KeyWindow : public GWindow
+{
+public:
+  std::vector<int> keys;
+  explicit KeyWindow(GWindow& parent)
+      : GWindow("Keys", GString::Empty, &parent, &parent, GWindowClass::GENERIC, WS_VISIBLE, OPT_NATIVE_Y)
+  {
+    setFocusable(true);
+  }
+  bool onKeyDown(const GKeyMessage& key) override
+  {
+    keys.push_back(key.getCode());
+    return true;
+  }
+};
+
+// Keys typed while the dialog is still hidden belong to the owner and act
+// after the job; once the dialog shows, the keys are its own.
+TEST_F(GWorkerThreadTest, KeysTypedBeforeTheDialogShowsActAfterTheJobAndEscapeOnTheShownDialogStopsIt)
+{
+  struct Case {
+    int delay;
+    bool escapeWhenShown;
+    bool result;
+  };
+  for (const Case c : {Case{5000, false, true}, Case{150, true, false}}) {
+    SCOPED_TRACE(c.delay);
+    GFrameWindow frame("Frame", "Owner frame");
+    KeyWindow keysWin(frame);
+    frame.setAutoLayoutClientWin(&keysWin);
+    frame.setWindowBounds(100, 100, 400, 300);
+    frame.setVisible(true);
+    frame.setActive();
+    keysWin.grabFocus(true);
+    pump();
+    ASSERT_EQ(keysWin.getHWND(), WinQueryFocus(HWND_DESKTOP));
+
+    SteppingJob job;
+    job.steps = c.escapeWhenShown ? 400 : 8;
+    job.stepMillis = 25;
+    GWorkerThread worker("DlgStop", 20, &job);
+    bool typed = false, escaped = false;
+    size_t keysDuringJob = 0;
+    job.onUpdate = [&](GWorkerThread&, GDialogPanel& panel) {
+      const bool shown = panel.getDialogFrame().isVisible();
+      if (!typed && !shown) {
+        typed = true;
+        // As a job does that can no longer stop: the keys must not be lost
+        // on a disabled button.
+        if (!c.escapeWhenShown)
+          panel.setComponentEnabled("DLG_CANCEL", false);
+        guitest::InjectKey(frame.getFrameHandle(), 0, VK_DOWN, 0);
+        guitest::InjectKey(frame.getFrameHandle(), 0, VK_END, 0);
+      } else if (c.escapeWhenShown && shown && !escaped) {
+        escaped = true;
+        guitest::InjectKey(frame.getFrameHandle(), 0, VK_ESC, 0);
+      }
+      keysDuringJob += keysWin.keys.size();
+    };
+    EXPECT_EQ(c.result, worker.workModal(keysWin, c.delay));
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(c.escapeWhenShown, escaped);
+    EXPECT_EQ(0u, keysDuringJob);
+    EXPECT_EQ(c.escapeWhenShown, job.done.load() < job.steps);
+    pump();
+    // In the order typed, to the window that had the focus; Escape was the
+    // dialog's.
+    EXPECT_EQ((std::vector<int>{GKeyMessage::KEY_DOWN, GKeyMessage::KEY_END}), keysWin.keys);
+    EXPECT_EQ(keysWin.getHWND(), WinQueryFocus(HWND_DESKTOP));
+  }
 }
 
 TEST_F(GWorkerThreadTest, ThreadRulesAndNames)

@@ -147,9 +147,9 @@ protected:
   }
 };
 
-// The program over a private drive W: (the folder "drive" of the test's
-// own); the current directory is the one of before afterwards. SetUp of a
-// test fills the drive, then starts the program.
+// The program over drive W:, a folder "drive" of the test's own that the
+// test fills before it calls start(); the current directory and the drive
+// map come back at the end.
 class VornDriveFixture : public VornFixture
 {
 protected:

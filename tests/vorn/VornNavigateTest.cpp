@@ -173,6 +173,21 @@ TEST_F(VornNavigateTest, TabMakesTheOtherPanelCurrentWithItsDirectory)
   EXPECT_EQ(GString("Tarvo - W:\\left\\sub"), mw.getText());
 }
 
+TEST_F(VornNavigateTest, TabIntoAPanelInsideAnArchiveGivesTheTitleItsDirectory)
+{
+  VornMainWindow& mw = startIn("W:\\left", "W:\\right\\deep");
+  VornFilePanel& left = *vorn->leftPanel;
+  ASSERT_TRUE(left.selectItem(GString("a.zip")));
+  pressEnter();
+  ASSERT_FALSE(left.vfsStack.isRootVfsOnly()) << (toolkit.boxes.empty() ? GString() : toolkit.boxes[0].message);
+  EXPECT_EQ(GString("Tarvo - W:\\left"), mw.getText());
+  press(VK_TAB, 0x0F);
+  EXPECT_EQ(GString("Tarvo - W:\\right\\deep"), mw.getText());
+  press(VK_TAB, 0x0F);
+  EXPECT_EQ(&left, vorn->curPanel);
+  EXPECT_EQ(GString("Tarvo - W:\\left"), mw.getText());
+}
+
 TEST_F(VornNavigateTest, WalkCommandsActOnTheirPanel)
 {
   struct Case {

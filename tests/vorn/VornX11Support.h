@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -136,6 +137,15 @@ inline bool Press(const std::string& window, const char* key)
   return xvfb::run({"xdotool", "windowfocus", "--sync", window}) == 0 && xvfb::run({"xdotool", "key", key}) == 0;
 }
 
+// Keys typed one right after the other, as a user types ahead of the
+// program.
+inline bool PressInARow(const std::string& window, std::initializer_list<const char*> keys)
+{
+  std::vector<std::string> args{"xdotool", "key", "--delay", "1"};
+  args.insert(args.end(), keys.begin(), keys.end());
+  return xvfb::run({"xdotool", "windowfocus", "--sync", window}) == 0 && xvfb::run(args) == 0;
+}
+
 // The first key of a run: pressed again while the title does not answer,
 // as a key pressed before the program reads its keys is gone. Once the
 // title has changed, the program reads every key. Each try waits long, since
@@ -153,24 +163,6 @@ inline bool FirstPress(const std::string& window, const char* key, const std::st
     }
   }
   return false;
-}
-
-// A sanitizer makes the program so slow that keys typed while a panel is
-// read are lost, as they are for a user who types during a long read; these
-// key-driven runs check the plain build only.
-constexpr bool SanitizedBuild()
-{
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-  return true;
-#else
-  return false;
-#endif
-#else
-  return false;
-#endif
 }
 
 // The item current in the panel whose directory ends so, as the settings
@@ -238,8 +230,6 @@ protected:
 
   void SetUp() override
   {
-    if (SanitizedBuild())
-      GTEST_SKIP() << "key-driven runs are checked in the plain build";
     if (!xvfb::onPath("xdotool"))
       GTEST_SKIP() << "xdotool is not installed";
     if (!server.start())

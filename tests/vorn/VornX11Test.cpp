@@ -71,23 +71,40 @@ TEST(VornX11Test, F10EndsTheRunWithTheSettingsWrittenAndTheNextStartKeepsThePlac
 // A program run with private settings, archives walked into rather than
 // handed to the desktop.
 class VornX11NavigateTest : public Program
-{};
+{
+protected:
+  // Starts the program on left\sub and right; Tab makes the right panel
+  // current, and again the left, as the title shows. The window, or empty
+  // with the failure recorded.
+  std::string startOnLeftSub(xvfb::Child& vorn)
+  {
+    std::filesystem::create_directories(dir / "left/sub");
+    std::filesystem::create_directories(dir / "right");
+    if (!vorn.start({TARVO_VORN, "-leftDir", (dir / "left/sub").string(), "-rightDir", (dir / "right").string()}, false,
+                    true)) {
+      ADD_FAILURE() << "the program did not start";
+      return {};
+    }
+    std::string window = WaitForMainWindow();
+    if (window.empty()) {
+      ADD_FAILURE() << "the main window did not appear";
+      return {};
+    }
+    const bool tabbed = WaitForTitle(window, "\\left\\sub") && FirstPress(window, "Tab", "\\right") &&
+                        Press(window, "Tab") && WaitForTitle(window, "\\left\\sub");
+    if (!tabbed) {
+      ADD_FAILURE() << Title(window);
+      return {};
+    }
+    return window;
+  }
+};
 
 TEST_F(VornX11NavigateTest, EnterTabAndWalkingUpMoveThePanelsAsTheTitleShows)
 {
-  std::filesystem::create_directories(dir / "left/sub");
-  std::filesystem::create_directories(dir / "right");
   xvfb::Child vorn;
-  ASSERT_TRUE(vorn.start({TARVO_VORN, "-leftDir", (dir / "left/sub").string(), "-rightDir", (dir / "right").string()},
-                         false, true));
-  std::string window = WaitForMainWindow();
-  ASSERT_FALSE(window.empty()) << "the main window did not appear";
-  ASSERT_TRUE(WaitForTitle(window, "\\left\\sub")) << Title(window);
-
-  // Tab: the right panel is current, and again the left.
-  ASSERT_TRUE(FirstPress(window, "Tab", "\\right")) << Title(window);
-  ASSERT_TRUE(Press(window, "Tab"));
-  EXPECT_TRUE(WaitForTitle(window, "\\left\\sub")) << Title(window);
+  std::string window = startOnLeftSub(vorn);
+  ASSERT_FALSE(window.empty());
   // Enter on "..", the first item, goes up; "sub" is then current, so a
   // second Enter goes back into it.
   ASSERT_TRUE(Press(window, "Return"));
@@ -105,6 +122,25 @@ TEST_F(VornX11NavigateTest, EnterTabAndWalkingUpMoveThePanelsAsTheTitleShows)
   EXPECT_EQ(0, rc) << vorn.output;
   // The left panel ended on the directory it came up from.
   EXPECT_TRUE(HasLine(settings(), "SelectedItem=left")) << settings();
+}
+
+TEST_F(VornX11NavigateTest, KeysTypedDuringAReadActOnTheNewDirectory)
+{
+  std::filesystem::create_directories(dir / "left/sub");
+  for (const char* name : {"a", "b", "c"})
+    std::ofstream(dir / "left/sub" / name) << name;
+  xvfb::Child vorn;
+  std::string window = startOnLeftSub(vorn);
+  ASSERT_FALSE(window.empty());
+
+  // Up on "..", back into "sub", where it is current, and two down, each
+  // typed before the read before it has ended.
+  ASSERT_TRUE(PressInARow(window, {"Return", "Return", "Down", "Down"}));
+  EXPECT_TRUE(WaitForTitle(window, "\\left\\sub")) << Title(window);
+  int rc = -1;
+  ASSERT_TRUE(QuitWithF10(vorn, window, rc)) << "F10 did not end the program";
+  EXPECT_EQ(0, rc) << vorn.output;
+  EXPECT_EQ("b", SelectedItemIn(settings(), "\\sub")) << settings();
 }
 
 TEST_F(VornX11NavigateTest, EnterOnAnArchiveShowsItsMembers)

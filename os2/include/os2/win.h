@@ -985,6 +985,9 @@ PCSZ LxQueryDisplayName(void);
 // queue was destroyed), so that the class library can release what such a
 // message carries: a waiting sender, an owned payload.
 BOOL LxSetDiscardHook(void (*hook)(const QMSG* pqmsg));
+// Queues a keyboard or mouse message for the window as input, behind the
+// input already queued: a program hands on input that it held back.
+BOOL LxPostInput(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // Frames: more messages, and the commands of WM_SYSCOMMAND (mp1) with
 // their source (the low word of mp2).

@@ -3,11 +3,26 @@
 #include "quor/gui/GContainerWindow.h"
 #include "quor/gui/GScrollbar.h"
 
+namespace {
+
+// Names are unique among a parent's children: a second decorated window
+// under the same parent takes the name that any unnamed child gets.
+GString ContainerName(const GWindow* parent)
+{
+  if (parent != nullptr)
+    for (int i = 0; i < parent->getChildWindowCount(); i++)
+      if (parent->getChildWindow(i).getName() == "Container")
+        return GString::Empty;
+  return "Container";
+}
+
+}  // namespace
+
 GDecoratedWindow::GDecoratedWindow(const GString& name, const GString& constraints, GWindow* parent,
                                    const GString& text, ULONG winStyle, int options)
     : GWindow(GWindowClass::GENERIC, constraints, true)
 {
-  container = new GContainerWindow("Container", "Center", parent, winStyle & WS_VISIBLE, OPT_NATIVE_Y);
+  container = new GContainerWindow(ContainerName(parent), "Center", parent, winStyle & WS_VISIBLE, OPT_NATIVE_Y);
   try {
     container->setClient(this);
     // The container carries the visibility: a window created hidden inside

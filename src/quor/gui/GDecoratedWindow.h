@@ -7,7 +7,8 @@ class GContainerWindow;
 class GScrollbar;
 
 // A window with its own vertical and horizontal scroll bar. It lives in a
-// container ("Container") under the given parent, beside the bars "VScroll"
+// container ("Container"; a second one under the same parent is named as
+// an unnamed child is) under the given parent, beside the bars "VScroll"
 // (east) and "HScroll" (south); showing, hiding, enabling, moving and sizing
 // act on the container, so the window and its bars go together. The bars'
 // commands arrive as the virtual scroll handlers below; the line, page and

@@ -118,12 +118,15 @@ void GDialogFrame::execute(GWindow* owner, bool modal, GObject* initArg)
   if (dismissRequested)
     return;
 
-  if (!stayInvisible)
+  holdKeys = stayInvisible;
+  typedAhead.clear();
+  if (stayInvisible) {
+    // The unseen dialog takes the keys itself, which the loop then holds:
+    // a component could be disabled meanwhile, and keys for it are lost.
+    (void)WinSetFocus(HWND_DESKTOP, getFrameHandle());
+  } else {
     setVisible(true);
-  if (notifiedFocusWindow != nullptr) {
-    notifiedFocusWindow->grabFocus(false);
-  } else if (!panel.activateNextEditableComponent(true)) {
-    (void)panel.activateNextEditableComponent(false);
+    focusComponent();
   }
   const HWND frame = getHWND();
   (void)WinSetWindowUShort(frame, QWS_FLAGS, USHORT(WinQueryWindowUShort(frame, QWS_FLAGS) & ~USHORT(FF_DLGDISMISSED)));
@@ -144,6 +147,7 @@ void GDialogFrame::execute(GWindow* owner, bool modal, GObject* initArg)
   setOwnerWindow(nullptr, false);
   if (wasActive && ownerTop != nullptr)
     ownerTop->setActive(true);
+  replayTypedAhead(ownerTop);
 }
 
 void GDialogFrame::runModalLoop()
@@ -181,8 +185,46 @@ void GDialogFrame::runModalLoop()
       (void)WinPostMsg(NULLHANDLE, WM_QUIT, 0, 0);
       break;
     }
+    if (holdsKey(qmsg)) {
+      typedAhead.push_back(qmsg);
+      continue;
+    }
     (void)WinDispatchMsg(hab, &qmsg);
   }
+  // Keys still queued would reach a closed dialog, or pass keys typed
+  // before them.
+  if (holdKeys)
+    while (WinPeekMsg(hab, &qmsg, NULLHANDLE, WM_CHAR, WM_CHAR, PM_REMOVE))
+      typedAhead.push_back(qmsg);
+}
+
+// Keys queued for the owner before the dialog began wait too: the owner is
+// in the middle of the command that runs the dialog.
+bool GDialogFrame::holdsKey(const QMSG& qmsg) const
+{
+  return holdKeys && qmsg.msg == WM_CHAR && !isVisible();
+}
+
+// The keys go to the window that has the focus once the owner is active
+// again, in the order they were typed, as if the dialog had never run.
+void GDialogFrame::replayTypedAhead(GWindow* ownerTop)
+{
+  std::vector<QMSG> keys;
+  keys.swap(typedAhead);
+  holdKeys = false;
+  if (keys.empty())
+    return;
+  const HWND frame = getFrameHandle();
+  auto inFrame = [frame](HWND h) { return h == frame || WinIsChild(h, frame); };
+  // The unseen dialog held the focus without being the active window.
+  if (inFrame(WinQueryFocus(HWND_DESKTOP)) && ownerTop != nullptr)
+    ownerTop->setActive(true);
+  const HWND focus = WinQueryFocus(HWND_DESKTOP);
+  if (focus == NULLHANDLE || inFrame(focus))
+    return;
+  // As input, so that what a key's handler posts comes before the next key.
+  for (const QMSG& key : keys)
+    (void)LxPostInput(focus, key.msg, key.mp1, key.mp2);
 }
 
 // 3. Size and position -------------------------------------------------------------
@@ -231,4 +273,16 @@ void GDialogFrame::setVisible(bool flag)
   GFrameWindow::setVisible(flag);
   if (flag)
     updateWindow();
+  // A dialog that ran unseen gives the focus to its component when it shows.
+  if (flag && executing && holdKeys && topLevelPanel != nullptr && !topLevelPanel->containsFocusedWindow())
+    focusComponent();
+}
+
+void GDialogFrame::focusComponent()
+{
+  if (notifiedFocusWindow != nullptr) {
+    notifiedFocusWindow->grabFocus(false);
+  } else if (!getTopLevelPanel().activateNextEditableComponent(true)) {
+    (void)getTopLevelPanel().activateNextEditableComponent(false);
+  }
 }

@@ -1,6 +1,8 @@
 #ifndef GDIALOGFRAME_H
 #define GDIALOGFRAME_H
 
+#include <vector>
+
 #include "quor/gui/GFrameWindow.h"
 #include "quor/resource/GComponentPos.h"
 #include "quor/resource/GComponentSize.h"
@@ -38,6 +40,10 @@ private:
   bool autoDeleteFocusManager = false;
   GFocusManager* focusManager = nullptr;
   bool stayInvisible = false;
+  // Keys typed while a dialog that began invisible is still unseen were
+  // meant for the owner: they wait here and go to it when the dialog ends.
+  bool holdKeys = false;
+  std::vector<QMSG> typedAhead;
 
 public:
   // The frame is named by the resource's ID, "UnnamedDialog" without one.
@@ -85,6 +91,10 @@ protected:
 private:
   friend class GDialogPanel;
   void runModalLoop();
+  bool holdsKey(const QMSG& qmsg) const;
+  // The remembered focus window, else the panel's first component.
+  void focusComponent();
+  void replayTypedAhead(GWindow* ownerTop);
   // The panel is the frame's client from the start, so that its size and the
   // places of its components hold while it adds them.
   void setTopLevelPanel(GDialogPanel* panel);

@@ -48,7 +48,7 @@ bool GTextEntry::Peer::onKeyDown(const GKeyMessage& key)
 
 GTextEntry::GTextEntry(const GString& name, const GString& constraints, GWindow& parentWin, ULONG winStyle,
                        int winOptions, int maxTextLength, ADJUST adjust, bool border, bool isPassword, bool readOnly)
-    : GAbstractTextField(parentWin, name, constraints, winStyle, winOptions), peer(*this)
+    : GAbstractTextField(parentWin, name, constraints, winStyle, winOptions), peer(*this), password(isPassword)
 {
   ULONG style = WS_VISIBLE | ES_AUTOSCROLL;
   if (adjust == RIGHT)

@@ -27,6 +27,7 @@ public:
 
 private:
   Peer peer;
+  const bool password;
 
 public:
   // A maximum text length of 0 or less is the system's limit of 32000.
@@ -50,6 +51,8 @@ public:
   virtual void setMaxTextLength(int length) override;
   virtual void setSelection(int start, int end) override;
   void setReadOnly(bool flag);
+  // A password entry's value stays out of traces and generic displays.
+  virtual bool isValueHidden() const override { return password; }
 
 protected:
   virtual bool onControl(int ctrlID, int notifyID, MPARAM param) override;

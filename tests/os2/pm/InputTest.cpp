@@ -105,6 +105,28 @@ TEST_F(InputTest, KeyFlagsFromTheDisplayReachTheWindow)
   EXPECT_EQ(SHORT2FROMMP(got[3].mp2), VK_ALT);
 }
 
+// As on PM, what a handler posts comes before input already queued, and
+// input handed on with LxPostInput queues behind that input.
+TEST_F(InputTest, PostedMessagesComeBeforeInputAndHandedOnInputQueuesLast)
+{
+  inject(key(0, 'A'));
+  inject(key(KC_KEYUP, 'A'));
+  // Keys from the display are queued when the display is read.
+  QMSG q;
+  ASSERT_TRUE(WinPeekMsg(hab, &q, NULLHANDLE, WM_USER, WM_USER, PM_NOREMOVE) == FALSE);
+  ASSERT_TRUE(LxPostInput(c, WM_CHAR, MPFROMSHORT(KC_VIRTUALKEY), MPFROM2SHORT(0, 'B')));
+  ASSERT_TRUE(WinPostMsg(c, WM_USER, 0, 0));
+  run({WM_CHAR, WM_USER});
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[0].msg, ULONG(WM_USER));
+  EXPECT_EQ(SHORT2FROMMP(got[1].mp2), 'A');
+  EXPECT_EQ(SHORT1FROMMP(got[2].mp1) & KC_KEYUP, KC_KEYUP);
+  EXPECT_EQ(SHORT2FROMMP(got[3].mp2), 'B');
+  EXPECT_EQ(got[3].hwnd, c);
+
+  EXPECT_FALSE(LxPostInput(0x7FFF0001, WM_CHAR, 0, 0));
+}
+
 TEST_F(InputTest, LockStatesFollowTheDisplay)
 {
   auto toggled = [](LONG vk) { return (WinGetKeyState(HWND_DESKTOP, vk) & 0x0001) != 0; };

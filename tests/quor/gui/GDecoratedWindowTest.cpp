@@ -246,3 +246,38 @@ TEST_F(GDecoratedWindowTest, TheCornerBetweenTwoBarsIsPaintedInTheContainerColou
 }
 
 }  // namespace
+
+namespace {
+
+// Two decorated windows side by side under one parent: the first container
+// has the name "Container", the second one a name of its own, and each
+// window lives, scrolls and is laid out in its own.
+TEST_F(GDecoratedWindowTest, TwoUnderOneParentEachHaveTheirOwnContainer)
+{
+  auto other = std::make_unique<ScrollingWindow>(*top);
+  GContainerWindow& first = *panel->getContainer();
+  GContainerWindow& second = *other->getContainer();
+  ASSERT_NE(&first, &second);
+  EXPECT_EQ(GString("Container"), first.getName());
+  EXPECT_NE(GString("Container"), second.getName());
+  EXPECT_EQ(&first, &top->getChildWindow("Container"));
+  EXPECT_EQ(&second, &top->getChildWindow(second.getName()));
+  EXPECT_EQ(&second, other->getParentWindow());
+
+  other->setWindowBounds(0, 0, 100, 50);
+  EXPECT_EQ(GRectangle(0, 0, 300, 200), boundsOf(first));
+  EXPECT_EQ(GRectangle(0, 0, 100, 50), boundsOf(second));
+  other->getVScrollBar()->setScrollValues(0, 100, 10);
+  (void)second.sendMessage(WM_VSCROLL, 0, MPFROM2SHORT(0, SB_LINEDOWN));
+  EXPECT_EQ(std::vector<std::string>{"vLineDown"}, other->calls);
+  EXPECT_TRUE(panel->calls.empty());
+
+  // The name is free again once the first has gone.
+  panel.reset();
+  other.reset();
+  EXPECT_EQ(0, top->getChildWindowCount());
+  ScrollingWindow third(*top);
+  EXPECT_EQ(GString("Container"), third.getContainer()->getName());
+}
+
+}  // namespace

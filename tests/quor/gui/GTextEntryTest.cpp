@@ -109,6 +109,8 @@ TEST_F(GTextEntryTest, PeerStyleFollowsTheFlags)
     const ULONG style = WinQueryWindowULong(entry.getPeer().getHWND(), QWL_STYLE);
     EXPECT_EQ(c.style, style & 0xFFFF) << n;
     EXPECT_TRUE(entry.getPeer().isFocusable());
+    // Only a password entry keeps its value out of traces.
+    EXPECT_EQ(c.password, entry.isValueHidden()) << n;
   }
 }
 
@@ -247,6 +249,7 @@ TEST_F(GTextEntryInDialogTest, ADialogCreatesEntriesFromTheScript)
     EXPECT_EQ(c.limit, SHORT1FROMMR(e->getPeer().sendMessage(EM_QUERYTEXTLIMIT))) << c.definition;
     const ULONG style = WinQueryWindowULong(e->getPeer().getHWND(), QWL_STYLE);
     EXPECT_EQ(c.style, style & (ES_MARGIN | ES_READONLY | ES_UNREADABLE | ES_RIGHT | ES_CENTER)) << c.definition;
+    EXPECT_EQ((c.style & ES_UNREADABLE) != 0, e->isValueHidden()) << c.definition;
   }
   GTextEntry& withText = dynamic_cast<GTextEntry&>(panel.addComponent("textentry(id=E text=\"abc\" width=10)"));
   EXPECT_STREQ("abc", withText.queryValue().cstring());

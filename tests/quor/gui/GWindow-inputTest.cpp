@@ -140,8 +140,9 @@ TEST_F(KeyRouting, AKeyFromTheDisplayRunsItsCommandAfterTheKeyWasHandled)
   InjectKey(top.getHWND(), KC_CTRL, VK_F5, 0x3F);
   pump();
   // The table that matched belongs to Top: the command is posted there and
-  // runs in Top's map, not in Panel's nearer one.
-  EXPECT_EQ((std::vector<std::string>{"Leaf.key:VK_F5_C", "Leaf.charDone", "Leaf.charDone", "Top.cmdCopy:fromKey"}),
+  // runs in Top's map, not in Panel's nearer one. Posted messages come
+  // before input, so it runs before the key's release is handled.
+  EXPECT_EQ((std::vector<std::string>{"Leaf.key:VK_F5_C", "Leaf.charDone", "Top.cmdCopy:fromKey", "Leaf.charDone"}),
             events);
   EXPECT_TRUE(toolkit.boxes.empty());
 }
