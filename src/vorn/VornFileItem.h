@@ -24,9 +24,12 @@ public:
     GTimeStamp toTimeStamp() const;
   };
 
-  // Bit 0 is cleared by the copy operation for each item it handled; bit 1
-  // marks the drop-target emphasis.
-  enum : int { FLAG_COPY_PENDING = 1, FLAG_EMPHASIS = 2 };
+  // Bit 0 tells that a directory's size was calculated (the panel, its info
+  // bar and the details dialog show the size instead of the directory
+  // label); bit 1 marks the drop-target emphasis; bit 2 is cleared by the
+  // copy operation for each item it handled. The flags are never stored, so
+  // the copy's mark has a bit of its own and cannot make a size look known.
+  enum : int { FLAG_SIZE_KNOWN = 1, FLAG_EMPHASIS = 2, FLAG_COPY_PENDING = 4 };
 
 private:
   const char* fileName;

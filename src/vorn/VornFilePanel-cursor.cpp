@@ -420,3 +420,60 @@ int VornSelectBrief::navigateTo(int index)
   p.repaintAll();
   return index;
 }
+
+// ---- Info view ----
+
+int VornSelectInfo::scroll(bool (VornFilePanel::*handler)())
+{
+  (void)(panel.*handler)();
+  return panel.curItem;
+}
+
+int VornSelectInfo::navigateDown()
+{
+  return scroll(&VornFilePanel::onVScrollLineDown);
+}
+
+int VornSelectInfo::navigateUp()
+{
+  return scroll(&VornFilePanel::onVScrollLineUp);
+}
+
+int VornSelectInfo::navigateEnd()
+{
+  const int end = panel.infoPanel.calcHeight() - panel.itemsRect.height;
+  if (end > 0)
+    (void)panel.onVScrollSliderTrack(end);
+  return panel.curItem;
+}
+
+int VornSelectInfo::navigateHome()
+{
+  (void)panel.onVScrollSliderTrack(0);
+  return panel.curItem;
+}
+
+int VornSelectInfo::navigateLeft()
+{
+  return scroll(&VornFilePanel::onHScrollLineUp);
+}
+
+int VornSelectInfo::navigateRight()
+{
+  return scroll(&VornFilePanel::onHScrollLineDown);
+}
+
+int VornSelectInfo::navigatePageDown()
+{
+  return scroll(&VornFilePanel::onVScrollPageDown);
+}
+
+int VornSelectInfo::navigatePageUp()
+{
+  return scroll(&VornFilePanel::onVScrollPageUp);
+}
+
+int VornSelectInfo::navigateTo(int /*index*/)
+{
+  return panel.curItem;
+}

@@ -4,6 +4,7 @@
 #include "quor/primitives/GLong.h"
 #include "quor/primitives/GStringl.h"
 #include "vorn/VornFilePanel.h"
+#include "vorn/VornFilePanelColumnsBar.h"
 
 namespace {
 
@@ -156,8 +157,14 @@ void VornFilePanel::drawItem(int index, GGraphics& g, const GRectangle& rect, bo
     }
     break;
   }
-  case V::VIEWMODE_WIDE:
-  case V::VIEWMODE_FULL: {
+  case V::VIEWMODE_FULL:
+    if (VornFilePanelColumnsBar* bar = findColumnsBar()) {
+      drawFullViewCells(g, *bar, item, r, bck, txt, current);
+      break;
+    }
+    // A panel outside a frame has no heads: its rows read as in the wide view.
+    [[fallthrough]];
+  case V::VIEWMODE_WIDE: {
     if (icons)
       drawItemIcon(g, item, rect.x + 6, iconY);
     int textX = rect.x + (icons ? iconSize + 19 : 8);
@@ -173,6 +180,23 @@ void VornFilePanel::drawItem(int index, GGraphics& g, const GRectangle& rect, bo
   case V::VIEWMODE_INFO:
   case V::VIEWMODE_TREE:
     break;
+  }
+}
+
+void VornFilePanel::drawFullViewCells(GGraphics& g, VornFilePanelColumnsBar& bar, VornFileItem& item,
+                                      const GRectangle& row, const GColor& bck, const GColor& txt, bool current)
+{
+  // The heads stand where the rows are scrolled to (moveButtonsHor), so
+  // their window positions are the cells' positions in the row.
+  for (int i = 0; i < bar.getColumnsCount(); i++) {
+    VornFilePanelColumnsBar::Button& button = bar.getColumnButton(i);
+    if (!button.isVisible())
+      continue;
+    const GPoint pos = button.getWindowPos();
+    const GDimension size = button.getWindowSize();
+    const GRectangle cell(pos.x + 2, row.y, size.width - 4, row.height);
+    if (cell.width > 0 && cell.x < itemsRect.x + itemsRect.width && cell.x + cell.width > itemsRect.x)
+      button.drawCell(g, *this, item, cell, bck, txt, current);
   }
 }
 
@@ -232,8 +256,7 @@ void VornFilePanel::drawItemSizeText(GGraphics& g, const VornFileItem& item, con
   // The labels are resolved once for the run.
   static const GString upDirLabel = GStringl("%Txt_FP_UpDir");
   static const GString subDirLabel = GStringl("%Txt_FP_SubDir");
-  // Bit 0 of a directory's flags tells that its size was calculated.
-  if (item.isDirectory() && (item.getFlags() & 1) == 0) {
+  if (item.isDirectory() && (item.getFlags() & VornFileItem::FLAG_SIZE_KNOWN) == 0) {
     g.drawText(item.isUpDir() ? upDirLabel : subDirLabel, rect, txt, GColor::UNDEFINED, GGraphics::LEFT,
                GGraphics::VCENTER);
     return;

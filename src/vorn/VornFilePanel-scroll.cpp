@@ -26,9 +26,51 @@ void VornFilePanel::scrollArea(int dx, int dy, const GRectangle& rect)
   scrollWindow(dx, dy, true, &rect);
 }
 
+int VornFilePanel::calcInfoScrollLimit(bool horizontal) const
+{
+  // The last position leaves the widest line's (the last line's) end one
+  // pixel inside the area; content that fits does not scroll at all.
+  const int content = horizontal ? infoPanel.calcWidth() : infoPanel.calcHeight();
+  const int visible = horizontal ? itemsRect.width : itemsRect.height;
+  return std::max(0, content - visible - 1);
+}
+
+void VornFilePanel::refreshInfoView(void (VornInfoPanel::*refresh)())
+{
+  if (viewOptions.mode != V::VIEWMODE_INFO)
+    return;
+  const int before = infoPanel.calcWidth();
+  (infoPanel.*refresh)();
+  if (infoPanel.calcWidth() != before)
+    updateScrollBarRange();
+}
+
+void VornFilePanel::scrollInfo(int delta, bool horizontal)
+{
+  int& pos = horizontal ? infoPanel.hScrollPos : infoPanel.vScrollPos;
+  const int old = pos;
+  pos = std::clamp(old + delta, 0, calcInfoScrollLimit(horizontal));
+  if (pos != old) {
+    const GRectangle area(0, 0, itemsRect.width, itemsRect.height);
+    if (horizontal)
+      scrollArea(old - pos, 0, area);
+    else
+      scrollArea(0, pos - old, area);
+  }
+  if (horizontal)
+    updateHScrollBarPos();
+  else
+    updateVScrollBarPos();
+  updateWindow();
+}
+
 void VornFilePanel::scrollHorizontal(int dx)
 {
   const V::VIEWMODE mode = viewOptions.mode;
+  if (mode == V::VIEWMODE_INFO) {
+    scrollInfo(dx, true);
+    return;
+  }
   if (mode != V::VIEWMODE_BRIEF && mode != V::VIEWMODE_FULL)
     return;
   const int count = columns.getCount();
@@ -77,6 +119,10 @@ void VornFilePanel::scrollHorizontal(int dx)
 void VornFilePanel::scrollVertical(int dy)
 {
   const V::VIEWMODE mode = viewOptions.mode;
+  if (mode == V::VIEWMODE_INFO) {
+    scrollInfo(dy, false);
+    return;
+  }
   if (mode == V::VIEWMODE_WIDE || mode == V::VIEWMODE_FULL) {
     const int count = items.getItemCount();
     const int old = firstVisibleItem;
@@ -106,36 +152,55 @@ bool VornFilePanel::onHScrollLineDown()
 
 bool VornFilePanel::onHScrollPageUp()
 {
+  if (viewOptions.mode == V::VIEWMODE_INFO) {
+    scrollHorizontal(-itemsRect.width);
+    return true;
+  }
   scrollHorizontal(-(itemsRect.x + itemsRect.width - 11));
   return true;
 }
 
 bool VornFilePanel::onHScrollPageDown()
 {
+  if (viewOptions.mode == V::VIEWMODE_INFO) {
+    scrollHorizontal(itemsRect.width);
+    return true;
+  }
   scrollHorizontal(itemsRect.x + itemsRect.width - 11);
   return true;
 }
 
 bool VornFilePanel::onHScrollSliderTrack(int position)
 {
-  scrollHorizontal(position - calcBriefHorScrollPos());
+  const bool info = viewOptions.mode == V::VIEWMODE_INFO;
+  scrollHorizontal(position - (info ? infoPanel.hScrollPos : calcBriefHorScrollPos()));
   return true;
+}
+
+int VornFilePanel::getInfoLineHeight() const
+{
+  // Every line of the info view is one text line high.
+  return getHeightOfString("X");
 }
 
 bool VornFilePanel::onVScrollLineUp()
 {
-  scrollVertical(-1);
+  scrollVertical(viewOptions.mode == V::VIEWMODE_INFO ? -getInfoLineHeight() : -1);
   return true;
 }
 
 bool VornFilePanel::onVScrollLineDown()
 {
-  scrollVertical(1);
+  scrollVertical(viewOptions.mode == V::VIEWMODE_INFO ? getInfoLineHeight() : 1);
   return true;
 }
 
 bool VornFilePanel::onVScrollPageUp()
 {
+  if (viewOptions.mode == V::VIEWMODE_INFO) {
+    scrollVertical(-itemsRect.height);
+    return true;
+  }
   // A page keeps one row of the previous page on screen.
   scrollVertical(itemsPerColumn > 1 ? -(itemsPerColumn - 1) : -1);
   return true;
@@ -143,13 +208,17 @@ bool VornFilePanel::onVScrollPageUp()
 
 bool VornFilePanel::onVScrollPageDown()
 {
+  if (viewOptions.mode == V::VIEWMODE_INFO) {
+    scrollVertical(itemsRect.height);
+    return true;
+  }
   scrollVertical(itemsPerColumn > 1 ? itemsPerColumn - 1 : 1);
   return true;
 }
 
 bool VornFilePanel::onVScrollSliderTrack(int position)
 {
-  scrollVertical(position - firstVisibleItem);
+  scrollVertical(position - (viewOptions.mode == V::VIEWMODE_INFO ? infoPanel.vScrollPos : firstVisibleItem));
   return true;
 }
 
@@ -181,7 +250,20 @@ void VornFilePanel::updateScrollBarRange()
   case V::VIEWMODE_WIDE:
     setVScrollBarRange(std::max(0, items.getItemCount() - itemsPerColumn), itemsPerColumn, false);
     break;
-  case V::VIEWMODE_INFO:
+  case V::VIEWMODE_INFO: {
+    // A position beyond what is left to scroll (the area grew, the widest
+    // line shrank) would keep lines hidden with no bar to bring them back.
+    const int hLimit = calcInfoScrollLimit(true);
+    const int vLimit = calcInfoScrollLimit(false);
+    if (infoPanel.hScrollPos > hLimit || infoPanel.vScrollPos > vLimit) {
+      infoPanel.hScrollPos = std::min(infoPanel.hScrollPos, hLimit);
+      infoPanel.vScrollPos = std::min(infoPanel.vScrollPos, vLimit);
+      invalidateAll(true);
+    }
+    setVScrollBarRange(vLimit, itemsRect.height, false);
+    setHScrollBarRange(hLimit, itemsRect.width, false);
+    break;
+  }
   case V::VIEWMODE_TREE:
     break;
   }
@@ -207,6 +289,8 @@ void VornFilePanel::updateHScrollBarPos()
   const V::VIEWMODE mode = viewOptions.mode;
   if (mode == V::VIEWMODE_BRIEF || mode == V::VIEWMODE_FULL)
     setHScrollBarPos(calcBriefHorScrollPos());
+  else if (mode == V::VIEWMODE_INFO)
+    setHScrollBarPos(infoPanel.hScrollPos);
 }
 
 void VornFilePanel::updateVScrollBarPos()
@@ -214,4 +298,6 @@ void VornFilePanel::updateVScrollBarPos()
   const V::VIEWMODE mode = viewOptions.mode;
   if (mode == V::VIEWMODE_WIDE || mode == V::VIEWMODE_FULL)
     setVScrollBarPos(std::max(0, firstVisibleItem));
+  else if (mode == V::VIEWMODE_INFO)
+    setVScrollBarPos(infoPanel.vScrollPos);
 }

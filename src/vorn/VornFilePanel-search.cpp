@@ -1,7 +1,12 @@
 #include <cstring>
+#include <string>
 
+#include "os2/utf8.h"
 #include "quor/primitives/GCharacter.h"
+#include "vorn/VornDynaFileSearch.h"
 #include "vorn/VornFilePanel.h"
+#include "vorn/VornFilePanelFrame.h"
+#include "vorn/VornFilePanelHeader.h"
 
 namespace {
 
@@ -54,10 +59,20 @@ int VornFilePanel::findItem(const GString& name, const GString& extension) const
 
 namespace {
 
+bool IsContinuationByte(char c)
+{
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Only whole characters match: the prefix may not end inside one of the
+// name's UTF-8 sequences.
 bool MatchesPrefix(const VornFileItem& item, const GString& prefix)
 {
   const int length = prefix.length();
-  return item.getFileNameLength() >= length && SameText(item.getFileNamePtr(), prefix.cstring(), length, false);
+  const int nameLength = item.getFileNameLength();
+  if (nameLength < length || !SameText(item.getFileNamePtr(), prefix.cstring(), length, false))
+    return false;
+  return length == nameLength || !IsContinuationByte(item.getFileNamePtr()[length]);
 }
 
 }  // namespace
@@ -88,11 +103,90 @@ int VornFilePanel::findPrevMatchingItem(const GString& prefix, int index) const
   return -1;
 }
 
+namespace {
+
+// One character as UTF-8; a byte above ASCII is taken for its code.
+GString CharacterText(char key)
+{
+  std::string text;
+  os2::utf8::Append(text, static_cast<unsigned char>(key));
+  return GString(text.c_str());
+}
+
+}  // namespace
+
 bool VornFilePanel::findItemByKey(char key)
 {
-  const int found = findNextMatchingItem(GString(key), curItem);
+  return findItemByKey(CharacterText(key));
+}
+
+bool VornFilePanel::findItemByKey(const GString& character)
+{
+  const int found = findNextMatchingItem(character, curItem);
   if (found < 0)
     return false;
-  selectItem(found);
+  (void)selectItem(found);
   return true;
+}
+
+int VornFilePanel::selectItem(const GString& fileName)
+{
+  const int index = findItem(fileName);
+  if (index >= 0)
+    (void)selectItem(index);
+  return index;
+}
+
+VornFilePanelHeader* VornFilePanel::findHeader() const
+{
+  for (GWindow* w = getParentWindow(); w != nullptr; w = w->getParentWindow())
+    if (auto* frame = dynamic_cast<VornFilePanelFrame*>(w))
+      return &frame->getPanel() == this ? &frame->header : nullptr;
+  return nullptr;
+}
+
+bool VornFilePanel::isDynamicSearchActive() const
+{
+  const VornFilePanelHeader* header = findHeader();
+  return header != nullptr && header->isDynamicSearchActive();
+}
+
+void VornFilePanel::dismissDynamicSearch()
+{
+  if (VornFilePanelHeader* header = findHeader())
+    header->dismissDynamicSearch();
+}
+
+bool VornFilePanel::startDynamicSearch(char key)
+{
+  return startDynamicSearch(CharacterText(key));
+}
+
+bool VornFilePanel::startDynamicSearch(const GString& character)
+{
+  VornFilePanelHeader* header = findHeader();
+  if (header == nullptr || header->dynaSearch == nullptr || !VornFilePanelModel::getOptions().PanelsVisible ||
+      viewOptions.mode == VornFilePanelViewOptions::VIEWMODE_INFO || header->isDynamicSearchActive())
+    return false;
+  VornDynaFileSearch& entry = *header->dynaSearch;
+  entry.setFontNameSize(header->getFontNameSize());
+  // The text of the last search stays in the entry; the first character
+  // replaces it, and the change runs the first search.
+  entry.setSelection(0, entry.getTextLength());
+  entry.insertText(character);
+  entry.setVisible(true);
+  entry.grabFocus(true);
+  return true;
+}
+
+void VornFilePanel::navigateToMatch(bool next)
+{
+  VornFilePanelHeader* header = findHeader();
+  if (header == nullptr || !VornFilePanelModel::getOptions().PanelsVisible ||
+      viewOptions.mode == VornFilePanelViewOptions::VIEWMODE_INFO || !header->isDynamicSearchActive())
+    return;
+  const GString text = header->dynaSearch->getText();
+  const int found = next ? findNextMatchingItem(text, curItem) : findPrevMatchingItem(text, curItem);
+  if (found >= 0 && found != curItem)
+    (void)selectItem(found);
 }

@@ -1,4 +1,9 @@
+#include "quor/GProgram.h"
+#include "quor/gui/GFrameWindow.h"
 #include "quor/vfs/GFile.h"
+#include "vorn/Vorn.h"
+#include "vorn/VornDlgFileDetails.h"
+#include "vorn/VornDlgSelectFiles.h"
 #include "vorn/VornFilePanel.h"
 #include "vorn/VornFilePanelFrame.h"
 #include "vorn/VornSelect.h"
@@ -22,10 +27,20 @@ VornSelect* VornFilePanel::getSelect() const
   case VornFilePanelViewOptions::VIEWMODE_FULL:
     return selectFull.get();
   case VornFilePanelViewOptions::VIEWMODE_INFO:
+    return selectInfo.get();
   case VornFilePanelViewOptions::VIEWMODE_TREE:
     break;
   }
   return nullptr;
+}
+
+void VornFilePanel::onItemSelectionHasChanged()
+{
+  Vorn* vorn = dynamic_cast<Vorn*>(GProgram::FindProgram());
+  if (vorn == nullptr || vorn->leftPanel == nullptr || vorn->rightPanel == nullptr ||
+      (this != vorn->leftPanel && this != vorn->rightPanel))
+    return;
+  getOppositePanel().refreshInfoView(&VornInfoPanel::updateCurrentFileItems);
 }
 
 int VornFilePanel::selectItem(int index)
@@ -162,4 +177,37 @@ int VornFilePanel::select(const VornFilePanelSelectOptions& opts)
 int VornFilePanel::unselect(const VornFilePanelSelectOptions& opts)
 {
   return changeTags(opts, false);
+}
+
+void VornFilePanel::cmdSelectGroup()
+{
+  VornDlgSelectFiles dlg(*this, selectOptions, "%Txt_DlgSelectFiles_TitleSel");
+  if (dlg.execute())
+    (void)select(selectOptions);
+}
+
+void VornFilePanel::cmdUnselectGroup()
+{
+  VornDlgSelectFiles dlg(*this, selectOptions, "%Txt_DlgSelectFiles_TitleUnsel");
+  if (dlg.execute())
+    (void)unselect(selectOptions);
+}
+
+void VornFilePanel::cmdShowFileInfo()
+{
+  if (viewOptions.mode == VornFilePanelViewOptions::VIEWMODE_INFO)
+    return;
+  const VornFileItem* item = getCurItem();
+  if (item == nullptr)
+    return;
+  VornDlgFileDetails dlg(*item, getCurrentSysDirectory(true));
+  GWindow* owner = GProgram::GetProgram().getMainWindow();
+  dlg.execute(owner != nullptr ? *owner : *this);
+}
+
+bool VornFilePanel::onInitMenu()
+{
+  if (auto* frame = dynamic_cast<GFrameWindow*>(GProgram::GetProgram().getMainWindow()))
+    frame->updateCommandStates();
+  return true;
 }

@@ -267,6 +267,11 @@ void VornFilePanel::layout()
     if (curItem >= firstVisibleItem + itemsPerColumn)
       firstVisibleItem = std::max(0, curItem - itemsPerColumn / 2);
   }
+  // The row starts unscrolled again; the heads must follow it even when
+  // the bar itself kept its size.
+  if (mode == VornFilePanelViewOptions::VIEWMODE_FULL)
+    if (VornFilePanelColumnsBar* bar = findColumnsBar())
+      bar->layout();
 }
 
 bool VornFilePanel::onFontNameSizeChanged(const GString& fontNameSize)
@@ -312,12 +317,35 @@ void VornFilePanel::setViewMode(VornFilePanelViewOptions::VIEWMODE mode, bool fo
   firstColumnOffset = 0;
   if (GString* font = getFontNameSizePtr())
     setFontNameSize(*font);
-  if (GWindow* parentWin = getParentWindow())
+  // The panel parent places the columns bar, which only the full view
+  // shows; the panel's own parent is its scroll-bar container.
+  VornFilePanelColumnsBar* bar = findColumnsBar();
+  VornFilePanelFrame* frame = nullptr;
+  if (bar != nullptr) {
+    for (GWindow* w = bar->panelParent.getParentWindow(); w != nullptr && frame == nullptr; w = w->getParentWindow())
+      frame = dynamic_cast<VornFilePanelFrame*>(w);
+    bar->panelParent.layout();
+    bar->invalidateAll(true);
+  } else if (GWindow* parentWin = getParentWindow()) {
     parentWin->layout();
+  }
   layout();
+  // The info view has no info bar, and its header shows no path nor
+  // buttons.
+  const bool info = viewOptions.mode == VornFilePanelViewOptions::VIEWMODE_INFO;
+  if (frame != nullptr && (info || oldMode == VornFilePanelViewOptions::VIEWMODE_INFO)) {
+    frame->layout();
+    frame->header.layout();
+    frame->header.invalidateAll(true);
+  }
   updateScrollBarVisibility();
   updateScrollBarRange();
-  if (viewOptions.mode != VornFilePanelViewOptions::VIEWMODE_INFO) {
+  if (info) {
+    // Every line may still tell of the last time the view showed, and be
+    // wider or narrower now.
+    refreshInfoView(&VornInfoPanel::updateListItems);
+    refreshInfoView(&VornInfoPanel::updateOnTimer);
+  } else {
     curItem = -1;
     selectItem(remembered);
   }

@@ -39,7 +39,8 @@ VornFilePanel::VornFilePanel(GWindow& parentWin, const GString& constraints, con
       iconExe(GIcon::GetIcon("IDP_FILEEXE", false)), iconDoc(GIcon::GetIcon("IDP_FILEDOC", false)),
       iconFile(GIcon::GetIcon("IDP_FILEFILE", false)), infoPanel(*this),
       selectBrief(std::make_unique<VornSelectBrief>(*this)), selectWide(std::make_unique<VornSelectWide>(*this)),
-      selectFull(std::make_unique<VornSelectFull>(*this)), leftPanel(ConstructionCounter == 0)
+      selectFull(std::make_unique<VornSelectFull>(*this)), selectInfo(std::make_unique<VornSelectInfo>(*this)),
+      leftPanel(ConstructionCounter == 0)
 {
   ConstructionCounter++;
   setBackgroundColor(colorOptions.itemBck);
@@ -210,7 +211,7 @@ void VornFilePanel::itemsChanged()
   // The other panel's info view tells about this one.
   Vorn* vorn = FindVorn();
   if (vorn != nullptr && vorn->leftPanel != nullptr && vorn->rightPanel != nullptr)
-    getOppositePanel().infoPanel.updateListItems();
+    getOppositePanel().refreshInfoView(&VornInfoPanel::updateListItems);
 }
 
 bool VornFilePanel::startProgram(const GString& path)

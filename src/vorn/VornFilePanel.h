@@ -20,6 +20,7 @@ class GWorkerThread;
 class VornFileReaderJob;
 class VornSelect;
 class VornFilePanelColumnsBar;
+class VornFilePanelHeader;
 
 // One column of the brief view, or the one row of the wide and full views:
 // x is the left edge from column 0's left edge, not counting scrolling.
@@ -120,6 +121,9 @@ public:
   void drawItemSizeText(GGraphics& g, const VornFileItem& item, const GRectangle& rect, const GColor& txt,
                         bool leftAligned);
   const GColor& getItemTextColor(const VornFileItem& item) const;
+  // The full view's row: each head of the columns bar paints its cell.
+  void drawFullViewCells(GGraphics& g, VornFilePanelColumnsBar& bar, VornFileItem& item, const GRectangle& row,
+                         const GColor& bck, const GColor& txt, bool current);
 
   // Repaints of single items and columns on a drawing context of their own,
   // as the cursor strategies ask for them.
@@ -153,7 +157,17 @@ public:
   virtual bool onVScrollSliderTrack(int position) override;
   // Moves the pixels of rect and invalidates the part they uncover.
   virtual void scrollArea(int dx, int dy, const GRectangle& rect);
+  // The info view's last scroll position in pixels, and its line step.
+  int calcInfoScrollLimit(bool horizontal) const;
+  int getInfoLineHeight() const;
+  // Runs one of the info view's refresh calls; when its widest line changed
+  // width, the scroll ranges follow.
+  void refreshInfoView(void (VornInfoPanel::*refresh)());
 
+private:
+  void scrollInfo(int delta, bool horizontal);
+
+public:
   // ---- Search ----
 
   // The item of that file name, or of that name and extension (with its
@@ -164,21 +178,46 @@ public:
   // with prefix in any case; index itself is tested last. -1 for none.
   int findNextMatchingItem(const GString& prefix, int index) const;
   int findPrevMatchingItem(const GString& prefix, int index) const;
-  // Type-ahead: the next item beginning with key becomes current.
+  // Type-ahead: the next item beginning with key becomes current. A byte
+  // above ASCII stands for the character of that code.
   bool findItemByKey(char key);
+  bool findItemByKey(const GString& character);
+  // Opens the dynamic search with its first character in the header's
+  // entry; false, and nothing changes, while the panels are hidden, in the
+  // info view, without a header or while the search is open already.
+  bool startDynamicSearch(char key);
+  bool startDynamicSearch(const GString& character);
+  // The header holding the dynamic search, null for a panel outside a frame.
+  VornFilePanelHeader* findHeader() const;
+  bool isDynamicSearchActive() const;
+  void dismissDynamicSearch();
+  // Makes the next (or previous) item matching the open search current.
+  void navigateToMatch(bool next);
 
   // ---- Selection and tagging ----
 
   using VornFilePanelModel::selectItem;
   // An item index or a navigation code; the new current index or -1.
   int selectItem(int index);
+  // The item of that file name (by findItem) becomes current; its index, or
+  // -1 and nothing changes.
+  int selectItem(const GString& fileName);
   using VornFilePanelModel::tagItem;
   void tagItem(int index, bool tag, bool repaint);
   bool toggleTag(int index, bool repaint);
   void cmdInvertSelection();
   int select(const VornFilePanelSelectOptions& opts);
   int unselect(const VornFilePanelSelectOptions& opts);
-  virtual void onItemSelectionHasChanged() {}
+  // Ask for the pattern in the select-files dialog, then tag or untag by
+  // the panel's own options, which keep what was edited.
+  void cmdSelectGroup();
+  void cmdUnselectGroup();
+  // The details dialog of the current item; nothing in the info view.
+  void cmdShowFileInfo();
+  // The main window's command states, so that the popup menu shows them.
+  virtual bool onInitMenu() override;
+  // Refreshes the current-file lines of the opposite panel's info view.
+  virtual void onItemSelectionHasChanged();
   // The info bar of the panel's frame, when the panel has one.
   void refreshInfoBar();
 
@@ -186,6 +225,7 @@ private:
   std::unique_ptr<VornSelect> selectBrief;
   std::unique_ptr<VornSelect> selectWide;
   std::unique_ptr<VornSelect> selectFull;
+  std::unique_ptr<VornSelect> selectInfo;
   VornSelect* getSelect() const;
   int changeTags(const VornFilePanelSelectOptions& opts, bool tag);
 

@@ -4,6 +4,7 @@
 
 #include "quor/GProgram.h"
 #include "quor/exceptions/GArrayIndexOutOfBoundsException.h"
+#include "quor/gui/GGraphics.h"
 #include "quor/gui/GIcon.h"
 #include "quor/primitives/GStringl.h"
 #include "quor/sys/GSystem.h"
@@ -22,6 +23,22 @@ GString LabelOf(const GString& commandID)
 {
   GString key = "%" + commandID;
   return GStringl::LoadText(key.cstring(), 1, 0);
+}
+
+// Every cell text is drawn without background, so a cell never erases the
+// row's colours; the text is clipped to the cell. A left-aligned text too
+// wide for it loses whole characters at its end, never half a glyph.
+void DrawCellText(GGraphics& g, const GString& text, const GRectangle& cell, const GColor& color,
+                  GGraphics::HAlign align)
+{
+  if (cell.width <= 0 || text.isEmpty())
+    return;
+  if (align == GGraphics::LEFT && g.getWidthOfString(text) > cell.width) {
+    const GString fitting = g.getShortenedText(text, cell.width, true, GString::Empty);
+    g.drawText(fitting, cell, color, GColor::UNDEFINED, align, GGraphics::VCENTER);
+    return;
+  }
+  g.drawText(text, cell, color, GColor::UNDEFINED, align, GGraphics::VCENTER);
 }
 
 bool SaveVisibility()
@@ -219,7 +236,8 @@ DEFINE_COMMAND_TABLE(VornFilePanelColumnsBar::Button)
 void VornFilePanelColumnsBar::Button::cmdColumnsbarButtonHide(GAbstractCommand* /*cmd*/)
 {
   if (isIconColumn()) {
-    getPanel().viewOptions.showIcons = false;
+    // Icons off also gives the rows their height without an icon.
+    getPanel().cmdToggleShowIcons(0);
     columnsBar.updateTheColumnsbar();
   } else {
     setVisible(false);
@@ -262,6 +280,18 @@ int VornFilePanelColumnsBar::ButtonIcon::getPreferredWidth() const
   return getPanel().viewOptions.showIcons ? Button::getPreferredWidth() : 0;
 }
 
+void VornFilePanelColumnsBar::ButtonIcon::drawCell(GGraphics& g, VornFilePanel& panel, VornFileItem& item,
+                                                   const GRectangle& cell, const GColor& /*background*/,
+                                                   const GColor& /*text*/, bool isCurrent)
+{
+  if (!panel.viewOptions.showIcons)
+    return;
+  // The current row's cell is one pixel inside its frame; the icon stays
+  // where it stands in the other rows.
+  const int y = cell.y + (panel.itemHeight - panel.iconSize) / 2 - (isCurrent ? 1 : 0);
+  panel.drawItemIcon(g, item, cell.x + 4, y);
+}
+
 VornFilePanelColumnsBar::ButtonName::ButtonName(VornFilePanelColumnsBar& bar)
     : Button(bar, "cmdSortByName", "cmdCurPanelSortByName", Sort::SORT_BY_NAME)
 {}
@@ -275,6 +305,26 @@ int VornFilePanelColumnsBar::ButtonName::calcDefaultWidth() const
   return std::max(w, getMinimumWidth());
 }
 
+void VornFilePanelColumnsBar::ButtonName::drawCell(GGraphics& g, VornFilePanel& panel, VornFileItem& item,
+                                                   const GRectangle& cell, const GColor& /*background*/,
+                                                   const GColor& text, bool /*isCurrent*/)
+{
+  const bool hidden = item.isHidden() || item.isSystem();
+  GRectangle area = cell;
+  if (hidden)
+    area.width = std::max(0, cell.width - panel.hiddenIndicatorWidth - 3);
+  GString name = item.getName();
+  if (item.isDirectory() || !columnsBar.extButton.isVisible())
+    name += item.getExtension();
+  DrawCellText(g, name, area, text, GGraphics::LEFT);
+  if (hidden) {
+    // The indicator stays inside the cell, right of the shortened name.
+    const int x = area.x + area.width + 1;
+    const GRectangle mark(x, cell.y, cell.x + cell.width - x, cell.height);
+    DrawCellText(g, panel.VornFilePanelModel::getOptions().various.tagHiddenFilesStr, mark, text, GGraphics::LEFT);
+  }
+}
+
 VornFilePanelColumnsBar::ButtonExt::ButtonExt(VornFilePanelColumnsBar& bar)
     : Button(bar, "cmdSortByExtension", "cmdCurPanelSortByExtension", Sort::SORT_BY_EXTENSION)
 {}
@@ -282,6 +332,14 @@ VornFilePanelColumnsBar::ButtonExt::ButtonExt(VornFilePanelColumnsBar& bar)
 int VornFilePanelColumnsBar::ButtonExt::calcDefaultWidth() const
 {
   return std::max(getPanel().maxExtWidth + 15, getMinimumWidth());
+}
+
+void VornFilePanelColumnsBar::ButtonExt::drawCell(GGraphics& g, VornFilePanel& /*panel*/, VornFileItem& item,
+                                                  const GRectangle& cell, const GColor& /*background*/,
+                                                  const GColor& text, bool /*isCurrent*/)
+{
+  if (!item.isDirectory())
+    DrawCellText(g, item.getExtension(), cell, text, GGraphics::LEFT);
 }
 
 VornFilePanelColumnsBar::ButtonSample::ButtonSample(VornFilePanelColumnsBar& bar, const GString& commandID,
@@ -295,14 +353,45 @@ int VornFilePanelColumnsBar::ButtonSample::calcDefaultWidth() const
   return std::max(getPanel().getWidthOfString(sample), getMinimumWidth());
 }
 
+VornFilePanelColumnsBar::ButtonSize::ButtonSize(VornFilePanelColumnsBar& bar)
+    : ButtonSample(bar, "cmdSortBySize", "cmdCurPanelSortBySize", Sort::SORT_BY_SIZE, "9.999.999XX")
+{}
+
+void VornFilePanelColumnsBar::ButtonSize::drawCell(GGraphics& g, VornFilePanel& panel, VornFileItem& item,
+                                                   const GRectangle& cell, const GColor& /*background*/,
+                                                   const GColor& text, bool /*isCurrent*/)
+{
+  if (cell.width > 0)
+    panel.drawItemSizeText(g, item, cell, text, false);
+}
+
+VornFilePanelColumnsBar::ButtonDate::ButtonDate(VornFilePanelColumnsBar& bar)
+    : ButtonSample(bar, "cmdSortByDate", "cmdCurPanelSortByDate", Sort::SORT_BY_DATE, "9999.99.99XX")
+{}
+
+void VornFilePanelColumnsBar::ButtonDate::drawCell(GGraphics& g, VornFilePanel& /*panel*/, VornFileItem& item,
+                                                   const GRectangle& cell, const GColor& /*background*/,
+                                                   const GColor& text, bool /*isCurrent*/)
+{
+  DrawCellText(g, item.timeWrite.toTimeStamp().getDateString(), cell, text, GGraphics::RIGHT);
+}
+
+VornFilePanelColumnsBar::ButtonTime::ButtonTime(VornFilePanelColumnsBar& bar)
+    : ButtonSample(bar, "cmdSortByTime", "cmdCurPanelSortByTime", Sort::SORT_BY_TIME, "99:99:99 AM")
+{}
+
+void VornFilePanelColumnsBar::ButtonTime::drawCell(GGraphics& g, VornFilePanel& /*panel*/, VornFileItem& item,
+                                                   const GRectangle& cell, const GColor& /*background*/,
+                                                   const GColor& text, bool /*isCurrent*/)
+{
+  DrawCellText(g, item.timeWrite.toTimeStamp().getTimeString(true), cell, text, GGraphics::RIGHT);
+}
+
 // ---- The bar ----
 
 VornFilePanelColumnsBar::VornFilePanelColumnsBar(VornFilePanelParent& parent, const GString& constraints)
     : GToolbar("ColumnsBar", constraints, parent, GString::Empty), panelParent(parent), iconButton(*this),
-      nameButton(*this), extButton(*this),
-      sizeButton(*this, "cmdSortBySize", "cmdCurPanelSortBySize", Sort::SORT_BY_SIZE, "9.999.999XX"),
-      dateButton(*this, "cmdSortByDate", "cmdCurPanelSortByDate", Sort::SORT_BY_DATE, "9999.99.99XX"),
-      timeButton(*this, "cmdSortByTime", "cmdCurPanelSortByTime", Sort::SORT_BY_TIME, "99:99:99 AM"),
+      nameButton(*this), extButton(*this), sizeButton(*this), dateButton(*this), timeButton(*this),
       sortAscendingIcon(GIcon::GetIcon("IDP_SORTASCENDING", false)),
       sortDescendingIcon(GIcon::GetIcon("IDP_SORTDESCENDING", false)),
       sortDummyIcon(GIcon::GetIcon("IDP_SORT_DUMMY", false))
@@ -360,9 +449,11 @@ void VornFilePanelColumnsBar::layout()
       getPanel().viewOptions.mode != VornFilePanelViewOptions::VIEWMODE_FULL)
     return;
   GToolbar::layout();
+  // The heads start at the left edge; the rows may be scrolled.
   const VornFilePanel& panel = getPanel();
-  if (panel.firstVisibleColumn >= 0 && panel.firstVisibleColumn < getColumnsCount())
-    moveButtonsHor(panel.firstColumnOffset - getColumnButton(panel.firstVisibleColumn).getWindowPos().x);
+  const int column = panel.firstVisibleColumn;
+  if (column >= 0 && column < panel.columns.getCount())
+    moveButtonsHor(panel.firstColumnOffset - panel.columns[column].x);
 }
 
 void VornFilePanelColumnsBar::moveButtonsHor(int dx)
@@ -377,14 +468,27 @@ void VornFilePanelColumnsBar::moveButtonsHor(int dx)
     const GPoint pos = b.getWindowPos();
     b.setWindowPos(pos.x + dx, pos.y);
     b.invalidateAll(false);
+    b.updateWindow();
   }
   invalidateAll(false);
+  updateWindow();
 }
 
 void VornFilePanelColumnsBar::updateTheColumnsbar()
 {
   layout();
   panelParent.invalidateAll(true);
+  if (!panelParent.isBuilt())
+    return;
+  VornFilePanel& panel = getPanel();
+  const int offset = panel.firstColumnOffset;
+  panel.calcAllColumns();
+  panel.firstColumnOffset = offset;
+  // Rebuilding the row may have laid the heads out unscrolled; line them up
+  // with the kept offset, then bring it back inside a narrower row.
+  layout();
+  panel.scrollHorizontal(0);
+  panel.updateScrollBarPos();
 }
 
 void VornFilePanelColumnsBar::queryProfile(const GString& section)

@@ -6,7 +6,11 @@
 #include "quor/gui/GToolbarButton.h"
 #include "vorn/VornFilePanelSortOptions.h"
 
+class GColor;
+class GGraphics;
 class GIcon;
+class GRectangle;
+class VornFileItem;
 class VornFilePanel;
 class VornFilePanelParent;
 
@@ -34,6 +38,10 @@ public:
     VornFilePanel& getPanel() const;
     bool isIconColumn() const;
     virtual int calcDefaultWidth() const = 0;
+    // Paints this column's cell of the item's row: the full view asks every
+    // head in column order, with the row's colours.
+    virtual void drawCell(GGraphics& g, VornFilePanel& panel, VornFileItem& item, const GRectangle& cell,
+                          const GColor& background, const GColor& text, bool isCurrent) = 0;
     int getIconWidth() const;
     // The button's text in the panel's font, its icon and a margin.
     virtual int getMinimumWidth() const override;
@@ -71,6 +79,8 @@ public:
     virtual int calcDefaultWidth() const override;
     virtual int getPreferredWidth() const override;
     virtual GIcon* getIcon() const override { return nullptr; }
+    virtual void drawCell(GGraphics& g, VornFilePanel& panel, VornFileItem& item, const GRectangle& cell,
+                          const GColor& background, const GColor& text, bool isCurrent) override;
   };
 
   class ButtonName : public Button
@@ -78,6 +88,8 @@ public:
   public:
     explicit ButtonName(VornFilePanelColumnsBar& bar);
     virtual int calcDefaultWidth() const override;
+    virtual void drawCell(GGraphics& g, VornFilePanel& panel, VornFileItem& item, const GRectangle& cell,
+                          const GColor& background, const GColor& text, bool isCurrent) override;
   };
 
   class ButtonExt : public Button
@@ -85,6 +97,8 @@ public:
   public:
     explicit ButtonExt(VornFilePanelColumnsBar& bar);
     virtual int calcDefaultWidth() const override;
+    virtual void drawCell(GGraphics& g, VornFilePanel& panel, VornFileItem& item, const GRectangle& cell,
+                          const GColor& background, const GColor& text, bool isCurrent) override;
   };
 
   // A column whose default width is that of a sample text.
@@ -99,13 +113,37 @@ public:
     virtual int calcDefaultWidth() const override;
   };
 
+  class ButtonSize : public ButtonSample
+  {
+  public:
+    explicit ButtonSize(VornFilePanelColumnsBar& bar);
+    virtual void drawCell(GGraphics& g, VornFilePanel& panel, VornFileItem& item, const GRectangle& cell,
+                          const GColor& background, const GColor& text, bool isCurrent) override;
+  };
+
+  class ButtonDate : public ButtonSample
+  {
+  public:
+    explicit ButtonDate(VornFilePanelColumnsBar& bar);
+    virtual void drawCell(GGraphics& g, VornFilePanel& panel, VornFileItem& item, const GRectangle& cell,
+                          const GColor& background, const GColor& text, bool isCurrent) override;
+  };
+
+  class ButtonTime : public ButtonSample
+  {
+  public:
+    explicit ButtonTime(VornFilePanelColumnsBar& bar);
+    virtual void drawCell(GGraphics& g, VornFilePanel& panel, VornFileItem& item, const GRectangle& cell,
+                          const GColor& background, const GColor& text, bool isCurrent) override;
+  };
+
   VornFilePanelParent& panelParent;
   ButtonIcon iconButton;
   ButtonName nameButton;
   ButtonExt extButton;
-  ButtonSample sizeButton;
-  ButtonSample dateButton;
-  ButtonSample timeButton;
+  ButtonSize sizeButton;
+  ButtonDate dateButton;
+  ButtonTime timeButton;
   GIcon* sortAscendingIcon;
   GIcon* sortDescendingIcon;
   GIcon* sortDummyIcon;
@@ -117,7 +155,10 @@ public:
   int getColumnsCount() const { return 6; }
   // Throws GArrayIndexOutOfBoundsException outside 0 to 5.
   Button& getColumnButton(int index);
+  // Lays the heads out, repaints the panel parent and rebuilds the panel's
+  // row, keeping its horizontal scroll where the new row allows.
   void updateTheColumnsbar();
+  // Moves every head by dx and repaints it at once.
   void moveButtonsHor(int dx);
 
   virtual int getPreferredHeight() const override;

@@ -169,6 +169,7 @@ void VornFilePanelFrame::setPanelsSplit(int pos)
     panel->curItem = -1;
     if (cur >= 0)
       panel->selectItem(cur);
+    panel->updateScrollBarRange();
     panel->invalidateAll(true);
   }
 }

@@ -7,6 +7,7 @@
 #include "quor/gui/GGraphics.h"
 #include "quor/primitives/GStringl.h"
 #include "quor/vfs/GFile.h"
+#include "vorn/VornDynaFileSearch.h"
 #include "vorn/VornFilePanel.h"
 #include "vorn/VornFilePanelFrame.h"
 #include "vorn/VornOptions.h"
@@ -152,9 +153,14 @@ VornFilePanelHeader::VornFilePanelHeader(VornFilePanelFrame& frame, const GStrin
   driveButton = static_cast<DriveButton*>(addButton(new DriveButton(*this), true));
   upDirButton = static_cast<UpDirButton*>(addButton(new UpDirButton(*this), true));
   rootButton = static_cast<RootButton*>(addButton(new RootButton(*this), true));
+  dynaSearch = new VornDynaFileSearch(*this);
 }
 
-VornFilePanelHeader::~VornFilePanelHeader() {}
+VornFilePanelHeader::~VornFilePanelHeader()
+{
+  delete dynaSearch;
+  dynaSearch = nullptr;
+}
 
 VornFilePanel& VornFilePanelHeader::getPanel() const
 {
@@ -199,6 +205,19 @@ GColor VornFilePanelHeader::getApplicableBackground() const
 GColor VornFilePanelHeader::getApplicableText() const
 {
   return applicableText();
+}
+
+bool VornFilePanelHeader::isDynamicSearchActive() const
+{
+  return dynaSearch != nullptr && dynaSearch->isVisible();
+}
+
+void VornFilePanelHeader::dismissDynamicSearch()
+{
+  if (dynaSearch == nullptr)
+    return;
+  dynaSearch->setVisible(false);
+  VornDynaFileSearch::EnsureMainWindowFocus();
 }
 
 GString VornFilePanelHeader::getDisplayText() const
@@ -260,6 +279,8 @@ void VornFilePanelHeader::layout()
     upDirButton->setWindowBounds(inner.width - wRoot - wUp, inner.y, wUp, inner.height);
   if (rootButton != nullptr)
     rootButton->setWindowBounds(inner.width - wRoot, inner.y, wRoot, inner.height);
+  if (dynaSearch != nullptr)
+    dynaSearch->setWindowBounds(inner.x, inner.y, inner.width, inner.height);
 }
 
 bool VornFilePanelHeader::onPaint(GGraphics& g, const GRectangle& /*area*/)

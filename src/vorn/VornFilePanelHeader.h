@@ -4,6 +4,7 @@
 #include "quor/gui/GAbstractToolbarWindow.h"
 #include "quor/gui/GToolbarButton.h"
 
+class VornDynaFileSearch;
 class VornFilePanel;
 class VornFilePanelFrame;
 
@@ -74,6 +75,8 @@ public:
   DriveButton* driveButton = nullptr;
   UpDirButton* upDirButton = nullptr;
   RootButton* rootButton = nullptr;
+  // The dynamic-search entry, laid over the whole bar while a search runs.
+  VornDynaFileSearch* dynaSearch = nullptr;
   // Where the path text is painted; set by layout.
   GRectangle textRect;
 
@@ -89,6 +92,10 @@ public:
   // The text as painted before shortening: the info title, or the path
   // without its drive while the drive button shows it.
   GString getDisplayText() const;
+  // Whether the dynamic-search entry shows; hiding it hands the focus back
+  // to where the main window wants it.
+  bool isDynamicSearchActive() const;
+  void dismissDynamicSearch();
 
   virtual int getPreferredHeight() const override;
   virtual void layout() override;

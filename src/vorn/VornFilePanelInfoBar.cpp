@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int SizeCalculatedFlag = 1;
-
 const char* const CellIDs[] = {"FileSize", "FileAttrs", "FileDate", "FileTime"};
 
 GString ScaledSize(unsigned long long size)
@@ -62,9 +60,8 @@ GString VornFilePanelInfoBar::AttributeLetters(const VornFileItem& item)
 
 GString VornFilePanelInfoBar::SizeText(const VornFileItem& item)
 {
-  // A directory's size counts only once the size calculation has run on it,
-  // which sets bit 0 of the item's flags.
-  if (item.isDirectory() && (item.getFlags() & SizeCalculatedFlag) == 0) {
+  // A directory's size counts only once the size calculation has run on it.
+  if (item.isDirectory() && (item.getFlags() & VornFileItem::FLAG_SIZE_KNOWN) == 0) {
     if (Vorn* vorn = dynamic_cast<Vorn*>(GProgram::FindProgram()))
       return item.isUpDir() ? vorn->upDirText : vorn->subDirText;
     return GStringl(item.isUpDir() ? "%Txt_FP_UpDir" : "%Txt_FP_SubDir");

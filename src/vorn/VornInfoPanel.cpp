@@ -109,7 +109,10 @@ void VornInfoPanel::AbstractItem::drawLine(GGraphics& g) const
   if (x <= area.x)
     x = area.x + 1;
   x -= panel->hScrollPos;
-  GRectangle r(area.x - panel->hScrollPos, y + panel->vScrollPos - h, area.width, h);
+  // The band stays over the area while the text moves: a band moved with
+  // the text would leave a stale strip at the right and clip off the end
+  // of a wide line that the scrolling is meant to bring into view.
+  GRectangle r(area.x, y + panel->vScrollPos - h, area.width, h);
   g.drawFilledRectangle(r, panel->owner.colorOptions.itemBck);
   for (int i = 0; i < 4; i++) {
     if (!texts[i].isEmpty()) {

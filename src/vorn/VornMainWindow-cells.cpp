@@ -27,8 +27,8 @@ bool VornMainWindow::onTimer(const GString& timerID, GObject* userData)
     return GFrameWindow::onTimer(timerID, userData);
   vorn.systemInfo.update();
   if (vorn.leftPanel != nullptr && vorn.rightPanel != nullptr) {
-    vorn.leftPanel->infoPanel.updateOnTimer();
-    vorn.rightPanel->infoPanel.updateOnTimer();
+    vorn.leftPanel->refreshInfoView(&VornInfoPanel::updateOnTimer);
+    vorn.rightPanel->refreshInfoView(&VornInfoPanel::updateOnTimer);
   }
   if (getStatusbar() != nullptr && isStatusbarVisible()) {
     updateCellCountChildProcesses();

@@ -5,6 +5,7 @@
 #include "quor/resource/GAbstractCommand.h"
 #include "vorn/Vorn.h"
 #include "vorn/VornCmdContainer.h"
+#include "vorn/VornCmdLineEntry.h"
 #include "vorn/VornFilePanel.h"
 #include "vorn/VornFilePanelViewOptions.h"
 #include "vorn/VornMainWindow.h"
@@ -28,6 +29,8 @@ void VornMainWindow::enter(bool itemOnly)
   VornFilePanel* panel = vorn.curPanel;
   if (panel == nullptr)
     return;
+  // Whatever way Enter came, it acts on the item found.
+  panel->dismissDynamicSearch();
   if (!itemOnly && (isCommandLineVisible() || !vorn.options.PanelsVisible)) {
     // Text typed on the command line is run instead of the item. Until the
     // command line runs commands, such text leaves everything as it is, so
@@ -207,6 +210,30 @@ void VornMainWindow::cmdToggleItemMarkAndMoveDown(GAbstractCommand*)
   (void)panel->selectItem(panel->curItem < last ? panel->curItem + 1 : panel->curItem);
 }
 
+void VornMainWindow::cmdSelectGroup(GAbstractCommand*)
+{
+  if (VornFilePanel* panel = getPanel(PANEL_CURRENT))
+    panel->cmdSelectGroup();
+}
+
+void VornMainWindow::cmdUnselectGroup(GAbstractCommand*)
+{
+  if (VornFilePanel* panel = getPanel(PANEL_CURRENT))
+    panel->cmdUnselectGroup();
+}
+
+void VornMainWindow::cmdInvertSelection(GAbstractCommand*)
+{
+  if (VornFilePanel* panel = getPanel(PANEL_CURRENT))
+    panel->cmdInvertSelection();
+}
+
+void VornMainWindow::cmdShowFileInfo(GAbstractCommand*)
+{
+  if (VornFilePanel* panel = getPanel(PANEL_CURRENT))
+    panel->cmdShowFileInfo();
+}
+
 // View modes -------------------------------------------------------------------
 
 void VornMainWindow::setPanelViewMode(PanelSide side, int mode)
@@ -268,4 +295,42 @@ void VornMainWindow::cmdCurPanelModeWide(GAbstractCommand*)
 void VornMainWindow::cmdCurPanelModeFull(GAbstractCommand*)
 {
   setPanelViewMode(PANEL_CURRENT, VornFilePanelViewOptions::VIEWMODE_FULL);
+}
+
+void VornMainWindow::cmdNavigateNextMatch(GAbstractCommand*)
+{
+  if (vorn.curPanel != nullptr)
+    vorn.curPanel->navigateToMatch(true);
+}
+
+void VornMainWindow::cmdNavigatePrevMatch(GAbstractCommand*)
+{
+  if (vorn.curPanel != nullptr)
+    vorn.curPanel->navigateToMatch(false);
+}
+
+void VornMainWindow::cmdEscape(GAbstractCommand*)
+{
+  if (vorn.curPanel != nullptr && vorn.curPanel->isDynamicSearchActive()) {
+    vorn.curPanel->dismissDynamicSearch();
+    return;
+  }
+  VornCmdLineEntry& entry = client->getCmdContainer().getCmdLine().getEntry();
+  if (!entry.getText().isEmpty()) {
+    entry.setText(GString::Empty);
+    return;
+  }
+  client->setPanelsVisible(-1);
+}
+
+void VornMainWindow::cmdOppositePanelInfo(GAbstractCommand*)
+{
+  VornFilePanel* panel = vorn.curPanel;
+  if (panel == nullptr || vorn.leftPanel == nullptr || vorn.rightPanel == nullptr)
+    return;
+  VornFilePanel& target =
+      panel->viewOptions.mode == VornFilePanelViewOptions::VIEWMODE_INFO ? *panel : panel->getOppositePanel();
+  // The mode already shown gives back the one before.
+  target.setViewMode(VornFilePanelViewOptions::VIEWMODE_INFO, false);
+  target.updateScrollBarRange();
 }

@@ -3,6 +3,9 @@
 
 #include "vorn/VornMainWindow.h"
 
+#include <string>
+
+#include "os2/utf8.h"
 #include "quor/exceptions/GIllegalStateException.h"
 #include "quor/gui/GStatusbar.h"
 #include "quor/gui/event/GKeyMessage.h"
@@ -99,6 +102,7 @@ DEFINE_COMMAND_TABLE(VornMainWindow)
   ADD_COMMAND("cmdCurPanelModeBrief", cmdCurPanelModeBrief);
   ADD_COMMAND("cmdCurPanelModeWide", cmdCurPanelModeWide);
   ADD_COMMAND("cmdCurPanelModeFull", cmdCurPanelModeFull);
+  ADD_COMMAND("cmdOppositePanelInfo", cmdOppositePanelInfo);
   ADD_COMMAND("cmdNavigateUp", cmdNavigateUp);
   ADD_COMMAND("cmdNavigateDown", cmdNavigateDown);
   ADD_COMMAND("cmdNavigateLeft", cmdNavigateLeft);
@@ -109,6 +113,13 @@ DEFINE_COMMAND_TABLE(VornMainWindow)
   ADD_COMMAND("cmdNavigatePageDown", cmdNavigatePageDown);
   ADD_COMMAND("cmdToggleItemMark", cmdToggleItemMark);
   ADD_COMMAND("cmdToggleItemMarkAndMoveDown", cmdToggleItemMarkAndMoveDown);
+  ADD_COMMAND("cmdNavigateNextMatch", cmdNavigateNextMatch);
+  ADD_COMMAND("cmdNavigatePrevMatch", cmdNavigatePrevMatch);
+  ADD_COMMAND("cmdEscape", cmdEscape);
+  ADD_COMMAND("cmdSelectGroup", cmdSelectGroup);
+  ADD_COMMAND("cmdUnselectGroup", cmdUnselectGroup);
+  ADD_COMMAND("cmdInvertSelection", cmdInvertSelection);
+  ADD_COMMAND("cmdShowFileInfo", cmdShowFileInfo);
 }
 
 void VornMainWindow::cmdCloseAndExit(GAbstractCommand*)
@@ -127,6 +138,16 @@ void VornMainWindow::cmdDeleteFile(GAbstractCommand*)
 bool VornMainWindow::onKeyDown(const GKeyMessage& key)
 {
   bool noModifier = !key.isAltDown() && !key.isCtrlDown() && !key.isShiftDown();
+  if (key.getCodePoint() != 0 && vorn.curPanel != nullptr) {
+    std::string character;
+    os2::utf8::Append(character, key.getCodePoint());
+    // A key of the key table (Alt+X, Alt+1) keeps its command.
+    if (key.isAltDown() && !key.isShiftDown() && !key.isCtrlDown() &&
+        getAccelItemByKeyName(key.getKeyName()) == nullptr)
+      return vorn.curPanel->startDynamicSearch(GString(character.c_str()));
+    if (noModifier && !isCommandLineVisible() && !vorn.curPanel->isDynamicSearchActive())
+      return vorn.curPanel->findItemByKey(GString(character.c_str()));
+  }
   if (noModifier && key.getCode() == GKeyMessage::KEY_DELETE && vorn.options.fileDel.useDelKey &&
       !isCommandLineVisible()) {
     cmdDeleteFile();
@@ -139,6 +160,11 @@ bool VornMainWindow::executeAbstractCommand(GAbstractCommand* cmd)
 {
   if (cmd == nullptr)
     return false;
+  // Any other command acts on the item found, after the search closed.
+  const GString& id = cmd->getIDString();
+  if (id != "cmdNavigateNextMatch" && id != "cmdNavigatePrevMatch" && id != "cmdEscape" && vorn.curPanel != nullptr &&
+      vorn.curPanel->isDynamicSearchActive())
+    vorn.curPanel->dismissDynamicSearch();
   return GFrameWindow::executeAbstractCommand(cmd);
 }
 
@@ -247,4 +273,20 @@ void VornMainWindow::updateCommandStates()
                                         "cmdHelpIndex",     "cmdHelpKeyboard"};
   for (const char* id : alwaysDisabled)
     setCommandEnableState(id, false);
+}
+
+void VornMainWindow::setCommandEnableState(const char* commandID, bool enable)
+{
+  GFrameWindow::setCommandEnableState(commandID, enable);
+  for (VornFilePanel* panel : {vorn.leftPanel, vorn.rightPanel})
+    if (panel != nullptr)
+      panel->setCommandEnableState(commandID, enable);
+}
+
+void VornMainWindow::setCommandToggleState(const char* commandID, bool toggleOn)
+{
+  GFrameWindow::setCommandToggleState(commandID, toggleOn);
+  for (VornFilePanel* panel : {vorn.leftPanel, vorn.rightPanel})
+    if (panel != nullptr)
+      panel->setCommandToggleState(commandID, toggleOn);
 }

@@ -58,6 +58,10 @@ public:
   virtual void grabFocus(bool force = false) override;
   virtual void ensureFocusOK() override;
   virtual void updateCommandStates() override;
+  // The panels' popup menus show the states as well: a panel asks the main
+  // window for them before its menu opens.
+  virtual void setCommandEnableState(const char* commandID, bool enable) override;
+  virtual void setCommandToggleState(const char* commandID, bool toggleOn) override;
   // True when the sort command of the key shows its tick for a panel that
   // sorts so: the key is its first, or its first is by type and the key is
   // its second.
@@ -103,6 +107,8 @@ public:
   void cmdCurPanelModeBrief(GAbstractCommand* cmd = nullptr);
   void cmdCurPanelModeWide(GAbstractCommand* cmd = nullptr);
   void cmdCurPanelModeFull(GAbstractCommand* cmd = nullptr);
+  // The info view in the other panel, or out of the current one.
+  void cmdOppositePanelInfo(GAbstractCommand* cmd = nullptr);
   // The cursor commands move in the current panel while the panels show.
   void cmdNavigateUp(GAbstractCommand* cmd = nullptr);
   void cmdNavigateDown(GAbstractCommand* cmd = nullptr);
@@ -116,6 +122,19 @@ public:
   // second form then moves down, staying on the last item.
   void cmdToggleItemMark(GAbstractCommand* cmd = nullptr);
   void cmdToggleItemMarkAndMoveDown(GAbstractCommand* cmd = nullptr);
+  // The next or previous item matching the current panel's open dynamic
+  // search; the search stays open.
+  void cmdNavigateNextMatch(GAbstractCommand* cmd = nullptr);
+  void cmdNavigatePrevMatch(GAbstractCommand* cmd = nullptr);
+  // Closes the dynamic search, else empties the command line, else
+  // toggles the panels.
+  void cmdEscape(GAbstractCommand* cmd = nullptr);
+  // Tagging by pattern, inverting the tags and the item's details, in the
+  // current panel.
+  void cmdSelectGroup(GAbstractCommand* cmd = nullptr);
+  void cmdUnselectGroup(GAbstractCommand* cmd = nullptr);
+  void cmdInvertSelection(GAbstractCommand* cmd = nullptr);
+  void cmdShowFileInfo(GAbstractCommand* cmd = nullptr);
 
   virtual bool executeAbstractCommand(GAbstractCommand* cmd) override;
 

@@ -83,4 +83,24 @@ public:
   virtual int navigateRight() override;
 };
 
+// The info view has no cursor: every step scrolls the view through the
+// panel's scroll handlers and answers the current index unchanged.
+class VornSelectInfo : public VornSelect
+{
+public:
+  using VornSelect::VornSelect;
+  virtual int navigateDown() override;
+  virtual int navigateUp() override;
+  virtual int navigateEnd() override;
+  virtual int navigateHome() override;
+  virtual int navigateLeft() override;
+  virtual int navigateRight() override;
+  virtual int navigatePageDown() override;
+  virtual int navigatePageUp() override;
+  virtual int navigateTo(int index) override;
+
+private:
+  int scroll(bool (VornFilePanel::*handler)());
+};
+
 #endif

@@ -3,6 +3,7 @@
 #ifndef TESTS_VORN_PANELVIEWFIXTURE_H
 #define TESTS_VORN_PANELVIEWFIXTURE_H
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -86,6 +87,21 @@ protected:
     }
   }
 };
+
+// The tagged names of a panel in alphabetical order, whatever the sort,
+// separated by blanks.
+inline std::string TaggedNames(const VornFilePanel& panel)
+{
+  std::vector<std::string> names;
+  for (int i = 0; i < panel.items.getItemCount(); i++)
+    if (panel.items.getItem(i).isTagged())
+      names.push_back(panel.items.getItem(i).getFileName().cstring());
+  std::sort(names.begin(), names.end());
+  std::string text;
+  for (const std::string& name : names)
+    text += (text.empty() ? "" : " ") + name;
+  return text;
+}
 
 }  // namespace panelview
 

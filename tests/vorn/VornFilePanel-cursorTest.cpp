@@ -195,6 +195,53 @@ TEST_F(CursorTest, BriefViewStepsIntoTheNextColumnByScrolling)
   EXPECT_EQ("column " + std::to_string(k), panel->log[2]);
 }
 
+TEST_F(CursorTest, InfoViewKeysScrollTheViewAndKeepTheCursor)
+{
+  open(10);
+  const int line = panel->getInfoLineHeight();
+  const int height = panel->infoPanel.calcHeight();
+  const int width = panel->infoPanel.calcWidth();
+  ASSERT_GT(line, 0);
+  // An area a third as high as the lines and narrower than the widest.
+  const int rows = height / line / 3;
+  panel->setGeometry(V::VIEWMODE_INFO, width / 2, rows, line);
+  const int page = rows * line;
+  const int last = height - page - 1;
+  panel->curItem = 4;
+  struct Step {
+    int code;
+    int h, v;
+    const char* moved;
+  } steps[] = {
+      {RecordingPanel::NAVIGATE_DOWN, 0, line, "0,line"}, {RecordingPanel::NAVIGATE_PAGEDOWN, 0, line + page, "0,page"},
+      {RecordingPanel::NAVIGATE_UP, 0, page, "0,-line"},  {RecordingPanel::NAVIGATE_PAGEUP, 0, 0, "0,-page"},
+      {RecordingPanel::NAVIGATE_PAGEUP, 0, 0, ""},        {RecordingPanel::NAVIGATE_END, 0, last, "0,last"},
+      {RecordingPanel::NAVIGATE_DOWN, 0, last, ""},       {RecordingPanel::NAVIGATE_HOME, 0, 0, "0,-last"},
+      {RecordingPanel::NAVIGATE_RIGHT, 10, 0, "-10,0"},   {RecordingPanel::NAVIGATE_LEFT, 0, 0, "10,0"},
+      {RecordingPanel::NAVIGATE_LEFT, 0, 0, ""},          {7, 0, 0, ""},
+  };
+  auto expand = [&](std::string text) {
+    for (auto [name, value] : {std::pair{"line", line}, {"page", page}, {"last", last}})
+      if (auto at = text.find(name); at != std::string::npos)
+        text.replace(at, std::string(name).size(), std::to_string(value));
+    return text.empty() ? Log{} : Log{"area " + text};
+  };
+  for (const Step& s : steps) {
+    panel->log.clear();
+    EXPECT_EQ(4, panel->selectItem(s.code)) << s.code;
+    EXPECT_EQ(4, panel->curItem) << s.code;
+    EXPECT_EQ(s.h, panel->infoPanel.hScrollPos) << s.code;
+    EXPECT_EQ(s.v, panel->infoPanel.vScrollPos) << s.code;
+    // Pixels move; no item is painted.
+    EXPECT_EQ(expand(s.moved), panel->log) << s.code;
+  }
+  // Lines that fit the area give the end key nothing to do.
+  panel->setGeometry(V::VIEWMODE_INFO, width / 2, height / line + 1, line);
+  EXPECT_EQ(0, panel->selectItem(RecordingPanel::NAVIGATE_END));
+  EXPECT_EQ(0, panel->infoPanel.vScrollPos);
+  EXPECT_TRUE(panel->log.empty());
+}
+
 TEST_F(CursorTest, FullViewLeftAndRightKeepTheCursor)
 {
   open(10);

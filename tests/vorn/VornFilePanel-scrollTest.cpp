@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PanelViewFixture.h"
+#include "quor/gui/GScrollbar.h"
 
 namespace {
 
@@ -99,6 +100,70 @@ TEST_F(ScrollTest, FullViewRowNarrowerThanTheAreaDoesNotScroll)
   EXPECT_TRUE(panel->log.empty());
 }
 
+TEST_F(ScrollTest, InfoViewRangesAndStepsComeFromItsLines)
+{
+  open(5);
+  const int line = panel->getInfoLineHeight();
+  const int height = panel->infoPanel.calcHeight();
+  const int width = panel->infoPanel.calcWidth();
+  const int areaWidth = width / 2;
+  const int rows = height / line / 3;
+  panel->setGeometry(V::VIEWMODE_INFO, areaWidth, rows, line);
+  const int areaHeight = rows * line;
+  GScrollbar& hBar = *panel->getHScrollBar();
+  GScrollbar& vBar = *panel->getVScrollBar();
+  EXPECT_EQ(height - areaHeight - 1, vBar.getScrollRange());
+  EXPECT_EQ(areaHeight, vBar.getVisibleAmount());
+  EXPECT_EQ(width - areaWidth - 1, hBar.getScrollRange());
+  EXPECT_EQ(areaWidth, hBar.getVisibleAmount());
+
+  // Steps in pixels, each limited to the range; the bars follow.
+  struct Step {
+    bool (VornFilePanel::*handler)();
+    int h, v;
+  } steps[] = {
+      {&VornFilePanel::onVScrollLineDown, 0, line},
+      {&VornFilePanel::onVScrollPageDown, 0, line + areaHeight},
+      {&VornFilePanel::onVScrollLineUp, 0, areaHeight},
+      {&VornFilePanel::onVScrollPageUp, 0, 0},
+      {&VornFilePanel::onVScrollLineUp, 0, 0},
+      {&VornFilePanel::onHScrollLineDown, 10, 0},
+      {&VornFilePanel::onHScrollPageDown, width - areaWidth - 1, 0},
+      {&VornFilePanel::onHScrollLineUp, width - areaWidth - 11, 0},
+      {&VornFilePanel::onHScrollPageUp, 0, 0},
+  };
+  for (const Step& s : steps) {
+    EXPECT_TRUE((panel.get()->*s.handler)());
+    EXPECT_EQ(s.h, panel->infoPanel.hScrollPos);
+    EXPECT_EQ(s.v, panel->infoPanel.vScrollPos);
+    EXPECT_EQ(s.h, hBar.getScrollPos());
+    EXPECT_EQ(s.v, vBar.getScrollPos());
+  }
+  panel->onVScrollSliderTrack(7);
+  panel->onHScrollSliderTrack(5);
+  EXPECT_EQ(7, panel->infoPanel.vScrollPos);
+  EXPECT_EQ(5, panel->infoPanel.hScrollPos);
+  panel->log.clear();
+  panel->onVScrollSliderTrack(100000);
+  EXPECT_EQ(height - areaHeight - 1, panel->infoPanel.vScrollPos);
+  EXPECT_EQ((Log{"area 0," + std::to_string(height - areaHeight - 8)}), panel->log);
+
+  // Once the area holds every line nothing is left to scroll, and a
+  // position from before comes back to the start.
+  panel->setGeometry(V::VIEWMODE_INFO, width + 50, height / line + 2, line);
+  EXPECT_EQ(0, panel->infoPanel.vScrollPos);
+  EXPECT_EQ(0, panel->infoPanel.hScrollPos);
+  EXPECT_EQ(0, vBar.getScrollRange());
+  EXPECT_EQ(0, hBar.getScrollRange());
+  panel->log.clear();
+  panel->onHScrollLineDown();
+  panel->onHScrollPageDown();
+  panel->onVScrollLineDown();
+  EXPECT_EQ(0, panel->infoPanel.hScrollPos);
+  EXPECT_EQ(0, panel->infoPanel.vScrollPos);
+  EXPECT_TRUE(panel->log.empty());
+}
+
 TEST_F(ScrollTest, BarsShowByViewModeAndOption)
 {
   open(100);
@@ -110,6 +175,7 @@ TEST_F(ScrollTest, BarsShowByViewModeAndOption)
       {true, V::VIEWMODE_BRIEF, true, false},  {true, V::VIEWMODE_WIDE, false, true},
       {true, V::VIEWMODE_FULL, true, true},    {false, V::VIEWMODE_BRIEF, false, false},
       {false, V::VIEWMODE_WIDE, false, false}, {false, V::VIEWMODE_FULL, false, false},
+      {true, V::VIEWMODE_INFO, true, true},    {false, V::VIEWMODE_INFO, false, false},
   };
   for (const Case& c : cases) {
     panel->viewOptions.showScrollbar = c.option;

@@ -92,4 +92,46 @@ TEST_F(SearchTest, TypeAheadMovesOnFromACurrentMatch)
   EXPECT_EQ(beta, panel->curItem);
 }
 
+TEST_F(SearchTest, SelectingByFileNameAnswersTheIndexAndMissesChangeNothing)
+{
+  panel->curItem = at("beta");
+  EXPECT_EQ(at("gamma.txt"), panel->selectItem(GString("gamma.txt")));
+  EXPECT_EQ(at("gamma.txt"), panel->curItem);
+  EXPECT_EQ(0, panel->selectItem(GString(".."))) << "the first item answers 0, not a truth value";
+  EXPECT_EQ(0, panel->curItem);
+  panel->curItem = at("beta");
+  panel->log.clear();
+  EXPECT_EQ(-1, panel->selectItem(GString("missing")));
+  EXPECT_EQ(-1, panel->selectItem(GString("")));
+  EXPECT_EQ(at("beta"), panel->curItem);
+  EXPECT_TRUE(panel->log.empty());
+}
+
+// Names and keys beyond ASCII go by whole characters: a key is never taken
+// for the first byte of some other character's encoding.
+TEST_F(SearchTest, TypeAheadAndPrefixesGoByWholeCharacters)
+{
+  std::filesystem::create_directories(root / "u");
+  // U+9000 begins with the byte E9, the code of the key e acute.
+  for (const char* name : {"\u00e9t\u00e9", "\u00e9cole", "\u9000\u51fa", "plain"})
+    std::ofstream(root / "u" / name);
+  ASSERT_TRUE(panel->activateDir("W:\\u"));
+  ASSERT_EQ(5, panel->items.getItemCount());
+  const int ecole = at("\u00e9cole");
+  const int ete = at("\u00e9t\u00e9");
+  const int cjk = at("\u9000\u51fa");
+  panel->curItem = at("plain");
+  EXPECT_TRUE(panel->findItemByKey('\xE9'));
+  const int first = panel->curItem;
+  EXPECT_TRUE(first == ecole || first == ete);
+  EXPECT_TRUE(panel->findItemByKey(GString("\u00e9")));
+  EXPECT_NE(first, panel->curItem);
+  EXPECT_TRUE(panel->curItem == ecole || panel->curItem == ete);
+  EXPECT_TRUE(panel->findItemByKey(GString("\u9000")));
+  EXPECT_EQ(cjk, panel->curItem);
+  EXPECT_EQ(ete, panel->findNextMatchingItem(GString("\u00e9t"), -1));
+  EXPECT_EQ(-1, panel->findNextMatchingItem(GString("\u00e9t\u00e9x"), -1));
+  EXPECT_EQ(-1, panel->findNextMatchingItem(GString("\xC3"), -1)) << "half a character matches nothing whole";
+}
+
 }  // namespace

@@ -45,19 +45,7 @@ protected:
 
   int index(const char* name) const { return panel->items.findItem(name); }
 
-  // The tagged names in alphabetical order, whatever the sort.
-  std::string tagged() const
-  {
-    std::vector<std::string> names;
-    for (int i = 0; i < panel->items.getItemCount(); i++)
-      if (panel->items.getItem(i).isTagged())
-        names.push_back(panel->items.getItem(i).getFileName().cstring());
-    std::sort(names.begin(), names.end());
-    std::string text;
-    for (const std::string& name : names)
-      text += (text.empty() ? "" : " ") + name;
-    return text;
-  }
+  std::string tagged() const { return panelview::TaggedNames(*panel); }
 
   VornFilePanelSelectOptions opts(const char* pattern, bool files, bool dirs) const
   {
@@ -164,7 +152,7 @@ TEST_F(TaggingTest, SelectItemTakesIndexesCodesAndNames)
   EXPECT_EQ(5, panel->selectItem(RecordingPanel::NAVIGATE_END));
   EXPECT_EQ(-1, panel->selectItem(6));
   EXPECT_EQ(5, panel->curItem);
-  EXPECT_TRUE(panel->selectItem(GString("b.md")));
+  EXPECT_LE(0, panel->selectItem(GString("b.md")));
   EXPECT_EQ(index("b.md"), panel->curItem);
 }
 

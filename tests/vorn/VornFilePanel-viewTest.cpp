@@ -1,10 +1,19 @@
 // Item geometry and view modes of a file panel: metrics, columns, item
-// rectangles, hit tests, mode switching and the icon cycle.
+// rectangles, hit tests, mode switching and the icon cycle; in the running
+// program, what a switch lays out and repaints.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "PanelViewFixture.h"
+#include "os2/lxtest.h"
 #include "quor/sys/GSystem.h"
+#include "vorn/VornFixture.h"
+#include "vorn/VornMainWindow.h"
+#include "vorn/VornPanelsParent.h"
+#include "vorn/VornSubClient.h"
 
 namespace {
 
@@ -220,6 +229,161 @@ TEST_F(PanelViewTest, ToggleShowIconsCyclesThroughTheFourStates)
   EXPECT_EQ(V::SHOWICON_SMALL, panel.viewOptions.iconType);
   panel.cmdToggleShowIcons(1);
   EXPECT_TRUE(panel.viewOptions.showIcons);
+}
+
+// Mode switches in the running program: both panels in their frames.
+class ViewModeSwitchTest : public vorntest::VornDriveFixture
+{
+protected:
+  void SetUp() override
+  {
+    vorntest::VornDriveFixture::SetUp();
+    for (int i = 0; i < 60; i++)
+      std::ofstream(root / ("file" + std::to_string(i) + ".txt")) << std::string(static_cast<size_t>(i), 'x');
+    start();
+    // The info view's clock would change its lines between two pictures.
+    vorn->getVornMainWindow().stopTimer("INFOUPDATE");
+    vorn->getVornMainWindow().startTimer("INFOUPDATE", 3600000);
+    GWindow& mw = vorn->getVornMainWindow();
+    mw.setVisible(true);
+    ASSERT_TRUE(WinSetWindowPos(mw.getHWND(), NULLHANDLE, 0, 0, 900, 600, SWP_SIZE | SWP_SHOW));
+    for (VornFilePanel* p : {&left(), &right()}) {
+      ASSERT_TRUE(p->activateDir("W:\\"));
+      p->viewOptions.showScrollbar = true;
+      p->viewOptions.showColumnsbar = true;
+      p->viewOptions.showInfobar = true;
+      p->viewOptions.mode = V::VIEWMODE_BRIEF;
+      p->viewOptions.prevMode = V::VIEWMODE_WIDE;
+    }
+    pump();
+  }
+
+  VornPanelsParent& panels() { return vorn->getVornMainWindow().getClient().getPanelsParent(); }
+  VornFilePanel& left() { return panels().getLeftPanel(); }
+  VornFilePanel& right() { return panels().getRightPanel(); }
+
+  void present(GWindow& w)
+  {
+    (void)WinUpdateWindow(w.getHWND());
+    pump();
+  }
+
+  // The window as the display shows it, children included.
+  static std::vector<LONG> picture(const GWindow& w)
+  {
+    const GDimension size = w.getWindowSize();
+    std::vector<LONG> pels;
+    pels.reserve(static_cast<size_t>(size.width * size.height));
+    for (int y = 0; y < size.height; y++)
+      for (int x = 0; x < size.width; x++)
+        pels.push_back(LxQueryPresentedPel(w.getHWND(), x, y));
+    return pels;
+  }
+
+  // What is on screen equals what a repaint of everything gives.
+  ::testing::AssertionResult nothingStale(GWindow& w)
+  {
+    present(w);
+    const std::vector<LONG> shown = picture(w);
+    w.invalidateAll(true);
+    present(w);
+    const std::vector<LONG> fresh = picture(w);
+    const GDimension size = w.getWindowSize();
+    for (size_t i = 0; i < shown.size(); i++)
+      if (shown[i] != fresh[i])
+        return ::testing::AssertionFailure() << "stale pixel at " << i % static_cast<size_t>(size.width) << ","
+                                             << i / static_cast<size_t>(size.width);
+    return ::testing::AssertionSuccess();
+  }
+};
+
+TEST_F(ViewModeSwitchTest, SwitchesLayOutTheBarsAndOnlyOnePanelShowsTheInfoView)
+{
+  VornFilePanelFrame& leftFrame = panels().getLeftFrame();
+  VornFilePanelFrame& rightFrame = panels().getRightFrame();
+  left().selectItem(7);
+  struct Step {
+    bool onLeft;
+    V::VIEWMODE mode;
+    V::VIEWMODE left, right;
+  } steps[] = {
+      {true, V::VIEWMODE_WIDE, V::VIEWMODE_WIDE, V::VIEWMODE_BRIEF},
+      {true, V::VIEWMODE_FULL, V::VIEWMODE_FULL, V::VIEWMODE_BRIEF},
+      {true, V::VIEWMODE_INFO, V::VIEWMODE_INFO, V::VIEWMODE_BRIEF},
+      // The right panel takes the info view; the left one returns to full.
+      {false, V::VIEWMODE_INFO, V::VIEWMODE_FULL, V::VIEWMODE_INFO},
+      {true, V::VIEWMODE_INFO, V::VIEWMODE_INFO, V::VIEWMODE_BRIEF},
+      {true, V::VIEWMODE_BRIEF, V::VIEWMODE_BRIEF, V::VIEWMODE_BRIEF},
+  };
+  for (const Step& s : steps) {
+    (s.onLeft ? left() : right()).setViewMode(s.mode, false);
+    pump();
+    ASSERT_EQ(s.left, left().viewOptions.mode) << s.onLeft << " " << s.mode;
+    ASSERT_EQ(s.right, right().viewOptions.mode) << s.onLeft << " " << s.mode;
+    for (VornFilePanelFrame* frame : {&leftFrame, &rightFrame}) {
+      VornFilePanel& p = frame->getPanel();
+      const V::VIEWMODE mode = p.viewOptions.mode;
+      const std::string where =
+          std::to_string(s.onLeft) + " " + std::to_string(s.mode) + " mode " + std::to_string(mode);
+      EXPECT_EQ(mode == V::VIEWMODE_FULL, frame->panelParent.columnsBar.getWindowSize().height > 0) << where;
+      EXPECT_EQ(mode != V::VIEWMODE_INFO, frame->infoBar.getWindowSize().height > 0) << where;
+      EXPECT_EQ(mode != V::VIEWMODE_WIDE, p.isHScrollBarVisible()) << where;
+      EXPECT_EQ(mode != V::VIEWMODE_BRIEF, p.isVScrollBarVisible()) << where;
+      EXPECT_EQ(p.getWindowRect(), p.itemsRect) << where;
+      if (mode != V::VIEWMODE_INFO) {
+        GRectangle r;
+        EXPECT_TRUE(p.calcItemRect(p.curItem, r)) << where << ": the cursor stays in view";
+      }
+    }
+    EXPECT_EQ(7, left().curItem) << "the cursor survives every switch";
+  }
+}
+
+TEST_F(ViewModeSwitchTest, NothingStaleStaysOnScreenAfterASwitchOrAnInfoScroll)
+{
+  VornFilePanelFrame& frame = panels().getLeftFrame();
+  left().selectItem(40);
+  const V::VIEWMODE modes[] = {V::VIEWMODE_INFO, V::VIEWMODE_FULL, V::VIEWMODE_INFO,
+                               V::VIEWMODE_WIDE, V::VIEWMODE_INFO, V::VIEWMODE_BRIEF};
+  ASSERT_TRUE(nothingStale(frame));
+  const std::vector<LONG> first = picture(frame);
+  ASSERT_NE(std::count(first.begin(), first.end(), first[first.size() / 2]), static_cast<long>(first.size()))
+      << "the frame is on the display";
+  for (V::VIEWMODE mode : modes) {
+    const std::vector<LONG> before = picture(frame);
+    left().setViewMode(mode, false);
+    ASSERT_EQ(mode, left().viewOptions.mode);
+    EXPECT_TRUE(nothingStale(frame)) << "after the switch to " << mode;
+    EXPECT_TRUE(before != picture(frame)) << mode;
+  }
+
+  // An info view taller and wider than the area: scrolled pixels and the
+  // strips painted after them make the picture a repaint makes.
+  left().setViewMode(V::VIEWMODE_INFO, false);
+  ASSERT_TRUE(WinSetWindowPos(vorn->getVornMainWindow().getHWND(), NULLHANDLE, 0, 0, 500, 300, SWP_SIZE | SWP_SHOW));
+  pump();
+  ASSERT_GT(left().calcInfoScrollLimit(true), 20);
+  ASSERT_GT(left().calcInfoScrollLimit(false), 20);
+  const int codes[] = {VornFilePanel::NAVIGATE_DOWN,  VornFilePanel::NAVIGATE_PAGEDOWN, VornFilePanel::NAVIGATE_RIGHT,
+                       VornFilePanel::NAVIGATE_RIGHT, VornFilePanel::NAVIGATE_END,      VornFilePanel::NAVIGATE_UP,
+                       VornFilePanel::NAVIGATE_LEFT,  VornFilePanel::NAVIGATE_HOME};
+  for (int code : codes) {
+    const std::vector<LONG> before = picture(frame);
+    EXPECT_EQ(40, left().selectItem(code));
+    EXPECT_TRUE(nothingStale(frame)) << code;
+    EXPECT_TRUE(before != picture(frame)) << code;
+  }
+  // Scrolled to the right end, the ends of the wide lines are in view.
+  VornFilePanel& panel = left();
+  panel.onHScrollSliderTrack(100000);
+  EXPECT_TRUE(nothingStale(frame));
+  const int strip = std::min(30, panel.infoPanel.hScrollPos);
+  const GDimension size = panel.getWindowSize();
+  int text = 0;
+  for (int y = 0; y < size.height; y++)
+    for (int x = size.width - strip; x < size.width; x++)
+      text += LxQueryPresentedPel(panel.getHWND(), x, y) != static_cast<LONG>(panel.colorOptions.itemBck.getValue());
+  EXPECT_GT(text, 0);
 }
 
 }  // namespace

@@ -24,30 +24,16 @@ namespace {
 using View = VornFilePanelViewOptions;
 using Sort = VornFilePanelSortOptions;
 
-class VornFilePanelFrameTest : public vorntest::VornFixture
+class VornFilePanelFrameTest : public vorntest::VornDriveFixture
 {
 protected:
-  std::filesystem::path root;
-  GString savedDir;
-
   void SetUp() override
   {
-    vorntest::VornFixture::SetUp();
-    root = dir / "drive";
+    vorntest::VornDriveFixture::SetUp();
     std::filesystem::create_directories(root / "sub");
     std::ofstream(root / "big.dat") << std::string(3000, 'x');
     std::ofstream(root / "small.txt") << "y";
-    ASSERT_EQ(NO_ERROR, LxMapDrive('W', root.c_str()));
-    savedDir = GFile::GetCurrentDir(0);
     start();
-  }
-
-  void TearDown() override
-  {
-    vorn.reset();
-    EXPECT_EQ(NO_ERROR, GFile::SetCurrentDir(savedDir));
-    EXPECT_EQ(NO_ERROR, LxMapDrive('W', nullptr));
-    vorntest::VornFixture::TearDown();
   }
 
   VornPanelsParent& panels() { return vorn->getVornMainWindow().getClient().getPanelsParent(); }
@@ -187,7 +173,7 @@ TEST_F(VornFilePanelFrameTest, InfoBarTellsTheCurrentItemTheTagsOrThatThereIsNot
   VornFilePanel& panel = leftFrame().getPanel();
   VornFilePanelInfoBar& bar = leftFrame().infoBar;
   readDrive(panel);
-  ASSERT_TRUE(panel.selectItem(GString("big.dat")));
+  ASSERT_LE(0, panel.selectItem(GString("big.dat")));
   bar.updateInfo();
   EXPECT_EQ(GString("big.dat"), bar.getMainText());
   EXPECT_EQ(GString("3,000"), bar.getCellWindow("FileSize")->getText());
@@ -198,7 +184,7 @@ TEST_F(VornFilePanelFrameTest, InfoBarTellsTheCurrentItemTheTagsOrThatThereIsNot
   bar.updateInfo();
   EXPECT_EQ(GString(""), bar.getMainText());
   EXPECT_EQ(GString("Tagged: 3,000 in 1 file"), bar.getHintText());
-  ASSERT_TRUE(panel.selectItem(GString("small.txt")));
+  ASSERT_LE(0, panel.selectItem(GString("small.txt")));
   panel.tagItem(panel.curItem, true, false);
   bar.updateInfo();
   EXPECT_EQ(GString("Tagged: 3,001 in 2 files"), bar.getHintText());
@@ -240,8 +226,11 @@ TEST_F(VornFilePanelFrameTest, InfoBarLettersAndSizesOfItems)
   dir.attributes = FILE_DIRECTORY;
   dir.size = 5000;
   EXPECT_EQ(GString("<Dir>"), VornFilePanelInfoBar::SizeText(dir));
+  // The copy's mark is not a calculated size.
+  dir.setFlags(VornFileItem::FLAG_COPY_PENDING | VornFileItem::FLAG_EMPHASIS);
+  EXPECT_EQ(GString("<Dir>"), VornFilePanelInfoBar::SizeText(dir));
   // Once its size was calculated, a directory shows it.
-  dir.setFlags(1);
+  dir.setFlags(VornFileItem::FLAG_SIZE_KNOWN);
   EXPECT_EQ(GString("5,000"), VornFilePanelInfoBar::SizeText(dir));
 }
 

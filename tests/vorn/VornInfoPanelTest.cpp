@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "quor/gui/GScrollbar.h"
 #include "quor/primitives/GLong.h"
 #include "quor/vfs/GFile.h"
 #include "vorn/VornFixture.h"
@@ -42,32 +43,17 @@ TEST(VornInfoPanelFormats, SizesUptimesSerialsAndSwap)
   EXPECT_EQ(6ULL * 1024 * 1024 * 1024 - 2048, VornInfoPanel::FreeSwapLessReserve(6ULL * 1024 * 1024 * 1024, 2));
 }
 
-class VornInfoPanelTest : public vorntest::VornFixture
+class VornInfoPanelTest : public vorntest::VornDriveFixture
 {
 protected:
-  std::filesystem::path root;
-  GString savedDir;
-
   void SetUp() override
   {
-    vorntest::VornFixture::SetUp();
-    root = dir / "drive";
-    std::filesystem::create_directories(root);
+    vorntest::VornDriveFixture::SetUp();
     std::ofstream(root / "one.dat") << std::string(1500, 'x');
-    ASSERT_EQ(NO_ERROR, LxMapDrive('W', root.c_str()));
-    savedDir = GFile::GetCurrentDir(0);
     start();
     ASSERT_TRUE(right().activateDir("W:\\"));
     pump();
     left().viewOptions.mode = View::VIEWMODE_INFO;
-  }
-
-  void TearDown() override
-  {
-    vorn.reset();
-    EXPECT_EQ(NO_ERROR, GFile::SetCurrentDir(savedDir));
-    EXPECT_EQ(NO_ERROR, LxMapDrive('W', nullptr));
-    vorntest::VornFixture::TearDown();
   }
 
   VornPanelsParent& panels() { return vorn->getVornMainWindow().getClient().getPanelsParent(); }
@@ -104,7 +90,7 @@ TEST_F(VornInfoPanelTest, LinesShowTheOppositePanelAndAnUnchangedListReportsNoCh
   const GString text = info.getInfoText();
   EXPECT_NE(-1, text.indexOf("W:\\")) << text.cstring();
   EXPECT_NE(-1, text.indexOf("1,500")) << text.cstring();
-  ASSERT_TRUE(right().selectItem(GString("one.dat")));
+  ASSERT_LE(0, right().selectItem(GString("one.dat")));
   info.updateCurrentFileItems();
   EXPECT_NE(-1, Texts(info).indexOf("one.dat"));
   // The statistic line is the one that compares.
@@ -150,6 +136,69 @@ TEST_F(VornInfoPanelTest, SystemFiguresAgreeWithTheKernels)
   const GString text = info.getInfoText();
   EXPECT_NE(-1, text.indexOf(GString("Swap size: ") + GLong::ToByteCountString(total, false, false, true)))
       << text.cstring();
+}
+
+TEST_F(VornInfoPanelTest, SwitchingToTheViewRefreshesTheClockedLinesToo)
+{
+  vorn->systemInfo.update();
+  left().viewOptions.mode = View::VIEWMODE_BRIEF;
+  left().setViewMode(View::VIEWMODE_INFO, false);
+  VornInfoPanel& info = left().infoPanel;
+  int clocked = 0;
+  for (int i = 0; i < info.items.getCount(); i++) {
+    const VornInfoPanel::AbstractItem& item = info.items.get(i);
+    if (item.group != VornInfoPanel::GROUP_TIMER)
+      continue;
+    clocked++;
+    auto* value = dynamic_cast<const VornInfoPanel::ValueItem*>(&item);
+    ASSERT_NE(nullptr, value) << i;
+    EXPECT_FALSE(value->texts[value->valueIndex].isEmpty()) << i;
+  }
+  EXPECT_EQ(5, clocked);
+}
+
+TEST_F(VornInfoPanelTest, FollowsTheOtherPanelsCursorAndItsRangesTheWidestLine)
+{
+  const std::string longName(150, 'n');
+  std::ofstream(root / longName) << "z";
+  ASSERT_TRUE(right().reRead(false, -1));
+  ASSERT_TRUE(WinSetWindowPos(panels().getHWND(), NULLHANDLE, 0, 0, 801, 400, SWP_SIZE | SWP_SHOW));
+  pump();
+  left().viewOptions.mode = View::VIEWMODE_BRIEF;
+  left().setViewMode(View::VIEWMODE_INFO, false);
+  ASSERT_EQ(View::VIEWMODE_INFO, left().viewOptions.mode);
+  // The lines were last refreshed for an earlier state of the other panel;
+  // the switch refreshes them and the range follows what they are now.
+  EXPECT_EQ(left().calcInfoScrollLimit(true), left().getHScrollBar()->getScrollRange());
+  // By index: the cursor moves through the panel's view.
+  auto select = [this](const GString& name) { return right().selectItem(right().findItem(name)); };
+  const int ownCursor = left().curItem;
+  ASSERT_GE(select("one.dat"), 0);
+  VornInfoPanel& info = left().infoPanel;
+  const int narrow = info.calcWidth();
+  const int narrowRange = left().getHScrollBar()->getScrollRange();
+  EXPECT_NE(-1, Texts(info).indexOf("one.dat"));
+
+  // A name wider than every other line widens what there is to scroll.
+  ASSERT_GE(select(longName.c_str()), 0);
+  EXPECT_NE(-1, Texts(info).indexOf(longName.c_str()));
+  const int wide = info.calcWidth();
+  ASSERT_GT(wide, narrow);
+  ASSERT_GT(wide, left().itemsRect.width);
+  EXPECT_EQ(wide - left().itemsRect.width - 1, left().getHScrollBar()->getScrollRange());
+  EXPECT_EQ(left().calcInfoScrollLimit(false), left().getVScrollBar()->getScrollRange());
+
+  // Scrolled to its end, the view comes back when the line narrows again.
+  left().onHScrollSliderTrack(100000);
+  EXPECT_EQ(wide - left().itemsRect.width - 1, info.hScrollPos);
+  ASSERT_GE(select("one.dat"), 0);
+  EXPECT_EQ(narrow, info.calcWidth());
+  EXPECT_EQ(narrowRange, left().getHScrollBar()->getScrollRange());
+  EXPECT_LE(info.hScrollPos, std::max(0, narrowRange));
+  // The panel whose cursor moved keeps it, and the info view's own panel
+  // its own.
+  EXPECT_EQ(GString("one.dat"), right().getCurItem()->getFileName());
+  EXPECT_EQ(ownCursor, left().curItem);
 }
 
 }  // namespace

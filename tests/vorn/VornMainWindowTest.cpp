@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "quor/gui/GMenu.h"
+#include "quor/gui/ResourceLoan.h"
 #include "quor/gui/GStatusbar.h"
 #include "quor/primitives/GStringl.h"
+#include "DialogActor.h"
 #include "vorn/VornCmdContainer.h"
 #include "vorn/VornFilePanel.h"
 #include "vorn/VornFixture.h"
@@ -15,6 +17,16 @@
 namespace {
 
 using Sort = VornFilePanelSortOptions;
+
+// Whether the menu item of the command has the attribute (MIA_CHECKED,
+// MIA_DISABLED).
+bool HasMenuAttr(GMenu& menu, const char* command, USHORT which)
+{
+  int id = menu.getCommandMapID(command);
+  EXPECT_GT(id, 0) << command;
+  MRESULT r = menu.getTheWindow().sendMessage(MM_QUERYITEMATTR, MPFROM2SHORT(USHORT(id), TRUE), MPFROMSHORT(which));
+  return (SHORT1FROMMR(r) & which) != 0;
+}
 
 TEST(VornMainWindowSortTest, TheTickFollowsTheFirstKeyOrTheSecondAfterType)
 {
@@ -173,12 +185,7 @@ TEST_F(VornMainWindowTest, CommandStatesTickTheSortOfEachPanelAndDisableWhatCann
   VornMainWindow& mw = vorn->getVornMainWindow();
   GMenu* menu = mw.getMenubar();
   ASSERT_NE(nullptr, menu);
-  auto attr = [&](const char* command, USHORT which) {
-    int id = menu->getCommandMapID(command);
-    EXPECT_GT(id, 0) << command;
-    MRESULT r = menu->getTheWindow().sendMessage(MM_QUERYITEMATTR, MPFROM2SHORT(USHORT(id), TRUE), MPFROMSHORT(which));
-    return (SHORT1FROMMR(r) & which) != 0;
-  };
+  auto attr = [&](const char* command, USHORT which) { return HasMenuAttr(*menu, command, which); };
   VornFilePanelSortOptions& left = vorn->leftPanel->sortOptions;
   left.what[0] = VornFilePanelSortOptions::SORT_BY_TYPE;
   left.what[1] = VornFilePanelSortOptions::SORT_BY_SIZE;
@@ -190,6 +197,80 @@ TEST_F(VornMainWindowTest, CommandStatesTickTheSortOfEachPanelAndDisableWhatCann
   EXPECT_FALSE(attr("cmdRightModeBrief", MIA_CHECKED));
   for (const char* command : {"cmdLeftModeTree", "cmdRightModeTree", "cmdHelpContents"})
     EXPECT_TRUE(attr(command, MIA_DISABLED)) << command;
+}
+
+TEST_F(VornMainWindowTest, APanelsPopupMenuShowsTheCommandStatesWhenItOpens)
+{
+  start();
+  VornFilePanel& panel = *vorn->leftPanel;
+  ASSERT_NE(nullptr, panel.getPopupMenu());
+  EXPECT_GT(panel.getPopupMenu()->getCommandMapID("cmdShowFileInfo"), 0);
+  // The panel's own menu holds no command whose state changes; one that
+  // does shows that the states reach the panel's menu.
+  guitest::LendResources("PanelStatesMenu = menu(item(id=cmdLeftModeFull) item(id=cmdRightModeBrief)\n"
+                         "  item(id=cmdHelpContents) item(id=cmdShowFileInfo))\n");
+  panel.setPopupMenu("PanelStatesMenu", false);
+  GMenu* menu = panel.getPopupMenu();
+  ASSERT_NE(nullptr, menu);
+  auto attr = [&](const char* command, USHORT which) { return HasMenuAttr(*menu, command, which); };
+  for (auto mode : {VornFilePanelViewOptions::VIEWMODE_FULL, VornFilePanelViewOptions::VIEWMODE_BRIEF}) {
+    panel.viewOptions.mode = mode;
+    vorn->rightPanel->viewOptions.mode = VornFilePanelViewOptions::VIEWMODE_WIDE;
+    panel.setVisiblePopupMenu(true, 10, 10);
+    pump();
+    const bool full = mode == VornFilePanelViewOptions::VIEWMODE_FULL;
+    EXPECT_EQ(full, attr("cmdLeftModeFull", MIA_CHECKED)) << mode;
+    EXPECT_FALSE(attr("cmdRightModeBrief", MIA_CHECKED)) << mode;
+    EXPECT_TRUE(attr("cmdHelpContents", MIA_DISABLED)) << mode;
+    EXPECT_FALSE(attr("cmdShowFileInfo", MIA_DISABLED)) << mode;
+    panel.setVisiblePopupMenu(false, 0, 0);
+    pump();
+  }
+}
+
+TEST_F(VornMainWindowTest, TheGroupAndDetailsCommandsOpenTheirDialogsForTheCurrentPanel)
+{
+  start();
+  EXPECT_EQ(0, runToEnd());
+  VornMainWindow& mw = vorn->getVornMainWindow();
+  vorn->curPanel = vorn->rightPanel;
+  ASSERT_NE(nullptr, vorn->curPanel->getCurItem());
+  GMenu* menu = mw.getMenubar();
+  ASSERT_NE(nullptr, menu);
+  vorntest::DialogActor actor;
+  struct Case {
+    const char* command;
+    const char* title;
+    const char* button;
+  } cases[] = {{"cmdSelectGroup", "Select Files", "DLG_CANCEL"},
+               {"cmdUnselectGroup", "Unselect Files", "DLG_CANCEL"},
+               {"cmdShowFileInfo", "File Details", "DLG_OK"}};
+  for (const Case& c : cases) {
+    std::string title;
+    HWND owner = NULLHANDLE;
+    actor.play({[&](GDialogPanel& dlg) {
+      title = dlg.getDialogFrame().getText().cstring();
+      owner = WinQueryWindow(dlg.getDialogFrame().getHWND(), QW_OWNER);
+      vorntest::DialogActor::Press(dlg, c.button);
+    }});
+    EXPECT_TRUE(mw.executeAbstractCommand(menu->getCommand(menu->getCommandMapID(c.command)))) << c.command;
+    EXPECT_FALSE(actor.timedOut) << c.command;
+    EXPECT_EQ(std::string(c.title), title) << c.command;
+    // A dialog over the panel belongs to the panel's top-level window.
+    EXPECT_EQ(mw.getHWND(), owner) << c.command;
+  }
+  // The item of the panel's popup menu reaches the main window's command.
+  GMenu* popup = vorn->rightPanel->getPopupMenu();
+  ASSERT_NE(nullptr, popup);
+  std::string title;
+  actor.play({[&](GDialogPanel& dlg) {
+    title = dlg.getDialogFrame().getText().cstring();
+    vorntest::DialogActor::Press(dlg, "DLG_OK");
+  }});
+  (void)WinSendMsg(vorn->rightPanel->getHWND(), WM_COMMAND, MPFROMSHORT(popup->getCommandMapID("cmdShowFileInfo")),
+                   MPFROM2SHORT(CMDSRC_MENU, FALSE));
+  EXPECT_FALSE(actor.timedOut);
+  EXPECT_EQ("File Details", title);
 }
 
 TEST_F(VornMainWindowTest, TheFocusGoesWhereTheVisibleStatesSay)

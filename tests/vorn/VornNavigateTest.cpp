@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -102,12 +103,12 @@ TEST_F(VornNavigateTest, EnterOnAnArchiveShowsItsMembersAndWalkingUpLeavesItOnTh
 {
   startIn("W:\\left", "W:\\right");
   VornFilePanel& left = *vorn->leftPanel;
-  ASSERT_TRUE(left.selectItem(GString("a.zip")));
+  ASSERT_LE(0, left.selectItem(GString("a.zip")));
   pressEnter();
   ASSERT_FALSE(left.vfsStack.isRootVfsOnly()) << (toolkit.boxes.empty() ? GString() : toolkit.boxes[0].message);
   EXPECT_GE(left.items.findItem("inside.txt"), 0);
   EXPECT_GE(left.items.findItem("docs"), 0);
-  ASSERT_TRUE(left.selectItem(GString("docs")));
+  ASSERT_LE(0, left.selectItem(GString("docs")));
   pressEnter();
   EXPECT_GE(left.items.findItem("readme.txt"), 0);
   // Ctrl+PageUp twice: to the archive's top, then out of it.
@@ -130,7 +131,7 @@ TEST_F(VornNavigateTest, EnterOnAnArchiveWithSystemLaunchHandsItToTheDesktop)
   writeSettings("[MainWin(VfsZip)]\nsysLaunch=1\n");
   startIn("W:\\left", "W:\\right");
   VornFilePanel& left = *vorn->leftPanel;
-  ASSERT_TRUE(left.selectItem(GString("a.zip")));
+  ASSERT_LE(0, left.selectItem(GString("a.zip")));
   pressEnter();
   EXPECT_TRUE(left.vfsStack.isRootVfsOnly());
   EXPECT_EQ(GString("W:\\left"), Dir(left));
@@ -177,7 +178,7 @@ TEST_F(VornNavigateTest, TabIntoAPanelInsideAnArchiveGivesTheTitleItsDirectory)
 {
   VornMainWindow& mw = startIn("W:\\left", "W:\\right\\deep");
   VornFilePanel& left = *vorn->leftPanel;
-  ASSERT_TRUE(left.selectItem(GString("a.zip")));
+  ASSERT_LE(0, left.selectItem(GString("a.zip")));
   pressEnter();
   ASSERT_FALSE(left.vfsStack.isRootVfsOnly()) << (toolkit.boxes.empty() ? GString() : toolkit.boxes[0].message);
   EXPECT_EQ(GString("Tarvo - W:\\left"), mw.getText());
@@ -220,7 +221,7 @@ TEST_F(VornNavigateTest, WalkingUpAtTheRootStaysAndTheRootCommandLeavesAnArchive
   press(VK_PAGEUP, 0x49, KC_CTRL);
   EXPECT_EQ(GString("W:\\"), Dir(left));
   ASSERT_TRUE(left.activateDir("W:\\left"));
-  ASSERT_TRUE(left.selectItem(GString("a.zip")));
+  ASSERT_LE(0, left.selectItem(GString("a.zip")));
   pressEnter();
   ASSERT_FALSE(left.vfsStack.isRootVfsOnly()) << (toolkit.boxes.empty() ? GString() : toolkit.boxes[0].message);
   GAbstractCommand cmd("cmdWalkRootDirectory", GString::Empty);
@@ -243,7 +244,7 @@ TEST_F(VornNavigateTest, RereadShowsNewFilesAndKeepsTheCurrentItem)
   };
   for (const Case& c : cases) {
     VornMainWindow& mw = startIn("W:\\left", "W:\\right");
-    ASSERT_TRUE(vorn->leftPanel->selectItem(GString("sub")));
+    ASSERT_LE(0, vorn->leftPanel->selectItem(GString("sub")));
     int leftCount = vorn->leftPanel->items.getItemCount();
     int rightCount = vorn->rightPanel->items.getItemCount();
     std::ofstream(root / "left" / "new.txt");
@@ -291,6 +292,41 @@ TEST_F(VornNavigateTest, CursorKeysMoveInTheCurrentPanelWhileThePanelsShow)
   press(VK_UP, 0x48);
   press(VK_HOME, 0x47);
   EXPECT_EQ(2, left.curItem);
+}
+
+TEST_F(VornNavigateTest, CursorKeysScrollTheInfoViewAndLeaveTheCursors)
+{
+  VornMainWindow& mw = startIn("W:\\left", "W:\\right");
+  VornFilePanel& left = *vorn->leftPanel;
+  left.selectItem(1);
+  left.setViewMode(VornFilePanelViewOptions::VIEWMODE_INFO, false);
+  // Small enough that the lines overflow both ways.
+  ASSERT_TRUE(WinSetWindowPos(mw.getHWND(), NULLHANDLE, 0, 0, 420, 320, SWP_SIZE | SWP_SHOW));
+  pump();
+  const int hLast = left.calcInfoScrollLimit(true);
+  const int vLast = left.calcInfoScrollLimit(false);
+  const int line = left.getInfoLineHeight();
+  ASSERT_GT(vLast, line);
+  ASSERT_GT(hLast, 10);
+  struct Step {
+    ULONG vk, scan;
+    int h, v;
+  } steps[] = {
+      {VK_DOWN, 0x50, 0, line},
+      {VK_UP, 0x48, 0, 0},
+      {VK_END, 0x4F, 0, vLast},
+      {VK_HOME, 0x47, 0, 0},
+      {VK_RIGHT, 0x4D, 10, 0},
+      {VK_LEFT, 0x4B, 0, 0},
+      {VK_PAGEDOWN, 0x51, 0, std::min(vLast, left.itemsRect.height)},
+  };
+  for (const Step& s : steps) {
+    press(s.vk, s.scan);
+    EXPECT_EQ(s.h, left.infoPanel.hScrollPos) << s.vk;
+    EXPECT_EQ(s.v, left.infoPanel.vScrollPos) << s.vk;
+    EXPECT_EQ(1, left.curItem) << s.vk;
+  }
+  EXPECT_EQ(0, vorn->rightPanel->curItem);
 }
 
 TEST_F(VornNavigateTest, InsertTagsAndMovesDownAndStaysOnTheLastItem)
@@ -347,6 +383,12 @@ TEST_F(VornNavigateTest, ViewModeCommandsSetTheirPanelsModeAndTheSameAgainGivesT
       {"cmdCurPanelModeFull", Mode::VIEWMODE_WIDE, Mode::VIEWMODE_FULL},
       {"cmdRightModeInfo", Mode::VIEWMODE_WIDE, Mode::VIEWMODE_INFO},
       {"cmdLeftModeBrief", Mode::VIEWMODE_BRIEF, Mode::VIEWMODE_INFO},
+      // The info view comes and goes in the other panel, or goes from the
+      // current one.
+      {"cmdOppositePanelInfo", Mode::VIEWMODE_BRIEF, Mode::VIEWMODE_FULL},
+      {"cmdOppositePanelInfo", Mode::VIEWMODE_BRIEF, Mode::VIEWMODE_INFO},
+      {"cmdLeftModeInfo", Mode::VIEWMODE_INFO, Mode::VIEWMODE_FULL},
+      {"cmdOppositePanelInfo", Mode::VIEWMODE_BRIEF, Mode::VIEWMODE_FULL},
   };
   vorn->leftPanel->viewOptions.mode = Mode::VIEWMODE_BRIEF;
   vorn->rightPanel->viewOptions.mode = Mode::VIEWMODE_BRIEF;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -209,6 +210,25 @@ inline ColorRun FirstRun(XImage* img, int x, uint32_t rgb)
       break;
   }
   return r;
+}
+
+// Grabs the window's picture again a generous while (a panel may paint a
+// moment after its title changed) until seen says it shows what it looks
+// for.
+inline void LookUntil(::Display* d, Window w, const std::function<bool(XImage*)>& seen)
+{
+  for (int i = 0; i < 500; i++) {
+    if (i > 0)
+      usleep(20000);
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(d, w, &a));
+    XImage* img = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+    ASSERT_NE(nullptr, img);
+    const bool done = seen(img);
+    XDestroyImage(img);
+    if (done)
+      return;
+  }
 }
 
 inline std::string FileName(int n)

@@ -220,21 +220,13 @@ TEST_F(VornX11CursorTest, InsertTagsAndMovesDownAndTheBarIsDrawnBelowTheTaggedRo
   ColorRun barRun, taggedRun;
   const std::string name =
       run(VornFilePanelViewOptions::VIEWMODE_WIDE, {"Down", "Down", "Insert", "Insert"}, [&](::Display* d, Window w) {
-        // The panel may paint a moment after the title changed: look
-        // again a generous while until both colours show.
-        for (int i = 0; i < 500 && (barRun.height == 0 || taggedRun.height == 0); i++) {
-          if (i > 0)
-            usleep(20000);
-          XWindowAttributes a;
-          ASSERT_TRUE(XGetWindowAttributes(d, w, &a));
-          XImage* img = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
-          ASSERT_NE(nullptr, img);
+        LookUntil(d, w, [&](XImage* img) {
           // A column through the left panel's names, clear of its border.
-          const int x = a.width / 4;
+          const int x = img->width / 4;
           barRun = FirstRun(img, x, bar);
           taggedRun = FirstRun(img, x, tagged);
-          XDestroyImage(img);
-        }
+          return barRun.height > 0 && taggedRun.height > 0;
+        });
       });
   EXPECT_EQ(item(4), name);
   ASSERT_GT(barRun.height, 4) << "no cursor bar in the left panel";
@@ -246,6 +238,37 @@ TEST_F(VornX11CursorTest, InsertTagsAndMovesDownAndTheBarIsDrawnBelowTheTaggedRo
   EXPECT_EQ(taggedRun.y + taggedRun.height + 1, barRun.y);
   // Above the tagged rows are items 0 and 1, below the panel's top.
   EXPECT_GE(taggedRun.y, 2 * itemHeight);
+}
+
+TEST_F(VornX11CursorTest, TheInfoViewScrollsWithTheKeysAndLeavesTheCursorAndNoBar)
+{
+  const int brief = VornFilePanelViewOptions::VIEWMODE_BRIEF;
+  // Ctrl+F1 shows the info view in the left panel and, again, the view
+  // before it.
+  EXPECT_EQ(item(2), run(brief, {"Down", "ctrl+F1", "Down", "Next", "End", "Right", "Home", "ctrl+F1", "Down"}));
+  EXPECT_FALSE(HasLine(settings(), "Mode=3")) << settings();
+  EXPECT_TRUE(HasLine(settings(), "PrevMode=3")) << settings();
+
+  VornFilePanelColorOptions colors;
+  colors.setDefaults();
+  const uint32_t bar = uint32_t(colors.itemSelectedBckActive.getRGB());
+  const uint32_t otherBar = uint32_t(colors.itemSelectedBckInactive.getRGB());
+  ColorRun left, right;
+  const std::string name = run(brief, {"Down", "ctrl+F1", "Down"}, [&](::Display* d, Window w) {
+    // Until the left panel has painted its info view over the items.
+    LookUntil(d, w, [&](XImage* img) {
+      left = FirstRun(img, img->width / 4, bar);
+      // The right panel holds ".." alone, in a narrow column.
+      right = ColorRun();
+      for (int x = img->width / 2; x < img->width; x += 3)
+        if (ColorRun r = FirstRun(img, x, otherBar); r.height > right.height)
+          right = r;
+      return left.height == 0 && right.height > 4;
+    });
+  });
+  EXPECT_EQ(item(1), name);
+  EXPECT_EQ(0, left.height) << "the cursor bar stayed on the info view";
+  EXPECT_GT(right.height, 4) << "the other panel shows its bar";
 }
 
 TEST(VornX11Test, WithoutADisplayTheProgramSaysItNeedsOne)

@@ -18,6 +18,18 @@ void GMultiLineEditor::Peer::create(ULONG winStyle)
        GColor::UNDEFINED, GColor::UNDEFINED, GString::Empty);
 }
 
+void GMultiLineEditor::Peer::onFocusSet()
+{
+  GWindow::onFocusSet();
+  owner.onFocusSet();
+}
+
+void GMultiLineEditor::Peer::onFocusKill()
+{
+  GWindow::onFocusKill();
+  owner.onFocusKill();
+}
+
 bool GMultiLineEditor::Peer::onKeyDown(const GKeyMessage& key)
 {
   if (dynamic_cast<GDialogFrame*>(&getTopLevelWindow()) == nullptr)

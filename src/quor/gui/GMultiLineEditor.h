@@ -18,6 +18,9 @@ public:
     void create(ULONG winStyle);
 
   protected:
+    // The focus is the peer's; the owner hears of it too, as its keys.
+    virtual void onFocusKill() override;
+    virtual void onFocusSet() override;
     virtual bool onKeyDown(const GKeyMessage& key) override;
   };
 

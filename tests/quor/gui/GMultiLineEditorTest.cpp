@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "quor/gui/ControlFixture.h"
 #include "quor/gui/GMultiLineEditor.h"
@@ -103,6 +104,29 @@ TEST_F(GMultiLineEditorTest, EveryChangeOfTheControlIsReportedWithoutValue)
   EXPECT_STREQ("xyz", mle.queryValue().cstring());
   mle.changeValue("uvw", true);
   EXPECT_EQ(afterSet + 1, mle.reports);
+}
+
+// The focus lands on the system control; a subclass of the editor still
+// hears of it.
+class FocusEditor : public GMultiLineEditor
+{
+public:
+  std::string log;
+  explicit FocusEditor(GWindow& parent) : GMultiLineEditor("Text", "", parent) {}
+
+protected:
+  void onFocusSet() override { log += "set "; }
+  void onFocusKill() override { log += "kill "; }
+};
+
+TEST_F(GMultiLineEditorTest, TheOwnerHearsOfThePeersFocus)
+{
+  FocusEditor mle(*top);
+  GMultiLineEditor other("Other", "", *top);
+  mle.grabFocus(true);
+  EXPECT_EQ(mle.getPeer().getHWND(), WinQueryFocus(HWND_DESKTOP));
+  other.grabFocus(true);
+  EXPECT_EQ("set kill ", mle.log);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "quor/gui/event/GKeyMessage.h"
 
+#include <cstdint>
+
 #include "quor/exceptions/GIllegalArgumentException.h"
 #include "quor/sys/GSystem.h"
 
@@ -154,12 +156,17 @@ GKeyMessage::GKeyMessage(const GWindowMessage& msg, bool numLockOn) : originalMe
   scanCode = static_cast<int>((p1 >> 24) & 0xFF);
   if ((flags & KC_VIRTUALKEY) != 0)
     virtualKey = msg.getParam2HiUShort();
-  else
+  else {
     character = static_cast<unsigned char>(msg.getParam2ULong() & 0xFF);
+    // The bits above the first plane ride in bits 32 to 36 of mp2.
+    const uint64_t mp2 = static_cast<uint64_t>(msg.getParam2());
+    codePoint = static_cast<char32_t>((mp2 & 0xFFFF) | (((mp2 >> 32) & 0x1F) << 16));
+  }
   numericKeypad = IsKeypadScanCode(scanCode);
   if (numLockOn && numericKeypad && IsKeypadDigitScanCode(scanCode)) {
     virtualKey = 0;
     character = static_cast<unsigned char>(msg.getParam2ULong() & 0xFF);
+    codePoint = character;
   }
   code = computeCode();
   keyName = computeKeyName();

@@ -53,6 +53,7 @@ private:
   int repeatCount = 0;
   int scanCode = 0;
   unsigned char character = 0;
+  char32_t codePoint = 0;
   int virtualKey = 0;
   unsigned short code = 0;
   GString keyName;
@@ -77,6 +78,8 @@ public:
   bool isNumericKeypad() const { return numericKeypad; }
   bool isCharacter() const { return character != 0; }
   char getCharacter() const { return static_cast<char>(character); }
+  // The whole character, also beyond the first 256 (0 for none).
+  char32_t getCodePoint() const { return codePoint; }
   int getVirtualKey() const { return virtualKey; }
   int getRepeatCount() const { return repeatCount; }
   int getScanCode() const { return scanCode; }

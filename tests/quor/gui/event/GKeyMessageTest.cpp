@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "quor/exceptions/GIllegalArgumentException.h"
 #include "quor/gui/event/GKeyMessage.h"
 
@@ -75,6 +77,29 @@ TEST(GKeyMessageTest, StateOfTheKey)
   EXPECT_FALSE(vk.isCharacter());
   EXPECT_EQ(VK_F1, vk.getVirtualKey());
   EXPECT_EQ(WM_CHAR, vk.getOriginalMsg().getID());
+}
+
+TEST(GKeyMessageTest, TheCodePointIsTheWholeCharacter)
+{
+  struct Case {
+    const char* what;
+    uint64_t mp2;
+    char32_t codePoint;
+    char character;
+  } cases[] = {
+      {"a", 'a', U'a', 'a'},
+      {"e acute", 0xE9, U'\u00E9', '\xE9'},
+      // The low byte is 0: no character in the one-byte sense.
+      {"CJK one", 0x4E00, U'\u4E00', '\0'},
+      {"emoji beyond the first plane", 0xF600 | (uint64_t(1) << 32), U'\U0001F600', '\0'},
+      {"virtual key", uint64_t(VK_F1) << 16, 0, '\0'},
+  };
+  for (const Case& c : cases) {
+    const ULONG flags = c.codePoint == 0 ? KC_VIRTUALKEY : KC_CHAR;
+    GKeyMessage key(GWindowMessage(WM_CHAR, MPARAM(uintptr_t(flags | (1u << 16))), MPARAM(uintptr_t(c.mp2))), false);
+    EXPECT_EQ(uint32_t(c.codePoint), uint32_t(key.getCodePoint())) << c.what;
+    EXPECT_EQ(c.character, key.getCharacter()) << c.what;
+  }
 }
 
 TEST(GKeyMessageTest, OnlyKeyMessagesDecode)
