@@ -9,6 +9,7 @@
 //   the layer's pixel queries
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "../display/headless/HeadlessDisplay.h"
@@ -45,9 +46,12 @@ void invalidate(Window* w, const cairo_rectangle_int_t* device, bool includeChil
 
 namespace {
 
+// The walk comes down from a shown top-level window, so w's own style tells
+// whether it shows; asking isVisible would climb to the desktop again for
+// every window of the tree.
 Window* paintableIn(Window* w, Queue* q)
 {
-  if (!isVisible(w)) {
+  if ((w->style & WS_VISIBLE) == 0 || (w->state & SWP_MINIMIZE) != 0) {
     w->invalid.clear();
     return nullptr;
   }
@@ -73,6 +77,10 @@ Window* findPaintable(Queue* q)
     Window* w = find(h);
     if (w == nullptr)
       continue;
+    if (!isVisible(w)) {
+      w->invalid.clear();
+      continue;
+    }
     if (Window* p = paintableIn(w, q))
       return p;
   }
@@ -381,16 +389,17 @@ LONG WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScroll, const
     cairo_rectangle_int_t e = dest.extents();
     e.x -= ddx;
     e.y -= ddy;
-    // A copy of the source, so overlapping moves read unmoved pixels.
-    std::vector<uint32_t> copy(size_t(e.width) * size_t(e.height));
+    // A copy of the source, so overlapping moves read unmoved pixels; it is
+    // written whole, so it needs no zeroing first.
+    auto copy = std::make_unique_for_overwrite<uint32_t[]>(size_t(e.width) * size_t(e.height));
     for (int row = 0; row < e.height; row++)
-      std::memcpy(copy.data() + size_t(row) * e.width, data + size_t(e.y + row) * stride + e.x, size_t(e.width) * 4);
+      std::memcpy(copy.get() + size_t(row) * e.width, data + size_t(e.y + row) * stride + e.x, size_t(e.width) * 4);
     for (int i = 0; i < dest.count(); i++) {
       cairo_rectangle_int_t r = dest.rect(i);
       for (int row = 0; row < r.height; row++) {
         int sy = r.y + row - ddy - e.y;
         int sx = r.x - ddx - e.x;
-        std::memcpy(data + size_t(r.y + row) * stride + r.x, copy.data() + size_t(sy) * e.width + sx,
+        std::memcpy(data + size_t(r.y + row) * stride + r.x, copy.get() + size_t(sy) * e.width + sx,
                     size_t(r.width) * 4);
       }
     }

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "PanelViewFixture.h"
+#include "os2/lxtest.h"
+#include "vorn/VornFixture.h"
+#include "vorn/VornPanelsParent.h"
+#include "vorn/VornSubClient.h"
 
 namespace {
 
@@ -247,6 +251,83 @@ TEST_F(CursorTest, FullViewLeftAndRightKeepTheCursor)
   EXPECT_EQ(4, panel->selectItem(RecordingPanel::NAVIGATE_RIGHT));
   EXPECT_TRUE(panel->log.empty());
   EXPECT_EQ(5, panel->selectItem(RecordingPanel::NAVIGATE_DOWN));
+}
+
+// The running program's left panel in the full view, with its frame's info
+// bar and scroll bar, over enough files to scroll.
+class CursorPaintTest : public vorntest::VornDriveFixture
+{
+protected:
+  void SetUp() override
+  {
+    vorntest::VornDriveFixture::SetUp();
+    for (int i = 0; i < 80; i++)
+      std::ofstream(root / ("f" + std::to_string(100 + i) + ".txt")) << std::string(static_cast<size_t>(i), 'x');
+    start();
+    showMainWindow(900, 500);
+    ASSERT_TRUE(panel().activateDir("W:\\"));
+    pump();
+    panel().setViewMode(V::VIEWMODE_FULL, true);
+    present();
+    ASSERT_LT(panel().itemsPerColumn + 10, panel().items.getItemCount());
+  }
+
+  VornFilePanel& panel() { return vorn->getVornMainWindow().getClient().getPanelsParent().getLeftPanel(); }
+
+  void present()
+  {
+    (void)WinUpdateWindow(vorn->getVornMainWindow().getHWND());
+    pump();
+  }
+
+  bool panelHasUpdate()
+  {
+    RECTL r;
+    return WinQueryUpdateRect(panel().getHWND(), &r) != FALSE;
+  }
+
+  // The presented rows of the panel, every few pels.
+  std::vector<long> picture()
+  {
+    std::vector<long> pels;
+    const GRectangle r = panel().itemsRect;
+    for (int y = r.y + 1; y < r.y + r.height; y += 3)
+      for (int x = r.x + 2; x < r.x + r.width; x += 5)
+        pels.push_back(LxQueryPresentedPel(panel().getHWND(), x, y));
+    return pels;
+  }
+};
+
+// A step paints its two rows itself, and a step past the edge scrolls and
+// paints the row it uncovers: neither leaves the panel a whole repaint, and
+// the picture is the one a whole repaint gives.
+TEST_F(CursorPaintTest, StepsPaintTheirRowsAndLeaveNoUpdateBehind)
+{
+  const int rows = panel().itemsPerColumn;
+  for (int code : {VornFilePanel::NAVIGATE_DOWN, VornFilePanel::NAVIGATE_UP}) {
+    for (int i = 0; i < rows + 5; i++) {
+      SCOPED_TRACE(testing::Message() << (code == VornFilePanel::NAVIGATE_DOWN ? "down " : "up ") << i);
+      const int before = panel().curItem;
+      (void)panel().selectItem(code);
+      ASSERT_NE(before, panel().curItem);
+      EXPECT_FALSE(panelHasUpdate());
+      present();
+      EXPECT_FALSE(panelHasUpdate());
+    }
+    EXPECT_EQ(code == VornFilePanel::NAVIGATE_DOWN ? 6 : 0, panel().firstVisibleItem);
+    const std::vector<long> stepped = picture();
+    panel().invalidateAll(false);
+    present();
+    EXPECT_EQ(picture(), stepped);
+  }
+  EXPECT_EQ(0, panel().curItem);
+
+  // A page moves every row: one repaint of the panel.
+  (void)panel().selectItem(VornFilePanel::NAVIGATE_PAGEDOWN);
+  RECTL r;
+  ASSERT_TRUE(WinQueryUpdateRect(panel().getHWND(), &r));
+  EXPECT_EQ(0, r.yBottom);
+  EXPECT_GE(r.yTop, panel().itemsRect.height);
 }
 
 }  // namespace

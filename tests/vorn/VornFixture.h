@@ -24,6 +24,7 @@
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "vorn/Vorn.h"
+#include "vorn/VornMainWindow.h"
 
 namespace vorntest {
 
@@ -103,6 +104,20 @@ protected:
     done = true;
     quitter.join();
     return rc;
+  }
+
+  // Sizes the main window and shows its top-level window, as the program
+  // does only when it runs; presented pels need it.
+  void showMainWindow(int width, int height)
+  {
+    VornMainWindow& mw = vorn->getVornMainWindow();
+    ASSERT_TRUE(WinSetWindowPos(mw.getHWND(), NULLHANDLE, 0, 0, width, height, SWP_SIZE | SWP_SHOW));
+    mw.layout();
+    HWND top = mw.getHWND();
+    while (WinQueryWindow(top, QW_PARENT) != NULLHANDLE &&
+           WinQueryWindow(top, QW_PARENT) != WinQueryDesktopWindow(hab, NULLHANDLE))
+      top = WinQueryWindow(top, QW_PARENT);
+    ASSERT_TRUE(WinShowWindow(top, TRUE));
   }
 
   void writeSettings(const std::string& text) { std::ofstream(iniPath) << text; }
