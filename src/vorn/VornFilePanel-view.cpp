@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <initializer_list>
 
 #include "quor/GProgram.h"
 #include "quor/gui/GGraphics.h"
@@ -282,10 +283,24 @@ bool VornFilePanel::onFontNameSizeChanged(const GString& fontNameSize)
     GGraphics g(*this);
     charWidths[0] = 0;
     char text[2] = {0, 0};
-    for (int code = 1; code < CharWidthCount; code++) {
+    for (int code = 1; code < 0x80; code++) {
       text[0] = static_cast<char>(code);
       charWidths[code] = g.getWidthOfString(GString(text));
     }
+    // The reader sums a name's widths per byte away from this thread, so a
+    // character beyond ASCII counts once, by its lead byte, and is taken as
+    // wide as the widest of its kind: a column a little too wide loses
+    // nothing, one too narrow cuts names.
+    auto widest = [&g](std::initializer_list<const char*> samples) {
+      int w = 0;
+      for (const char* sample : samples)
+        w = std::max(w, g.getWidthOfString(GString(sample)));
+      return w;
+    };
+    const int twoBytes = widest({"W", "M", "\u0416", "\u0429", "\u042E", "\u03A9"});
+    const int threeBytes = std::max(twoBytes, widest({"\u4E2D", "\u56FD", "\uAC00", "\u3042"}));
+    for (int code = 0x80; code < CharWidthCount; code++)
+      charWidths[code] = code < 0xC0 ? 0 : code < 0xE0 ? twoBytes : threeBytes;
     hiddenIndicatorWidth = g.getWidthOfString(VornFilePanelModel::getOptions().various.tagHiddenFilesStr);
   }
   layout();

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "PanelViewFixture.h"
 #include "os2/lxtest.h"
 #include "quor/sys/GSystem.h"
+#include "quor/gui/GGraphics.h"
+#include "vorn/VornFileItemContainer.h"
 #include "vorn/VornFixture.h"
 #include "vorn/VornMainWindow.h"
 #include "vorn/VornPanelsParent.h"
@@ -197,6 +200,22 @@ TEST_F(PanelViewTest, FontChangeTouchesOnlyTheShownModesFont)
   EXPECT_EQ(0, panel.charWidths[0]);
   EXPECT_GT(panel.charWidths[static_cast<unsigned char>('W')], panel.charWidths[static_cast<unsigned char>('i')]);
   EXPECT_GT(panel.hiddenIndicatorWidth, 0);
+}
+
+TEST_F(PanelViewTest, NamesBeyondAsciiAreNeverMeasuredNarrowerThanTheyDraw)
+{
+  GWindow main("Main", GString::Empty, nullptr);
+  RecordingPanel panel(main, &options);
+  panel.setFontNameSize("12.Helv");
+  GGraphics g(panel);
+  const char* names[] = {"\u00E9t\u00E9", "\u0416\u0429\u042E.txt", "\u4E2D\u6587\u6587\u4EF6", "\U0001F600 x"};
+  for (const char* name : names) {
+    const int len = static_cast<int>(strlen(name));
+    EXPECT_GE(VornFileItemContainer::MeasureBytes(name, len, panel.charWidths), g.getWidthOfString(GString(name)))
+        << name;
+  }
+  // ASCII keeps its own widths.
+  EXPECT_EQ(g.getWidthOfString(GString("i")), panel.charWidths[static_cast<unsigned char>('i')]);
 }
 
 TEST_F(PanelViewTest, ToggleShowIconsCyclesThroughTheFourStates)
