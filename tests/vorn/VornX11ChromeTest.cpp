@@ -201,6 +201,18 @@ protected:
     return false;
   }
 
+  // The screen once both panels show, split between them; a slow build may
+  // still paint when the title already answers.
+  Picture panelsShown() const
+  {
+    Picture shown;
+    (void)waitFor([&](const Picture& p) {
+      shown = p;
+      return FindSplit(p, p.height / 2) > 0;
+    });
+    return shown;
+  }
+
   // The left panel's columns bar, once it shows.
   ColumnsBar columnsBar() const
   {
@@ -297,7 +309,7 @@ TEST_F(VornX11ChromeTest, DraggingAColumnEdgeResizesTheColumnAndF10WritesTheWidt
 TEST_F(VornX11ChromeTest, DraggingTheSplitFromEitherPanelMovesIt)
 {
   ASSERT_EQ("", start());
-  const Picture first = grab();
+  const Picture first = panelsShown();
   const int y = first.height / 2;
   const int split = FindSplit(first, y);
   ASSERT_GT(split, 0) << "no split between the panels";
@@ -324,9 +336,9 @@ TEST_F(VornX11ChromeTest, DraggingTheSplitFromEitherPanelMovesIt)
 TEST_F(VornX11ChromeTest, TheInfoViewComesAndGoesWithItsKey)
 {
   ASSERT_EQ("", start());
-  const Picture first = grab();
+  const Picture first = panelsShown();
   const int split = FindSplit(first, first.height / 2);
-  ASSERT_GT(split, 0);
+  ASSERT_GT(split, 0) << "no split between the panels";
   VornFilePanelColorOptions colors;
   colors.setDefaults();
   const uint32_t cursor = uint32_t(colors.itemSelectedBckActive.getRGB());
@@ -339,7 +351,7 @@ TEST_F(VornX11ChromeTest, TheInfoViewComesAndGoesWithItsKey)
     return FindColumnsBar(p, split).y < 0 && Pixels(p, split, [&](uint32_t c) { return c == cursor; }) == 0 &&
            Pixels(p, split, DarkRed) > 100;
   };
-  EXPECT_TRUE(full(first));
+  EXPECT_TRUE(waitFor(full)) << "the full view did not show";
   // Ctrl+F1 shows the left panel's info view; again, the full view comes
   // back.
   ASSERT_TRUE(Press(window, "ctrl+F1"));
