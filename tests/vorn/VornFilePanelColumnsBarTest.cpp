@@ -41,15 +41,9 @@ protected:
     std::ofstream(root / "big.dat") << std::string(3000, 'x');
     std::ofstream(root / "small.txt") << "y";
     start();
-    VornMainWindow& mw = vorn->getVornMainWindow();
-    ASSERT_TRUE(WinSetWindowPos(mw.getHWND(), NULLHANDLE, 0, 0, 900, 600, SWP_SIZE | SWP_SHOW));
-    mw.layout();
-    // The program shows its window only when it runs; the pels need it.
-    HWND top = mw.getHWND();
-    while (WinQueryWindow(top, QW_PARENT) != NULLHANDLE &&
-           WinQueryWindow(top, QW_PARENT) != WinQueryDesktopWindow(hab, NULLHANDLE))
-      top = WinQueryWindow(top, QW_PARENT);
-    ASSERT_TRUE(WinShowWindow(top, TRUE));
+    showMainWindow(900, 600);
+    if (HasFatalFailure())
+      return;
     vorn->options.Panel1RelWidth = 500;
     panels().layout();
     panel().viewOptions.showIcons = true;
