@@ -2,7 +2,8 @@
 // ends it with status 0 and its settings written, and the next start puts
 // the window where the last run left it. The keys of the panels move
 // between directories, into an archive and between the panels, and move
-// the cursor and tag in the brief and wide views as the screen shows.
+// the cursor and tag in the brief, wide and full views as the screen shows,
+// and scroll the info view.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -176,7 +177,7 @@ TEST_F(VornX11NavigateTest, EnterOnAnArchiveShowsItsMembers)
 class VornX11CursorTest : public ManyFiles
 {};
 
-TEST_F(VornX11CursorTest, TheKeysMoveTheCursorInTheBriefAndWideViews)
+TEST_F(VornX11CursorTest, TheKeysMoveTheCursorInTheBriefWideAndFullViews)
 {
   const int brief = VornFilePanelViewOptions::VIEWMODE_BRIEF;
   const int wide = VornFilePanelViewOptions::VIEWMODE_WIDE;
@@ -184,6 +185,11 @@ TEST_F(VornX11CursorTest, TheKeysMoveTheCursorInTheBriefAndWideViews)
   ASSERT_GT(column, 2) << "Right did not move one column in the brief view";
   const int page = step(wide, "Next");
   ASSERT_GT(page, 2) << "Page Down did not move one page in the wide view";
+  // The full view's columns bar takes a row of its own from the page.
+  const int full = VornFilePanelViewOptions::VIEWMODE_FULL;
+  const int fullPage = step(full, "Next");
+  ASSERT_GT(fullPage, 2) << "Page Down did not move one page in the full view";
+  EXPECT_LE(fullPage, page);
 
   struct Case {
     int mode;
@@ -202,9 +208,15 @@ TEST_F(VornX11CursorTest, TheKeysMoveTheCursorInTheBriefAndWideViews)
       {wide, {"Next", "Next", "Prior", "Down"}, page + 1},
       {wide, {"End", "Prior", "Up"}, 1000 - page - 1},
       {wide, {"Down", "Insert", "Insert"}, 3},
+      // Left and right scroll the full view's rows sideways and leave the
+      // cursor.
+      {full, {"Down", "Right", "Down", "Left"}, 2},
+      {full, {"Next", "Next", "Prior", "Down"}, fullPage + 1},
+      {full, {"End", "Prior", "Up"}, 1000 - fullPage - 1},
+      {full, {"End", "Home", "Down", "Insert"}, 2},
   };
   for (const Case& c : cases) {
-    std::string keys = c.mode == brief ? "brief:" : "wide:";
+    std::string keys = c.mode == brief ? "brief:" : c.mode == wide ? "wide:" : "full:";
     for (const char* k : c.keys)
       keys += std::string(" ") + k;
     EXPECT_EQ(item(c.expected), run(c.mode, c.keys)) << keys;
