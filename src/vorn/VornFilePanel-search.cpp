@@ -139,10 +139,8 @@ int VornFilePanel::selectItem(const GString& fileName)
 
 VornFilePanelHeader* VornFilePanel::findHeader() const
 {
-  for (GWindow* w = getParentWindow(); w != nullptr; w = w->getParentWindow())
-    if (auto* frame = dynamic_cast<VornFilePanelFrame*>(w))
-      return &frame->getPanel() == this ? &frame->header : nullptr;
-  return nullptr;
+  VornFilePanelFrame* frame = findFrame();
+  return frame != nullptr ? &frame->header : nullptr;
 }
 
 bool VornFilePanel::isDynamicSearchActive() const

@@ -10,11 +10,8 @@
 
 void VornFilePanel::refreshInfoBar()
 {
-  for (GWindow* w = getParentWindow(); w != nullptr; w = w->getParentWindow())
-    if (auto* frame = dynamic_cast<VornFilePanelFrame*>(w)) {
-      frame->infoBar.updateInfo();
-      return;
-    }
+  if (VornFilePanelFrame* frame = findFrame())
+    frame->infoBar.updateInfo();
 }
 
 VornSelect* VornFilePanel::getSelect() const

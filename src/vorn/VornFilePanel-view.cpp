@@ -335,10 +335,8 @@ void VornFilePanel::setViewMode(VornFilePanelViewOptions::VIEWMODE mode, bool fo
   // The panel parent places the columns bar, which only the full view
   // shows; the panel's own parent is its scroll-bar container.
   VornFilePanelColumnsBar* bar = findColumnsBar();
-  VornFilePanelFrame* frame = nullptr;
+  VornFilePanelFrame* frame = findFrame();
   if (bar != nullptr) {
-    for (GWindow* w = bar->panelParent.getParentWindow(); w != nullptr && frame == nullptr; w = w->getParentWindow())
-      frame = dynamic_cast<VornFilePanelFrame*>(w);
     bar->panelParent.layout();
     bar->invalidateAll(true);
   } else if (GWindow* parentWin = getParentWindow()) {

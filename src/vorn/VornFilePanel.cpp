@@ -21,13 +21,6 @@ Vorn* FindVorn()
   return dynamic_cast<Vorn*>(GProgram::FindProgram());
 }
 
-// The frame around the panel's parent, when the panel lives in one.
-VornFilePanelFrame* FindFrame(GWindow& panel)
-{
-  GWindow* parent = panel.getParentWindow();
-  return parent != nullptr ? dynamic_cast<VornFilePanelFrame*>(parent->getParentWindow()) : nullptr;
-}
-
 }  // namespace
 
 int VornFilePanel::ConstructionCounter = 0;
@@ -188,12 +181,22 @@ void VornFilePanel::showError(const GString& message)
   (void)program.showMessageBox(message, GProgram::MB_TYPE_ERROR);
 }
 
+VornFilePanelFrame* VornFilePanel::findFrame() const
+{
+  // Between the panel and its frame stand its scroll-bar container and the
+  // panel parent.
+  for (GWindow* w = getParentWindow(); w != nullptr; w = w->getParentWindow())
+    if (auto* frame = dynamic_cast<VornFilePanelFrame*>(w))
+      return &frame->getPanel() == this ? frame : nullptr;
+  return nullptr;
+}
+
 void VornFilePanel::currentDirectoryChanged()
 {
   GWindow* main = GProgram::GetProgram().getMainWindow();
   if (main != nullptr)
     main->setText(GString("%s - %s", GVArgs("Tarvo").add(getCurrentSysDirectory(false))));
-  if (VornFilePanelFrame* frame = FindFrame(*this)) {
+  if (VornFilePanelFrame* frame = findFrame()) {
     VornFilePanelHeader& header = frame->header;
     const bool atRoot = vfsStack.isRootVfsOnly() && getCurrentSysDirectory(false).length() <= 3;
     header.upDirButton->setEnabled(!atRoot);
@@ -206,8 +209,7 @@ void VornFilePanel::currentDirectoryChanged()
 void VornFilePanel::itemsChanged()
 {
   invalidateAll(true);
-  if (VornFilePanelFrame* frame = FindFrame(*this))
-    frame->infoBar.updateInfo();
+  refreshInfoBar();
   // The other panel's info view tells about this one.
   Vorn* vorn = FindVorn();
   if (vorn != nullptr && vorn->leftPanel != nullptr && vorn->rightPanel != nullptr)

@@ -20,6 +20,7 @@ class GWorkerThread;
 class VornFileReaderJob;
 class VornSelect;
 class VornFilePanelColumnsBar;
+class VornFilePanelFrame;
 class VornFilePanelHeader;
 
 // One column of the brief view, or the one row of the wide and full views:
@@ -98,6 +99,9 @@ public:
   virtual int getFullRowWidth() const;
   // The columns bar above the panel, null for a panel outside a frame.
   VornFilePanelColumnsBar* findColumnsBar() const;
+  // The frame holding the panel's header and info bar, null for a panel
+  // outside one.
+  VornFilePanelFrame* findFrame() const;
 
   // ---- Painting ----
 

@@ -71,6 +71,19 @@ TEST_F(VornFilePanelFrameTest, FramesShareTheWidthAndTheLeftPanelKeepsFrame1)
   EXPECT_EQ(401, leftFrame().getPreferredWidth());
 }
 
+TEST_F(VornFilePanelFrameTest, TheUpAndRootButtonsAreDisabledAtTheRootOnly)
+{
+  VornFilePanel& panel = leftFrame().getPanel();
+  VornFilePanelHeader& header = leftFrame().header;
+  readDrive(panel);
+  EXPECT_FALSE(header.upDirButton->isEnabled());
+  EXPECT_FALSE(header.rootButton->isEnabled());
+  ASSERT_TRUE(panel.activateDir("W:\\sub"));
+  pump();
+  EXPECT_TRUE(header.upDirButton->isEnabled());
+  EXPECT_TRUE(header.rootButton->isEnabled());
+}
+
 TEST_F(VornFilePanelFrameTest, HeaderButtonsIssueTheCommandsOfTheirSideAtTheTimeOfUse)
 {
   VornFilePanelHeader& header = leftFrame().header;
