@@ -142,7 +142,7 @@ void VornFilePanel::drawItem(int index, GGraphics& g, const GRectangle& rect, bo
   const GColor& txt = getItemTextColor(item);
   const int iconY = rect.y + (itemHeight - iconSize) / 2;
   const bool icons = viewOptions.showIcons;
-  const GString indicator = VornFilePanelModel::getOptions().various.tagHiddenFilesStr;
+  const GString& indicator = VornFilePanelModel::getOptions().various.tagHiddenFilesStr;
   const bool hidden = item.isHidden() || item.isSystem();
   switch (viewOptions.mode) {
   case V::VIEWMODE_BRIEF: {
