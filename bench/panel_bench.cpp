@@ -31,9 +31,9 @@
 
 #include "BareListing.h"
 #include "quor/GProgram.h"
-#include "vorn/VornFilePanel.h"
-#include "vorn/VornFilePanelModel.h"
-#include "vorn/VornPanelsParent.h"
+#include "vorn/panel/VornFilePanel.h"
+#include "vorn/panel/VornFilePanelModel.h"
+#include "vorn/mainwin/VornPanelsParent.h"
 
 namespace fs = std::filesystem;
 using bench::ListNatively;

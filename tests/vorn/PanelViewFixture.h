@@ -11,7 +11,7 @@
 
 #include "quor/gui/DialogFixture.h"
 #include "support/TempDir.h"
-#include "vorn/VornFilePanel.h"
+#include "vorn/panel/VornFilePanel.h"
 
 namespace panelview {
 

@@ -23,8 +23,8 @@
 #include "quor/vfs/GFile.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
-#include "vorn/Vorn.h"
-#include "vorn/VornMainWindow.h"
+#include "vorn/app/Vorn.h"
+#include "vorn/mainwin/VornMainWindow.h"
 
 namespace vorntest {
 

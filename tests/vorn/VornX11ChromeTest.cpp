@@ -17,7 +17,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "vorn/VornFilePanelColorOptions.h"
+#include "vorn/panel/VornFilePanelColorOptions.h"
 #include "vorn/VornX11Support.h"
 
 namespace {

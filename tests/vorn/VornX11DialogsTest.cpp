@@ -14,8 +14,8 @@
 
 #include "VornX11Support.h"
 #include "support/XvfbServer.h"
-#include "vorn/VornFilePanelColorOptions.h"
-#include "vorn/VornFilePanelViewOptions.h"
+#include "vorn/panel/VornFilePanelColorOptions.h"
+#include "vorn/panel/VornFilePanelViewOptions.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <X11/Xutil.h>
 
 #include "VornX11Support.h"
-#include "vorn/VornFilePanelColorOptions.h"
-#include "vorn/VornFilePanelViewOptions.h"
+#include "vorn/panel/VornFilePanelColorOptions.h"
+#include "vorn/panel/VornFilePanelViewOptions.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "support/XvfbServer.h"
-#include "vorn/VornFilePanelViewOptions.h"
+#include "vorn/panel/VornFilePanelViewOptions.h"
 
 namespace vornx11 {
 

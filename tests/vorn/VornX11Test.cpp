@@ -20,8 +20,8 @@
 #include "support/XPeer.h"
 #include "support/XvfbServer.h"
 #include "VornX11Support.h"
-#include "vorn/VornFilePanelColorOptions.h"
-#include "vorn/VornFilePanelViewOptions.h"
+#include "vorn/panel/VornFilePanelColorOptions.h"
+#include "vorn/panel/VornFilePanelViewOptions.h"
 #include "quor/vfs/ZipBuilder.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "os2.h"
 #include "quor/sys/QuorSys_OS2.h"
 #include "quor/util/GCmdLineParameters.h"
-#include "vorn/Vorn.h"
+#include "vorn/app/Vorn.h"
 
 namespace {
 

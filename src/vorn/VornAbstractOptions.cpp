@@ -1,3 +1,0 @@
-#include "vorn/VornAbstractOptions.h"
-
-VornAbstractOptions::~VornAbstractOptions() = default;

@@ -1,3 +1,0 @@
-#include "vorn/VornDlgFileFilterProperties.h"
-
-VornDlgFileFilterProperties::~VornDlgFileFilterProperties() = default;

@@ -1,0 +1,3 @@
+#include "vorn/app/VornAbstractOptions.h"
+
+VornAbstractOptions::~VornAbstractOptions() = default;

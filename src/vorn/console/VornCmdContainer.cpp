@@ -1,0 +1,37 @@
+#include "vorn/console/VornCmdContainer.h"
+
+#include "quor/gui/GBorderLayout.h"
+#include "vorn/app/VornOptions.h"
+
+VornCmdContainer::VornCmdContainer(GWindow& client, const GString& constraints)
+    : GWindow("CmdContainer", constraints, &client, &client, GWindowClass::GENERIC, WS_VISIBLE,
+              OPT_NATIVE_Y | OPT_PROFILE_1 | OPT_PROFILE_2),
+      conMon(*this, GBorderLayout::CENTER), cmdLine(*this, GBorderLayout::SOUTH)
+{
+  setLayoutManager(new GBorderLayout(), true);
+}
+
+VornCmdContainer::~VornCmdContainer() {}
+
+int VornCmdContainer::getPreferredHeight() const
+{
+  const VornOptions& opt = VornOptions::GetOptions();
+  GWindow* client = getParentWindow();
+  int clientHeight = client != nullptr ? client->getWindowSize().height : 0;
+  if (!opt.PanelsVisible)
+    return clientHeight;
+  if (!cmdLine.isVisible())
+    return 0;
+  if (opt.PanelsFullScreen)
+    return cmdLine.getPreferredHeight();
+  return opt.ConsoleRelHeight * clientHeight / 1000;
+}
+
+void VornCmdContainer::layout()
+{
+  const VornOptions& opt = VornOptions::GetOptions();
+  bool showMonitor = !opt.PanelsVisible || !opt.PanelsFullScreen;
+  if (conMon.isVisible() != showMonitor)
+    conMon.setVisible(showMonitor);
+  GWindow::layout();
+}

@@ -1,0 +1,3 @@
+#include "vorn/dialogs/VornDlgFileFilterProperties.h"
+
+VornDlgFileFilterProperties::~VornDlgFileFilterProperties() = default;

@@ -1,0 +1,399 @@
+#include "vorn/panel/VornFileItemContainer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <unordered_set>
+
+#include "quor/primitives/GCharacter.h"
+#include "quor/exceptions/GArrayIndexOutOfBoundsException.h"
+#include "quor/primitives/GVArgs.h"
+#include "quor/util/GLog.h"
+
+// ---- The name pool ----
+
+const char* VornFileItemContainer::NamePool::add(const char* a, int lengthA, const char* b, int lengthB)
+{
+  size_t need = static_cast<size_t>(lengthA) + static_cast<size_t>(lengthB) + 1;
+  char* p = nullptr;
+  if (need > BlockSize) {
+    // A name longer than a block gets a block of its own; the current block
+    // stays in use.
+    large.push_back(std::make_unique<char[]>(need));
+    bytes += need;
+    p = large.back().get();
+  } else {
+    if (need > BlockSize - used) {
+      blocks.push_back(std::make_unique<char[]>(BlockSize));
+      bytes += BlockSize;
+      used = 0;
+    }
+    p = blocks.back().get() + used;
+    used += need;
+  }
+  std::memcpy(p, a, static_cast<size_t>(lengthA));
+  std::memcpy(p + lengthA, b, static_cast<size_t>(lengthB));
+  p[need - 1] = '\0';
+  return p;
+}
+
+void VornFileItemContainer::NamePool::clear()
+{
+  blocks.clear();
+  large.clear();
+  used = BlockSize;
+  bytes = 0;
+}
+
+VornFileItemContainer::VornFileItemContainer()
+{
+  items.reserve(4096);
+}
+
+VornFileItemContainer::~VornFileItemContainer() = default;
+
+// ---- Reading ----
+
+int VornFileItemContainer::MeasureBytes(const char* text, int length, const int* charWidths)
+{
+  if (charWidths == nullptr)
+    return 0;
+  int width = 0;
+  for (int i = 0; i < length; i++) {
+    // The index is the byte as unsigned: a signed char would read before
+    // the table for every non-ASCII byte. Continuation bytes add nothing.
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if ((c & 0xC0) == 0x80)
+      continue;
+    width += charWidths[c];
+  }
+  return width;
+}
+
+int VornFileItemContainer::getPreloadCount() const
+{
+  return std::atomic_ref<const int>(preloadCount).load();
+}
+
+void VornFileItemContainer::requestCancel()
+{
+  std::atomic_ref<bool>(cancelRequested).store(true);
+}
+
+VornFileItemContainer::ReadResult VornFileItemContainer::read(const ReadContext& context, const GString& path,
+                                                              int tagged)
+{
+  GVfs& vfs = *context.vfs;
+  const VornFilePanelFilterOptions& filter = *context.filter;
+  if (path != lastReadPath)
+    tagged = 0;
+  lastReadPath = path;
+
+  // The previous names stay valid until the new list is complete, so the
+  // remembered tags need no copies of their own.
+  NamePool previousPool = std::move(pool);
+  pool.clear();
+  std::vector<VornFileItem> previous;
+  previous.swap(items);
+  items.reserve(std::max<size_t>(4096, previous.size()));
+  std::unordered_set<std::string_view> tags;
+  if (tagged >= 1) {
+    tags.reserve(static_cast<size_t>(tagged));
+    for (const VornFileItem& item : previous)
+      if (item.isTagged())
+        tags.emplace(item.getFileNamePtr(), static_cast<size_t>(item.getFileNameLength()));
+  }
+  for (VornFileItem& item : previous)
+    item.setIcon(nullptr, false);
+
+  ReadResult result;
+  readState.store(READSTATE_FINDFIRST);
+  readCount.store(0);
+  std::atomic_ref<bool>(cancelRequested).store(false);
+  std::atomic_ref<int>(preloadCount).store(0);
+
+  bool slow = vfs.findFirstMightTakeLongTime();
+  if (slow && context.sendEvent)
+    context.sendEvent("STARTING_FINDFIRST");
+  bool preservesCase = vfs.isFileNameCasePreserving();
+
+  GFileItem entry;
+  int handle = vfs.findFirst(entry, GString::Empty, &cancelRequested, &preloadCount);
+  readState.store(READSTATE_READING);
+  if (slow && context.sendEvent)
+    context.sendEvent("FINISHED_FINDFIRST");
+
+  bool sawUpDir = false;
+  // The usual filter lets every name pass; it needs no match per entry.
+  const bool matchesAll = filter.include == "*" || filter.include == "*.*";
+  struct Closer {
+    GVfs& vfs;
+    int handle;
+    ~Closer()
+    {
+      if (handle != 0)
+        vfs.findClose(handle);
+    }
+  } closer{vfs, handle};
+
+  std::string lower;
+  while (handle != 0) {
+    const GString& name = entry.getName();
+    const GString& ext = entry.getExtension();
+    bool isDir = entry.isDirectory();
+    bool upDir = entry.isUpDir();
+    bool keep = true;
+    if (isDir) {
+      if (!filter.showDirs && !upDir)
+        keep = false;
+      else if (entry.isThisDir())
+        keep = false;
+      else if (upDir && context.atRoot)
+        keep = false;
+    } else if (!filter.showFiles) {
+      keep = false;
+    }
+    if (keep && !upDir &&
+        ((filter.hideArchived && entry.isArchive()) || (filter.hideHidden && entry.isHidden()) ||
+         (filter.hideSystem && entry.isSystem()) || (filter.hideReadOnly && entry.isReadOnly())))
+      keep = false;
+    if (keep && !isDir && !(matchesAll && filter.exclude.isEmpty())) {
+      GString fileName = entry.getFileName();
+      if (!GFile::IsFileNameInFilterList(fileName, filter.include, ';') ||
+          (!filter.exclude.isEmpty() && GFile::IsFileNameInFilterList(fileName, filter.exclude, ';')))
+        keep = false;
+    }
+    if (keep) {
+      if (upDir)
+        sawUpDir = true;
+      if (preservesCase) {
+        add(entry, name.cstring(), name.length(), ext.cstring(), ext.length(), context, result);
+      } else {
+        lower.assign(name.cstring(), static_cast<size_t>(name.length()));
+        lower.append(ext.cstring(), static_cast<size_t>(ext.length()));
+        for (char& c : lower)
+          c = GCharacter::ToLowerCase(c);
+        add(entry, lower.data(), name.length(), lower.data() + name.length(), ext.length(), context, result);
+      }
+      VornFileItem& item = items.back();
+      if (!tags.empty() &&
+          tags.count(std::string_view(item.getFileNamePtr(), static_cast<size_t>(item.getFileNameLength()))) != 0) {
+        item.setTagged(true);
+        result.numTagged++;
+        result.sizeTagged += item.size;
+      }
+    }
+    if (context.isStopRequested && context.isStopRequested())
+      break;
+    if (!vfs.findNext(handle, entry))
+      break;
+  }
+
+  if (!sawUpDir && !context.atRoot) {
+    GFileItem up;
+    up.clear();
+    up.attributes = FILE_DIRECTORY;
+    up.size = 0;
+    up.allocatedSize = 0;
+    add(up, "..", 2, "", 0, context, result);
+    items.back().timeCreate = {};
+    items.back().timeWrite = {};
+    items.back().timeAccess = {};
+  }
+  return result;
+}
+
+void VornFileItemContainer::add(const GFileItem& entry, const char* name, int nameLength, const char* ext,
+                                int extLength, const ReadContext& context, ReadResult& result)
+{
+  const char* fileName = pool.add(name, nameLength, ext, extLength);
+  items.emplace_back(fileName, nameLength + extLength, nameLength);
+  VornFileItem& item = items.back();
+  item.setEntry(entry);
+  item.ordinal = static_cast<int>(items.size()) - 1;
+  int nameWidth = MeasureBytes(name, nameLength, context.charWidths);
+  int extWidth = MeasureBytes(ext, extLength, context.charWidths);
+  if (item.isDirectory()) {
+    nameWidth += extWidth;
+    extWidth = 0;
+  } else if (result.maxExtWidth < extWidth) {
+    result.maxExtWidth = extWidth;
+  }
+  if (result.maxNameWidth < nameWidth)
+    result.maxNameWidth = nameWidth;
+  item.itemWidth = std::max(6, extWidth + nameWidth + 2 + context.extraItemWidth) + context.hiddenIndicatorWidth;
+  readCount.store(static_cast<int>(items.size()));
+}
+
+// ---- Sorting ----
+
+namespace {
+
+// Sorting compares names millions of times; the ASCII fold is inlined
+// here rather than called per byte.
+inline unsigned char FoldAscii(char c)
+{
+  unsigned char u = static_cast<unsigned char>(c);
+  return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
+}
+
+int CompareIgnoringAsciiCase(const char* a, int lengthA, const char* b, int lengthB)
+{
+  int n = std::min(lengthA, lengthB);
+  for (int i = 0; i < n; i++) {
+    if (a[i] == b[i])
+      continue;
+    unsigned char ca = FoldAscii(a[i]);
+    unsigned char cb = FoldAscii(b[i]);
+    if (ca != cb)
+      return ca < cb ? -1 : 1;
+  }
+  return lengthA == lengthB ? 0 : (lengthA < lengthB ? -1 : 1);
+}
+
+template <class T>
+int Order(T a, T b)
+{
+  return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// The sort reads only these fields, kept side by side so that comparing
+// two entries touches two small records and their names, not two items.
+struct SortKey {
+  const char* name;
+  unsigned int nameLength;
+  unsigned int fileNameLength;
+  int ordinal;
+  VornFileItem::Stamp timeWrite;
+  unsigned long long size;
+  bool directory;
+  bool upDir;
+  VornFileItem* item;
+
+  const char* getFileNamePtr() const { return name; }
+  int getNameLength() const { return static_cast<int>(nameLength); }
+  int getFileNameLength() const { return static_cast<int>(fileNameLength); }
+  bool isDirectory() const { return directory; }
+  bool isUpDir() const { return upDir; }
+};
+
+template <class T>
+int CompareKey(const T& a, const T& b, const VornFilePanelSortOptions& options, int keyIndex)
+{
+  int result = 0;
+  switch (options.what[keyIndex]) {
+  case VornFilePanelSortOptions::SORT_UNSORTED:
+    result = Order(a.ordinal, b.ordinal);
+    break;
+  case VornFilePanelSortOptions::SORT_BY_TYPE:
+    result = Order(a.isDirectory() ? 0 : 1, b.isDirectory() ? 0 : 1);
+    break;
+  case VornFilePanelSortOptions::SORT_BY_NAME: {
+    int la = a.isDirectory() ? a.getFileNameLength() : a.getNameLength();
+    int lb = b.isDirectory() ? b.getFileNameLength() : b.getNameLength();
+    result = CompareIgnoringAsciiCase(a.getFileNamePtr(), la, b.getFileNamePtr(), lb);
+    break;
+  }
+  case VornFilePanelSortOptions::SORT_BY_EXTENSION: {
+    int la = a.isDirectory() ? 0 : a.getFileNameLength() - a.getNameLength();
+    int lb = b.isDirectory() ? 0 : b.getFileNameLength() - b.getNameLength();
+    result = CompareIgnoringAsciiCase(a.getFileNamePtr() + a.getNameLength(), la,
+                                      b.getFileNamePtr() + b.getNameLength(), lb);
+    break;
+  }
+  case VornFilePanelSortOptions::SORT_BY_DATE:
+    result = Order(a.timeWrite.date, b.timeWrite.date);
+    break;
+  case VornFilePanelSortOptions::SORT_BY_TIME:
+    result = Order(a.timeWrite.time, b.timeWrite.time);
+    break;
+  case VornFilePanelSortOptions::SORT_BY_SIZE:
+    result = Order(a.size, b.size);
+    break;
+  default:
+    return 0;
+  }
+  return options.how[keyIndex] != 0 ? -result : result;
+}
+
+template <class T>
+int CompareAll(const T& a, const T& b, const VornFilePanelSortOptions& options)
+{
+  bool upA = a.isUpDir(), upB = b.isUpDir();
+  if (upA || upB)
+    return upA == upB ? 0 : (upA ? -1 : 1);
+  for (int i = 0; i < VornFilePanelSortOptions::KEY_COUNT; i++) {
+    int r = CompareKey(a, b, options, i);
+    if (r != 0)
+      return r;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int VornFileItemContainer::CompareItems_(const VornFileItem& a, const VornFileItem& b,
+                                         const VornFilePanelSortOptions& options, int keyIndex)
+{
+  return CompareKey(a, b, options, keyIndex);
+}
+
+int VornFileItemContainer::CompareItems(const VornFileItem& a, const VornFileItem& b,
+                                        const VornFilePanelSortOptions& options)
+{
+  return CompareAll(a, b, options);
+}
+
+void VornFileItemContainer::sort(const VornFilePanelSortOptions& options)
+{
+  std::vector<SortKey> keys;
+  keys.reserve(items.size());
+  for (VornFileItem& item : items)
+    keys.push_back({item.getFileNamePtr(), static_cast<unsigned int>(item.getNameLength()),
+                    static_cast<unsigned int>(item.getFileNameLength()), item.ordinal, item.timeWrite, item.size,
+                    item.isDirectory(), item.isUpDir(), &item});
+  // Names that differ only in case compare equal; a stable sort keeps them
+  // in reading order, so that a re-read shows them where they were.
+  std::stable_sort(keys.begin(), keys.end(),
+                   [&options](const SortKey& a, const SortKey& b) { return CompareAll(a, b, options) < 0; });
+  // The records are large; they move once, into the order found.
+  std::vector<VornFileItem> sorted;
+  sorted.reserve(items.capacity());
+  for (const SortKey& key : keys)
+    sorted.push_back(std::move(*key.item));
+  items.swap(sorted);
+}
+
+// ---- Access ----
+
+VornFileItem& VornFileItemContainer::getItem(int index)
+{
+  if (index < 0 || index >= getItemCount())
+    gthrow_(GArrayIndexOutOfBoundsException(GString("Index %d out of bounds", GVArgs(index))));
+  return items[static_cast<size_t>(index)];
+}
+
+const VornFileItem& VornFileItemContainer::getItem(int index) const
+{
+  return const_cast<VornFileItemContainer*>(this)->getItem(index);
+}
+
+int VornFileItemContainer::findItem(const GString& fileName) const
+{
+  for (size_t i = 0; i < items.size(); i++)
+    if (items[i].isFileName(fileName.cstring(), fileName.length()))
+      return static_cast<int>(i);
+  return -1;
+}
+
+void VornFileItemContainer::freeItems()
+{
+  items.clear();
+  pool.clear();
+}
+
+void VornFileItemContainer::freeItemIcons()
+{
+  for (VornFileItem& item : items)
+    item.setIcon(nullptr, false);
+}

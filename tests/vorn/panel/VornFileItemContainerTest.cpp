@@ -1,0 +1,249 @@
+// The panel's item records and their container: the name pool, measuring,
+// stopping a read part-way, and the archive's own "..".
+
+#include "vorn/panel/VornFileItemContainer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "quor/exceptions/GArrayIndexOutOfBoundsException.h"
+#include "quor/vfs/GVfsZip.h"
+#include "quor/vfs/ZipBuilder.h"
+#include "support/LibraryDrives.h"
+#include "vorn/ScriptedVfs.h"
+
+namespace {
+
+TEST(VornFileItemContainerTest, NamePoolKeepsEveryNameInPlaceAcrossBlocks)
+{
+  VornFileItemContainer::NamePool pool;
+  std::vector<std::pair<const char*, std::string>> kept;
+  // Enough names to fill several blocks, one larger than a block, and an
+  // empty one.
+  for (int i = 0; i < 20000; i++) {
+    std::string name = "name" + std::to_string(i);
+    std::string ext = i % 3 == 0 ? ".txt" : "";
+    if (i == 7000)
+      name.assign(70000, 'L');
+    if (i == 7001)
+      name.clear();
+    kept.emplace_back(pool.add(name.data(), static_cast<int>(name.size()), ext.data(), static_cast<int>(ext.size())),
+                      name + ext);
+  }
+  for (const auto& [stored, expected] : kept)
+    ASSERT_EQ(expected, std::string(stored));
+  EXPECT_GE(pool.getAllocatedBytes(), 70001u);
+  pool.clear();
+  EXPECT_EQ(0u, pool.getAllocatedBytes());
+}
+
+TEST(VornFileItemContainerTest, WidthsIndexEveryByteAsUnsignedAndCountCharactersOnce)
+{
+  int widths[256];
+  for (int& w : widths)
+    w = 1;
+  widths[0xC3] = 7;  // the first byte of "ä"
+  widths[0xFF] = 5;  // a byte that starts no UTF-8 character
+  widths[static_cast<unsigned char>('W')] = 3;
+  struct Case {
+    const char* text;
+    int width;
+  };
+  const Case cases[] = {{"abc", 3}, {"W", 3}, {"\xc3\xa4", 7}, {"a\xc3\xa4z", 9}, {"\xff", 5}, {"", 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(c.width, VornFileItemContainer::MeasureBytes(c.text, static_cast<int>(strlen(c.text)), widths)) << c.text;
+  EXPECT_EQ(0, VornFileItemContainer::MeasureBytes("abc", 3, nullptr));
+}
+
+TEST(VornFileItemContainerTest, ItemRecordAnswersFromItsPooledName)
+{
+  struct Case {
+    const char* fileName;
+    int nameLength;
+    bool upDir;
+    bool zip;
+    const char* name;
+    const char* ext;
+  };
+  const Case cases[] = {
+      {"..", 2, true, false, "..", ""},
+      {"a.ZiP", 1, false, true, "a", ".ZiP"},
+      {"a.zip.bak", 5, false, false, "a.zip", ".bak"},
+      {".zip", 0, false, true, "", ".zip"},
+      {"...", 3, false, false, "...", ""},
+  };
+  for (const Case& c : cases) {
+    VornFileItem item(c.fileName, static_cast<int>(strlen(c.fileName)), c.nameLength);
+    EXPECT_EQ(c.upDir, item.isUpDir()) << c.fileName;
+    EXPECT_EQ(c.zip, item.isZipFile()) << c.fileName;
+    EXPECT_EQ(GString(c.name), item.getName()) << c.fileName;
+    EXPECT_EQ(GString(c.ext), item.getExtension()) << c.fileName;
+    EXPECT_EQ(GString(c.fileName), item.getFileName());
+  }
+  VornFileItem program("run", 3, 3);
+  program.attributes = FILE_EXEC;
+  EXPECT_TRUE(program.isProgramFile());
+  program.attributes = FILE_EXEC | FILE_DIRECTORY;
+  EXPECT_FALSE(program.isProgramFile());
+}
+
+TEST(VornFileItemContainerTest, TimeStampsSurviveTheirPackedForm)
+{
+  GTimeStamp stamp(GDate(2107, 12, 31), GTime(23, 59, 58, 990));
+  VornFileItem::Stamp packed = VornFileItem::Stamp::From(stamp);
+  EXPECT_TRUE(stamp == packed.toTimeStamp());
+  VornFileItem::Stamp earlier = VornFileItem::Stamp::From(GTimeStamp(GDate(1980, 1, 1), GTime(0, 0, 0, 0)));
+  EXPECT_LT(earlier.date, packed.date);
+  EXPECT_LT(earlier.time, packed.time);
+}
+
+class VornFileItemContainerReadTest : public VfsTestDrive
+{
+protected:
+  VornFilePanelFilterOptions filter;
+  int widths[256];
+
+  void SetUp() override
+  {
+    VfsTestDrive::SetUp();
+    filter.hideHidden = false;
+    filter.hideSystem = false;
+    for (int& w : widths)
+      w = 2;
+  }
+
+  VornFileItemContainer::ReadContext context(GVfs& vfs, bool atRoot)
+  {
+    VornFileItemContainer::ReadContext c;
+    c.vfs = &vfs;
+    c.atRoot = atRoot;
+    c.filter = &filter;
+    c.charWidths = widths;
+    return c;
+  }
+};
+
+TEST_F(VornFileItemContainerReadTest, StopKeepsWhatWasReadAndStillAddsUpDir)
+{
+  for (int i = 0; i < 10; i++)
+    writeFile("many/f" + std::to_string(i), "x");
+  GVfsLocal local;
+  ASSERT_EQ(0, local.setCurrentDirectory("V:\\many"));
+  VornFileItemContainer items;
+  VornFileItemContainer::ReadContext c = context(local, false);
+  int polls = 0;
+  c.isStopRequested = [&polls] { return ++polls >= 4; };
+  std::vector<std::string> events;
+  c.sendEvent = [&events](const char* e) { events.push_back(e); };
+  items.read(c, "V:\\many", 0);
+  EXPECT_EQ(4, polls);
+  // Four entries were looked at; "." and ".." of the directory may be
+  // among them, and ".." is there in any case.
+  EXPECT_LE(items.getItemCount(), 5);
+  EXPECT_GE(items.getItemCount(), 3);
+  EXPECT_GE(items.findItem(".."), 0);
+  EXPECT_TRUE(events.empty());  // the local search is never slow
+}
+
+TEST_F(VornFileItemContainerReadTest, MeasuresItemsAndTheWidestNameAndExtension)
+{
+  writeFile("m/abc.de", "");
+  writeFile("m/x", "");
+  std::filesystem::create_directories(root / "m/dir.ext");
+  GVfsLocal local;
+  ASSERT_EQ(0, local.setCurrentDirectory("V:\\m"));
+  VornFileItemContainer items;
+  VornFileItemContainer::ReadContext c = context(local, false);
+  c.extraItemWidth = 10;
+  c.hiddenIndicatorWidth = 4;
+  VornFileItemContainer::ReadResult r = items.read(c, "V:\\m", 0);
+  // A directory's extension belongs to its name.
+  EXPECT_EQ(2 * 7, r.maxNameWidth);
+  EXPECT_EQ(2 * 3, r.maxExtWidth);
+  EXPECT_EQ(2 * 6 + 2 + 10 + 4, items.getItem(items.findItem("abc.de")).itemWidth);
+  EXPECT_EQ(2 * 1 + 2 + 10 + 4, items.getItem(items.findItem("x")).itemWidth);
+  c.extraItemWidth = 0;
+  items.read(c, "V:\\m", 0);
+  // Never narrower than 6 before the hidden indicator.
+  EXPECT_EQ(6 + 4, items.getItem(items.findItem("x")).itemWidth);
+  EXPECT_THROW(items.getItem(items.getItemCount()), GArrayIndexOutOfBoundsException);
+  EXPECT_THROW(items.getItem(-1), GArrayIndexOutOfBoundsException);
+}
+
+TEST_F(VornFileItemContainerReadTest, ArchiveTopLevelGetsUpDirAndSlowSearchIsAnnounced)
+{
+  writeFile("z/a.zip", ziptest::Build({{"one.txt", "1", 0}, {"sub/two.txt", "22", 0}}));
+  ASSERT_EQ(NO_ERROR, GFile::SetCurrentDir("V:\\z"));
+  GVfsZip zip("V:\\z\\a.zip");
+  VornFileItemContainer items;
+  VornFileItemContainer::ReadContext c = context(zip, false);
+  std::vector<std::string> events;
+  c.sendEvent = [&events](const char* e) { events.push_back(e); };
+  items.read(c, "V:\\z\\a.zip", 0);
+  std::vector<std::string> names;
+  for (int i = 0; i < items.getItemCount(); i++)
+    names.push_back(items.getItem(i).getFileName().cstring());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ((std::vector<std::string>{"..", "one.txt", "sub"}), names);
+  if (zip.findFirstMightTakeLongTime()) {
+    EXPECT_EQ((std::vector<std::string>{"STARTING_FINDFIRST", "FINISHED_FINDFIRST"}), events);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VornFileItemContainerScriptedTest, NamesEqualButForCaseKeepTheirReadingOrder)
+{
+  ScriptedVfs vfs;
+  vfs.entries = {{"b", 0}, {"A", 0}, {"B", 0}, {"a", 0}, {"c", 0}};
+  VornFilePanelFilterOptions filter;
+  VornFileItemContainer items;
+  VornFileItemContainer::ReadContext c;
+  c.vfs = &vfs;
+  c.filter = &filter;
+  c.atRoot = true;
+  items.read(c, "X", 0);
+  VornFilePanelSortOptions byName;
+  for (int i = 0; i < VornFilePanelSortOptions::KEY_COUNT; i++)
+    byName.what[i] = VornFilePanelSortOptions::SORT_BY_NAME;
+  items.sort(byName);
+  std::vector<std::string> names;
+  for (int i = 0; i < items.getItemCount(); i++)
+    names.push_back(items.getItem(i).getFileName().cstring());
+  EXPECT_EQ((std::vector<std::string>{"A", "a", "b", "B", "c"}), names);
+}
+
+TEST(VornFileItemContainerScriptedTest, FoldsCaseAnnouncesSlowSearchAndKeepsItemsOfAFailedRead)
+{
+  ScriptedVfs vfs;
+  vfs.entries = {{"README.TXT", 0}, {"Src", FILE_DIRECTORY}, {"..", FILE_DIRECTORY | FILE_HIDDEN}, {"b.C", 0}};
+  vfs.casePreserving = false;
+  vfs.slow = true;
+  VornFilePanelFilterOptions filter;
+  VornFileItemContainer items;
+  VornFileItemContainer::ReadContext c;
+  c.vfs = &vfs;
+  c.filter = &filter;
+  std::vector<std::string> events;
+  c.sendEvent = [&events](const char* e) { events.push_back(e); };
+  items.read(c, "X", 0);
+  std::vector<std::string> names;
+  for (int i = 0; i < items.getItemCount(); i++)
+    names.push_back(items.getItem(i).getFileName().cstring());
+  // The hidden ".." is kept although hidden entries are filtered out.
+  EXPECT_EQ((std::vector<std::string>{"readme.txt", "src", "..", "b.c"}), names);
+  EXPECT_EQ((std::vector<std::string>{"STARTING_FINDFIRST", "FINISHED_FINDFIRST"}), events);
+  EXPECT_EQ(4, items.getPreloadCount());
+
+  vfs.failAfter = 2;
+  vfs.entries = {{"one", 0}, {"two", 0}, {"three", 0}};
+  EXPECT_THROW(items.read(c, "X", 0), GIOException);
+  ASSERT_EQ(2, items.getItemCount());
+  EXPECT_EQ(GString("two"), items.getItem(1).getFileName());
+}
+
+}  // namespace
