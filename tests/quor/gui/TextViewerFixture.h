@@ -36,6 +36,8 @@ public:
     setFontMetrics(width, height);
   }
   virtual int getUserSelectedLineNumber() override { return userLine; }
+  // The press as the window gets it, whatever the display does first.
+  void press(int x, int y) { (void)onButton1Down(x, y, GWindowMessage::InputFlags()); }
   virtual void onCaretPosChanged() override { caretMoves++; }
 
 protected:
