@@ -5,6 +5,7 @@
 #define TESTS_QUOR_GUI_TEXTVIEWERFIXTURE_H
 
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ public:
     setFontMetrics(width, height);
   }
   virtual int getUserSelectedLineNumber() override { return userLine; }
+  std::map<std::string, bool> enabled;
+  virtual void setCommandEnableState(const char* commandID, bool enable) override { enabled[commandID] = enable; }
+  bool initMenu() { return onInitMenu(); }
   // The press as the window gets it, whatever the display does first.
   void press(int x, int y) { (void)onButton1Down(x, y, GWindowMessage::InputFlags()); }
   virtual void onCaretPosChanged() override { caretMoves++; }
