@@ -45,7 +45,7 @@ void GTextViewer::centreLine(int line)
 
 void GTextViewer::gotoPos(int line, int column, bool rememberColumn)
 {
-  const int count = lines.getCount();
+  const int count = getLinesCount();
   line = std::max(0, std::min(line, count));
   int x = std::max(0, column);
   int displayColumn = columnOf(line, x);
@@ -143,7 +143,7 @@ void GTextViewer::navigateUp(bool shift)
 
 void GTextViewer::navigateDown(bool shift)
 {
-  if (currentPos.line >= lines.getCount())
+  if (currentPos.line >= getLinesCount())
     return;
   continueSelection(shift);
   if (!shift && options.quickScrollMode) {
@@ -216,7 +216,7 @@ void GTextViewer::navigateTop(bool shift)
 void GTextViewer::navigateBottom(bool shift)
 {
   continueSelection(shift);
-  gotoPos(lines.getCount(), 0, true);
+  gotoPos(getLinesCount(), 0, true);
 }
 
 bool GTextViewer::isWordChar(char c) const
@@ -239,7 +239,7 @@ bool GTextViewer::isWordChar(char c) const
 void GTextViewer::navigateNextWord(bool shift)
 {
   continueSelection(shift);
-  const int count = lines.getCount();
+  const int count = getLinesCount();
   bool separatorSeen = getIndexedLine(currentPos.line).isEmpty();
   for (int line = currentPos.line, x = currentPos.x; line <= count; line++, x = 0) {
     const GString& e = getIndexedLine(line);
@@ -259,7 +259,7 @@ void GTextViewer::navigatePrevWord(bool shift)
 {
   continueSelection(shift);
   bool wordSeen = false;
-  for (int line = std::min(currentPos.line, lines.getCount()); line >= 0; line--) {
+  for (int line = std::min(currentPos.line, getLinesCount()); line >= 0; line--) {
     const GString& e = getIndexedLine(line);
     if (e.isEmpty())
       continue;
@@ -388,12 +388,12 @@ void GTextViewer::setSelectionEndPos(const Pos& pos)
 
 void GTextViewer::cmdSelectAll(GAbstractCommand*)
 {
-  if (lines.getCount() <= 0)
+  if (getLinesCount() <= 0)
     return;
   navigateDown(false);
   selection.anchor.set(0, 0);
   selection.selectionStart.set(0, 0);
-  selection.selectionEnd.set(0, lines.getCount());
+  selection.selectionEnd.set(0, getLinesCount());
   invalidateAll(false);
 }
 

@@ -5,6 +5,8 @@
 // Contents: character widths - walking a line - makeVirtualLine - splitting
 // and wrap - the display options - positions and columns.
 
+#include <deque>
+#include <iterator>
 #include <vector>
 
 #include "os2/utf8.h"
@@ -251,19 +253,20 @@ bool GTextViewer::splitLine(int index)
   return options.wordWrap ? wrapLine(index) : splitLongLine(index);
 }
 
-static bool SplitAt(GArray<GString>& lines, int index, int split)
+static bool SplitAt(std::deque<GString>& lines, int index, int split)
 {
   if (split <= 0)
     return false;
-  GString& entry = lines[index];
-  lines.insert(new GString(entry, split), index + 1, true);
-  entry.cutTailFrom(split);
+  const auto at = lines.begin() + index;
+  GString rest(*at, split);
+  at->cutTailFrom(split);
+  (void)lines.insert(at + 1, std::move(rest));
   return true;
 }
 
 bool GTextViewer::splitLongLine(int index)
 {
-  if (index < 0 || index >= lines.getCount())
+  if (index < 0 || index >= getLinesCount())
     return false;
   const GString& e = lines[index];
   return SplitAt(lines, index,
@@ -278,7 +281,7 @@ static int WrapLimit(int maxLineLength, int visibleColumnCount)
 
 bool GTextViewer::wrapLine(int index)
 {
-  if (index < 0 || index >= lines.getCount())
+  if (index < 0 || index >= getLinesCount())
     return false;
   const GString& e = lines[index];
   return SplitAt(lines, index,
@@ -293,12 +296,15 @@ void GTextViewer::splitFrom(int index, bool measure)
 {
   const int tabWidth = std::max(1, options.tabWidth);
   const int limit = WrapLimit(options.maxLineLength, visibleColumnCount);
-  for (int i = index; i < lines.getCount(); i++) {
+  for (int i = index; i < getLinesCount(); i++) {
     GString& e = lines[i];
     const char* s = e.cstring();
     const int len = e.length();
     std::vector<int> cuts;
-    for (int start = 0;;) {
+    // No character is wider than a tab: most lines need no walk to know
+    // that they fit.
+    const bool fits = !options.wordWrap && (options.maxLineLength <= 0 || len <= options.maxLineLength / tabWidth);
+    for (int start = 0; !fits;) {
       const int k = options.wordWrap
                         ? FindWrapSplit(*this, s + start, len - start, limit, options.maxLineLength, tabWidth)
                         : FindLongSplit(s + start, len - start, options.maxLineLength, tabWidth);
@@ -308,12 +314,16 @@ void GTextViewer::splitFrom(int index, bool measure)
       cuts.push_back(start);
     }
     if (!cuts.empty()) {
+      std::vector<GString> pieces;
+      pieces.reserve(cuts.size());
       for (size_t c = 0; c < cuts.size(); c++) {
         const int from = cuts[c];
         const int to = c + 1 < cuts.size() ? cuts[c + 1] : len;
-        lines.insert(new GString(e, from, to - from), i + 1 + static_cast<int>(c), true);
+        pieces.emplace_back(e, from, to - from);
       }
       e.cutTailFrom(cuts[0]);
+      (void)lines.insert(lines.begin() + i + 1, std::make_move_iterator(pieces.begin()),
+                         std::make_move_iterator(pieces.end()));
     }
     if (measure)
       updateLongestLine(i);
@@ -322,7 +332,7 @@ void GTextViewer::splitFrom(int index, bool measure)
 
 void GTextViewer::updateLongestLine(int index)
 {
-  if (index < 0 || index >= lines.getCount())
+  if (index < 0 || index >= getLinesCount())
     return;
   const int length = getDisplayLength(lines[index]);
   if (length > longestLineLength)
@@ -338,32 +348,26 @@ void GTextViewer::setWordWrap(bool wrap)
 void GTextViewer::setWordWrapImpl(bool wrap, bool temporary)
 {
   navigateTop(false);
-  // Rebuilt into a fresh array: inserting pieces into the middle of a long
-  // text one by one would move its tail once per piece.
-  const int count = lines.getCount();
-  std::vector<GString*> old;
-  old.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; i++)
-    old.push_back(&lines[i]);
-  lines.remove(0, count, false);
+  // Rebuilt into a fresh container: inserting pieces into the middle of a
+  // long text one by one would move its tail once per piece.
+  std::deque<GString> old;
+  old.swap(lines);
   if (options.wordWrap) {
     size_t kept = 0;
     for (size_t i = 0; i < old.size(); i++) {
-      GString* entry = old[i];
-      while (!entry->endsWithLinefeed() && i + 1 < old.size()) {
-        *entry += *old[i + 1];
-        delete old[i + 1];
-        i++;
-      }
-      old[kept++] = entry;
+      GString entry = std::move(old[i]);
+      while (!entry.endsWithLinefeed() && i + 1 < old.size())
+        entry += old[++i];
+      old[kept++] = std::move(entry);
     }
     old.resize(kept);
   }
   longestLineLength = 0;
   options.wordWrap = wrap;
-  for (GString* entry : old) {
-    const int at = lines.getCount();
-    lines.add(entry, true);
+  while (!old.empty()) {
+    const int at = getLinesCount();
+    lines.push_back(std::move(old.front()));
+    old.pop_front();
     splitFrom(at, !temporary);
   }
   stopSelectionMode();

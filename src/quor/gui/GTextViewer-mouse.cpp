@@ -15,7 +15,7 @@ bool GTextViewer::handleMouseMovement(int x, int y, bool rememberPoint)
   int row = options.bottomAligned ? y / lineHeight : (y - marginHeight) / lineHeight;
   if (!options.bottomAligned && row == 0 && y < marginHeight)
     row = -1;
-  const int line = std::max(0, std::min(firstVisibleLine + visibleLineCount - row - 1, lines.getCount()));
+  const int line = std::max(0, std::min(firstVisibleLine + visibleLineCount - row - 1, getLinesCount()));
   const int column = std::max(0, x / charWidth + firstVisibleColumn);
   Pos at;
   at.set(column, line);
@@ -113,7 +113,7 @@ bool GTextViewer::onTimer(const GString& timerID, GObject* userData)
       if (firstVisibleLine > 0)
         (void)onVScrollLineUp();
       (void)handleMouseMovement(mx, visibleLineCount * lineHeight - 1, false);
-    } else if (my < r.y && firstVisibleLine <= lines.getCount() - visibleLineCount + 1) {
+    } else if (my < r.y && firstVisibleLine <= getLinesCount() - visibleLineCount + 1) {
       (void)onVScrollLineDown();
       (void)handleMouseMovement(mx, r.y, false);
     }

@@ -34,8 +34,8 @@ bool GTextViewer::onSize(int width, int height)
   marginHeight = height % lineHeight;
   rectScrollClip = GRectangle(0, options.bottomAligned ? 0 : marginHeight, width, height - marginHeight);
   if (options.followEnd && !hasFocus()) {
-    firstVisibleLine = std::max(0, lines.getCount() - visibleLineCount + 1);
-    gotoPos(lines.getCount(), 0, true);
+    firstVisibleLine = std::max(0, getLinesCount() - visibleLineCount + 1);
+    gotoPos(getLinesCount(), 0, true);
   }
   updateScrollBarPosAndRange();
   if (options.bottomAligned) {
@@ -69,7 +69,7 @@ bool GTextViewer::onPaint(GGraphics& g, const GRectangle& updateRect)
     y -= marginHeight;
     g.fillRectangle(GRectangle(0, size.height - marginHeight, size.width, marginHeight), bck);
   }
-  const int count = lines.getCount();
+  const int count = getLinesCount();
   for (int line = firstVisibleLine; line <= firstVisibleLine + visibleLineCount - 1 && line < count; line++) {
     if (updateRect.y <= y && y < updateRect.y + updateRect.height - 1 + lineHeight)
       paintLineImpl(g, line, size.width, y);
@@ -170,7 +170,7 @@ void GTextViewer::paintLine(int firstLine, int count)
     const int width = getWindowSize().width;
     const int lastVisible = firstVisibleLine + visibleLineCount - 1;
     for (int line = firstLine; line < firstLine + count && line <= lastVisible; line++) {
-      if (line >= lines.getCount())
+      if (line >= getLinesCount())
         g.fillRectangle(getLineRect(line), getBackgroundColor());
       else
         paintLineImpl(g, line, width, getLineTopY(line));
@@ -231,7 +231,7 @@ void GTextViewer::scrollText(int dx, int dy)
 void GTextViewer::updateScrollBarPosAndRange()
 {
   setCurrentPos(currentPos);
-  setVScrollBarValues(firstVisibleLine, lines.getCount() - visibleLineCount + 1, visibleLineCount);
+  setVScrollBarValues(firstVisibleLine, getLinesCount() - visibleLineCount + 1, visibleLineCount);
   setHScrollBarValues(firstVisibleColumn, longestLineLength - visibleColumnCount + 1, visibleColumnCount);
 }
 
@@ -249,7 +249,7 @@ static int Clamp(int value, int max)
 
 bool GTextViewer::onVScrollLineUp()
 {
-  const int line = Clamp(firstVisibleLine - 1, lines.getCount() - visibleLineCount + 1);
+  const int line = Clamp(firstVisibleLine - 1, getLinesCount() - visibleLineCount + 1);
   if (line != firstVisibleLine) {
     firstVisibleLine = line;
     scrollText(0, -lineHeight);
@@ -260,7 +260,7 @@ bool GTextViewer::onVScrollLineUp()
 
 bool GTextViewer::onVScrollLineDown()
 {
-  const int line = Clamp(firstVisibleLine + 1, lines.getCount() - visibleLineCount + 1);
+  const int line = Clamp(firstVisibleLine + 1, getLinesCount() - visibleLineCount + 1);
   if (line != firstVisibleLine) {
     firstVisibleLine = line;
     scrollText(0, lineHeight);
@@ -272,7 +272,7 @@ bool GTextViewer::onVScrollLineDown()
 bool GTextViewer::onVScrollPageUp()
 {
   const int page = std::max(1, visibleLineCount - 1);
-  const int line = Clamp(firstVisibleLine - page, lines.getCount() - visibleLineCount + 1);
+  const int line = Clamp(firstVisibleLine - page, getLinesCount() - visibleLineCount + 1);
   if (line != firstVisibleLine) {
     firstVisibleLine = line;
     updateScrollBarPos();
@@ -284,7 +284,7 @@ bool GTextViewer::onVScrollPageUp()
 bool GTextViewer::onVScrollPageDown()
 {
   const int page = std::max(1, visibleLineCount - 1);
-  const int line = Clamp(firstVisibleLine + page, lines.getCount() - visibleLineCount + 1);
+  const int line = Clamp(firstVisibleLine + page, getLinesCount() - visibleLineCount + 1);
   if (line != firstVisibleLine) {
     firstVisibleLine = line;
     updateScrollBarPos();
@@ -295,7 +295,7 @@ bool GTextViewer::onVScrollPageDown()
 
 bool GTextViewer::onVScrollSliderTrack(int pos)
 {
-  const int line = Clamp(pos, lines.getCount() - visibleLineCount + 1);
+  const int line = Clamp(pos, getLinesCount() - visibleLineCount + 1);
   const int delta = line - firstVisibleLine;
   if (delta != 0) {
     firstVisibleLine = line;

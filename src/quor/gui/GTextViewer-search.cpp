@@ -13,7 +13,7 @@
 
 bool GTextViewer::stepPos(Pos& pos, bool forward) const
 {
-  const int count = lines.getCount();
+  const int count = getLinesCount();
   if (forward) {
     if (pos.line >= count)
       return false;
@@ -124,7 +124,7 @@ bool GTextViewer::findNextText(Pos& pos) const
   // Backwards, the reversed text matches while stepping towards the start.
   if (!forward)
     text.reverse();
-  const int count = lines.getCount();
+  const int count = getLinesCount();
   if (pos.line >= count || pos.x >= getIndexedLine(pos.line).length())
     (void)stepPos(pos, forward);
   if (count == 0 || pos.line >= count)
@@ -237,13 +237,13 @@ void GTextViewer::cmdSearchNext(GAbstractCommand*)
 void GTextViewer::cmdGoto(GAbstractCommand*)
 {
   const int n = getUserSelectedLineNumber();
-  if (n >= 1 && n <= lines.getCount())
+  if (n >= 1 && n <= getLinesCount())
     gotoPos(n - 1, xOfColumn(n - 1, firstVisibleColumn), true);
 }
 
 bool GTextViewer::onInitMenu()
 {
-  const bool hasLines = lines.getCount() > 0;
+  const bool hasLines = getLinesCount() > 0;
   setCommandEnableState("cmdEditCopy", isAnySelectedText());
   setCommandEnableState("cmdEditSearch", hasLines);
   setCommandEnableState("cmdEditSearchNext", hasLines && hasSearchString());
@@ -272,7 +272,7 @@ GString& GTextViewer::getSelectedText(GString& out) const
     add(first.substring(s.x, e.line == s.line ? std::min(e.x, first.length()) : first.length()));
   for (int line = s.line + 1; line < e.line; line++)
     add(getIndexedLine(line));
-  if (e.line > s.line && e.line < lines.getCount()) {
+  if (e.line > s.line && e.line < getLinesCount()) {
     const GString& last = getIndexedLine(e.line);
     add(last.substring(0, std::min(e.x, last.length())));
   }

@@ -46,8 +46,8 @@ GTextViewer::GTextViewer(SearchParams* searchParams, const GString& name, const 
                          bool followEnd, bool bottomAligned)
     : GDecoratedWindow(name, constraints, &parent, GString::Empty, WS_VISIBLE | WS_SYNCPAINT,
                        OPT_NOT_STATIC | OPT_NATIVE_Y),
-      lines(512, -3), wordSeparators(",.-+;:/*\"'%&()=!?|{}[]\\^"), searchParams(searchParams),
-      options(followEnd, bottomAligned), virtualLineBuffer(1024)
+      wordSeparators(",.-+;:/*\"'%&()=!?|{}[]\\^"), searchParams(searchParams), options(followEnd, bottomAligned),
+      virtualLineBuffer(1024)
 {
   setFocusable(true);
   setBackgroundColor(GColor(255, 255, 255));
@@ -71,16 +71,21 @@ void GTextViewer::appendLine(const GString& line)
 void GTextViewer::appendLine(GString* line, bool adopt, bool repaint)
 {
   stopSelectionMode();
-  const int oldCount = lines.getCount();
-  GString* entry = adopt ? line : new GString(*line);
-  if (entry->lastChar() != '\n')
-    *entry += '\n';
-  lines.add(entry, true);
+  const int oldCount = getLinesCount();
+  if (adopt) {
+    lines.emplace_back(std::move(*line));
+    delete line;
+  } else {
+    lines.emplace_back(*line);
+  }
+  GString& entry = lines.back();
+  if (entry.lastChar() != '\n')
+    entry += '\n';
   splitFrom(oldCount);
 
   if (!repaint || !isVisible() || visibleLineCount <= 0)
     return;
-  const int newCount = lines.getCount();
+  const int newCount = getLinesCount();
   bool paintNew = true;
   if (options.followEnd && !hasFocus()) {
     if (firstVisibleLine < oldCount - visibleLineCount) {
@@ -112,9 +117,9 @@ void GTextViewer::appendLine(GString* line, bool adopt, bool repaint)
 void GTextViewer::updateLine(int index, const GString& text)
 {
   stopSelectionMode();
-  if (index < 0 || index >= lines.getCount())
+  if (index < 0 || index >= getLinesCount())
     gthrow_(GArrayIndexOutOfBoundsException(""));
-  lines.set(index, new GString(text), true);
+  lines[static_cast<size_t>(index)] = text;
   updateLongestLine(index);
   if (isVisible() && isLineVisible(index))
     paintLine(index, 1);
@@ -129,7 +134,7 @@ void GTextViewer::removeAllText()
   firstVisibleLine = 0;
   selection.clear();
   selectionMode = false;
-  lines.removeAll();
+  std::deque<GString>().swap(lines);
   setCurrentPos(Pos(0, 0));
   updateScrollBarPosAndRange();
   invalidateAll(false);
@@ -137,15 +142,15 @@ void GTextViewer::removeAllText()
 
 const GString& GTextViewer::getIndexedLine(int index) const
 {
-  if (index < 0 || index >= lines.getCount())
+  if (index < 0 || index >= getLinesCount())
     return GString::Empty;
-  return lines[index];
+  return lines[static_cast<size_t>(index)];
 }
 
 void GTextViewer::gotoPosAndView(const Pos& pos, int firstLine, int firstColumn)
 {
   gotoPos(pos, true);
-  if (firstLine >= 0 && firstLine < lines.getCount())
+  if (firstLine >= 0 && firstLine < getLinesCount())
     firstVisibleLine = firstLine;
   if (firstColumn >= 0 && firstColumn < longestLineLength)
     firstVisibleColumn = firstColumn;

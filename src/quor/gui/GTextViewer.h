@@ -1,13 +1,14 @@
 #ifndef GTEXTVIEWER_H
 #define GTEXTVIEWER_H
 
+#include <deque>
+
 #include "quor/gui/GColor.h"
 #include "quor/gui/GDecoratedWindow.h"
 #include "quor/gui/GMenuCommandBag.h"
 #include "quor/gui/GPoint.h"
 #include "quor/gui/GRectangle.h"
 #include "quor/primitives/GString.h"
-#include "quor/util/GArray.h"
 
 class GAbstractCommand;
 class GGraphics;
@@ -127,7 +128,10 @@ public:
   static const GString MouseSelectorTimer;
 
 private:
-  GArray<GString> lines;
+  // The display lines by value: a holder and a string object of their own
+  // for each line would double the memory a large log takes. A deque keeps
+  // every entry where it is while lines are added.
+  std::deque<GString> lines;
   GString wordSeparators;
   SearchParams* searchParams;
   ViewerOptions options;
@@ -170,7 +174,7 @@ public:
   void gotoPosAndView(const Pos& pos, int firstLine, int firstColumn);
   void refreshView();
 
-  int getLinesCount() const { return lines.getCount(); }
+  int getLinesCount() const { return static_cast<int>(lines.size()); }
   int getCurrentLine() const { return currentPos.line; }
   int getCurrentColumn() const { return currentPos.x; }
   Pos getCurrentPos() const { return currentPos; }

@@ -31,11 +31,9 @@ TEST_F(GTextViewerTest, EveryAppendedLineEndsWithALineFeed)
   EXPECT_EQ("", std::string(viewer->getIndexedLine(4).cstring()));
   EXPECT_THROW(viewer->updateLine(4, "x"), GArrayIndexOutOfBoundsException);
   EXPECT_EQ(4, viewer->getLinesCount());
-  // An adopted string is the entry itself.
-  GString* own = new GString("own");
-  viewer->appendLine(own, true, true);
-  EXPECT_EQ(own, &viewer->getIndexedLine(4));
-  EXPECT_STREQ("own\n", own->cstring());
+  // An adopted string becomes the entry; the control deletes it.
+  viewer->appendLine(new GString("own"), true, true);
+  EXPECT_STREQ("own\n", viewer->getIndexedLine(4).cstring());
 }
 
 TEST_F(GTextViewerTest, LinesSplitAtTheDisplayLimit)
