@@ -154,7 +154,6 @@ bool GTextViewer::onButton2Down(int x, int y, const GWindowMessage::InputFlags&)
     return true;
   }
   grabFocus();
-  // The menu takes its point top-down.
-  setVisiblePopupMenu(!isVisiblePopupMenu(), x, getWindowSize().height - 1 - y);
+  setVisiblePopupMenu(!isVisiblePopupMenu(), x, y);
   return true;
 }
