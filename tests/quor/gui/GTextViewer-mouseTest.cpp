@@ -50,6 +50,13 @@ TEST_F(GTextViewerMouseTest, AClickPlacesTheCaretOnTheCellItHits)
   resize(200, 100);
   ASSERT_TRUE(viewer->handleMouseMovement(colX(1), 2, true));
   EXPECT_EQ(6, viewer->getCurrentLine());
+  // With the lines on the bottom edge the lowest pels are the last row's.
+  make(200, 100, false, true);
+  for (int i = 0; i < 10; i++)
+    viewer->appendLine("line");
+  resize(200, 100);
+  ASSERT_TRUE(viewer->handleMouseMovement(colX(1), 2, true));
+  EXPECT_EQ(5, viewer->getCurrentLine());
 }
 
 TEST_F(GTextViewerMouseTest, DraggingSelectsBetweenThePressAndTheMouse)
