@@ -86,25 +86,36 @@ bool GTextViewer::onPaint(GGraphics& g, const GRectangle& updateRect)
 void GTextViewer::drawCells(GGraphics& g, const GString& text, int x, int bottom, const GColor& frg) const
 {
   const std::string_view s(text.cstring(), static_cast<size_t>(text.length()));
-  size_t i = 0;
-  while (i < s.size()) {
-    const size_t start = i;
-    int columns = 0;
-    if (static_cast<unsigned char>(s[i]) < 0x80) {
-      while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80)
-        i++;
-      columns = static_cast<int>(i - start);
-    } else {
-      columns = CharColumns(os2::utf8::NextOrReplacement(s, i));
-      // The marks that combine with the character go into its cell.
-      for (size_t next = i; i < s.size() && static_cast<unsigned char>(s[i]) >= 0x80; i = next)
-        if (CharColumns(os2::utf8::NextOrReplacement(s, next)) != 0)
-          break;
-    }
-    const GString cell(text, static_cast<int>(start), static_cast<int>(i - start));
+  auto ascii = [&s](size_t k) { return static_cast<unsigned char>(s[k]) < 0x80; };
+  auto isMark = [&s, &ascii](size_t k) {
+    if (k >= s.size() || ascii(k))
+      return false;
+    return CharColumns(os2::utf8::NextOrReplacement(s, k)) == 0;
+  };
+  auto draw = [&](size_t from, size_t to, int columns) {
+    const GString cell(text, static_cast<int>(from), static_cast<int>(to - from));
     g.drawText(cell, GRectangle(x, bottom, (columns + 1) * charWidth, lineHeight), frg, GColor::UNDEFINED,
                GGraphics::LEFT, GGraphics::TOP);
     x += columns * charWidth;
+  };
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t run = i;
+    while (run < s.size() && ascii(run))
+      run++;
+    // The last letter of a run goes into a cell with the marks that follow.
+    if (run > i && isMark(run))
+      run--;
+    if (run > i) {
+      draw(i, run, static_cast<int>(run - i));
+      i = run;
+      continue;
+    }
+    const size_t start = i;
+    const int columns = CharColumns(os2::utf8::NextOrReplacement(s, i));
+    while (isMark(i))
+      (void)os2::utf8::NextOrReplacement(s, i);
+    draw(start, i, columns);
   }
 }
 
