@@ -5,6 +5,8 @@
 // Contents: character widths - walking a line - makeVirtualLine - splitting
 // and wrap - the display options - positions and columns.
 
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <iterator>
 #include <vector>
@@ -180,6 +182,17 @@ int GTextViewer::getDisplayLength(const GString& line, int startColumn) const
   const int len = line.length();
   int column = startColumn;
   for (int i = 0; i < len;) {
+    // Eight bytes at a time while none is a tab or starts a longer character.
+    if (i + 8 <= len) {
+      uint64_t w;
+      std::memcpy(&w, s + i, 8);
+      const uint64_t tabs = w ^ 0x0909090909090909ull;
+      if (((w | ((tabs - 0x0101010101010101ull) & ~tabs)) & 0x8080808080808080ull) == 0) {
+        column += 8;
+        i += 8;
+        continue;
+      }
+    }
     const unsigned char b = static_cast<unsigned char>(s[i]);
     if (b >= 0x80 || b == '\t') {
       column = Advance(s, len, i, column, tabWidth);
