@@ -53,11 +53,17 @@ TEST_F(GTextViewerLinesTest, DisplayColumnsCountCharactersNotBytes)
     int columns;
   };
   const Case cases[] = {
-      {"abc\n", 4},          {"\t\n", 9}, {"\xE6\x97\xA5\xE6\x9C\xAC\n", 5},  // two wide characters
-      {"caf\xC3\xA9\n", 5},                                                   // a precomposed accent
-      {"cafe\xCC\x81\n", 5},                                                  // a combining accent adds nothing
-      {"\xFF\xFE\n", 3},                                                      // invalid bytes, one column each
-      {"\xE6\x97\n", 3},                                                      // a character cut short
+      {"abc\n", 4},
+      {"\t\n", 9},
+      {"\xE6\x97\xA5\xE6\x9C\xAC\n", 5},  // two wide characters
+      {"caf\xC3\xA9\n", 5},               // a precomposed accent
+      {"cafe\xCC\x81\n", 5},              // a combining accent adds nothing
+      {"\xFF\xFE\n", 3},                  // invalid bytes, one column each
+      {"\xE6\x97\n", 3},                  // a character cut short
+      // Long enough for the measure that takes eight bytes at a time.
+      {"abcdefgh\tx\n", 18},
+      {"abcdefghij\xE6\x97\xA5klmnopq\n", 20},
+      {"0123456789abcdef0123456789abcdef\n", 33},
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.columns, viewer->getDisplayLength(c.line)) << c.line;
