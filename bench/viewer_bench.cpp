@@ -170,7 +170,7 @@ int main(int argc, char** argv)
       while (p < end) {
         const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
         const char* stop = nl == nullptr ? end : nl + 1;
-        GString* line = new GString(int(stop - p) + 1);
+        GString* line = new GString(int(stop - p));
         line->append(p, int(stop - p));
         viewer.appendLine(line, true, false);
         p = stop;
