@@ -24,7 +24,7 @@ constexpr int TimeColumnChars = 8;
 
 void VornFilePanel::calcItems()
 {
-  const int addHeight = VornFilePanelModel::getOptions().various.addToItemHeight;
+  const int addHeight = ClampItemExtra(VornFilePanelModel::getOptions().various.addToItemHeight);
   itemHeight = getHeightOfString("X") + 2 + addHeight;
   calcIconSize();
   if (itemHeight < iconSize + 4 + addHeight)

@@ -256,6 +256,13 @@ public:
   VornFilePanel& getOppositePanel();
   // "%Txt_FP_LeftPanel" or "%Txt_FP_RightPanel".
   GString getPanelName() const;
+  // Makes this panel the current one through the main window's command and
+  // answers true; when it already is, the main window puts the focus right
+  // and the answer is false.
+  bool activatePanel();
+  // Repaints what tells the active panel from the other: the cursor bar and
+  // the header.
+  void activePanelChanged();
 
   // Opens the panel's directory as a desktop folder.
   void cmdOpenSysFolderCurDir();
@@ -274,6 +281,7 @@ private:
   virtual void showError(const GString& message) override;
   virtual void currentDirectoryChanged() override;
   virtual void itemsChanged() override;
+  virtual void makeItemCurrent(VornFilePanelModel& model, int index) override;
   virtual bool startProgram(const GString& path) override;
   virtual bool openFolder(const GString& path) override;
 };
