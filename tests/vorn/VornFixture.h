@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "os2.h"
 #include "quor/gui/GDialogToolkit.h"
@@ -40,6 +41,17 @@ public:
                              const GString& userText3) override
   {
     return boxes.showMessageBox(type, message, title, flags, monospace, userText1, userText2, userText3);
+  }
+
+  // The owner of each owned box, in the order shown; the boxes themselves
+  // are recorded with the others.
+  std::vector<GWindow*> owners;
+
+  virtual int showOwnedMessageBox(GWindow* owner, int type, const GString& message, const GString& title,
+                                  const GString& flags) override
+  {
+    owners.push_back(owner);
+    return showMessageBox(type, message, title, flags, false, GString::Empty, GString::Empty, GString::Empty);
   }
 };
 
