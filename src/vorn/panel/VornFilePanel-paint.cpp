@@ -1,3 +1,6 @@
+// The file panel's painting: columns, rows, icons, size texts, the
+// drop-target emphasis and dropped colours.
+
 #include <algorithm>
 
 #include "quor/gui/GGraphics.h"

@@ -1,3 +1,6 @@
+// The file panel's view modes and item geometry: row height, icon size,
+// columns, item rectangles and hits, layout, and switching modes and icons.
+
 #include <algorithm>
 #include <initializer_list>
 

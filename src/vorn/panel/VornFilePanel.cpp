@@ -1,3 +1,7 @@
+// The file panel's core: construction, which panel is left and current,
+// reading through the progress dialog, activation, settings and what the
+// model asks of the window.
+
 #include "vorn/panel/VornFilePanel.h"
 
 #include "quor/GProgram.h"
