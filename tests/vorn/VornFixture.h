@@ -26,6 +26,8 @@
 #include "support/TempDir.h"
 #include "vorn/app/Vorn.h"
 #include "vorn/mainwin/VornMainWindow.h"
+#include "vorn/mainwin/VornPanelsParent.h"
+#include "vorn/mainwin/VornSubClient.h"
 
 namespace vorntest {
 
@@ -130,6 +132,18 @@ protected:
            WinQueryWindow(top, QW_PARENT) != WinQueryDesktopWindow(hab, NULLHANDLE))
       top = WinQueryWindow(top, QW_PARENT);
     ASSERT_TRUE(WinShowWindow(top, TRUE));
+  }
+
+  // Starts the program in a shown main window of that size, the panels
+  // sharing its width equally.
+  void startShown(int width, int height)
+  {
+    start();
+    showMainWindow(width, height);
+    if (HasFatalFailure())
+      return;
+    vorn->options.Panel1RelWidth = 500;
+    vorn->getVornMainWindow().getClient().getPanelsParent().layout();
   }
 
   void writeSettings(const std::string& text) { std::ofstream(iniPath) << text; }

@@ -135,12 +135,9 @@ protected:
     }
     for (int i = 0; i < 200; i++)
       std::filesystem::create_directories(root / "dirs" / ("d" + std::to_string(100 + i)));
-    start();
-    showMainWindow(900, 600);
+    startShown(900, 600);
     if (HasFatalFailure())
       return;
-    vorn->options.Panel1RelWidth = 500;
-    panels().layout();
     pump();
   }
 

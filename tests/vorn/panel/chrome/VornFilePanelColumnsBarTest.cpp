@@ -41,12 +41,9 @@ protected:
     std::filesystem::create_directories(root / "sub.d");
     std::ofstream(root / "big.dat") << std::string(3000, 'x');
     std::ofstream(root / "small.txt") << "y";
-    start();
-    showMainWindow(900, 600);
+    startShown(900, 600);
     if (HasFatalFailure())
       return;
-    vorn->options.Panel1RelWidth = 500;
-    panels().layout();
     panel().viewOptions.showIcons = true;
     panel().viewOptions.showColumnsbar = true;
     ASSERT_TRUE(panel().activateDir("W:\\"));
