@@ -76,9 +76,10 @@ void VornMainWindow::cmdActivateOppositePanel(GAbstractCommand*)
     return;
   VornFilePanel& before = *vorn.curPanel;
   vorn.curPanel = &before.getOppositePanel();
-  // The cursor bar shows which panel is current, so both repaint.
-  before.invalidateAll(true);
-  vorn.curPanel->invalidateAll(true);
+  // The cursor bar and the header show which panel is current, so both
+  // repaint.
+  before.activePanelChanged();
+  vorn.curPanel->activePanelChanged();
   // The process's current directory, the title and the prompt follow the
   // current panel.
   (void)vorn.curPanel->activatePanelDriveAndDir(true, nullptr, true);
