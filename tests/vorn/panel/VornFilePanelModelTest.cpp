@@ -531,11 +531,21 @@ TEST_F(VornFilePanelSettingsTest, ReadsCorrectWhatTheFileCannotMean)
       // A start directory that is gone leaves the panel where it was.
       {"[Main.List]\nCurDir=V:\\nowhere\n",
        [](VornFilePanelModel& m) { EXPECT_EQ(GString("V:\\"), m.getCurrentSysDirectory(true)); }},
-      {"[Main.List(Sorting)]\nWhat0=42\nHow0=1\n",
+      {"[Main.List(Sorting)]\nWhat0=6\nHow0=1\n",
        [](VornFilePanelModel& m) {
-         EXPECT_EQ(42, m.sortOptions.what[0]);
+         EXPECT_EQ(Sort::SORT_BY_SIZE, m.sortOptions.what[0]);
          EXPECT_EQ(Sort::SORT_DESCENDING, m.sortOptions.how[0]);
          EXPECT_EQ(Sort::SORT_BY_EXTENSION, m.sortOptions.what[1]);
+       }},
+      // A sort key or direction no sort knows keeps the one the panel has;
+      // a byte of it would be some other key.
+      {"[Main.List(Sorting)]\nWhat0=42\nWhat1=2147483647\nWhat2=-1\nHow0=2\nHow1=-255\n",
+       [](VornFilePanelModel& m) {
+         EXPECT_EQ(Sort::SORT_BY_TYPE, m.sortOptions.what[0]);
+         EXPECT_EQ(Sort::SORT_BY_EXTENSION, m.sortOptions.what[1]);
+         EXPECT_EQ(Sort::SORT_BY_NAME, m.sortOptions.what[2]);
+         EXPECT_EQ(Sort::SORT_ASCENDING, m.sortOptions.how[0]);
+         EXPECT_EQ(Sort::SORT_ASCENDING, m.sortOptions.how[1]);
        }},
   };
   for (const Case& c : cases) {
