@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "os2.h"
 #include "quor/gui/GDialogToolkit.h"
@@ -79,11 +80,27 @@ protected:
     EXPECT_TRUE(WinTerminate(hab));
   }
 
+  // The resource script start() hands the program.
+  std::string rcPath = TARVO_SOURCE_DIR "/resources/vorn.rc";
+
   // Builds the program object for the command line (the program's name not
-  // among it).
+  // among it). The settings file and the script go to the program as
+  // switches, which outrank the environment: the layer copies the process
+  // environment once, at its first use, so a variable set after an earlier
+  // test of the process made the copy would never be seen.
   void start(const char* commandLine = "")
   {
-    params = std::make_unique<GCmdLineParameters>(GString(commandLine));
+    std::string line;
+    for (auto [name, native] :
+         {std::pair<const char*, const std::string*>{"-iniFile", &iniPath}, {"-rcFile", &rcPath}}) {
+      if (std::string(commandLine).find(name) != std::string::npos)
+        continue;
+      char os2[CCHMAXPATH];
+      ASSERT_EQ(NO_ERROR, LxFromNativePath(native->c_str(), os2, sizeof os2));
+      line += std::string(name) + " \"" + os2 + "\" ";
+    }
+    line += commandLine;
+    params = std::make_unique<GCmdLineParameters>(GString(line.c_str()));
     GProgram::SetCmdLineParameters(params.get());
     vorn = std::make_unique<Vorn>();
   }

@@ -104,7 +104,7 @@ TEST_F(VornProgramTest, AScriptWithoutTheResourcesTheProgramNeedsIsRefused)
 {
   const std::string script = (dir / "part.rc").string();
   std::ofstream(script) << "MainMenu = menu(item(id=cmdA))\nDlgExitWorker = dialog()(pushbutton(id=DLG_OK))\n";
-  rcFile.emplace("vorn_tests_rcFile", script.c_str());
+  rcPath = script;
   try {
     start();
     ADD_FAILURE() << "the program started";
