@@ -25,6 +25,7 @@
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "vorn/app/Vorn.h"
+#include "vorn/dialogs/VornDlgStartupTip.h"
 #include "vorn/mainwin/VornMainWindow.h"
 
 namespace vorntest {
@@ -41,6 +42,19 @@ public:
                              const GString& userText3) override
   {
     return boxes.showMessageBox(type, message, title, flags, monospace, userText1, userText2, userText3);
+  }
+
+  // The start-up tip is counted and closed at once, so that a start runs
+  // through to the message loop.
+  int startupTips = 0;
+  virtual GString executeDialogFrame(GWindow* parent, GDialogMessageHandler* handler,
+                                     const GDialogResource& resource) override
+  {
+    if (dynamic_cast<VornDlgStartupTip*>(handler) != nullptr) {
+      startupTips++;
+      return GString::Empty;
+    }
+    return GDialogToolkit::executeDialogFrame(parent, handler, resource);
   }
 };
 

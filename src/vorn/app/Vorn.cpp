@@ -15,6 +15,7 @@
 #include "quor/vfs/GFile.h"
 #include "quor/vfs/GVfs.h"
 #include "vorn/console/VornCmdContainer.h"
+#include "vorn/dialogs/VornDlgStartupTip.h"
 #include "vorn/app/VornExitWorker.h"
 #include "vorn/app/VornRequiredResources.h"
 #include "vorn/panel/VornFilePanel.h"
@@ -151,6 +152,8 @@ int Vorn::mainStart()
   rightPanel->fillList(true, true);
   mw.invalidateAll(true);
   (void)curPanel->activatePanelDriveAndDir(true, nullptr, true);
+  if (VornDlgStartupTip::IsShowAtStartup())
+    VornDlgStartupTip::Execute(mw);
   mainWindowUp = true;
   mw.ensureFocusOK();
 
