@@ -23,6 +23,9 @@ std::string hostName()
 
 bool localPath(std::string uri, std::string& path)
 {
+  // A zero byte would end the path early wherever it is used.
+  if (uri.find('\0') != std::string::npos)
+    return false;
   if (uri.size() < 5 || !(std::strncmp(uri.c_str(), "file:", 5) == 0 || std::strncmp(uri.c_str(), "FILE:", 5) == 0))
     return false;
   std::string rest = uri.substr(5);

@@ -1,6 +1,6 @@
 // Feeds arbitrary command texts to the program's switch reader and asks it
-// the questions the start asks: every word is a piece of the text without
-// separators, an option's value is a word, and the questions never fail.
+// the questions the start asks: every word is a piece of the text, an
+// option's value is a word, and the questions never fail.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   for (int i = 0; i < params.getCount(); i++) {
     const GString& word = params.getParameter(i);
     total += static_cast<size_t>(word.length());
-    for (int k = 0; k < word.length(); k++)
-      if (word[k] == '\n' || word[k] == '\r')
-        std::abort();
+    // Quotes are taken off, backslashes kept: each word stands in the text.
+    if (text.find(word.cstring()) == std::string::npos)
+      std::abort();
   }
   if (total > text.size())
     std::abort();

@@ -30,9 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   }
 
   std::string decoded;
-  if (os2::PercentDecode(text, decoded) && decoded.find('\0') != std::string::npos)
-    std::abort();
   if (text.find('\0') == std::string::npos) {
+    if (os2::PercentDecode(text, decoded) && decoded.find('\0') != std::string::npos)
+      std::abort();
     std::string back;
     if (!os2::PercentDecode(os2::PercentEncode(text), back) || back != text)
       std::abort();

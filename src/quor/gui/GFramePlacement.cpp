@@ -20,7 +20,8 @@ bool GFramePlacement::Parse(const GString& text, GFramePlacement& placement)
     const GString token = tokenizer.getNextToken().toString();
     if (token.isEmpty() || !GInteger::IsValidInteger(token))
       return false;
-    n = GInteger::ParseInt(token);
+    // In the base the test took it in: "0x10" is valid and sixteen.
+    n = GInteger::ParseInt(token, 0);
   }
   if (numbers[2] < 1 || numbers[3] < 1)
     return false;

@@ -17,6 +17,12 @@ TEST(GFramePlacementTest, OnlyFiveIntegersWithASizeAreAPlace)
   EXPECT_EQ(300, p.width);
   EXPECT_EQ(400, p.height);
   EXPECT_EQ(2, p.state);
+  // A number in another base, as an editor of the file may write it, reads
+  // in that base rather than ending the program.
+  ASSERT_TRUE(GFramePlacement::Parse("0x10 0X20 640 480 1", p));
+  EXPECT_EQ(16, p.x);
+  EXPECT_EQ(32, p.y);
+  EXPECT_FALSE(GFramePlacement::Parse("0X\"000 2 3 4 1", p));
 }
 
 TEST(GFramePlacementTest, ThePlaceIsBroughtOntoTheScreen)

@@ -36,10 +36,11 @@ public:
   }
   void showError(const GString& message) override { errors.push_back(message.cstring()); }
   void addToDirHistory(const GString& dir) override { history.push_back(dir.cstring()); }
+  bool opens = true;
   bool startProgram(const GString& path) override
   {
     started.push_back(path.cstring());
-    return true;
+    return opens;
   }
 };
 
@@ -451,6 +452,21 @@ TEST_F(VornFilePanelModelTest, EnterStartsProgramsAndWithSysLaunchArchives)
   EXPECT_TRUE(model->getCurItem()->isProgramFile());
   EXPECT_TRUE(model->enterItem());
   EXPECT_EQ((std::vector<std::string>{"V:\\p\\a.zip", "V:\\p\\run me"}), host.started);
+}
+
+// Where the desktop has no program for a file, the user is told so rather
+// than left with nothing happening.
+TEST_F(VornFilePanelModelTest, AFileTheDesktopCannotOpenIsReported)
+{
+  writeFile("p/a.zip", ziptest::Build({{"f", "x", 0}}));
+  options.vfsZip.sysLaunch = true;
+  host.opens = false;
+  auto model = panelAt("V:\\p");
+  model->selectItem(model->items.findItem("a.zip"));
+  EXPECT_FALSE(model->enterItem());
+  // The text itself is the resource script's (its format is checked there).
+  ASSERT_EQ(1u, host.errors.size());
+  EXPECT_NE(std::string::npos, host.errors[0].find("CantOpenWithDesktop")) << host.errors[0];
 }
 
 TEST_F(VornFilePanelModelTest, ArchiveThatCannotBeOpenedLeavesThePanelWhereItWas)
