@@ -126,6 +126,21 @@ constexpr VornSetting<O> CompareDirsRows[] = {
     Flag<&O::compareFileContent>("Compare File Content", false),
 };
 
+// The groups that the category "AllOther" saves, each with the sub-section
+// of the main window's section it is kept in.
+template <class Visit>
+void ForEachOtherGroup(VornOptions& o, Visit visit)
+{
+  visit(ConfirmRows, "(Confirm)", o.confirm);
+  visit(FileCopyRows, "(FileCopyMv)", o.fileCopy);
+  visit(FileDelRows, "(FileDel)", o.fileDel);
+  visit(ConVariousRows, "(ConVarious)", o.conVarious);
+  visit(VfsZipRows, "(VfsZip)", o.vfsZip);
+  visit(VariousRows, "(Various)", o.various);
+  visit(FileFilterRows, "(CommonFileFilter)", o.commonFileFilter);
+  visit(CompareDirsRows, "(CompareDirs)", o);
+}
+
 }  // namespace
 
 // 1. External-program records ------------------------------------------------
@@ -203,14 +218,9 @@ void VornOptions::queryProfile(GSectionBag& ini, const GString& section)
   for (const ProgRecord& r : ProgRecords)
     (this->*r.field).queryProfile(ini, r.readSection);
   fileAssoc.queryProfile(ini, section);
-  ReadSettings(ConfirmRows, ini, Group(section, "(Confirm)"), confirm);
-  ReadSettings(FileCopyRows, ini, Group(section, "(FileCopyMv)"), fileCopy);
-  ReadSettings(FileDelRows, ini, Group(section, "(FileDel)"), fileDel);
-  ReadSettings(ConVariousRows, ini, Group(section, "(ConVarious)"), conVarious);
-  ReadSettings(VfsZipRows, ini, Group(section, "(VfsZip)"), vfsZip);
-  ReadSettings(VariousRows, ini, Group(section, "(Various)"), various);
-  ReadSettings(FileFilterRows, ini, Group(section, "(CommonFileFilter)"), commonFileFilter);
-  ReadSettings(CompareDirsRows, ini, Group(section, "(CompareDirs)"), *this);
+  ForEachOtherGroup(*this, [&](const auto& rows, const char* group, auto& record) {
+    ReadSettings(rows, ini, Group(section, group), record);
+  });
 
   const GString sect = Group(section, "(StoredDirs)");
   for (int i = 0; i < VornDlgQuickDirList::SLOT_COUNT; i++)
@@ -229,14 +239,9 @@ void VornOptions::writeProfile(GSectionBag& ini, const GString& section, bool fo
     (this->*r.field).writeProfile(ini, r.writeSection, doWrite);
   if (doWrite)
     fileAssoc.writeProfile(ini, section);
-  WriteSettings(ConfirmRows, ini, Group(section, "(Confirm)"), confirm, doWrite);
-  WriteSettings(FileCopyRows, ini, Group(section, "(FileCopyMv)"), fileCopy, doWrite);
-  WriteSettings(FileDelRows, ini, Group(section, "(FileDel)"), fileDel, doWrite);
-  WriteSettings(ConVariousRows, ini, Group(section, "(ConVarious)"), conVarious, doWrite);
-  WriteSettings(VfsZipRows, ini, Group(section, "(VfsZip)"), vfsZip, doWrite);
-  WriteSettings(VariousRows, ini, Group(section, "(Various)"), various, doWrite);
-  WriteSettings(FileFilterRows, ini, Group(section, "(CommonFileFilter)"), commonFileFilter, doWrite);
-  WriteSettings(CompareDirsRows, ini, Group(section, "(CompareDirs)"), *this, doWrite);
+  ForEachOtherGroup(*this, [&](const auto& rows, const char* group, const auto& record) {
+    WriteSettings(rows, ini, Group(section, group), record, doWrite);
+  });
 
   const GString sect = Group(section, "(StoredDirs)");
   doWrite = force || s.StoredDirs;

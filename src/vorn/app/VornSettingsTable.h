@@ -104,15 +104,16 @@ constexpr VornSetting<vornsettings::GroupOfField<Field>> Flag(const char* key, b
           1};
 }
 
-// A number of any integer type: its range must lie within the type's.
+namespace vornsettings {
+
 template <auto Field>
-constexpr VornSetting<vornsettings::GroupOfField<Field>> Number(const char* key, int def, int lower = INT_MIN,
-                                                                int upper = INT_MAX)
+constexpr VornSetting<GroupOfField<Field>> Ranged(typename VornSetting<GroupOfField<Field>>::Kind kind, const char* key,
+                                                  int def, int lower, int upper)
 {
-  using G = vornsettings::GroupOfField<Field>;
+  using G = GroupOfField<Field>;
   using T = std::remove_reference_t<decltype(std::declval<G&>().*Field)>;
   return {key,
-          VornSetting<G>::NUMBER,
+          kind,
           [](const G& g) { return static_cast<int>(g.*Field); },
           [](G& g, int v) { g.*Field = static_cast<T>(v); },
           nullptr,
@@ -122,21 +123,21 @@ constexpr VornSetting<vornsettings::GroupOfField<Field>> Number(const char* key,
           upper};
 }
 
+}  // namespace vornsettings
+
+// A number of any integer type: its range must lie within the type's.
+template <auto Field>
+constexpr VornSetting<vornsettings::GroupOfField<Field>> Number(const char* key, int def, int lower = INT_MIN,
+                                                                int upper = INT_MAX)
+{
+  return vornsettings::Ranged<Field>(VornSetting<vornsettings::GroupOfField<Field>>::NUMBER, key, def, lower, upper);
+}
+
 // An enumeration whose values run from 0 to last.
 template <auto Field>
 constexpr VornSetting<vornsettings::GroupOfField<Field>> Choice(const char* key, int def, int last)
 {
-  using G = vornsettings::GroupOfField<Field>;
-  using T = std::remove_reference_t<decltype(std::declval<G&>().*Field)>;
-  return {key,
-          VornSetting<G>::CHOICE,
-          [](const G& g) { return static_cast<int>(g.*Field); },
-          [](G& g, int v) { g.*Field = static_cast<T>(v); },
-          nullptr,
-          def,
-          nullptr,
-          0,
-          last};
+  return vornsettings::Ranged<Field>(VornSetting<vornsettings::GroupOfField<Field>>::CHOICE, key, def, 0, last);
 }
 
 // One element of an array of choices, as the sort keys are kept.
