@@ -37,13 +37,6 @@ class RecordingDialogs : public GDialogToolkit
 public:
   guitest::RecordingToolkit boxes;
 
-  virtual int showMessageBox(int type, const GString& message, const GString& title, const GString& flags,
-                             bool monospace, const GString& userText1, const GString& userText2,
-                             const GString& userText3) override
-  {
-    return boxes.showMessageBox(type, message, title, flags, monospace, userText1, userText2, userText3);
-  }
-
   // The start-up tip is counted and closed at once, so that a start runs
   // through to the message loop.
   int startupTips = 0;
@@ -55,6 +48,13 @@ public:
       return GString::Empty;
     }
     return GDialogToolkit::executeDialogFrame(parent, handler, resource);
+  }
+
+  virtual int showMessageBox(int type, const GString& message, const GString& title, const GString& flags,
+                             bool monospace, const GString& userText1, const GString& userText2,
+                             const GString& userText3) override
+  {
+    return boxes.showMessageBox(type, message, title, flags, monospace, userText1, userText2, userText3);
   }
 };
 
