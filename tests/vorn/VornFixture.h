@@ -15,7 +15,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <utility>
 
 #include "os2.h"
 #include "quor/gui/GDialogToolkit.h"
