@@ -183,25 +183,14 @@ std::shared_ptr<Font> makeFont(const std::string& pmName, const Family* given = 
   if (given == nullptr)
     awaitPreparedFonts();
   auto font = std::make_shared<Font>();
-  std::string rest = pmName;
-  size_t dot = rest.find('.');
-  font->points = 10;
-  if (dot != std::string::npos && dot > 0 && std::isdigit(static_cast<unsigned char>(rest[0]))) {
-    font->points = std::max(1, std::atoi(rest.substr(0, dot).c_str()));
-    rest = rest.substr(dot + 1);
-  }
-  // Attribute suffixes follow the face: ".Bold", ".Italic" and so on.
-  std::string face = rest;
-  size_t at = rest.find('.');
-  if (at != std::string::npos) {
-    face = rest.substr(0, at);
-    std::string attrs = lower(rest.substr(at));
-    font->bold = attrs.find(".bold") != std::string::npos;
-    font->italic = attrs.find(".italic") != std::string::npos;
-    font->underscore = attrs.find(".underscore") != std::string::npos;
-    font->strikeout = attrs.find(".strikeout") != std::string::npos;
-    font->outline = attrs.find(".outline") != std::string::npos;
-  }
+  const FontName name = parseFontName(pmName);
+  font->points = name.points;
+  font->bold = name.bold;
+  font->italic = name.italic;
+  font->underscore = name.underscore;
+  font->strikeout = name.strikeout;
+  font->outline = name.outline;
+  const std::string& face = name.face;
   font->face = face;
   std::string base = familyOfFace(face, font->bold, font->italic);
   font->familyName = base;

@@ -306,7 +306,7 @@ void GWorkerThread::runThreadBody()
   } catch (std::exception& e) {
     workerRunning = false;
     ok = false;
-    GString text("Unhandled exception in worker thread: %s", GVArgs(e.what()));
+    GString text = GException::UserText(e, "Unhandled exception in worker thread: %s");
     try {
       (void)showWorkerMessageBox(text, GProgram::MB_TYPE_ERROR);
     } catch (std::exception&) {}

@@ -25,6 +25,7 @@
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "vorn/app/Vorn.h"
+#include "vorn/dialogs/VornDlgStartupTip.h"
 #include "vorn/mainwin/VornMainWindow.h"
 #include "vorn/mainwin/VornPanelsParent.h"
 #include "vorn/mainwin/VornSubClient.h"
@@ -37,6 +38,19 @@ class RecordingDialogs : public GDialogToolkit
 {
 public:
   guitest::RecordingToolkit boxes;
+
+  // The start-up tip is counted and closed at once, so that a start runs
+  // through to the message loop.
+  int startupTips = 0;
+  virtual GString executeDialogFrame(GWindow* parent, GDialogMessageHandler* handler,
+                                     const GDialogResource& resource) override
+  {
+    if (dynamic_cast<VornDlgStartupTip*>(handler) != nullptr) {
+      startupTips++;
+      return GString::Empty;
+    }
+    return GDialogToolkit::executeDialogFrame(parent, handler, resource);
+  }
 
   virtual int showMessageBox(int type, const GString& message, const GString& title, const GString& flags,
                              bool monospace, const GString& userText1, const GString& userText2,
@@ -93,11 +107,27 @@ protected:
     EXPECT_TRUE(WinTerminate(hab));
   }
 
+  // The resource script start() hands the program.
+  std::string rcPath = TARVO_SOURCE_DIR "/resources/vorn.rc";
+
   // Builds the program object for the command line (the program's name not
-  // among it).
+  // among it). The settings file and the script go to the program as
+  // switches, which outrank the environment: the layer copies the process
+  // environment once, at its first use, so a variable set after an earlier
+  // test of the process made the copy would never be seen.
   void start(const char* commandLine = "")
   {
-    params = std::make_unique<GCmdLineParameters>(GString(commandLine));
+    std::string line;
+    for (auto [name, native] :
+         {std::pair<const char*, const std::string*>{"-iniFile", &iniPath}, {"-rcFile", &rcPath}}) {
+      if (std::string(commandLine).find(name) != std::string::npos)
+        continue;
+      char os2[CCHMAXPATH];
+      ASSERT_EQ(NO_ERROR, LxFromNativePath(native->c_str(), os2, sizeof os2));
+      line += std::string(name) + " \"" + os2 + "\" ";
+    }
+    line += commandLine;
+    params = std::make_unique<GCmdLineParameters>(GString(line.c_str()));
     GProgram::SetCmdLineParameters(params.get());
     vorn = std::make_unique<Vorn>();
   }

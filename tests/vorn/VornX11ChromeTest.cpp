@@ -154,8 +154,7 @@ protected:
   // Starts the program and waits until it reads keys; empty when it does.
   std::string start()
   {
-    std::ofstream(ini, std::ios::trunc) << "[MainWin(VfsZip)]\nsysLaunch=0\n"
-                                        << "[MainWin(SaveSettingsOnExit)]\nVisibilityStates=1\n"
+    std::ofstream(ini, std::ios::trunc) << BaseSettings << "[MainWin(SaveSettingsOnExit)]\nVisibilityStates=1\n"
                                         << "PanelModesAndSortOptions=1\n"
                                         << "[" << LeftList
                                         << "(View)]\nMode=" << int(VornFilePanelViewOptions::VIEWMODE_FULL)

@@ -55,7 +55,7 @@ protected:
 
 TEST_F(VornX11DialogsTest, TheGreyKeysTagByThePatternTypedAndAltEnterShowsTheDetails)
 {
-  std::ofstream(ini, std::ios::trunc) << "[MainWin(VfsZip)]\nsysLaunch=0\n"
+  std::ofstream(ini, std::ios::trunc) << BaseSettings
                                       << "[MainWin.Client.FilePanels.Frame1.Panel.Container.List(View)]\nMode="
                                       << VornFilePanelViewOptions::VIEWMODE_WIDE << "\n";
   xvfb::Child vorn;

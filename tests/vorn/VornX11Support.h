@@ -52,6 +52,31 @@ inline std::string WaitForMainWindow()
   return std::string();
 }
 
+// Waits for the start-up tip a start without settings shows, closes it with
+// Esc as a user would, and answers whether it came and went.
+inline bool CloseStartupTip()
+{
+  std::string tip;
+  for (int i = 0; i < 1000 && tip.empty(); i++) {
+    tip = Output({"xdotool", "search", "--onlyvisible", "--name", "^Tip of the Day"});
+    if (tip.empty())
+      usleep(20000);
+  }
+  if (tip.empty())
+    return false;
+  tip = tip.substr(0, tip.find('\n'));
+  for (int i = 0; i < 250; i++) {
+    if (xvfb::run({"xdotool", "windowfocus", "--sync", tip}) == 0)
+      (void)xvfb::run({"xdotool", "key", "Escape"});
+    for (int j = 0; j < 10; j++) {
+      if (Output({"xdotool", "search", "--onlyvisible", "--name", "^Tip of the Day"}).empty())
+        return true;
+      usleep(20000);
+    }
+  }
+  return false;
+}
+
 inline std::string Geometry(const std::string& window)
 {
   std::string out = Output({"xdotool", "getwindowgeometry", window});
@@ -238,6 +263,10 @@ inline std::string FileName(int n)
   return name;
 }
 
+// What every run's settings hold: archives walked into, not handed to the
+// desktop, and no start-up tip over the panels the test drives.
+constexpr const char* BaseSettings = "[MainWin(VfsZip)]\nsysLaunch=0\n[StartupTip]\nShow=0\n";
+
 // A program run with private settings, archives walked into rather than
 // handed to the desktop.
 class Program : public ::testing::Test
@@ -260,7 +289,7 @@ protected:
     std::filesystem::create_directories(dir / "config/tarvo");
     std::filesystem::permissions(dir / "config/tarvo", std::filesystem::perms::owner_all);
     ini = (dir / "config/tarvo/vorn.ini").string();
-    std::ofstream(ini) << "[MainWin(VfsZip)]\nsysLaunch=0\n";
+    std::ofstream(ini) << BaseSettings;
   }
 
   std::string settings() const
@@ -298,7 +327,7 @@ protected:
   std::string run(int mode, const std::vector<const char*>& keys,
                   const std::function<void(::Display*, Window)>& look = nullptr)
   {
-    std::ofstream(ini, std::ios::trunc) << "[MainWin(VfsZip)]\nsysLaunch=0\n"
+    std::ofstream(ini, std::ios::trunc) << BaseSettings
                                         << "[MainWin.Client.FilePanels.Frame1.Panel.Container.List(View)]\nMode="
                                         << mode << "\n";
     xvfb::Child vorn;

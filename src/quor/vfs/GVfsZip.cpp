@@ -348,7 +348,7 @@ void GVfsZip::loadItems(bool* cancel, int* counter)
   if (cancelled())
     return;
   if (endRecordOffset < 0)
-    gthrow_(GIOException(notFoundMessage("End-Of-Central-Directory not found in ZIP-file: ")));
+    gthrow_(GIOException(notFoundMessage("This is not a ZIP archive: ")));
 
   const USHORT diskNumber = U16(endRecord + 4);
   const USHORT directoryDisk = U16(endRecord + 6);

@@ -575,7 +575,10 @@ bool VornFilePanelModel::startSelectedProgram()
   VornFileItem* item = getCurItem();
   if (item == nullptr)
     return false;
-  if (item->isDirectory())
-    return getHost().openFolder(getCurrentSysDirectory(true) + item->getFileName() + "\\");
-  return getHost().startProgram(getCurItemPath());
+  const bool opened = item->isDirectory()
+                          ? getHost().openFolder(getCurrentSysDirectory(true) + item->getFileName() + "\\")
+                          : getHost().startProgram(getCurItemPath());
+  if (!opened)
+    getHost().showError(GStringl("%Txt_FP_Error_CantOpenWithDesktop", GVArgs(getCurItemPath())));
+  return opened;
 }

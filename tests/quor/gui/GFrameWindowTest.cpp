@@ -6,6 +6,7 @@
 
 #include "quor/GProgram.h"
 #include "quor/gui/GFrameWindow.h"
+#include "quor/gui/GFramePlacement.h"
 #include "quor/gui/GuiFixture.h"
 #include "quor/util/GSectionBag.h"
 
@@ -183,6 +184,31 @@ TEST_F(GFrameWindowTest, AShortOrMalformedPosEntryOnlyShowsTheFrame)
     EXPECT_EQ(before.cx, after.cx) << value;
     EXPECT_EQ(before.cy, after.cy) << value;
     EXPECT_EQ(GFrameWindow::StateNormal, frame.getFrameState()) << value;
+  }
+}
+
+// An entry written on a larger screen, or by hand, never hides the frame,
+// and what is written back is on the screen.
+TEST_F(GFrameWindowTest, APosEntryOffTheScreenIsBroughtOntoItAndStoredSo)
+{
+  const LONG cx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+  const LONG cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+  ASSERT_GT(cx, 0);
+  for (const char* value : {"-5000 -5000 99999 99999 7", "0 0 2000000000 2000000000 1"}) {
+    GFrameWindow frame("Main", "Tarvo");
+    ini().putString("Main", "Pos", value);
+    frame.restoreWindowPos("Main", "Pos", true);
+    const SWP swp = framePos(frame);
+    EXPECT_LE(swp.cx, cx) << value;
+    EXPECT_LE(swp.cy, cy) << value;
+    EXPECT_GE(swp.x + swp.cx, swp.cx / 3) << value;
+    EXPECT_LE(swp.y + swp.cy, cy) << value;
+    EXPECT_GE(swp.y + swp.cy, WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR)) << value;
+    frame.storeWindowPos("Main", "Pos");
+    GFramePlacement stored;
+    ASSERT_TRUE(GFramePlacement::Parse(ini().getString("Main", "Pos"), stored)) << value;
+    EXPECT_EQ(swp.cx, stored.width) << value;
+    EXPECT_EQ(swp.cy, stored.height) << value;
   }
 }
 

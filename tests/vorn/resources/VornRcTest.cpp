@@ -481,6 +481,7 @@ TEST_F(VornRcTest, TextsTakeTheirCallersArguments)
       {"Txt_FP_Error_CantActivateDir", "ss"},
       {"Txt_FP_Error_CantActivateDrive", "cs"},
       {"Txt_FP_Error_CantDragWhenAnotherDrag", ""},
+      {"Txt_FP_Error_CantOpenWithDesktop", "s"},
       {"Txt_FPInfo_BytesInFile", "s"},
       {"Txt_FPInfo_BytesInFiles", "sd"},
       {"Txt_DlgChooseDrive_Title", "s"},
