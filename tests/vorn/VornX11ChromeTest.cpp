@@ -416,6 +416,8 @@ TEST_F(VornX11FirstStartTest, NamesShowInColumnsInBothPanelsAndTheHeadersTellThe
   ASSERT_FALSE(window.empty());
   ASSERT_EQ(0, xvfb::run({"xdotool", "windowsize", "--sync", window, "700", "500"}));
   ASSERT_TRUE(WaitForTitle(window, "\\many")) << Title(window);
+  // A first start greets with the tip of the day; the user closes it.
+  ASSERT_TRUE(CloseStartupTip());
   VornFilePanelColorOptions colors;
   const uint32_t blue = uint32_t(colors.headerActiveBck.getRGB());
   const uint32_t grey = uint32_t(colors.headerInactiveBck.getRGB());
