@@ -45,6 +45,7 @@ public:
   GMenuCommandBag() : commands(8, -3, false) {}
 
   bool isEmpty() const { return commands.isEmpty(); }
+  int getCount() const { return commands.getCount(); }
 
   // The first registration of an ID stays; a second one is logged.
   void addCommand(const GString& commandID, GCommandMethod method)
