@@ -554,3 +554,25 @@ TEST_F(VornConsoleCommandsTest, PullDownOpensTheMenuBarAtTheCurrentPanelsMenu)
     pump();
   }
 }
+
+TEST_F(VornConsoleCommandsTest, TheMenuKeyAndShiftF10OpenTheCurrentItemsMenu)
+{
+  startIn("W:\\left", "W:\\right");
+  showMainWindow(800, 600);
+  VornFilePanel& left = *vorn->leftPanel;
+  left.grabFocus(true);
+  pump();
+  ASSERT_EQ(0, left.selectItem(0));
+  struct Key {
+    ULONG flags;
+    ULONG vk;
+    ULONG scan;
+  } keys[] = {{KC_SHIFT, VK_F10, 0x44}, {0, VK_LX_MENU, 0x7C}};
+  for (const Key& k : keys) {
+    press(k.vk, k.scan, k.flags);
+    EXPECT_TRUE(left.isVisiblePopupMenu()) << k.vk;
+    press(VK_ESC, 0x01);
+    EXPECT_FALSE(left.isVisiblePopupMenu()) << k.vk;
+  }
+  EXPECT_TRUE(toolkit.boxes.empty());
+}
