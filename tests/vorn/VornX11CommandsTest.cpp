@@ -27,23 +27,6 @@ const std::string LeftView = Panels + ".Frame1.Panel.Container.List(View)";
 const std::string RightView = Panels + ".Frame2.Panel.Container.List(View)";
 const std::string LeftList = Panels + ".Frame1.Panel.Container.List";
 
-// The value of the key in the section, or empty.
-std::string Setting(const std::string& text, const std::string& section, const std::string& key)
-{
-  std::istringstream in(text);
-  std::string l;
-  bool inSection = false;
-  while (std::getline(in, l)) {
-    if (!l.empty() && l.back() == '\r')
-      l.pop_back();
-    if (!l.empty() && l[0] == '[')
-      inSection = l == "[" + section + "]";
-    else if (inSection && l.rfind(key + "=", 0) == 0)
-      return l.substr(key.size() + 1);
-  }
-  return std::string();
-}
-
 // The program on two folders, "left" with a subfolder and a file and
 // "right", in a window of a fixed size; the layout, the view modes and the
 // directories are written at F10.

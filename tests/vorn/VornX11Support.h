@@ -166,6 +166,23 @@ inline bool FirstPress(const std::string& window, const char* key, const std::st
   return false;
 }
 
+// The value of the key in the section of the settings text, or empty.
+inline std::string Setting(const std::string& text, const std::string& section, const std::string& key)
+{
+  std::istringstream in(text);
+  std::string l;
+  bool inSection = false;
+  while (std::getline(in, l)) {
+    if (!l.empty() && l.back() == '\r')
+      l.pop_back();
+    if (!l.empty() && l[0] == '[')
+      inSection = l == "[" + section + "]";
+    else if (inSection && l.rfind(key + "=", 0) == 0)
+      return l.substr(key.size() + 1);
+  }
+  return std::string();
+}
+
 // The item current in the panel whose directory ends so, as the settings
 // text saves it; "?" when no panel shows that directory.
 inline std::string SelectedItemIn(const std::string& text, const std::string& dirEnd)

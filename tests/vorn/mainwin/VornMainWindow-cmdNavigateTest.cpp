@@ -576,3 +576,15 @@ TEST_F(VornConsoleCommandsTest, TheMenuKeyAndShiftF10OpenTheCurrentItemsMenu)
   }
   EXPECT_TRUE(toolkit.boxes.empty());
 }
+
+TEST_F(VornConsoleCommandsTest, TheUserMenuOpensAboveTheBars)
+{
+  VornMainWindow& mw = startIn("W:\\left", "W:\\right");
+  showMainWindow(800, 600);
+  pump();
+  EXPECT_TRUE(run("cmdUserMenu"));
+  EXPECT_TRUE(mw.isVisiblePopupMenu());
+  press(VK_ESC, 0x01);
+  EXPECT_FALSE(mw.isVisiblePopupMenu());
+  EXPECT_TRUE(toolkit.boxes.empty());
+}

@@ -134,6 +134,11 @@ TEST_F(VornLayoutCommandsTest, SwappedPanelsChangeSidesAndKeepTheirWidths)
   EXPECT_EQ(panels.getWindowSize().width - firstWidth, first.getWindowPos().x);
   // Its settings go under the name of the left side's frame.
   EXPECT_EQ(GString("Frame2"), first.getName());
+  // A click into a panel makes that panel current, on its new side too.
+  panels.getRightFrame().activatePanel();
+  EXPECT_EQ(wasRight, vorn->curPanel);
+  first.activatePanel();
+  EXPECT_EQ(wasLeft, vorn->curPanel);
   // Tab still moves to the other panel, and the sides come back on a second swap.
   run("cmdActivateOppositePanel");
   EXPECT_EQ(wasRight, vorn->curPanel);
