@@ -66,7 +66,6 @@ void VornMainWindow::cmdSwapPanels(GAbstractCommand*)
   const GString first = panels.getLeftFrame().getLayoutConstraints();
   panels.getLeftFrame().setLayoutConstraints(panels.getRightFrame().getLayoutConstraints(), false);
   panels.getRightFrame().setLayoutConstraints(first, true);
-  panels.layout();
   ensureFocusOK();
 }
 

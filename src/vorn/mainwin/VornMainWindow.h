@@ -17,10 +17,21 @@ class VornSubClient;
 // above the console monitor and the command line. Its command set is where
 // every command ends that no focused window takes.
 //
-// Contents (VornMainWindow.cpp): construction, keys, commands, focus,
-// closing, user messages, command states. VornMainWindow-profile.cpp: the
-// settings. VornMainWindow-cells.cpp: the timer and the status bar cells.
-// VornMainWindow-navigate.cpp: the commands on the panels.
+// Contents:
+//   VornMainWindow.cpp              construction, keys, the command entry, focus,
+//                                   closing, user messages, command states
+//   VornMainWindow-profile.cpp      the settings
+//   VornMainWindow-cells.cpp        the timer and the status bar cells
+//   VornMainWindow-commands.cpp     the command table, one line a command, and
+//                                   the handlers' shared steps
+//   VornMainWindow-cmdPanel.cpp     the left and right panel menus
+//   VornMainWindow-cmdFile.cpp      the Files menu
+//   VornMainWindow-cmdCommand.cpp   the Commands menu
+//   VornMainWindow-cmdConsole.cpp   its console submenu, the command line's keys
+//   VornMainWindow-cmdOptions.cpp   the Options menu: pages, bars, layout
+//   VornMainWindow-cmdHelp.cpp      the Help menu and the self-tests
+//   VornMainWindow-cmdNavigate.cpp  keys without a menu item: the cursor, Enter,
+//                                   Esc, the menus
 class VornMainWindow : public GFrameWindow
 {
   DECLARE_COMMAND_TABLE(VornMainWindow);
