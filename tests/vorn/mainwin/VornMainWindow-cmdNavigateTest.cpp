@@ -15,6 +15,7 @@
 #include "quor/gui/GStatusbar.h"
 #include "quor/primitives/GStringl.h"
 #include "quor/primitives/GVArgs.h"
+#include "quor/sys/GSystem.h"
 #include "quor/vfs/GFile.h"
 #include "quor/vfs/ZipBuilder.h"
 #include "vorn/console/VornCmdContainer.h"
@@ -587,4 +588,28 @@ TEST_F(VornConsoleCommandsTest, TheUserMenuOpensAboveTheBars)
   press(VK_ESC, 0x01);
   EXPECT_FALSE(mw.isVisiblePopupMenu());
   EXPECT_TRUE(toolkit.boxes.empty());
+}
+
+TEST_F(VornConsoleCommandsTest, TheNameAndPathGoOntoTheClipboardAsTheyAreWhileThePanelsShow)
+{
+  std::ofstream(root / "right/my file.txt") << "x";
+  startIn("W:\\left", "W:\\right");
+  // The clipboard is the process's: what it held comes back at the end.
+  struct Restore {
+    GString text = GSystem::GetClipboardText();
+    ~Restore() { (void)GSystem::CopyTextToClipboard(text); }
+  } restore;
+  VornFilePanel& right = *vorn->rightPanel;
+  vorn->curPanel = &right;
+  ASSERT_LE(0, right.selectItem(GString("my file.txt")));
+  EXPECT_TRUE(run("cmdCopyCurFileName"));
+  EXPECT_EQ(GString("my file.txt"), GSystem::GetClipboardText());
+  EXPECT_TRUE(run("cmdCopyCurFilePath"));
+  EXPECT_EQ(GString("W:\\right\\my file.txt"), GSystem::GetClipboardText());
+  // Hidden panels show no item to take.
+  ASSERT_TRUE(GSystem::CopyTextToClipboard("before"));
+  run("cmdTogglePanels");
+  EXPECT_TRUE(run("cmdCopyCurFileName"));
+  EXPECT_TRUE(run("cmdCopyCurFilePath"));
+  EXPECT_EQ(GString("before"), GSystem::GetClipboardText());
 }
