@@ -617,11 +617,41 @@ using namespace os2::gpi;
 
 namespace {
 
+// The characters that reorder the text around them (embeddings, overrides,
+// isolates, direction marks): a name holding U+202E reads backwards from it,
+// so "\u202Egpj.exe" would show as a picture's name. They are shown as
+// U+FFFD instead of being obeyed. s is valid UTF-8.
+void markDirectionControls(std::string& s)
+{
+  static const std::string mark = [] {
+    std::string m;
+    utf8::Append(m, utf8::Replacement);
+    return m;
+  }();
+  for (size_t i = 0; i + 1 < s.size(); i++) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    const auto b1 = static_cast<unsigned char>(s[i + 1]);
+    if (b0 == 0xD8 && b1 == 0x9C) {  // U+061C
+      s.replace(i, 2, mark);
+      continue;
+    }
+    if (b0 != 0xE2 || i + 2 >= s.size())
+      continue;
+    const auto b2 = static_cast<unsigned char>(s[i + 2]);
+    const bool control =
+        (b1 == 0x80 && (b2 == 0x8E || b2 == 0x8F || (b2 >= 0xAA && b2 <= 0xAE))) ||  // U+200E..F, U+202A..E
+        (b1 == 0x81 && b2 >= 0xA6 && b2 <= 0xA9);                                    // U+2066..9
+    if (control)
+      s.replace(i, 3, mark);
+  }
+}
+
 // Text as Pango gets it: every byte that is not UTF-8 shows as U+FFFD, and
-// so does a NUL, which would end the text there.
+// so do a NUL, which would end the text there, and the direction controls.
 std::string showable(std::string_view raw)
 {
   std::string s = utf8::Sanitize(raw);
+  markDirectionControls(s);
   if (s.find('\0') == std::string::npos)
     return s;
   std::string out;

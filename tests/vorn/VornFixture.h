@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "os2.h"
 #include "quor/gui/GDialogToolkit.h"
@@ -25,6 +26,8 @@
 #include "support/TempDir.h"
 #include "vorn/app/Vorn.h"
 #include "vorn/mainwin/VornMainWindow.h"
+#include "vorn/mainwin/VornPanelsParent.h"
+#include "vorn/mainwin/VornSubClient.h"
 
 namespace vorntest {
 
@@ -40,6 +43,17 @@ public:
                              const GString& userText3) override
   {
     return boxes.showMessageBox(type, message, title, flags, monospace, userText1, userText2, userText3);
+  }
+
+  // The owner of each owned box, in the order shown; the boxes themselves
+  // are recorded with the others.
+  std::vector<GWindow*> owners;
+
+  virtual int showOwnedMessageBox(GWindow* owner, int type, const GString& message, const GString& title,
+                                  const GString& flags) override
+  {
+    owners.push_back(owner);
+    return showMessageBox(type, message, title, flags, false, GString::Empty, GString::Empty, GString::Empty);
   }
 };
 
@@ -118,6 +132,18 @@ protected:
            WinQueryWindow(top, QW_PARENT) != WinQueryDesktopWindow(hab, NULLHANDLE))
       top = WinQueryWindow(top, QW_PARENT);
     ASSERT_TRUE(WinShowWindow(top, TRUE));
+  }
+
+  // Starts the program in a shown main window of that size, the panels
+  // sharing its width equally.
+  void startShown(int width, int height)
+  {
+    start();
+    showMainWindow(width, height);
+    if (HasFatalFailure())
+      return;
+    vorn->options.Panel1RelWidth = 500;
+    vorn->getVornMainWindow().getClient().getPanelsParent().layout();
   }
 
   void writeSettings(const std::string& text) { std::ofstream(iniPath) << text; }

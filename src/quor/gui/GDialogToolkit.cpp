@@ -46,6 +46,13 @@ int GDialogToolkit::showMessageBox(int type, const GString& message, const GStri
   return box.show(ActiveOwner());
 }
 
+int GDialogToolkit::showOwnedMessageBox(GWindow* owner, int type, const GString& message, const GString& title,
+                                        const GString& flags)
+{
+  GMessageBox box(static_cast<GMessageBox::Type>(type), message, title, flags);
+  return box.show(owner);
+}
+
 GDialogToolkit& GDialogToolkit::Get()
 {
   static GDialogToolkit toolkit;

@@ -14,7 +14,6 @@
 #include "vorn/mainwin/VornSubClient.h"
 #include "vorn/panel/VornFilePanel.h"
 #include "vorn/panel/VornFilePanelViewOptions.h"
-#include "vorn/panel/chrome/VornFilePanelFrame.h"
 
 void VornMainWindow::cmdFindFile(GAbstractCommand*)
 {
@@ -75,12 +74,10 @@ void VornMainWindow::cmdActivateOppositePanel(GAbstractCommand*)
     return;
   VornFilePanel& before = *vorn.curPanel;
   vorn.curPanel = &before.getOppositePanel();
-  // The cursor bar shows which panel is current, so both repaint.
-  before.invalidateAll(true);
-  vorn.curPanel->invalidateAll(true);
-  for (VornFilePanel* panel : {&before, vorn.curPanel})
-    if (VornFilePanelFrame* frame = panel->findFrame())
-      frame->header.invalidateContent();
+  // The cursor bar and the header show which panel is current, so both
+  // repaint.
+  before.activePanelChanged();
+  vorn.curPanel->activePanelChanged();
   // The process's current directory, the title and the prompt follow the
   // current panel.
   (void)vorn.curPanel->activatePanelDriveAndDir(true, nullptr, true);

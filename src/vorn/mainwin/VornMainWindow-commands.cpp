@@ -244,7 +244,7 @@ void VornMainWindow::notAvailable(const char* commandID)
   GString name = GStringl(GString("%") + commandID);
   if (name.endsWith("..."))
     name = name.substring(0, name.length() - 3);
-  vorn.showMessageBox(GStringl("%Txt_Cmd_NotAvailableYet", GVArgs(name)), Vorn::MB_TYPE_INFO);
+  (void)vorn.showOwnedMessageBox(this, GStringl("%Txt_Cmd_NotAvailableYet", GVArgs(name)), Vorn::MB_TYPE_INFO);
 }
 
 void VornMainWindow::notAvailableOnConsole(const char* commandID)
@@ -267,6 +267,6 @@ void VornMainWindow::showOptionsPage(const GString& pageID)
 
 void VornMainWindow::showNotImplemented()
 {
-  vorn.showMessageBox(GStringl("%Txt_Err_NotImplemented"), Vorn::MB_TYPE_INFO, GString::Empty,
-                      GStringl("%MSG_TITLE_LOGO"));
+  (void)vorn.showOwnedMessageBox(this, GStringl("%Txt_Err_NotImplemented"), Vorn::MB_TYPE_INFO, GString::Empty,
+                                 GStringl("%MSG_TITLE_LOGO"));
 }

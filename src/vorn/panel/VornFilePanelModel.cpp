@@ -152,7 +152,7 @@ void VornFilePanelModel::selectItem(int index)
 {
   if (index < 0 || index >= items.getItemCount())
     return;
-  curItem = index;
+  getHost().makeItemCurrent(*this, index);
 }
 
 void VornFilePanelModel::tagItem(int index, bool tag)
@@ -213,18 +213,21 @@ bool VornFilePanelModel::fillList(bool showErrors)
   }
   if (!activatePanelDriveAndDir(false, nullptr, showErrors))
     return false;
-  reading = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{reading};
-  lastReadComplete = getHost().runReadJob(*this);
+  {
+    reading = true;
+    struct Done {
+      bool& flag;
+      ~Done() { flag = false; }
+    } done{reading};
+    lastReadComplete = getHost().runReadJob(*this);
+  }
+  // The columns first: the item made current is scrolled into them.
+  getHost().itemsChanged();
   const VornOptions::SaveOptions& save = getOptions().saveOnExit;
   if (!pendingSelectedItem.isEmpty() && (save.All || save.CurSelectedFileItem)) {
     selectItem(pendingSelectedItem);
     pendingSelectedItem.clear();
   }
-  getHost().itemsChanged();
   return true;
 }
 
@@ -237,7 +240,8 @@ void VornFilePanelModel::readItems(const std::function<bool()>& isStopRequested,
   context.atRoot = vfsStack.isRootVfsOnly() && top.isCurrentDirectoryTheRoot();
   context.filter = &filterOptions;
   context.charWidths = charWidths;
-  context.extraItemWidth = getOptions().various.addToItemWidth + (viewOptions.showIcons ? iconSize + 2 : 0);
+  context.extraItemWidth =
+      ClampItemExtra(getOptions().various.addToItemWidth) + (viewOptions.showIcons ? iconSize + 2 : 0);
   context.hiddenIndicatorWidth = hiddenIndicatorWidth;
   context.isStopRequested = isStopRequested;
   context.sendEvent = sendEvent;
@@ -302,9 +306,9 @@ void VornFilePanelModel::sortList(bool keepCurItem)
   if (keepCurItem)
     name = getCurItemName();
   items.sort(sortOptions);
+  getHost().itemsChanged();
   if (keepCurItem)
     selectItem(name);
-  getHost().itemsChanged();
 }
 
 void VornFilePanelModel::sortBy(VornFilePanelSortOptions::SORT_WHAT what, VornFilePanelSortOptions::SORT_HOW how)

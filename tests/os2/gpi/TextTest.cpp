@@ -178,6 +178,39 @@ TEST_F(TextTest, AnArabicNameRunsRightToLeft)
   EXPECT_EQ(width(mixed), width("a " + alefs + Dal + " b"));
 }
 
+TEST_F(TextTest, DirectionControlsShowAsMarksAndReorderNothing)
+{
+  // Each control in "X" + control + "gpj.exe": obeyed, the override would
+  // make the name read "exe.jpg"; shown as a mark, it draws as written.
+  const std::string controls[] = {
+      "\xE2\x80\xAA", "\xE2\x80\xAB", "\xE2\x80\xAC", "\xE2\x80\xAD", "\xE2\x80\xAE",  // U+202A..E
+      "\xE2\x81\xA6", "\xE2\x81\xA7", "\xE2\x81\xA8", "\xE2\x81\xA9",                  // U+2066..9
+      "\xE2\x80\x8E", "\xE2\x80\x8F", "\xD8\x9C",                                      // marks
+  };
+  const std::string shown = "X" + Replacement + "gpj.exe";
+  erase();
+  draw(shown, 10);
+  const std::vector<LONG> expected = pels();
+  for (const std::string& c : controls) {
+    const std::string name = "X" + c + "gpj.exe";
+    EXPECT_EQ(width(name), width(shown)) << name;
+    erase();
+    draw(name, 10);
+    EXPECT_EQ(pels(), expected) << name;
+    RECTL extent{10, 10, 390, 70};
+    EXPECT_EQ(WinDrawText(hps, LONG(name.size()), name.data(), &extent, 0, 0, DT_QUERYEXTENT), LONG(name.size()));
+    EXPECT_EQ(extent.xRight - extent.xLeft, width(shown)) << name;
+  }
+  // Their neighbours in the code charts are ordinary characters: the en
+  // dash and the zero-width joiner stay what they are.
+  EXPECT_NE(width("a\xE2\x80\x93"
+                  "b"),
+            width("a" + Replacement + "b"));
+  EXPECT_EQ(width("a\xE2\x80\x8D"
+                  "b"),
+            width("ab"));
+}
+
 TEST_F(TextTest, TheMnemonicUnderlineLiesUnderItsCharacter)
 {
   const std::string alefs = Alef + Alef + Alef + Alef;

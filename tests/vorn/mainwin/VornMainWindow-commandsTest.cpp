@@ -162,6 +162,9 @@ TEST_F(VornCommandsTest, ACommandStillToComeShowsOneBoxWithItsName)
     EXPECT_TRUE(run(c.id)) << c.id;
     ASSERT_EQ(1u, toolkit.boxes.size()) << c.id;
     EXPECT_EQ(NotAvailable(c.name), toolkit.boxes[0].message) << c.id;
+    // Owned by the main window, which takes its keys back when the box goes.
+    ASSERT_FALSE(dialogs.owners.empty());
+    EXPECT_EQ(&vorn->getVornMainWindow(), dialogs.owners.back()) << c.id;
     EXPECT_EQ(leftDir, vorn->leftPanel->getCurrentSysDirectory(false)) << c.id;
   }
   // The help pages are not part of this program at all.
