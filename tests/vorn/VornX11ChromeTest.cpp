@@ -161,15 +161,7 @@ protected:
   }
 
   // Ends the program with F10; empty when it ended well.
-  std::string quit()
-  {
-    int rc = -1;
-    if (!QuitWithF10(vorn, window, rc))
-      return "F10 did not end the program";
-    if (rc != 0)
-      return "exit " + std::to_string(rc) + ": " + vorn.output;
-    return std::string();
-  }
+  std::string quit() { return QuitAndCheck(vorn, window); }
 
   Picture grab() const { return Grab(window); }
 

@@ -80,15 +80,7 @@ protected:
            WaitForTitle(window, "\\left");
   }
 
-  std::string quit()
-  {
-    int rc = -1;
-    if (!QuitWithF10(vorn, window, rc))
-      return "F10 did not end the program";
-    if (rc != 0)
-      return "exit " + std::to_string(rc) + ": " + vorn.output;
-    return std::string();
-  }
+  std::string quit() { return QuitAndCheck(vorn, window); }
 
   bool click(int x, int y) const
   {

@@ -94,6 +94,17 @@ inline bool QuitWithF10(xvfb::Child& c, const std::string& window, int& rc)
   return false;
 }
 
+// Ends the program with F10; empty when it ended well, else what went wrong.
+inline std::string QuitAndCheck(xvfb::Child& c, const std::string& window)
+{
+  int rc = -1;
+  if (!QuitWithF10(c, window, rc))
+    return "F10 did not end the program";
+  if (rc != 0)
+    return "exit " + std::to_string(rc) + ": " + c.output;
+  return std::string();
+}
+
 inline std::string Title(const std::string& window)
 {
   std::string name = Output({"xdotool", "getwindowname", window});
