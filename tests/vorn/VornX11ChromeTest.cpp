@@ -109,23 +109,6 @@ bool DarkRed(uint32_t c)
   return (c >> 16) >= 0x70 && (c >> 16) <= 0x90 && ((c >> 8) & 0xFF) < 0x20 && (c & 0xFF) < 0x20;
 }
 
-// The value of the key in the section, or empty.
-std::string Setting(const std::string& text, const std::string& section, const std::string& key)
-{
-  std::istringstream in(text);
-  std::string l;
-  bool inSection = false;
-  while (std::getline(in, l)) {
-    if (!l.empty() && l.back() == '\r')
-      l.pop_back();
-    if (!l.empty() && l[0] == '[')
-      inSection = l == "[" + section + "]";
-    else if (inSection && l.rfind(key + "=", 0) == 0)
-      return l.substr(key.size() + 1);
-  }
-  return std::string();
-}
-
 const std::string LeftList = "MainWin.Client.FilePanels.Frame1.Panel.Container.List";
 const std::string LeftColumns = "MainWin.Client.FilePanels.Frame1.Panel.ColumnsBar";
 
@@ -177,15 +160,7 @@ protected:
   }
 
   // Ends the program with F10; empty when it ended well.
-  std::string quit()
-  {
-    int rc = -1;
-    if (!QuitWithF10(vorn, window, rc))
-      return "F10 did not end the program";
-    if (rc != 0)
-      return "exit " + std::to_string(rc) + ": " + vorn.output;
-    return std::string();
-  }
+  std::string quit() { return QuitAndCheck(vorn, window); }
 
   Picture grab() const { return Grab(window); }
 

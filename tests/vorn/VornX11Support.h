@@ -119,6 +119,17 @@ inline bool QuitWithF10(xvfb::Child& c, const std::string& window, int& rc)
   return false;
 }
 
+// Ends the program with F10; empty when it ended well, else what went wrong.
+inline std::string QuitAndCheck(xvfb::Child& c, const std::string& window)
+{
+  int rc = -1;
+  if (!QuitWithF10(c, window, rc))
+    return "F10 did not end the program";
+  if (rc != 0)
+    return "exit " + std::to_string(rc) + ": " + c.output;
+  return std::string();
+}
+
 inline std::string Title(const std::string& window)
 {
   std::string name = Output({"xdotool", "getwindowname", window});
@@ -189,6 +200,23 @@ inline bool FirstPress(const std::string& window, const char* key, const std::st
     }
   }
   return false;
+}
+
+// The value of the key in the section of the settings text, or empty.
+inline std::string Setting(const std::string& text, const std::string& section, const std::string& key)
+{
+  std::istringstream in(text);
+  std::string l;
+  bool inSection = false;
+  while (std::getline(in, l)) {
+    if (!l.empty() && l.back() == '\r')
+      l.pop_back();
+    if (!l.empty() && l[0] == '[')
+      inSection = l == "[" + section + "]";
+    else if (inSection && l.rfind(key + "=", 0) == 0)
+      return l.substr(key.size() + 1);
+  }
+  return std::string();
 }
 
 // The item current in the panel whose directory ends so, as the settings

@@ -395,6 +395,11 @@ typedef struct _SWP {
 #define VK_F11 0x2A
 #define VK_F12 0x2B
 #define VK_ENDDRAG 0x38
+#define VK_USERFIRST 0xE0
+#define VK_USERLAST 0xFF
+// The Menu key of PC keyboards, which has no virtual key of its own in PM:
+// the layer gives it the first of the user range.
+#define VK_LX_MENU VK_USERFIRST
 
 // System values.
 #define SV_SWAPBUTTON 0

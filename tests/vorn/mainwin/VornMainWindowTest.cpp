@@ -7,6 +7,7 @@
 #include "quor/gui/ResourceLoan.h"
 #include "quor/gui/GStatusbar.h"
 #include "quor/primitives/GStringl.h"
+#include "quor/primitives/GVArgs.h"
 #include "vorn/DialogActor.h"
 #include "vorn/console/VornCmdContainer.h"
 #include "vorn/panel/VornFilePanel.h"
@@ -173,7 +174,9 @@ TEST_F(VornMainWindowTest, DeleteRunsTheDeleteCommandOnlyWithUseDelKeyAndTheComm
     toolkit.boxes.clear();
     guitest::InjectKey(mw.getFrameHandle(), 0, VK_DELETE, 0x53);
     pump();
-    bool ran = !toolkit.boxes.empty() && toolkit.boxes[0].message == GStringl("%Txt_Err_NotImplemented");
+    // Until files can be deleted, the command says so by its name.
+    bool ran =
+        !toolkit.boxes.empty() && toolkit.boxes[0].message == GStringl("%Txt_Cmd_NotAvailableYet", GVArgs("Delete"));
     EXPECT_EQ(c.runs, ran) << c.useDelKey << " " << c.cmdLineVisible;
     vorn.reset();
   }
