@@ -79,9 +79,7 @@ bool VornDirProgressBase::startTheDirectoryProcessor(const GString& dlgID, const
   GProgram& program = GProgram::GetProgram();
   GWindow* owner = program.getMainWindow();
   if (owner == nullptr)
-    owner = panel;
-  if (owner == nullptr)
-    return false;
+    owner = panel != nullptr ? static_cast<GWindow*>(panel) : &GWindow::GetHiddenDummy();
   if (!dlgID.isEmpty()) {
     try {
       (void)program.executeDialog(owner, dlgID, this);
@@ -93,7 +91,9 @@ bool VornDirProgressBase::startTheDirectoryProcessor(const GString& dlgID, const
       return false;
   }
   try {
-    (void)workModal(*owner, 800);
+    // A job that ended on an exception did not run to its end either.
+    if (!workModal(*owner, 800))
+      ok = false;
   } catch (GThreadStartException&) {
     (void)program.showMessageBox("Failed on create secondary worker thread!", GProgram::MB_TYPE_ERROR);
     return false;
@@ -260,7 +260,7 @@ bool VornDirProgressBase::processFilePanel()
 {
   if (panel == nullptr)
     return ok;
-  const GString dir = panel->getCurrentSysDirectory(false);
+  const GString dir = panel->getCurrentSysDirectory(true);
   if (panel->numTagged > 0 || !taggedItemsOnly) {
     const int count = panel->items.getItemCount();
     for (int i = 0; i < count && ok; i++) {
@@ -361,7 +361,7 @@ bool VornDirProgressBase::recurseSubDir()
 
 void VornDirProgressBase::onWorkerThreadInitDialog(GWorkerThread&, GDialogPanel& monitor)
 {
-  ok = true;
+  // ok stays as it is: the worker may already have started.
   monitor.getDialogFrame().setText(progressTitle);
   monitor.setComponentText("200", GStringl(progressText.cstring()));
 }
