@@ -80,6 +80,7 @@ DEFINE_COMMAND_TABLE(VornMainWindow)
 {
   ADD_COMMAND("cmdCloseAndExit", cmdCloseAndExit);
   ADD_COMMAND("cmdDeleteFile", cmdDeleteFile);
+  ADD_COMMAND("cmdMakeDir", cmdMakeDir);
   ADD_COMMAND("cmdActivateOppositePanel", cmdActivateOppositePanel);
   ADD_COMMAND("cmdNavigateEnter", cmdNavigateEnter);
   ADD_COMMAND("cmdWalkDirectoryUp", cmdWalkDirectoryUp);
@@ -129,8 +130,14 @@ void VornMainWindow::cmdCloseAndExit(GAbstractCommand*)
 
 void VornMainWindow::cmdDeleteFile(GAbstractCommand*)
 {
-  // Deleting files comes with the file operations.
-  vorn.showMessageBox(GStringl("%Txt_Err_NotImplemented"), Vorn::MB_TYPE_INFO);
+  if (vorn.curPanel != nullptr)
+    vorn.curPanel->cmdDeleteFile();
+}
+
+void VornMainWindow::cmdMakeDir(GAbstractCommand*)
+{
+  if (vorn.curPanel != nullptr)
+    vorn.curPanel->cmdMakeDir();
 }
 
 // 3. Keys and commands --------------------------------------------------------

@@ -79,6 +79,7 @@ public:
   // ---- Commands ----
   void cmdCloseAndExit(GAbstractCommand* cmd = nullptr);
   void cmdDeleteFile(GAbstractCommand* cmd = nullptr);
+  void cmdMakeDir(GAbstractCommand* cmd = nullptr);
 
   // ---- Panel commands (VornMainWindow-navigate.cpp) ----
   // Enter: the command line's text first unless itemOnly, else the current

@@ -8,6 +8,7 @@
 #include "quor/gui/GRectangle.h"
 #include "quor/util/GArray.h"
 #include "quor/util/aptr.h"
+#include "vorn/fileops/VornMakeDir.h"
 #include "vorn/panel/VornFilePanelModel.h"
 #include "vorn/panel/VornInfoPanel.h"
 
@@ -256,6 +257,15 @@ public:
   VornFilePanel& getOppositePanel();
   // "%Txt_FP_LeftPanel" or "%Txt_FP_RightPanel".
   GString getPanelName() const;
+
+  // ---- File operations (VornFilePanel-delete.cpp) ----
+
+  // The panel's own make-directory state: the last name and ZIP choice.
+  VornMakeDir makeDir;
+  // F7: a new directory (or empty archive) here; F8: delete the tagged
+  // items or the current one.
+  void cmdMakeDir();
+  void cmdDeleteFile();
 
   // Opens the panel's directory as a desktop folder.
   void cmdOpenSysFolderCurDir();
