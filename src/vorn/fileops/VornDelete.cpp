@@ -246,8 +246,13 @@ bool VornDelete::isGone(APIRET rc) const
 
 APIRET VornDelete::removeCurrent(bool isDir, bool trash)
 {
+  // The listing said what the entry is, so deleting for good needs no
+  // second look; the system still refuses a directory given as a file and
+  // removes a link as a link.
+  if (!trash)
+    return isDir ? DosDeleteDir(curPath.cstring()) : DosDelete(curPath.cstring());
   try {
-    return isDir ? GFile::RemoveDirectory(curPath, trash) : GFile::RemoveFile(curPath, trash);
+    return isDir ? GFile::RemoveDirectory(curPath, true) : GFile::RemoveFile(curPath, true);
   } catch (GFileNotFoundException&) {
     return ERROR_FILE_NOT_FOUND;
   }

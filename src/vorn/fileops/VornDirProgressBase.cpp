@@ -1,5 +1,7 @@
 #include "vorn/fileops/VornDirProgressBase.h"
 
+#include <vector>
+
 #include "quor/GProgram.h"
 #include "quor/exceptions/GExecuteDialogException.h"
 #include "quor/exceptions/GFileNotFoundException.h"
@@ -12,12 +14,17 @@
 #include "quor/primitives/GVArgs.h"
 #include "quor/sys/GSystem.h"
 #include "quor/util/GLog.h"
+#include "quor/vfs/GVfsLocal.h"
 #include "vorn/panel/VornFilePanel.h"
 
 namespace {
 
 const GString MonitorEvent("updtMonitor");
 const GString PanelItemEvent("panelItem");
+// The path shown is brought up to date at most this often: each update is
+// a round trip through the GUI thread, which would cost more than the work
+// on a small file.
+constexpr long long MonitorMillis = 40;
 
 // One change of a panel item, made on the GUI thread.
 class PanelItemChange : public GObject
@@ -298,7 +305,11 @@ bool VornDirProgressBase::wrapHandleFileItem(GFileItem& item, int index, bool* s
   bool result = true;
   const bool passes = !useFileFilter || MatchesFileFilter(item, *fileFilter);
   if (passes) {
-    sendUserMessageToMonitor(MonitorEvent);
+    const long long now = getTimeMillisSinceStart(false);
+    if (lastMonitorMillis < 0 || now - lastMonitorMillis >= MonitorMillis) {
+      lastMonitorMillis = now;
+      sendUserMessageToMonitor(MonitorEvent);
+    }
     result = handleFileItem(copy, index, skipped, &updatePanelItem);
   } else {
     updatePanelItem = false;
@@ -338,21 +349,35 @@ bool VornDirProgressBase::mayEnter(const GString& dir)
 
 bool VornDirProgressBase::recurseSubDir()
 {
-  GFile::List list;
-  if (list.fill(currentPath + "*", listFiles, listDirectories, listHidden, listSystem) != NO_ERROR) {
-    unreadableDirCount++;
+  // One pass over the directory gives every entry with its attributes,
+  // times and sizes; the listing is read whole before anything is handled,
+  // as a handler may rename what it handles.
+  std::vector<GFileItem> entries;
+  GVfsLocal local;
+  GFileItem found;
+  const int handle = local.findFirst(found, currentPath);
+  if (handle == 0) {
+    // An empty directory answers the same as an unreadable one; only the
+    // second counts.
+    if (!GFile::ExistDirectory(currentPath))
+      unreadableDirCount++;
     return ok;
   }
-  for (int i = 0; i < list.getCount() && ok && !isStopRequested(); i++) {
-    GFileItem item;
-    try {
-      item = GFileItem(currentPath + list.getItem(i).getName());
-    } catch (GFileNotFoundException&) {
-      // Gone meanwhile: nothing left to handle.
+  for (bool more = true; more; more = local.findNext(handle, found)) {
+    const GString name = found.getFileName();
+    if (name == "." || name == "..")
       continue;
-    }
+    const bool take = (found.isDirectory() ? listDirectories : listFiles) && (listHidden || !found.isHidden()) &&
+                      (listSystem || !found.isSystem());
+    if (!take)
+      continue;
+    found.path = GFile(currentPath, name);
+    entries.push_back(found);
+  }
+  local.findClose(handle);
+  for (size_t i = 0; i < entries.size() && ok && !isStopRequested(); i++) {
     bool skipped = false;
-    ok = wrapHandleFileItem(item, -1, &skipped);
+    ok = wrapHandleFileItem(entries[i], -1, &skipped);
   }
   return ok;
 }

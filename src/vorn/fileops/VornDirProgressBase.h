@@ -58,6 +58,7 @@ protected:
 
 private:
   int unreadableDirCount = 0;
+  long long lastMonitorMillis = -1;
   LXFSID startFileSystem{};
 
 public:
