@@ -68,25 +68,17 @@ protected:
   // A visible dialog or message box of the job, other than the one given;
   // empty when none comes. There is no window manager to say which window
   // is active, so the titles tell.
+  static constexpr const char* JobWindows = "^(Delete|Make Directory|Question|Error|Warning)$";
+
   std::string waitForOtherWindow(const std::string& notThis = std::string())
   {
-    for (int i = 0; i < 250; i++) {
-      std::istringstream found(
-          Output({"xdotool", "search", "--onlyvisible", "--name", "^(Delete|Make Directory|Question|Error|Warning)$"}));
-      std::string w;
-      while (std::getline(found, w))
-        if (!w.empty() && w != window && w != notThis)
-          return w;
-      usleep(20000);
-    }
-    return std::string();
+    return WaitForWindowMatching(JobWindows, {window, notThis}, 250);
   }
 
   bool backToMain()
   {
     for (int i = 0; i < 250; i++) {
-      if (Output({"xdotool", "search", "--onlyvisible", "--name", "^(Delete|Make Directory|Question|Error|Warning)$"})
-              .empty())
+      if (Output({"xdotool", "search", "--onlyvisible", "--name", JobWindows}).empty())
         return true;
       usleep(20000);
     }

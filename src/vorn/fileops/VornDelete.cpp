@@ -244,6 +244,26 @@ bool VornDelete::isGone(APIRET rc) const
   return (rc == ERROR_FILE_NOT_FOUND || rc == ERROR_PATH_NOT_FOUND) && !GFile::Exist(curPath);
 }
 
+// Clears the read-only bit before a deletion. False, after its message,
+// stops the job; *cleared means the bit comes back where the entry stays.
+bool VornDelete::makeWritable(const GString& path, int attributes, bool* cleared, bool* gone)
+{
+  *cleared = false;
+  *gone = false;
+  const APIRET rc = GFile::SetFileAttributes(path, attributes & AttrBits & ~FILE_READONLY);
+  if (rc == NO_ERROR) {
+    *cleared = true;
+    return true;
+  }
+  if ((rc == ERROR_FILE_NOT_FOUND || rc == ERROR_PATH_NOT_FOUND) && !GFile::Exist(path)) {
+    *gone = true;
+    return true;
+  }
+  (void)ask(GStringl("%Txt_Del_Error_RemoveReadOnlyAttr", GVArgs(path).add(GSystem::GetApiRetString(rc))),
+            GString::Empty, GProgram::MB_TYPE_ERROR);
+  return false;
+}
+
 APIRET VornDelete::removeCurrent(bool isDir, bool trash)
 {
   // The listing said what the entry is, so deleting for good needs no
@@ -370,15 +390,9 @@ bool VornDelete::deleteCurFile(int attributes, bool topLevel, bool attributesAsk
   }
 
   bool clearedReadOnly = false;
-  if ((attributes & FILE_READONLY) != 0 && !isLink) {
-    const APIRET rc = GFile::SetFileAttributes(curPath, attributes & AttrBits & ~FILE_READONLY);
-    if (rc != NO_ERROR && !isGone(rc)) {
-      (void)ask(GStringl("%Txt_Del_Error_RemoveReadOnlyAttr", GVArgs(curPath).add(GSystem::GetApiRetString(rc))),
-                GString::Empty, GProgram::MB_TYPE_ERROR);
-      return false;
-    }
-    clearedReadOnly = rc == NO_ERROR;
-  }
+  bool gone = false;
+  if ((attributes & FILE_READONLY) != 0 && !isLink && !makeWritable(curPath, attributes, &clearedReadOnly, &gone))
+    return false;
   // Every path that leaves the entry where it is gives its bit back.
   auto restoreReadOnly = [&] {
     if (clearedReadOnly)
@@ -474,18 +488,14 @@ bool VornDelete::deleteCurDir(int attributes, bool topLevel)
   }
   bool clearedReadOnly = false;
   if ((attributes & FILE_READONLY) != 0) {
-    const APIRET rc = GFile::SetFileAttributes(dirPath, attributes & AttrBits & ~FILE_READONLY);
-    if (rc != NO_ERROR) {
-      if (isGone(rc)) {
-        deletedCount++;
-        cutToParent();
-        return true;
-      }
-      (void)ask(GStringl("%Txt_Del_Error_RemoveReadOnlyAttr", GVArgs(dirPath).add(GSystem::GetApiRetString(rc))),
-                GString::Empty, GProgram::MB_TYPE_ERROR);
+    bool gone = false;
+    if (!makeWritable(dirPath, attributes, &clearedReadOnly, &gone))
       return false;
+    if (gone) {
+      deletedCount++;
+      cutToParent();
+      return true;
     }
-    clearedReadOnly = true;
   }
   auto restoreReadOnly = [&] {
     if (clearedReadOnly && GFile::ExistDirectory(dirPath))

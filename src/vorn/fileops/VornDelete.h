@@ -92,6 +92,7 @@ private:
   bool handleRemoveFailure(APIRET rc, bool* retry, bool* skip);
   bool trashTopLevel(int attributes, bool isDir, bool* deleteForGood);
   bool isGone(APIRET rc) const;
+  bool makeWritable(const GString& path, int attributes, bool* cleared, bool* gone);
   APIRET removeCurrent(bool isDir, bool trash);
   void cutToParent();
   void updateMonitor(bool always);
