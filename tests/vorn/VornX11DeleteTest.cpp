@@ -121,6 +121,18 @@ protected:
     return SelectedItemIn(settings(), "\\left");
   }
 
+  // F7, the name typed, Enter: the dialog's window, empty when none came.
+  std::string makeDirWithF7(const std::string& name)
+  {
+    if (!Press(window, "F7"))
+      return std::string();
+    const std::string dlg = waitForOtherWindow();
+    if (dlg.empty())
+      return dlg;
+    typeName(dlg, name);
+    return Press(dlg, "Return") ? dlg : std::string();
+  }
+
   void typeName(const std::string& dlg, const std::string& name)
   {
     // The entry offers the name of the last use.
@@ -185,27 +197,16 @@ TEST_F(VornX11DeleteTest, F8OnTaggedFilesAndATreeAsksAsTheOptionsSay)
 TEST_F(VornX11DeleteTest, F7MakesOneOrTwoLevelsAndRefusesANameThatIsTaken)
 {
   start("");
-  ASSERT_TRUE(Press(window, "F7"));
-  std::string dlg = waitForOtherWindow();
-  ASSERT_FALSE(dlg.empty()) << "F7 opened no dialog";
-  typeName(dlg, "newdir");
-  ASSERT_TRUE(Press(dlg, "Return"));
+  ASSERT_FALSE(makeDirWithF7("newdir").empty()) << "F7 opened no dialog";
   settle();
   EXPECT_TRUE(fs::is_directory(dir / "left/newdir"));
 
-  ASSERT_TRUE(Press(window, "F7"));
-  dlg = waitForOtherWindow();
-  ASSERT_FALSE(dlg.empty());
-  typeName(dlg, "one/two");
-  ASSERT_TRUE(Press(dlg, "Return"));
+  ASSERT_FALSE(makeDirWithF7("one/two").empty());
   settle();
   EXPECT_TRUE(fs::is_directory(dir / "left/one/two"));
 
-  ASSERT_TRUE(Press(window, "F7"));
-  dlg = waitForOtherWindow();
+  const std::string dlg = makeDirWithF7("newdir");
   ASSERT_FALSE(dlg.empty());
-  typeName(dlg, "newdir");
-  ASSERT_TRUE(Press(dlg, "Return"));
   // The error box, over the main window.
   std::string box = waitForOtherWindow(dlg);
   EXPECT_FALSE(box.empty()) << "no error for a name that is taken";

@@ -279,7 +279,7 @@ APIRET VornDelete::removeCurrent(bool isDir, bool trash)
 }
 
 // Asks about a read-only, hidden or system entry. False for Cancel;
-// *passOver for No.
+// *passOver for No, with curPath back at the parent.
 bool VornDelete::askAttributes(int attributes, bool* passOver)
 {
   *passOver = false;
@@ -308,6 +308,8 @@ bool VornDelete::askAttributes(int attributes, bool* passOver)
   if (lastAnswer == GMessageBox::ANSWER_CANCEL)
     return false;
   *passOver = lastAnswer != GMessageBox::ANSWER_YES && lastAnswer != GMessageBox::ANSWER_YESTOALL;
+  if (*passOver)
+    cutToParent();
   return true;
 }
 
@@ -379,15 +381,11 @@ bool VornDelete::deleteCurFile(int attributes, bool topLevel, bool attributesAsk
       return true;
     }
   }
-  if (!attributesAsked) {
-    bool passOver = false;
-    if (!askAttributes(attributes, &passOver))
-      return false;
-    if (passOver) {
-      cutToParent();
-      return true;
-    }
-  }
+  bool passOver = false;
+  if (!attributesAsked && !askAttributes(attributes, &passOver))
+    return false;
+  if (passOver)
+    return true;
 
   bool clearedReadOnly = false;
   bool gone = false;
@@ -482,10 +480,8 @@ bool VornDelete::deleteCurDir(int attributes, bool topLevel)
   bool passOver = false;
   if (!askAttributes(attributes, &passOver))
     return false;
-  if (passOver) {
-    cutToParent();
+  if (passOver)
     return true;
-  }
   bool clearedReadOnly = false;
   if ((attributes & FILE_READONLY) != 0) {
     bool gone = false;
