@@ -4,7 +4,8 @@
 // progress dialog, (a) for good beside `rm -rf` of an identical tree and
 // (b) into the trash beside one rename of the top directory into the trash
 // (and `gio trash` where it is installed); then a walk of WALKDIR (default
-// /usr) by the directory processor counting entries beside `find | wc -l`.
+// /usr) by the directory processor counting entries beside `find | wc -l`
+// and beside a find that reads every entry's size and time, as the walk does.
 //
 // Usage: delete_bench [FILES] [--walk DIR]
 #include <os2.h>
@@ -185,6 +186,10 @@ int main(int argc, char** argv)
       const double walkSeconds = Since(start);
       std::printf("walk of %s: directory processor %.3f s (%lld entries)   find %.3f s   ratio %.2f (goal 1.3)\n",
                   walk.c_str(), walkSeconds, counter.count, findSeconds, walkSeconds / findSeconds);
+      // The walk reads every entry's attributes and times; so does this.
+      const double statSeconds = Shell("find '" + walk + "' -printf '%s %T@\\n' | wc -l > /dev/null");
+      std::printf("               find reading each entry's size and time %.3f s   ratio %.2f\n", statSeconds,
+                  walkSeconds / statSeconds);
     }
   }
   fs::remove_all(root);

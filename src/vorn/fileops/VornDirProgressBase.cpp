@@ -315,12 +315,11 @@ bool VornDirProgressBase::wrapHandleFileItem(GFileItem& item, int index, bool* s
     updatePanelItem = false;
   }
   if (result && !*skipped) {
-    if (updatePanelItem) {
+    // An entry found below has no panel item to take the change.
+    if (updatePanelItem && index >= 0) {
       item = copy;
-      if (index >= 0) {
-        PanelItemChange change(index, &copy, false, false);
-        sendUserMessageToMonitor(PanelItemEvent, &change);
-      }
+      PanelItemChange change(index, &copy, false, false);
+      sendUserMessageToMonitor(PanelItemEvent, &change);
     }
     // A link is never entered: its target is outside the tree, or is the
     // tree itself.
@@ -369,10 +368,10 @@ bool VornDirProgressBase::recurseSubDir()
       continue;
     const bool take = (found.isDirectory() ? listDirectories : listFiles) && (listHidden || !found.isHidden()) &&
                       (listSystem || !found.isSystem());
-    if (!take)
-      continue;
-    found.path = GFile(currentPath, name);
-    entries.push_back(found);
+    // Like the panel's items, an entry carries its name; currentPath has
+    // the whole path.
+    if (take)
+      entries.push_back(found);
   }
   local.findClose(handle);
   for (size_t i = 0; i < entries.size() && ok && !isStopRequested(); i++) {
