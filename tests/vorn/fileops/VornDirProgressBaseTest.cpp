@@ -248,6 +248,7 @@ TEST_F(VornDirProgressBaseTest, LinksAreHandedOverButNeverEntered)
   makeTree();
   fs::create_directory_symlink(root / "d", root / "d/a/loop");
   fs::create_directory_symlink("/usr", root / "d/a/usr");
+  fs::create_directories(root / "d/a/empty");
   tag({"a"});
   RecordingProcessor job(panel.get(), true, true);
   std::vector<bool> links;
@@ -258,8 +259,10 @@ TEST_F(VornDirProgressBaseTest, LinksAreHandedOverButNeverEntered)
   ASSERT_TRUE(runWithSubDirs(job));
   std::vector<std::string> got = job.seen;
   std::sort(got.begin(), got.end());
-  EXPECT_EQ("+a a\\a1 a\\loop a\\sub a\\sub\\s1 a\\usr", Joined(got));
+  EXPECT_EQ("+a a\\a1 a\\empty a\\loop a\\sub a\\sub\\s1 a\\usr", Joined(got));
   EXPECT_EQ(2, std::count(links.begin(), links.end(), true));
+  // An empty directory is no unreadable one.
+  EXPECT_EQ(0, job.getUnreadableDirCount());
 }
 
 TEST_F(VornDirProgressBaseTest, ADriveWalkStaysOnItsFileSystemAndSkipsPseudoOnes)
