@@ -1,3 +1,9 @@
+// The delete job, in the order a deletion passes through it.
+//
+//   1. The command (GUI thread): questions, items, count, the run, reread
+//   2. The walk (worker thread): top items, questions, files, directories
+//   3. The monitor (GUI thread): path, count left, time left, Cancel
+
 #include "vorn/fileops/VornDelete.h"
 
 #include <cmath>
@@ -48,7 +54,7 @@ VornDelete::VornDelete(VornFilePanel& panel)
 
 VornDelete::~VornDelete() = default;
 
-// ---- The command (GUI thread) ----
+// 1. The command (GUI thread) -------------------------------------------------
 
 bool VornDelete::CmdDelete(VornFilePanel& panel)
 {
@@ -188,7 +194,7 @@ int VornDelete::CountTree(const GString& path, int attributes)
   return count;
 }
 
-// ---- The walk (worker thread) ----
+// 2. The walk (worker thread) -------------------------------------------------
 
 void VornDelete::runTheWorkerThread(GWorkerThread&)
 {
@@ -535,7 +541,7 @@ bool VornDelete::deleteCurDir(int attributes, bool topLevel)
   return result;
 }
 
-// ---- The monitor (GUI thread) ----
+// 3. The monitor (GUI thread) -------------------------------------------------
 
 void VornDelete::onWorkerThreadInitDialog(GWorkerThread&, GDialogPanel& monitor)
 {

@@ -1,3 +1,11 @@
+// The directory processor, in the order a job passes through it.
+//
+//   1. The job (GUI thread): setup, options dialog, run, panel refresh
+//   2. The options dialog
+//   3. Services for jobs: the update with its question, the filter
+//   4. The walk (worker thread): panel items, entries below, drive walks
+//   5. The monitor (GUI thread): the path, panel item changes, Cancel
+
 #include "vorn/fileops/VornDirProgressBase.h"
 
 #include <vector>
@@ -67,7 +75,7 @@ VornDirProgressBase::VornDirProgressBase(VornFilePanel* panel, bool taggedItemsO
 
 VornDirProgressBase::~VornDirProgressBase() = default;
 
-// ---- The job (GUI thread) ----
+// 1. The job (GUI thread) -----------------------------------------------------
 
 bool VornDirProgressBase::startTheDirectoryProcessor(const GString& dlgID, const GString& title, int drive)
 {
@@ -143,7 +151,7 @@ bool VornDirProgressBase::setup()
   return true;
 }
 
-// ---- The options dialog ----
+// 2. The options dialog -------------------------------------------------------
 
 bool VornDirProgressBase::handleDialogMessage(GDialogMessage& msg)
 {
@@ -184,7 +192,7 @@ bool VornDirProgressBase::editFileFilter(GDialogPanel&)
   return false;
 }
 
-// ---- Services for jobs ----
+// 3. Services for jobs --------------------------------------------------------
 
 bool VornDirProgressBase::setPathInfo(const GFileItem& item, bool* skipped, bool* updatePanelItem)
 {
@@ -244,7 +252,7 @@ bool VornDirProgressBase::MatchesFileFilter(const GFileItem& item, const VornDlg
   return true;
 }
 
-// ---- The walk (worker thread) ----
+// 4. The walk (worker thread) -------------------------------------------------
 
 void VornDirProgressBase::runTheWorkerThread(GWorkerThread&)
 {
@@ -381,7 +389,7 @@ bool VornDirProgressBase::recurseSubDir()
   return ok;
 }
 
-// ---- The monitor (GUI thread) ----
+// 5. The monitor (GUI thread) -------------------------------------------------
 
 void VornDirProgressBase::onWorkerThreadInitDialog(GWorkerThread&, GDialogPanel& monitor)
 {
