@@ -67,6 +67,18 @@ public:
     return handled;
   }
 
+  // Presses Cancel in the progress dialog once that many items were
+  // untagged (0: never).
+  int cancelAfterUntagged = 0;
+  int untagged = 0;
+  void onWorkerThreadUserEvent(GWorkerThread& w, GDialogPanel& monitor, const GString& msgID, GObject* param) override
+  {
+    const int before = panel != nullptr ? panel->numTagged : 0;
+    VornDirProgressBase::onWorkerThreadUserEvent(w, monitor, msgID, param);
+    if (panel != nullptr && panel->numTagged < before && ++untagged == cancelAfterUntagged)
+      onWorkerThreadCommand(w, monitor, "DLG_CANCEL");
+  }
+
   bool pathInfo(const GFileItem& item, bool* skipped, bool* update) { return setPathInfo(item, skipped, update); }
 
   MessageBoxAnswer showMessageBoxInGUI(GWindow&, MessageBoxInfo&) override
@@ -241,6 +253,17 @@ TEST_F(VornDirProgressBaseTest, SkipKeepsAFileTaggedSkipAllStopsAskingCancelEnds
     EXPECT_EQ(1, job.boxes);
     EXPECT_EQ(1u, job.seen.size());
   }
+}
+
+TEST_F(VornDirProgressBaseTest, CancelFinishesTheItemInHandAndKeepsWhatWasDone)
+{
+  makeTree();
+  tag({"a", "b", "c.txt", "d.log"});
+  RecordingProcessor job(panel.get(), true, true);
+  job.cancelAfterUntagged = 2;
+  EXPECT_FALSE(job.startTheDirectoryProcessor("", "Title", 0));
+  EXPECT_EQ(2u, job.seen.size()) << Joined(job.seen);
+  EXPECT_EQ(2, panel->numTagged);
 }
 
 TEST_F(VornDirProgressBaseTest, LinksAreHandedOverButNeverEntered)
