@@ -392,10 +392,23 @@ TEST_F(VornDeleteTest, WithoutATrashTheUserIsAskedBeforeDeletingForGood)
   fs::path blocker = shm / (".Trash-" + std::to_string(geteuid()));
   if (!fs::is_directory(shm) || fs::exists(fs::symlink_status(blocker)))
     GTEST_SKIP() << "no free tmpfs to stand for another file system";
-  std::ofstream(blocker) << "";
   char pattern[] = "/dev/shm/delete-XXXXXX";
   ASSERT_NE(nullptr, mkdtemp(pattern));
-  fs::path other = pattern;
+  const fs::path other = pattern;
+  std::ofstream(blocker) << "";
+  // Whatever happens, the drive, the blocker and the tree go again.
+  struct Cleanup {
+    std::unique_ptr<panelview::RecordingPanel>& panel;
+    fs::path blocker, other;
+    ~Cleanup()
+    {
+      panel.reset();
+      (void)GFile::SetCurrentDir("W:\\");
+      (void)LxMapDrive('V', nullptr);
+      fs::remove(blocker);
+      support::RemoveTree(other);
+    }
+  } cleanup{panel, blocker, other};
   ASSERT_EQ(NO_ERROR, LxMapDrive('V', other.c_str()));
   fs::path data = root / "data";
   fs::create_directories(data);
@@ -414,11 +427,6 @@ TEST_F(VornDeleteTest, WithoutATrashTheUserIsAskedBeforeDeletingForGood)
   const bool aLeft = fs::exists(other / "a");
   const bool bLeft = fs::exists(other / "b");
   EXPECT_EQ(1, (aLeft ? 1 : 0) + (bLeft ? 1 : 0));
-  panel.reset();
-  EXPECT_EQ(NO_ERROR, GFile::SetCurrentDir("W:\\"));
-  EXPECT_EQ(NO_ERROR, LxMapDrive('V', nullptr));
-  fs::remove(blocker);
-  support::RemoveTree(other);
 }
 
 }  // namespace
