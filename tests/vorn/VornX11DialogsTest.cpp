@@ -25,16 +25,7 @@ class VornX11DialogsTest : public ManyFiles
 {
 protected:
   // The visible window of exactly that title, once there is one.
-  static std::string WaitForWindow(const std::string& title)
-  {
-    for (int i = 0; i < 500; i++) {
-      std::string found = Output({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"});
-      if (!found.empty())
-        return found.substr(0, found.find('\n'));
-      usleep(20000);
-    }
-    return std::string();
-  }
+  static std::string WaitForWindow(const std::string& title) { return WaitForWindowMatching("^" + title + "$"); }
 
   static bool WaitGone(const std::string& title)
   {

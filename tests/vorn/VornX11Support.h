@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -75,6 +76,22 @@ inline bool CloseStartupTip()
     }
   }
   return false;
+}
+
+// The first visible window whose title matches the pattern and that is
+// none of those given; empty when none comes within tries looks 20 ms apart.
+inline std::string WaitForWindowMatching(const std::string& pattern, const std::vector<std::string>& notThese = {},
+                                         int tries = 500)
+{
+  for (int i = 0; i < tries; i++) {
+    std::istringstream found(Output({"xdotool", "search", "--onlyvisible", "--name", pattern}));
+    std::string w;
+    while (std::getline(found, w))
+      if (!w.empty() && std::find(notThese.begin(), notThese.end(), w) == notThese.end())
+        return w;
+    usleep(20000);
+  }
+  return std::string();
 }
 
 inline std::string Geometry(const std::string& window)

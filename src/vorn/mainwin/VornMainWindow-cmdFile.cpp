@@ -31,12 +31,14 @@ void VornMainWindow::cmdMoveFile(GAbstractCommand*)
 
 void VornMainWindow::cmdMakeDir(GAbstractCommand*)
 {
-  notAvailable("cmdMakeDir");
+  if (vorn.curPanel != nullptr)
+    vorn.curPanel->cmdMakeDir();
 }
 
 void VornMainWindow::cmdDeleteFile(GAbstractCommand*)
 {
-  notAvailable("cmdDeleteFile");
+  if (vorn.curPanel != nullptr)
+    vorn.curPanel->cmdDeleteFile();
 }
 
 void VornMainWindow::cmdCopyFileToSameDir(GAbstractCommand*)

@@ -8,6 +8,7 @@
 #include "quor/gui/GRectangle.h"
 #include "quor/util/GArray.h"
 #include "quor/util/aptr.h"
+#include "vorn/fileops/VornMakeDir.h"
 #include "vorn/panel/VornFilePanelModel.h"
 #include "vorn/panel/VornInfoPanel.h"
 
@@ -271,6 +272,15 @@ public:
   // Repaints what tells the active panel from the other: the cursor bar and
   // the header.
   void activePanelChanged();
+
+  // ---- File operations (VornFilePanel-delete.cpp) ----
+
+  // The panel's own make-directory state: the last name and ZIP choice.
+  VornMakeDir makeDir;
+  // F7: a new directory (or empty archive) here; F8: delete the tagged
+  // items or the current one.
+  void cmdMakeDir();
+  void cmdDeleteFile();
 
   // Opens the panel's directory as a desktop folder.
   void cmdOpenSysFolderCurDir();
