@@ -603,8 +603,11 @@ void paintTitleBar(HWND hwnd)
   bool on = WinQueryWindowULong(hwnd, TitleHilite) != 0;
   LONG back = on ? presColor(hwnd, PP_ACTIVECOLOR, look::sys(SYSCLR_ACTIVETITLE))
                  : presColor(hwnd, PP_INACTIVECOLOR, look::sys(SYSCLR_INACTIVETITLE));
-  // A text colour set on the title bar holds in both states.
-  LONG fore = presColor(hwnd, PP_FOREGROUNDCOLOR, look::sys(on ? SYSCLR_ACTIVETITLETEXT : SYSCLR_INACTIVETITLETEXT));
+  // Each state has a text colour of its own: a plain foreground colour,
+  // which the program's wrappers set for every window, would put dark text
+  // on the dark active bar.
+  LONG fore = on ? presColor(hwnd, PP_ACTIVETEXTFGNDCOLOR, look::sys(SYSCLR_ACTIVETITLETEXT))
+                 : presColor(hwnd, PP_INACTIVETEXTFGNDCOLOR, look::sys(SYSCLR_INACTIVETITLETEXT));
   look::fill(hps, r, back);
   look::bevel(hps, r, true, 1);
   char text[512];

@@ -365,14 +365,6 @@ TEST_F(ControlsTest, TitleBarTakesItsColoursAndTextFromPresentationParameters)
 {
   makeFrame();
   HWND title = WinWindowFromID(frame, FID_TITLEBAR);
-  LONG active = 0x008040, inactive = 0x604020, text = 0xFFFF00;
-  ASSERT_TRUE(WinSetPresParam(title, PP_ACTIVECOLOR, sizeof active, &active));
-  ASSERT_TRUE(WinSetPresParam(title, PP_INACTIVECOLOR, sizeof inactive, &inactive));
-  ASSERT_TRUE(WinSetPresParam(title, PP_FOREGROUNDCOLOR, sizeof text, &text));
-  // The program sets the title on the title bar itself; the display's title
-  // follows.
-  ASSERT_TRUE(WinSetWindowText(title, "WWWWWWWW"));
-  pump();
   RECTL r;
   ASSERT_TRUE(WinQueryWindowRect(title, &r));
   auto count = [&](LONG color) {
@@ -384,12 +376,35 @@ TEST_F(ControlsTest, TitleBarTakesItsColoursAndTextFromPresentationParameters)
       }
     return n;
   };
+  // A plain foreground colour, which the library sets on every window it
+  // wraps, changes neither state's text: the active title stays readable.
+  LONG black = 0x000000;
+  ASSERT_TRUE(WinSetPresParam(title, PP_FOREGROUNDCOLOR, sizeof black, &black));
+  ASSERT_TRUE(WinSetWindowText(title, "WWWWWWWW"));
+  (void)WinSendMsg(title, TBM_SETHILITE, MPFROMSHORT(TRUE), 0);
+  pump();
+  EXPECT_GT(count(WinQuerySysColor(HWND_DESKTOP, SYSCLR_ACTIVETITLETEXT, 0)), 20);
+  EXPECT_EQ(count(black), 0);
+  (void)WinSendMsg(title, TBM_SETHILITE, MPFROMSHORT(FALSE), 0);
+  pump();
+  EXPECT_GT(count(WinQuerySysColor(HWND_DESKTOP, SYSCLR_INACTIVETITLETEXT, 0)), 20);
+
+  LONG active = 0x008040, inactive = 0x604020, activeText = 0xFFFF00, inactiveText = 0x00FFFF;
+  ASSERT_TRUE(WinSetPresParam(title, PP_ACTIVECOLOR, sizeof active, &active));
+  ASSERT_TRUE(WinSetPresParam(title, PP_INACTIVECOLOR, sizeof inactive, &inactive));
+  ASSERT_TRUE(WinSetPresParam(title, PP_ACTIVETEXTFGNDCOLOR, sizeof activeText, &activeText));
+  ASSERT_TRUE(WinSetPresParam(title, PP_INACTIVETEXTFGNDCOLOR, sizeof inactiveText, &inactiveText));
+  (void)WinSendMsg(title, TBM_SETHILITE, MPFROMSHORT(TRUE), 0);
+  pump();
   EXPECT_GT(count(active), r.xRight * r.yTop / 2);
-  EXPECT_GT(count(text), 20);
+  EXPECT_GT(count(activeText), 20);
+  EXPECT_EQ(count(inactiveText), 0);
   (void)WinSendMsg(title, TBM_SETHILITE, MPFROMSHORT(FALSE), 0);
   pump();
   EXPECT_GT(count(inactive), r.xRight * r.yTop / 2);
+  EXPECT_GT(count(inactiveText), 20);
   EXPECT_EQ(count(active), 0);
+  EXPECT_EQ(count(activeText), 0);
 }
 
 }  // namespace
