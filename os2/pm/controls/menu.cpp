@@ -500,6 +500,7 @@ struct Mode {
   bool armed = false;      // a release may choose: the pointer pressed or moved here
   bool dragging = false;   // a button is down
   bool toggleOff = false;  // the press was on the bar item whose pull-down was open
+  bool ending = false;     // endMode runs: it says MIT_NONE once for all levels
   HWND oldCapture = 0;
 };
 Mode mode;
@@ -548,6 +549,9 @@ void setSelection(HWND hwnd, int index)
     redrawItem(hwnd, index, before);
     if (mode.active)
       sendNotify(WM_MENUSELECT, MPFROM2SHORT(id, FALSE), MPFROMHWND(hwnd));
+  } else if (old >= 0 && mode.active && !mode.ending) {
+    // The owner shows an item's hint until it hears that none is selected.
+    sendNotify(WM_MENUSELECT, MPFROM2SHORT(USHORT(MIT_NONE), FALSE), MPFROMHWND(hwnd));
   }
 }
 
@@ -583,6 +587,7 @@ void endMode()
 {
   if (!mode.active)
     return;
+  mode.ending = true;
   closeAfter(0);
   HWND root = mode.levels.empty() ? NULLHANDLE : mode.levels.front();
   Mode was = mode;
@@ -602,6 +607,7 @@ void endMode()
     if (WinQueryCapture(HWND_DESKTOP) == root)
       (void)WinSetCapture(HWND_DESKTOP, NULLHANDLE);
     mode.notify = was.notify;
+    sendNotify(WM_MENUSELECT, MPFROM2SHORT(USHORT(MIT_NONE), FALSE), MPFROMHWND(root));
     sendNotify(WM_MENUEND, MPFROMSHORT(WinQueryWindowUShort(root, QWS_ID)), MPFROMHWND(root));
   }
   mode = Mode{};
@@ -821,9 +827,16 @@ void modeMouse(HWND hwnd, ULONG msg, MPARAM mp1)
       choose(size_t(hit.level), hit.index, true);
     return;
   }
-  if (msg != WM_MOUSEMOVE || hit.level < 0 || hit.index < 0)
+  if (msg != WM_MOUSEMOVE || hit.level < 0)
     return;
   HWND lh = mode.levels[size_t(hit.level)];
+  if (hit.index < 0) {
+    // Off the items of the deepest pull-down (its border, a separator):
+    // nothing is selected there any more.
+    if (isVertical(lh) && size_t(hit.level) + 1 == mode.levels.size())
+      setSelection(lh, -1);
+    return;
+  }
   if (selectedOf(lh) == hit.index && mode.levels.size() > size_t(hit.level) + 1)
     return;
   mode.armed = mode.armed || selectedOf(lh) != hit.index;
