@@ -323,4 +323,18 @@ TEST_F(GFrameWindowTest, TheActiveTitleIsReadableAndAColourNobodySetIsNotStored)
   EXPECT_EQ(0xFF0000, other.getTitlebar()->getForegroundColor().getValue() & 0xFFFFFF);
 }
 
+TEST_F(GFrameWindowTest, TheInfoLineOfAFrameWindowTellsTheFramesPlace)
+{
+  GFrameWindow frame("Main", "Tarvo");
+  frame.setAutoStoreWindowPos(false);
+  ASSERT_TRUE(WinSetWindowPos(frame.getFrameHandle(), HWND_TOP, 120, 90, 400, 300, SWP_MOVE | SWP_SIZE));
+  const GPoint pos = frame.getWindowPos();
+  // The client sits inside the frame's border, so its place is another.
+  SWP client{};
+  ASSERT_TRUE(WinQueryWindowPos(frame.getHWND(), &client));
+  ASSERT_NE(GPoint(client.x, client.y).toString(), pos.toString());
+  const GString info = frame.getWindowInfoString();
+  EXPECT_GE(info.indexOf(GString("Pos=") + pos.toString() + ", "), 0) << info.cstring();
+}
+
 }  // namespace
