@@ -666,6 +666,35 @@ Shown shownOf(std::string_view raw, bool mnemonics)
   return out;
 }
 
+// A tab moves the text on to the next tab stop, every 8 average character
+// widths from the start of the line; it is never drawn as a glyph. Spaces
+// stand in for it, so that measuring, word breaks and the mnemonic
+// underline see the line as drawn.
+void expandTabs(const Font& f, Shown& s)
+{
+  if (s.text.find('\t') == std::string::npos)
+    return;
+  const LONG stop = std::max<LONG>(1, 8 * std::max<LONG>(1, f.metrics.lAveCharWidth));
+  std::string out;
+  out.reserve(s.text.size() + 16);
+  long mnemonic = s.mnemonic;
+  for (size_t i = 0; i < s.text.size(); i++) {
+    if (s.text[i] != '\t') {
+      out.push_back(s.text[i]);
+      continue;
+    }
+    const size_t before = out.size();
+    const LONG next = (textWidth(f, out) / stop + 1) * stop;
+    do
+      out.push_back(' ');
+    while (textWidth(f, out) < next);
+    if (s.mnemonic > long(i))
+      mnemonic += long(out.size() - before) - 1;
+  }
+  s.text = std::move(out);
+  s.mnemonic = mnemonic;
+}
+
 LONG charString(PresentationSpace* ps, const std::string& text)
 {
   const Font& f = fontOf(ps);
@@ -756,7 +785,12 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore
     end++;
   std::string_view raw(lpchText, end);
   bool mnemonics = (flCmd & DT_MNEMONIC) != 0;
-  Shown shown = shownOf(raw, mnemonics);
+  auto lineOf = [&](std::string_view part) {
+    Shown line = shownOf(part, mnemonics);
+    expandTabs(f, line);
+    return line;
+  };
+  Shown shown = lineOf(raw);
   size_t consumed = end;
   LONG rectWidth = prcl->xRight - prcl->xLeft;
   LONG width = textWidth(f, shown.text);
@@ -765,7 +799,7 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore
     size_t cut = 0;
     for (size_t i = 0; i <= raw.size(); i++) {
       if (i == raw.size() || raw[i] == ' ') {
-        if (textWidth(f, shownOf(raw.substr(0, i), mnemonics).text) > rectWidth)
+        if (textWidth(f, lineOf(raw.substr(0, i)).text) > rectWidth)
           break;
         cut = i;
       }
@@ -774,7 +808,7 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore
     while (next < raw.size() && raw[next] == ' ')
       next++;
     consumed = next;
-    shown = shownOf(raw.substr(0, cut), mnemonics);
+    shown = lineOf(raw.substr(0, cut));
     width = textWidth(f, shown.text);
   }
   LONG x = prcl->xLeft;
