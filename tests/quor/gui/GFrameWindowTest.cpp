@@ -337,4 +337,17 @@ TEST_F(GFrameWindowTest, TheInfoLineOfAFrameWindowTellsTheFramesPlace)
   EXPECT_GE(info.indexOf(GString("Pos=") + pos.toString() + ", "), 0) << info.cstring();
 }
 
+TEST_F(GFrameWindowTest, ADialogFrameIsMadeWithoutAWindowSystemError)
+{
+  REQUIRE_TEST_LOG_();
+  GLog::SetFilterLevel(GLog::TEST);
+  const size_t before = TestLogFile::Text().size();
+  {
+    GFrameWindow dialog("Dlg", "Dialog", nullptr, 0, 0, true);
+    EXPECT_NE(NULLHANDLE, dialog.getFrameHandle());
+  }
+  const std::string log = TestLogFile::Text().substr(before);
+  EXPECT_EQ(0, TestLogFile::Count(log, "SysError")) << log;
+}
+
 }  // namespace
