@@ -183,7 +183,7 @@ TEST_F(GMessageBoxTest, ShowAnswersThePressedButton)
   no.doClick();
   EXPECT_EQ(GMessageBox::ANSWER_NO, box.show(nullptr));
 
-  // A dismissal that names no button answers as Esc would, else as Enter.
+  // A dismissal that names no button answers as Esc would.
   struct Dismisser : GWindow {
     GDialogPanel* panel = nullptr;
     Dismisser() : GWindow("Dismisser", "", nullptr) {}
@@ -198,10 +198,22 @@ TEST_F(GMessageBoxTest, ShowAnswersThePressedButton)
   dismisser.panel = &other.getDialog().getTopLevelPanel();
   dismisser.startTimer("go", 10);
   EXPECT_EQ(GMessageBox::ANSWER_CANCEL, other.show(nullptr));
-  GMessageBox noEscape(GMessageBox::TYPE_QUESTION, "Sure?", "", "Yn");
-  dismisser.panel = &noEscape.getDialog().getTopLevelPanel();
-  dismisser.startTimer("go", 10);
-  EXPECT_EQ(GMessageBox::ANSWER_YES, noEscape.show(nullptr));
+  // Without an escape button it is never answered yes for the user.
+  struct Case {
+    const char* flags;
+    GMessageBox::Answer answer;
+  } cases[] = {
+      {"Yn", GMessageBox::ANSWER_NO},
+      {"nY", GMessageBox::ANSWER_NO},
+      {"Yy!", GMessageBox::ANSWER_CANCEL},
+      {"O", GMessageBox::ANSWER_OK},
+  };
+  for (const Case& c : cases) {
+    GMessageBox noEscape(GMessageBox::TYPE_QUESTION, "Sure?", "", c.flags);
+    dismisser.panel = &noEscape.getDialog().getTopLevelPanel();
+    dismisser.startTimer("go", 10);
+    EXPECT_EQ(c.answer, noEscape.show(nullptr)) << c.flags;
+  }
 }
 
 TEST_F(GMessageBoxTest, ATimeOutClosesTheBoxWithAnswer11)
