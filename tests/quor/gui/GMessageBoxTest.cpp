@@ -10,6 +10,7 @@
 #include "quor/exceptions/GIllegalArgumentException.h"
 #include "quor/gui/DialogFixture.h"
 #include "quor/gui/GDialogToolkit.h"
+#include "quor/gui/GFrameWindow.h"
 #include "quor/gui/GPushButton.h"
 #include "quor/gui/GStaticText.h"
 #include "quor/gui/ResourceLoan.h"
@@ -213,6 +214,61 @@ TEST_F(GMessageBoxTest, ShowAnswersThePressedButton)
     dismisser.panel = &noEscape.getDialog().getTopLevelPanel();
     dismisser.startTimer("go", 10);
     EXPECT_EQ(c.answer, noEscape.show(nullptr)) << c.flags;
+  }
+}
+
+// Two boxes, the second opened over the first; Enter closes each.
+struct Stacker : GWindow {
+  GMessageBox* outer = nullptr;
+  GMessageBox* inner = nullptr;
+  HWND focusInOuter = NULLHANDLE, focusAfterInner = NULLHANDLE;
+  Stacker() : GWindow("Stacker", "", nullptr) {}
+  virtual bool onTimer(const GString& timer, GObject*) override
+  {
+    // Stopping the timer frees its name.
+    const GString id = timer;
+    stopTimer(id);
+    if (id == "open") {
+      focusInOuter = WinQueryFocus(HWND_DESKTOP);
+      startTimer("close", 10);
+      (void)inner->show(&outer->getDialog());
+      focusAfterInner = WinQueryFocus(HWND_DESKTOP);
+      guitest::InjectKey(outer->getDialog().getHWND(), 0, VK_NEWLINE, 0x1C);
+    } else {
+      guitest::InjectKey(inner->getDialog().getHWND(), 0, VK_NEWLINE, 0x1C);
+    }
+    return true;
+  }
+};
+
+TEST_F(GMessageBoxTest, TheFocusGoesBackToTheWindowThatHadItWhenABoxCloses)
+{
+  GFrameWindow frame("Main", "Main");
+  GWindow client("Client", "", &frame);
+  GWindow inside("Inside", "", &client);
+  frame.setAutoLayoutClientWin(&client);
+  frame.setWindowBounds(100, 100, 400, 300);
+  frame.setVisible(true);
+  client.setVisible(true);
+  inside.setVisible(true);
+  // A box of the frame, and one of nobody, as the program shows for
+  // commands it has not got.
+  for (GWindow* owner : {static_cast<GWindow*>(&frame), static_cast<GWindow*>(nullptr)}) {
+    SCOPED_TRACE(owner != nullptr ? "owned" : "without owner");
+    frame.setActive();
+    ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, inside.getHWND()));
+    GMessageBox outer(GMessageBox::TYPE_INFO, "One", "", "Oc");
+    GMessageBox inner(GMessageBox::TYPE_INFO, "Two", "", "Oc");
+    Stacker stacker;
+    stacker.outer = &outer;
+    stacker.inner = &inner;
+    stacker.startTimer("open", 10);
+    (void)outer.show(owner);
+    ASSERT_NE(NULLHANDLE, stacker.focusInOuter);
+    EXPECT_TRUE(WinIsChild(stacker.focusInOuter, outer.getDialog().getHWND()) ||
+                stacker.focusInOuter == outer.getDialog().getHWND());
+    EXPECT_EQ(stacker.focusInOuter, stacker.focusAfterInner);
+    EXPECT_EQ(inside.getHWND(), WinQueryFocus(HWND_DESKTOP));
   }
 }
 
