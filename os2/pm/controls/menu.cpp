@@ -1170,8 +1170,12 @@ MRESULT menuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
       Item it = f.item();
       if ((it.attr & MIA_DISABLED) != 0)
         return MRFROMLONG(FALSE);
-      (void)WinPostMsg(ownerOf(f.hwnd), (it.style & MIS_SYSCOMMAND) != 0 ? WM_SYSCOMMAND : WM_COMMAND,
-                       MPFROMSHORT(it.id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+      // The command goes where choosing it in menu mode sends it: to the
+      // owner of the menu asked, not to that of the pull-down holding the
+      // item (the system menu's pull-down is owned by its title button).
+      bool sys = (it.style & MIS_SYSCOMMAND) != 0 || isTitleButton(hwnd);
+      (void)WinPostMsg(ownerOf(hwnd), sys ? WM_SYSCOMMAND : WM_COMMAND, MPFROMSHORT(it.id),
+                       MPFROM2SHORT(CMDSRC_MENU, FALSE));
       return MRFROMLONG(TRUE);
     }
     if (level < 0) {

@@ -318,6 +318,47 @@ TEST_F(ControlsTest, SystemMenuCloseReachesTheClientUnlessDisabled)
   EXPECT_EQ(count(WM_CLOSE), 2);
 }
 
+// A client that handles no key itself and leaves them to the default.
+MRESULT PlainClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+  if (msg == WM_CLOSE || msg == WM_COMMAND || msg == WM_INITMENU) {
+    clientHeard.push_back(controlstest::Heard{msg, mp1, mp2});
+    return 0;
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(ControlsTest, APlainClientsUnhandledKeysReachItsFrame)
+{
+  ASSERT_TRUE(WinRegisterClass(hab, "PlainClient", PlainClient, 0, 8));
+  ULONG flags = controlstest::MainFrameFlags;
+  HWND plain = 0;
+  HWND f = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "PlainClient", "Plain", 0, 0, 1, &plain);
+  ASSERT_NE(f, 0u);
+  ASSERT_TRUE(WinSetWindowPos(f, HWND_TOP, 100, 100, 400, 300, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE));
+  ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, plain));
+  pump();
+  HWND sys = WinWindowFromID(f, FID_SYSMENU);
+  HWND pull = subMenuOf(sys, SC_SYSMENU);
+  clientHeard.clear();
+  // Alt+Space opens the system menu, Esc closes it again.
+  tap(f, VK_SPACE, KC_ALT, ' ');
+  EXPECT_TRUE(WinIsWindowVisible(pull));
+  tap(f, VK_ESC);
+  tap(f, VK_ESC);
+  EXPECT_FALSE(WinIsWindowVisible(pull));
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), plain);
+  // Alt+F4 closes.
+  tap(f, VK_F4, KC_ALT);
+  EXPECT_EQ(count(WM_CLOSE), 1);
+  // Close chosen by the program outside menu mode reaches the client too.
+  clientHeard.clear();
+  EXPECT_TRUE(WinSendMsg(sys, MM_SELECTITEM, MPFROM2SHORT(SC_CLOSE, TRUE), MPFROM2SHORT(0, TRUE)));
+  pump();
+  EXPECT_EQ(count(WM_CLOSE), 1);
+  EXPECT_TRUE(WinDestroyWindow(f));
+}
+
 TEST_F(ControlsTest, TitleBarAndBorderMoveAndSizeTheFrameWithoutAWindowManager)
 {
   makeFrame();
