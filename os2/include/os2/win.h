@@ -978,18 +978,8 @@ typedef struct _FILEDLG {
 // not be made.
 HWND WinFileDlg(HWND hwndParent, HWND hwndOwner, PFILEDLG pfild);
 
-// The layer's own calls, marked by the prefix Lx. Those that only tests
-// need are in os2/lxtest.h.
-//
-// The name of the display in use: "headless" or "x11".
-PCSZ LxQueryDisplayName(void);
-// Called for every posted message that is dropped undelivered (its window or
-// queue was destroyed), so that the class library can release what such a
-// message carries: a waiting sender, an owned payload.
-BOOL LxSetDiscardHook(void (*hook)(const QMSG* pqmsg));
-// Queues a keyboard or mouse message for the window as input, behind the
-// input already queued: a program hands on input that it held back.
-BOOL LxPostInput(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// The layer's own window calls (prefix Lx), which OS/2 has not, are in
+// os2/lxtest.h.
 
 // Frames: more messages, and the commands of WM_SYSCOMMAND (mp1) with
 // their source (the low word of mp2).

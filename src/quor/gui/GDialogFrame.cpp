@@ -3,6 +3,7 @@
 
 #include "quor/gui/GDialogFrame.h"
 
+#include "os2/lxtest.h"
 #include "quor/GProgram.h"
 #include "quor/exceptions/GExecuteDialogException.h"
 #include "quor/exceptions/GIllegalStateException.h"
