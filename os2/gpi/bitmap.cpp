@@ -22,6 +22,8 @@ namespace os2::gpi {
 
 namespace {
 
+// --- 1. Bitmaps, memory device contexts and the raster operations --------------------
+
 struct Bitmap {
   cairo_surface_t* surface = nullptr;
   ULONG cx = 0, cy = 0;
@@ -188,6 +190,8 @@ cairo_surface_t* bitmapSurface(HBITMAP hbm)
 using namespace os2;
 using namespace os2::gpi;
 
+// --- 2. Device contexts and their presentation spaces --------------------------------
+
 HDC DevOpenDC(HAB, LONG lType, PCSZ, LONG, PDEVOPENDATA, HDC)
 {
   if (lType != OD_MEMORY) {
@@ -280,6 +284,8 @@ BOOL GpiQueryDeviceBitmapFormats(HPS hps, LONG lCount, PLONG alArray)
     alArray[i] = i < LONG(sizeof formats / sizeof formats[0]) ? formats[i] : 0;
   return TRUE;
 }
+
+// --- 3. Bitmaps: creating, deleting, selecting, querying -----------------------------
 
 HBITMAP GpiCreateBitmap(HPS hps, const BITMAPINFOHEADER2* pbmpNew, ULONG flOptions, const BYTE* pbInitData,
                         const BITMAPINFO2* pbmiInfoTable)
@@ -404,6 +410,8 @@ BOOL GpiQueryBitmapInfoHeader(HBITMAP hbm, PBITMAPINFOHEADER2 pbmpData)
   return TRUE;
 }
 
+// --- 4. Bit blits --------------------------------------------------------------------
+
 LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptlPoints, LONG lRop, ULONG flOptions)
 {
   LayerLock l;
@@ -465,6 +473,8 @@ LONG GpiWCBitBlt(HPS hpsTarget, HBITMAP hbmSource, LONG lCount, const POINTL* ap
   POINTL end = lCount == 4 ? aptlPoints[3] : POINTL{at.x + (dst.xRight - dst.xLeft), at.y + (dst.yTop - dst.yBottom)};
   return blit(t, b->surface, int(b->cy), dst, RECTL{at.x, at.y, end.x, end.y}, lRop);
 }
+
+// --- 5. Drawing bitmaps, borders and pointers in windows -----------------------------
 
 BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, const RECTL* pwrcSrc, const POINTL* pptlDst, LONG clrFore, LONG clrBack,
                    ULONG fl)

@@ -22,6 +22,8 @@ namespace os2::gpi {
 
 namespace {
 
+// --- 1. Presentation spaces of windows and their table -------------------------------
+
 std::map<HPS, std::unique_ptr<PresentationSpace>>& table()
 {
   static auto* t = new std::map<HPS, std::unique_ptr<PresentationSpace>>();
@@ -84,6 +86,8 @@ void destroyPS(HPS hps)
 {
   table().erase(hps);
 }
+
+// --- 2. Colours, mixes and the drawing target ----------------------------------------
 
 LONG resolveColor(const PresentationSpace* ps, LONG c, bool foreground)
 {
@@ -251,6 +255,8 @@ using namespace os2::gpi;
 
 namespace {
 
+// --- 3. Line types and lines ---------------------------------------------------------
+
 // Line types as runs of pels on and off.
 struct Dashes {
   int runs[6];
@@ -335,6 +341,8 @@ cairo_rectangle_int_t deviceRect(const Target& t, int64_t xl, int64_t yb, int64_
 }
 
 }  // namespace
+
+// --- 4. Colour, mix and line-type calls ----------------------------------------------
 
 BOOL GpiCreateLogColorTable(HPS hps, ULONG flOptions, LONG lFormat, LONG, LONG, PLONG)
 {
@@ -449,6 +457,8 @@ LONG GpiQueryRGBColor(HPS hps, ULONG, LONG lColorIndex)
   return c < 0 ? CLR_ERROR : c;
 }
 
+// --- 5. Current position, lines, boxes and pels --------------------------------------
+
 BOOL GpiMove(HPS hps, const POINTL* pptlPoint)
 {
   Locked l(hps);
@@ -550,6 +560,8 @@ LONG GpiQueryPel(HPS hps, const POINTL* pptlPoint)
   return LONG(t.data[size_t(py) * t.stride + px] & 0xFFFFFF);
 }
 
+// --- 6. Erasing and clipping ---------------------------------------------------------
+
 BOOL GpiErase(HPS hps)
 {
   Locked l(hps);
@@ -597,6 +609,8 @@ LONG GpiIntersectClipRectangle(HPS hps, const RECTL* prcl)
   l.ps->clip.intersect(d);
   return regionKind(l.ps->clip);
 }
+
+// --- 7. WinFillRect ------------------------------------------------------------------
 
 BOOL WinFillRect(HPS hps, const RECTL* prcl, LONG lColor)
 {

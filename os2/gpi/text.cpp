@@ -41,6 +41,8 @@ namespace os2::gpi {
 
 namespace {
 
+// --- 1. The Pango context and its lock -----------------------------------------------
+
 // Pango's objects may not be used by two threads at once: one lock guards
 // the font map, its context and the shaped texts.
 std::mutex& textLock()
@@ -71,6 +73,8 @@ PangoContext* context()
   }();
   return c;
 }
+
+// --- 2. Font families from PM font names ---------------------------------------------
 
 std::string lower(std::string s)
 {
@@ -138,6 +142,8 @@ std::string resolveFamily(const std::string& family, bool bold, bool italic, boo
   }
   return out;
 }
+
+// --- 3. Making fonts -----------------------------------------------------------------
 
 void copyName(CHAR* dst, const std::string& src)
 {
@@ -308,6 +314,8 @@ std::string familyOfFace(const std::string& face, bool& bold, bool& italic)
   }
   return base;
 }
+
+// --- 4. Shaping (glyphs mapped directly or by Pango), measuring and drawing ----------
 
 // A text shaped in a font: runs of characters, each in the face that has
 // them, in the order they show from left to right.
@@ -523,6 +531,8 @@ LONG drawText(PresentationSpace* ps, const Font& f, const std::string& text, LON
   return width;
 }
 
+// --- 5. The fonts of a presentation space --------------------------------------------
+
 const Font& fontOf(PresentationSpace* ps)
 {
   if (!ps->font)
@@ -616,6 +626,8 @@ using namespace os2;
 using namespace os2::gpi;
 
 namespace {
+
+// --- 6. Character strings, text boxes, font metrics and the code page ----------------
 
 // Text as Pango gets it: every byte that is not UTF-8 shows as U+FFFD, and
 // so does a NUL, which would end the text there.
@@ -770,6 +782,8 @@ ULONG GpiQueryCp(HPS hps)
   Locked l(hps);
   return l.ps != nullptr ? 1208 : 0;
 }
+
+// --- 7. WinDrawText ------------------------------------------------------------------
 
 LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore, LONG clrBack, ULONG flCmd)
 {

@@ -7,6 +7,16 @@
 // comes there and is placed by screen position; the keys go to the deepest
 // level, so that a program that subclasses a level sees them first. Pull-downs
 // and pop-ups are top-level pop-up surfaces of the display.
+//
+// Index:
+//   1. Records of menus and items, lookups
+//   2. Layout
+//   3. Painting
+//   4. Messages
+//   5. The frame's menus and the class
+//   6. WinCreateMenu and WinPopupMenu
+//
+// The menu mode runs in menu-mode.cpp; menu-impl.h holds what both share.
 #include "menu.h"
 #include "menu-impl.h"
 
@@ -23,6 +33,8 @@
 namespace os2::pm {
 
 namespace menu {
+
+// --- 1. Records of menus and items, lookups ------------------------------------------
 
 // The record of a menu window; null for any other window, whose words are
 // not ours to read.
@@ -143,7 +155,7 @@ Found findItem(HWND hwnd, USHORT id, bool includeSub, int depth)
   return Found{};
 }
 
-// --- Layout --------------------------------------------------------------------------
+// --- 2. Layout -----------------------------------------------------------------------
 
 HPS measuringPS(HWND hwnd)
 {
@@ -289,7 +301,7 @@ void changed(HWND hwnd)
   (void)WinInvalidateRect(hwnd, nullptr, FALSE);
 }
 
-// --- Painting ------------------------------------------------------------------------
+// --- 3. Painting ---------------------------------------------------------------------
 
 void drawTick(HPS hps, const RECTL& r, LONG rgb)
 {
@@ -453,7 +465,7 @@ void redrawItem(HWND hwnd, int index, USHORT attrOld)
   (void)WinReleasePS(hps);
 }
 
-// --- Messages ------------------------------------------------------------------------
+// --- 4. Messages ---------------------------------------------------------------------
 
 MRESULT insertItem(HWND hwnd, const MENUITEM* mi, MPARAM mp2)
 {
@@ -763,6 +775,8 @@ MRESULT menuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 using namespace menu;
 
+// --- 5. The frame's menus and the class ----------------------------------------------
+
 HWND frameMenuBar(HWND hwndFrame)
 {
   for (HWND c = WinQueryWindow(hwndFrame, QW_TOP); c != NULLHANDLE; c = WinQueryWindow(c, QW_NEXT))
@@ -823,6 +837,8 @@ void registerMenuClass()
 }
 
 }  // namespace os2::pm
+
+// --- 6. WinCreateMenu and WinPopupMenu -----------------------------------------------
 
 HWND WinCreateMenu(HWND hwndParent, PVOID lpmt)
 {

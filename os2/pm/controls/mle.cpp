@@ -6,6 +6,16 @@
 // the start of that character. The text limit counts characters. Display
 // lines are hard lines, broken again at the width when the control wraps
 // words.
+//
+// Index:
+//   1. Geometry and display lines
+//   2. Scrolling, the cursor and its reveal
+//   3. Edits, selection and the clipboard
+//   4. Keys
+//   5. Painting
+//   6. Messages
+//
+// The text model is in mle-text.cpp.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -25,6 +35,8 @@ using controls::ControlWindowData;
 using controls::passToOwner;
 
 constexpr LONG Margin = 2;
+
+// --- 1. Geometry and display lines ---------------------------------------------------
 
 Mle* mleOf(HWND hwnd)
 {
@@ -164,6 +176,8 @@ void layout(Mle& m)
       m.widest = std::max(m.widest, meas.width(m.text, m.lines[i], end));
     }
 }
+
+// --- 2. Scrolling, the cursor and its reveal -----------------------------------------
 
 LONG visibleLines(const Mle& m)
 {
@@ -320,6 +334,8 @@ void scrollBy(Mle& m, bool vertical, USHORT cmd, SHORT pos)
   refresh(m);
 }
 
+// --- 3. Edits, selection and the clipboard -------------------------------------------
+
 void notify(const Mle& m, USHORT code, MPARAM mp2)
 {
   (void)controls::notify(m.hwnd, code, mp2);
@@ -435,6 +451,8 @@ bool paste(Mle& m)
   return any && replace(m, selMin(m), selMax(m), t);
 }
 
+// --- 4. Keys -------------------------------------------------------------------------
+
 bool handleKey(Mle& m, MPARAM mp1, MPARAM mp2)
 {
   ULONG flags = SHORT1FROMMP(mp1);
@@ -536,6 +554,8 @@ bool handleKey(Mle& m, MPARAM mp1, MPARAM mp2)
   return false;
 }
 
+// --- 5. Painting ---------------------------------------------------------------------
+
 void paint(Mle& m)
 {
   RECTL upd;
@@ -591,6 +611,8 @@ void paint(Mle& m)
   }
   (void)WinEndPaint(hps);
 }
+
+// --- 6. Messages ---------------------------------------------------------------------
 
 MRESULT mleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
