@@ -6,7 +6,7 @@
 VornCmdContainer::VornCmdContainer(GWindow& client, const GString& constraints)
     : GWindow("CmdContainer", constraints, &client, &client, GWindowClass::GENERIC, WS_VISIBLE,
               OPT_NATIVE_Y | OPT_PROFILE_1 | OPT_PROFILE_2),
-      conMon(*this, GBorderLayout::CENTER), cmdLine(*this, GBorderLayout::SOUTH)
+      conMon(*this, GBorderLayout::CENTER), cmdLine(*this, GBorderLayout::SOUTH, &conMon)
 {
   setLayoutManager(new GBorderLayout(), true);
 }
