@@ -170,8 +170,9 @@ void VornDlgAbstractCmdHistory::queryProfile(const GSectionBag& ini, const GStri
 {
   for (int i = 1; i <= capacity; i++) {
     GString text = ini.getString(section, GString("%04d", GVArgs(i)));
-    if (!text.isEmpty())
-      (void)add(text);
+    if (text.isEmpty())
+      break;
+    (void)add(text);
   }
 }
 

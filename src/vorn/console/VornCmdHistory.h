@@ -49,7 +49,7 @@ public:
   // An index outside the list gives false.
   virtual bool retrieve(int index) = 0;
 
-  // Keys "0001" upwards; a gap in the numbers skips nothing that follows.
+  // Keys "0001" upwards, up to the first number missing.
   void queryProfile(const GSectionBag& ini, const GString& section);
   void writeProfile(GSectionBag& ini, const GString& section, bool doWrite) const;
 };

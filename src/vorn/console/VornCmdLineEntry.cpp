@@ -132,6 +132,20 @@ VornCmdLineEntry& VornCmdLineEntry::GetCmdLineEntry()
   return *Current;
 }
 
+void VornCmdLineEntry::AddToDirHistory(const GString& dir)
+{
+  if (Current != nullptr && !dir.isEmpty())
+    (void)Current->directoryHistory.add(dir);
+}
+
+void VornCmdLineEntry::CurrentPathHasChanged()
+{
+  if (Current == nullptr)
+    return;
+  if (auto* line = dynamic_cast<VornCmdLine*>(Current->getParentWindow()))
+    line->currentPathHasChanged();
+}
+
 int VornCmdLineEntry::getRunningChildCount() const
 {
   GSynchronizer lock(&childLock);
@@ -221,6 +235,12 @@ void VornCmdLineEntry::paste()
   }
   if (end > 0) {
     replaceSelection(text.substring(0, end));
+    return;
+  }
+  // Text beyond the limit is cut rather than refused as a whole.
+  const int room = MaxTextLength - (getTextLength() - (getSelectionEnd() - getSelectionStart()));
+  if (text.length() > room) {
+    replaceSelection(text.substring(0, std::max(0, room)));
     return;
   }
   GMultiLineEditor::paste();
@@ -504,6 +524,14 @@ void VornCmdLineEntry::insertItemText(bool fullPath)
   if (caret > 0 && caret <= text.length() && !IsBlank(text[caret - 1]))
     insert = GString(" ") + insert;
   replaceSelection(insert + " ");
+}
+
+void VornCmdLineEntry::browseHistory(bool older)
+{
+  if (older)
+    commandHistory.retrievePrev();
+  else
+    commandHistory.retrieveNext();
 }
 
 // ---- File-name completion ----

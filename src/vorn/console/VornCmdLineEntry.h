@@ -55,6 +55,9 @@ public:
 
   // The program's entry; throws GIllegalStateException when there is none.
   static VornCmdLineEntry& GetCmdLineEntry();
+  // For the panels: nothing happens while there is no command line.
+  static void AddToDirHistory(const GString& dir);
+  static void CurrentPathHasChanged();
 
   // The launchers whose child still runs. The list may also hold launchers
   // that have finished and are not collected yet.
@@ -133,6 +136,8 @@ public:
 
   // The keys and commands of the main window that act on the command line.
   void insertItemText(bool fullPath);
+  // One step through the command history, towards older or newer commands.
+  void browseHistory(bool older);
 
 private:
   void sendKeyToPeer(int virtualKey, int scanCode, bool ctrl);

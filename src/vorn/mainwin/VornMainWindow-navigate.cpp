@@ -32,10 +32,8 @@ void VornMainWindow::enter(bool itemOnly)
   // Whatever way Enter came, it acts on the item found.
   panel->dismissDynamicSearch();
   if (!itemOnly && (isCommandLineVisible() || !vorn.options.PanelsVisible)) {
-    // Text typed on the command line is run instead of the item. Until the
-    // command line runs commands, such text leaves everything as it is, so
-    // that Enter never opens an item the user did not mean.
-    if (!client->getCmdContainer().getCmdLine().getEntry().getText().isEmpty())
+    // Text typed on the command line is run instead of the item.
+    if (client->getCmdContainer().getCmdLine().getEntry().executeTypedCommand())
       return;
   }
   setStatusbarText(GString::Empty);
@@ -155,11 +153,16 @@ VornFilePanel* VornMainWindow::getTaggablePanel() const
 
 void VornMainWindow::cmdNavigateUp(GAbstractCommand*)
 {
+  // With the panels hidden, Up and Down walk the command history.
+  if (!vorn.options.PanelsVisible)
+    return client->getCmdContainer().getCmdLine().getEntry().browseHistory(true);
   navigate(VornFilePanel::NAVIGATE_UP);
 }
 
 void VornMainWindow::cmdNavigateDown(GAbstractCommand*)
 {
+  if (!vorn.options.PanelsVisible)
+    return client->getCmdContainer().getCmdLine().getEntry().browseHistory(false);
   navigate(VornFilePanel::NAVIGATE_DOWN);
 }
 
@@ -318,6 +321,7 @@ void VornMainWindow::cmdEscape(GAbstractCommand*)
   VornCmdLineEntry& entry = client->getCmdContainer().getCmdLine().getEntry();
   if (!entry.getText().isEmpty()) {
     entry.setText(GString::Empty);
+    entry.getCommandHistory().setBrowsePos(0);
     return;
   }
   client->setPanelsVisible(-1);

@@ -120,6 +120,56 @@ DEFINE_COMMAND_TABLE(VornMainWindow)
   ADD_COMMAND("cmdUnselectGroup", cmdUnselectGroup);
   ADD_COMMAND("cmdInvertSelection", cmdInvertSelection);
   ADD_COMMAND("cmdShowFileInfo", cmdShowFileInfo);
+  ADD_COMMAND("cmdInsertItemNameInCmdLine", cmdInsertItemNameInCmdLine);
+  ADD_COMMAND("cmdInsertItemPathInCmdLine", cmdInsertItemPathInCmdLine);
+  ADD_COMMAND("cmdCommandHistory", cmdCommandHistory);
+  ADD_COMMAND("cmdDirHistory", cmdDirHistory);
+  ADD_COMMAND("cmdScrollCmdHistUp", cmdScrollCmdHistUp);
+  ADD_COMMAND("cmdScrollCmdHistDown", cmdScrollCmdHistDown);
+  ADD_COMMAND("cmdAutoFilenameForeward", cmdAutoFilenameForeward);
+  ADD_COMMAND("cmdAutoFilenameBackward", cmdAutoFilenameBackward);
+}
+
+// The command line's commands; the console classes do the work.
+
+void VornMainWindow::cmdInsertItemNameInCmdLine(GAbstractCommand*)
+{
+  client->getCmdContainer().getCmdLine().getEntry().insertItemText(false);
+}
+
+void VornMainWindow::cmdInsertItemPathInCmdLine(GAbstractCommand*)
+{
+  client->getCmdContainer().getCmdLine().getEntry().insertItemText(true);
+}
+
+void VornMainWindow::cmdCommandHistory(GAbstractCommand*)
+{
+  (void)client->getCmdContainer().getCmdLine().getEntry().getCommandHistory().execute();
+}
+
+void VornMainWindow::cmdDirHistory(GAbstractCommand*)
+{
+  (void)client->getCmdContainer().getCmdLine().getEntry().getDirectoryHistory().execute();
+}
+
+void VornMainWindow::cmdScrollCmdHistUp(GAbstractCommand*)
+{
+  client->getCmdContainer().getCmdLine().getEntry().browseHistory(true);
+}
+
+void VornMainWindow::cmdScrollCmdHistDown(GAbstractCommand*)
+{
+  client->getCmdContainer().getCmdLine().getEntry().browseHistory(false);
+}
+
+void VornMainWindow::cmdAutoFilenameForeward(GAbstractCommand*)
+{
+  client->getCmdContainer().getCmdLine().getEntry().autoCompleteFileName(true);
+}
+
+void VornMainWindow::cmdAutoFilenameBackward(GAbstractCommand*)
+{
+  client->getCmdContainer().getCmdLine().getEntry().autoCompleteFileName(false);
 }
 
 void VornMainWindow::cmdCloseAndExit(GAbstractCommand*)

@@ -135,6 +135,14 @@ public:
   void cmdUnselectGroup(GAbstractCommand* cmd = nullptr);
   void cmdInvertSelection(GAbstractCommand* cmd = nullptr);
   void cmdShowFileInfo(GAbstractCommand* cmd = nullptr);
+  void cmdInsertItemNameInCmdLine(GAbstractCommand* cmd = nullptr);
+  void cmdInsertItemPathInCmdLine(GAbstractCommand* cmd = nullptr);
+  void cmdCommandHistory(GAbstractCommand* cmd = nullptr);
+  void cmdDirHistory(GAbstractCommand* cmd = nullptr);
+  void cmdScrollCmdHistUp(GAbstractCommand* cmd = nullptr);
+  void cmdScrollCmdHistDown(GAbstractCommand* cmd = nullptr);
+  void cmdAutoFilenameForeward(GAbstractCommand* cmd = nullptr);
+  void cmdAutoFilenameBackward(GAbstractCommand* cmd = nullptr);
 
   virtual bool executeAbstractCommand(GAbstractCommand* cmd) override;
 

@@ -273,6 +273,7 @@ private:
   virtual bool runReadJob(VornFilePanelModel& model) override;
   virtual void showError(const GString& message) override;
   virtual void currentDirectoryChanged() override;
+  virtual void addToDirHistory(const GString& dir) override;
   virtual void itemsChanged() override;
   virtual bool startProgram(const GString& path) override;
   virtual bool openFolder(const GString& path) override;
