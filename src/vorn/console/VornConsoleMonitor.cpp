@@ -95,7 +95,7 @@ Vorn* TheVorn()
 // ---- Construction ----
 
 VornConsoleMonitor::VornConsoleMonitor(GWindow& parent, const GString& constraints)
-    : GTextViewer(nullptr, "Monitor", constraints, parent, true, true), outputLine(512)
+    : GTextViewer(&search, "Monitor", constraints, parent, true, true), outputLine(512)
 {
   setBackgroundColor(GColor(0, 0, 0));
   setForegroundColor(GColor(255, 255, 0));
@@ -381,5 +381,7 @@ void VornConsoleMonitor::onCaretPosChanged()
 
 int VornConsoleMonitor::getUserSelectedLineNumber()
 {
-  return 0;
+  // The caret may stand just past the last line.
+  VornConMonGotoLine dialog(getLinesCount(), std::min(getCurrentLine() + 1, getLinesCount()));
+  return dialog.execute(*this);
 }

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "quor/gui/GTextViewer.h"
+#include "vorn/console/VornConsoleDialogs.h"
 
 class GThread;
 class GVArgs;
@@ -21,6 +22,8 @@ public:
   static constexpr int DefaultLineLimit = 100000;
 
 private:
+  // The viewer keeps a pointer to it and uses it only once built.
+  VornConMonSearch search;
   GString outputLine;
   // Byte offset in outputLine where the next character goes.
   int outputColumn = 0;

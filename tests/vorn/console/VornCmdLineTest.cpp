@@ -153,4 +153,64 @@ TEST_F(VornCmdLineTest, UpAndDownBrowseTheHistoryWhileThePanelsAreHidden)
   EXPECT_EQ(mw.getClient().getWindowSize().height, console->getPreferredHeight());
 }
 
+TEST_F(VornCmdLineTest, TheMonitorsGoToLineRefusesLinesOutsideAndCancelGivesNothing)
+{
+  startIn({"a.txt"});
+  VornConsoleMonitor& monitor = console->getConsoleMonitor();
+  monitor.removeAllText();
+  monitor.appendText("one\ntwo\nthree");
+  ASSERT_EQ(3, monitor.getLinesCount());
+  vorntest::DialogActor actor;
+  using vorntest::DialogActor;
+
+  actor.play({[](GDialogPanel& dlg) { DialogActor::Press(dlg, "DLG_CANCEL"); }});
+  EXPECT_EQ(0, monitor.getUserSelectedLineNumber());
+
+  bool stillOpen = false;
+  actor.play({[](GDialogPanel& dlg) {
+                dlg.setComponentValue("101", 9);
+                DialogActor::Press(dlg, "DLG_OK");
+              },
+              [&](GDialogPanel& dlg) {
+                stillOpen = true;
+                dlg.setComponentValue("101", 2);
+                DialogActor::Press(dlg, "DLG_OK");
+              }});
+  EXPECT_EQ(2, monitor.getUserSelectedLineNumber());
+  EXPECT_FALSE(actor.timedOut);
+  EXPECT_TRUE(stillOpen);
+  ASSERT_FALSE(dialogs.boxes.boxes.empty());
+  EXPECT_EQ(GString("Line number must be 1 - 3."), dialogs.boxes.boxes.back().message);
+}
+
+TEST_F(VornCmdLineTest, TheMonitorsSearchOffersTheSelectionAndNeedsAPattern)
+{
+  startIn({"a.txt"});
+  VornConsoleMonitor& monitor = console->getConsoleMonitor();
+  monitor.removeAllText();
+  monitor.appendText("alpha beta\ngamma beta\n");
+  // "beta" of the first line selected.
+  monitor.gotoPos(0, 6, true);
+  monitor.setSelectionStartPos(GTextViewer::Pos(6, 0));
+  monitor.setSelectionEndPos(GTextViewer::Pos(10, 0));
+  ASSERT_TRUE(monitor.isSelectionOnOneLine());
+  vorntest::DialogActor actor;
+  using vorntest::DialogActor;
+  std::string offered;
+  bool okWhileEmpty = true;
+  actor.play({[&](GDialogPanel& dlg) {
+    offered = dlg.getComponentValue("SearchPattern").cstring();
+    dlg.setComponentValue("SearchPattern", "", true);
+    okWhileEmpty = dlg.isComponentEnabled("DLG_OK");
+    dlg.setComponentValue("SearchPattern", "gamma", true);
+    DialogActor::Press(dlg, "DLG_OK");
+  }});
+  monitor.cmdSearch();
+  EXPECT_FALSE(actor.timedOut);
+  EXPECT_EQ("beta", offered);
+  EXPECT_FALSE(okWhileEmpty);
+  // The match is found and selected.
+  EXPECT_EQ(1, monitor.getSelection().selectionStart.line);
+}
+
 }  // namespace
