@@ -34,6 +34,9 @@ constexpr int MaxOpenLine = 8192;
 constexpr int MaxBacklog = 4 * 1024 * 1024;
 constexpr int MaxBacklogWaitMillis = 2000;
 
+// Lines beyond the limit that may wait for the end of a text.
+constexpr int LimitSlack = 1024;
+
 // An unterminated control string longer than this is dropped, not kept.
 constexpr int MaxPendingEscape = 4096;
 
@@ -127,6 +130,9 @@ GString VornConsoleMonitor::getLine(int index) const
 
 GString VornConsoleMonitor::takeDisplayText(const GString& text)
 {
+  if (pending.isEmpty() && text.indexOf('\x1B') < 0 && !text.isEmpty() &&
+      (static_cast<unsigned char>(text.lastChar()) & 0x80) == 0)
+    return text;
   GString input = pending;
   input += text;
   pending.clear();
@@ -176,8 +182,17 @@ void VornConsoleMonitor::appendText(const GString& text)
     return;
   if (getLinesCount() == 0)
     appendLine(new GString(), true, true);
+  const int linesBefore = getLinesCount();
   putText(display.cstring(), display.length());
   storeOpenLine();
+  if (getLinesCount() > lineLimit)
+    removeFirstLines(getLinesCount() - lineLimit);
+  // The new lines went in unpainted: the view follows the end once.
+  if (getLinesCount() != linesBefore || getLinesCount() == lineLimit) {
+    if (getViewerOptions().followEnd && !hasFocus())
+      gotoPos(getLinesCount(), 0, true);
+    updateScrollBarPosAndRange();
+  }
   refreshCells();
 }
 
@@ -240,28 +255,36 @@ void VornConsoleMonitor::writeChars(const char* s, int len)
 
 void VornConsoleMonitor::storeOpenLine()
 {
-  if (!outputRewound) {
-    updateLine(getLinesCount() - 1, outputLine);
-    return;
+  GString* text = new GString(outputLine.length() + 2);
+  *text += outputLine;
+  if (outputRewound)
+    *text += "\r\n";
+  if (openInViewer) {
+    updateLine(getLinesCount() - 1, *text);
+    delete text;
+  } else {
+    appendLine(text, true, false);
+    openInViewer = true;
   }
-  GString text(outputLine.length() + 2);
-  text += outputLine;
-  text += "\r\n";
-  updateLine(getLinesCount() - 1, text);
 }
 
 void VornConsoleMonitor::newLine()
 {
-  GString* done = new GString(outputLine.length() + 2);
-  *done += outputLine;
-  *done += "\r\n";
-  updateLine(getLinesCount() - 1, *done);
-  delete done;
+  outputLine += "\r\n";
+  if (openInViewer) {
+    updateLine(getLinesCount() - 1, outputLine);
+    openInViewer = false;
+  } else {
+    // The viewer keeps the line at its own size; outputLine keeps its room.
+    GString* done = new GString(outputLine.length());
+    done->append(outputLine.cstring(), outputLine.length());
+    appendLine(done, true, false);
+  }
   outputLine.clear();
   outputColumn = 0;
   outputRewound = false;
-  appendLine(new GString(), true, true);
-  if (getLinesCount() > lineLimit)
+  // Dropped in batches: each drop moves the view's numbers.
+  if (getLinesCount() > lineLimit + LimitSlack)
     removeFirstLines(getLinesCount() - lineLimit);
 }
 

@@ -29,6 +29,9 @@ private:
   int outputColumn = 0;
   // A CR rewound the open line: it ends with CR LF already.
   bool outputRewound = false;
+  // The viewer's last line is the open line; while a text is appended,
+  // finished lines go in whole and the open one follows at the end.
+  bool openInViewer = true;
   // The tail of the last text that may continue in the next one: part of a
   // UTF-8 character or of an escape sequence.
   GString pending;
