@@ -25,9 +25,14 @@ namespace {
 // The user message that carries text from another thread.
 const char* const AppendTextMessage = "AppendText";
 
-// A line that grows this long without a line end is ended, so that one
-// endless line never costs a copy of all of it per piece of output.
-constexpr int MaxOpenLine = 8192;
+// A line that grows longer than the viewer shows as one line goes on in
+// the next: the viewer would cut it anyway, and one endless line never costs
+// a copy of all of it per piece of output. The bound keeps every line, with
+// its line end and tabs at their widest, under the viewer's line length.
+int MaxOpenLine(const GTextViewer::ViewerOptions& options)
+{
+  return std::max(80, options.maxLineLength / std::max(1, options.tabWidth) - 2);
+}
 
 // Bytes that other threads may have on the way before they wait for the
 // main thread to catch up, and how long they wait at most.
@@ -222,10 +227,11 @@ void VornConsoleMonitor::writeChars(const char* s, int len)
   while (i < len) {
     if (outputColumn >= outputLine.length()) {
       // Plain output at the end of the line: the whole run at once.
-      int room = MaxOpenLine - outputLine.length();
+      const int maxOpen = MaxOpenLine(getViewerOptions());
+      int room = maxOpen - outputLine.length();
       if (room <= 0) {
         newLine();
-        room = MaxOpenLine;
+        room = maxOpen;
       }
       int take = std::min(room, len - i);
       // Never cut a character in two at the break.
@@ -259,13 +265,14 @@ void VornConsoleMonitor::storeOpenLine()
   *text += outputLine;
   if (outputRewound)
     *text += "\r\n";
-  if (openInViewer) {
-    updateLine(getLinesCount() - 1, *text);
-    delete text;
-  } else {
-    appendLine(text, true, false);
+  // The viewer would give a line of its own a line end: the open line is
+  // stored as it stands.
+  if (!openInViewer) {
+    appendLine(new GString(), true, false);
     openInViewer = true;
   }
+  updateLine(getLinesCount() - 1, *text);
+  delete text;
 }
 
 void VornConsoleMonitor::newLine()

@@ -158,9 +158,12 @@ TEST_F(VornConsoleMonitorTest, TheOldestLinesGoBeyondTheLimit)
   EXPECT_GE(monitor->getFirstVisibleLine() + monitor->getVisibleLineCount(), monitor->getLinesCount());
   // An endless line is cut into lines of its own rather than grow without end.
   make();
-  monitor->appendText(GString(std::string(20000, 'x').c_str()));
+  const int longest = monitor->getViewerOptions().maxLineLength / monitor->getViewerOptions().tabWidth - 2;
+  monitor->appendText(GString(std::string(size_t(longest) * 2 + 5, 'x').c_str()));
   EXPECT_EQ(3, monitor->getLinesCount());
-  EXPECT_EQ(8192, monitor->getLine(0).length());
+  EXPECT_EQ(longest, monitor->getLine(0).length());
+  EXPECT_EQ(longest, monitor->getLine(1).length());
+  EXPECT_EQ(5, monitor->getLine(2).length());
 }
 
 TEST_F(VornConsoleMonitorTest, TheViewFollowsTheEnd)
