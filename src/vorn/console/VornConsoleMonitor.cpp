@@ -363,7 +363,10 @@ bool VornConsoleMonitor::onUserMessage(GUserMessage& msg)
 bool VornConsoleMonitor::onKeyDown(const GKeyMessage& key)
 {
   const char32_t c = key.getCodePoint() != 0 ? key.getCodePoint() : static_cast<unsigned char>(key.getCharacter());
-  auto* container = dynamic_cast<VornCmdContainer*>(getParentWindow());
+  // The viewer sits in a frame of its own inside the console container.
+  VornCmdContainer* container = nullptr;
+  for (GWindow* w = getParentWindow(); w != nullptr && container == nullptr; w = w->getParentWindow())
+    container = dynamic_cast<VornCmdContainer*>(w);
   if (c == 0 || key.isAltDown() || key.isCtrlDown() || container == nullptr || !hasFocus())
     return GTextViewer::onKeyDown(key);
   // Typing in the monitor types on the command line.

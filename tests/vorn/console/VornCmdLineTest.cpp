@@ -12,9 +12,20 @@
 #include "vorn/console/VornCmdContainer.h"
 #include "vorn/mainwin/VornMainWindow.h"
 #include "vorn/mainwin/VornSubClient.h"
+#include "quor/gui/event/GKeyMessage.h"
+#include "quor/primitives/GVArgs.h"
 #include "vorn/panel/VornFilePanel.h"
+#include "vorn/panel/VornFilePanelViewOptions.h"
 
 namespace {
+
+// A key as the window gets it.
+GKeyMessage Key(ULONG virtualKey, ULONG flags = 0, char chr = 0)
+{
+  ULONG kc = flags | (virtualKey != 0 ? KC_VIRTUALKEY : 0) | (chr != 0 ? KC_CHAR : 0);
+  GWindowMessage msg(WM_CHAR, MPFROMSH2CH(kc, 1, 0), MPFROM2SHORT(static_cast<UCHAR>(chr), virtualKey));
+  return GKeyMessage(msg, false);
+}
 
 class VornCmdLineTest : public vorntest::VornFixture
 {
@@ -211,6 +222,83 @@ TEST_F(VornCmdLineTest, TheMonitorsSearchOffersTheSelectionAndNeedsAPattern)
   EXPECT_FALSE(okWhileEmpty);
   // The match is found and selected.
   EXPECT_EQ(1, monitor.getSelection().selectionStart.line);
+}
+
+TEST_F(VornCmdLineTest, TheEntryLeavesPanelKeysToThePanelsAsTheViewSays)
+{
+  startIn({"a.txt", "b.txt"});
+  using View = VornFilePanelViewOptions;
+  struct Case {
+    bool panelsVisible;
+    View::VIEWMODE mode;
+    ULONG key;
+    bool handled;
+  } cases[] = {
+      // Brief view: Left and Right move between the panel's columns.
+      {true, View::VIEWMODE_BRIEF, VK_LEFT, true},   {true, View::VIEWMODE_WIDE, VK_RIGHT, false},
+      {false, View::VIEWMODE_BRIEF, VK_LEFT, false}, {true, View::VIEWMODE_WIDE, VK_HOME, true},
+      {false, View::VIEWMODE_WIDE, VK_END, false},
+  };
+  for (const Case& c : cases) {
+    vorn->options.PanelsVisible = c.panelsVisible;
+    vorn->curPanel->viewOptions.mode = c.mode;
+    type("text");
+    EXPECT_EQ(c.handled, entry->onKeyDown(Key(c.key))) << c.key << " " << c.panelsVisible;
+  }
+  vorn->options.PanelsVisible = true;
+  // Shift with a cursor key selects in the text, and is left alone without.
+  type("text");
+  EXPECT_TRUE(entry->onKeyDown(Key(VK_LEFT, KC_SHIFT)));
+  EXPECT_EQ(GString("t"), entry->getText().substring(entry->getSelectionStart(), entry->getSelectionEnd()));
+  type("");
+  EXPECT_FALSE(entry->onKeyDown(Key(VK_LEFT, KC_SHIFT)));
+  // Delete on an empty line deletes files only with the option on.
+  vorn->options.fileDel.useDelKey = false;
+  EXPECT_TRUE(entry->onKeyDown(Key(VK_DELETE)));
+  EXPECT_TRUE(dialogs.boxes.boxes.empty());
+  type("ab");
+  entry->setSelection(0, 1);
+  EXPECT_FALSE(entry->onKeyDown(Key(VK_DELETE)));
+}
+
+TEST_F(VornCmdLineTest, TypingInTheMonitorTypesOnTheCommandLine)
+{
+  startIn({"a.txt"});
+  VornConsoleMonitor& monitor = console->getConsoleMonitor();
+  type("ab");
+  monitor.grabFocus(true);
+  ASSERT_TRUE(monitor.hasFocus());
+  EXPECT_TRUE(monitor.onKeyDown(Key(0, 0, 'c')));
+  EXPECT_EQ(GString("abc"), entry->getText());
+  // A control character only moves the focus.
+  monitor.grabFocus(true);
+  EXPECT_TRUE(monitor.onKeyDown(Key(0, 0, '\x01')));
+  EXPECT_EQ(GString("abc"), entry->getText());
+  EXPECT_FALSE(monitor.hasFocus());
+}
+
+TEST_F(VornCmdLineTest, TheEntrysScrollCommandsMoveTheMonitorsView)
+{
+  startIn({"a.txt"});
+  showMainWindow(800, 600);
+  VornConsoleMonitor& monitor = console->getConsoleMonitor();
+  for (int i = 0; i < 200; i++)
+    monitor.appendText(GString("%d %s\n", GVArgs(i).add(std::string(300, 'w').c_str())));
+  ASSERT_GT(monitor.getVisibleLineCount(), 0);
+  const int bottom = monitor.getFirstVisibleLine();
+  ASSERT_GT(bottom, 0);
+  entry->cmdScrollConMonTop();
+  EXPECT_EQ(0, monitor.getFirstVisibleLine());
+  entry->cmdScrollConMonDown();
+  EXPECT_EQ(1, monitor.getFirstVisibleLine());
+  entry->cmdScrollConMonBottom();
+  EXPECT_GE(monitor.getFirstVisibleLine() + monitor.getVisibleLineCount(), monitor.getLinesCount());
+  entry->cmdScrollConMonRight();
+  EXPECT_EQ(5, monitor.getFirstVisibleColumn());
+  entry->cmdScrollConMonLeft();
+  entry->cmdScrollConMonLeft();
+  // Five columns left of column 0 is column 0.
+  EXPECT_EQ(0, monitor.getFirstVisibleColumn());
 }
 
 }  // namespace
