@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "../tests/support/TempDir.h"
+#include "BenchSupport.h"
 #include "os2.h"
 #include "quor/GProgram.h"
 #include "quor/primitives/GVArgs.h"
@@ -27,42 +28,9 @@
 
 namespace {
 
+using namespace bench;
+
 const char* const EndMark = "end-of-bench-output";
-
-class BenchProgram : public GProgram
-{
-public:
-  BenchProgram() : GProgram(false, false, false) {}
-  virtual GWindow* getMainWindow() override { return nullptr; }
-};
-
-double Millis(std::chrono::steady_clock::duration d)
-{
-  return std::chrono::duration<double, std::milli>(d).count();
-}
-
-template <class F>
-double Time(F f)
-{
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return Millis(std::chrono::steady_clock::now() - start);
-}
-
-long long Resident()
-{
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmRSS:") {
-      long long kb = 0;
-      status >> kb;
-      return kb * 1024;
-    }
-    status.ignore(1 << 20, '\n');
-  }
-  return 0;
-}
 
 // Compiler-like lines of 0 to about 150 bytes; every 50th line is a
 // progress counter that rewrites itself ten times with CR.
@@ -89,13 +57,6 @@ std::string MakeOutput(long lines)
   out += EndMark;
   out += '\n';
   return out;
-}
-
-void Pump(HAB hab)
-{
-  QMSG q;
-  while (WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE))
-    (void)WinDispatchMsg(hab, &q);
 }
 
 }  // namespace

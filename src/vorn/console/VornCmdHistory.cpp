@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "quor/GProgram.h"
-#include "quor/exceptions/GExecuteDialogException.h"
 #include "quor/gui/GAbstractListBox.h"
 #include "quor/gui/GAbstractTextField.h"
 #include "quor/gui/GDialogFrame.h"
@@ -13,6 +12,7 @@
 #include "quor/primitives/GStringl.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/util/GSectionBag.h"
+#include "vorn/console/VornConsoleDialogs.h"
 
 namespace {
 
@@ -84,14 +84,8 @@ void VornDlgAbstractCmdHistory::retrieveNext()
 
 bool VornDlgAbstractCmdHistory::execute()
 {
-  GProgram& program = GProgram::GetProgram();
-  GString result;
-  try {
-    result = program.executeDialog(program.getMainWindow(), "DlgAbstractCmdHistory", this);
-  } catch (GExecuteDialogException& e) {
-    (void)program.showMessageBox(e.what(), GProgram::MB_TYPE_ERROR);
-    return false;
-  }
+  const GString result =
+      VornExecuteConsoleDialog(GProgram::GetProgram().getMainWindow(), "DlgAbstractCmdHistory", this);
   char* end = nullptr;
   const long index = std::strtol(result.cstring(), &end, 10);
   if (result.isEmpty() || end == nullptr || *end != '\0' || index < 0 || index >= getCount())

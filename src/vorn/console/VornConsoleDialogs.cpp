@@ -22,18 +22,18 @@ const GString LineID("101");
 const GString OkID("DLG_OK");
 const GString CancelID("DLG_CANCEL");
 
-GString RunDialog(GWindow& parent, const char* id, GDialogMessageHandler* handler)
+}  // namespace
+
+GString VornExecuteConsoleDialog(GWindow* parent, const char* dialogID, GDialogMessageHandler* handler)
 {
   GProgram& program = GProgram::GetProgram();
   try {
-    return program.executeDialog(&parent, id, handler);
+    return program.executeDialog(parent, dialogID, handler);
   } catch (GExecuteDialogException& e) {
     (void)program.showMessageBox(e.what(), GProgram::MB_TYPE_ERROR);
     return GString::Empty;
   }
 }
-
-}  // namespace
 
 VornConMonSearch::VornConMonSearch() {}
 
@@ -48,7 +48,7 @@ bool VornConMonSearch::userEditSearchParams(GWindow& parent)
     if (sel.length() >= 1 && sel.length() <= MaxPattern)
       offered = sel;
   }
-  return RunDialog(parent, "DlgTextSearch", this) == OkID && !searchString.isEmpty();
+  return VornExecuteConsoleDialog(&parent, "DlgTextSearch", this) == OkID && !searchString.isEmpty();
 }
 
 void VornConMonSearch::onSearchStringNotFound(GWindow& /*parent*/)
@@ -104,7 +104,7 @@ int VornConMonGotoLine::execute(GWindow& parent)
 {
   if (count < 1)
     return 0;
-  const GString result = RunDialog(parent, "DlgGotoLine", this);
+  const GString result = VornExecuteConsoleDialog(&parent, "DlgGotoLine", this);
   return std::atoi(result.cstring());
 }
 

@@ -4,6 +4,10 @@
 #include "quor/gui/GDialogMessageHandler.h"
 #include "quor/gui/GTextViewer.h"
 
+// Runs the dialog of the resource script modally over the parent; a dialog
+// that cannot be built is reported in a message box and gives "".
+GString VornExecuteConsoleDialog(GWindow* parent, const char* dialogID, GDialogMessageHandler* handler);
+
 // What to find in the console monitor, asked for in the text search dialog.
 class VornConMonSearch : public GTextViewer::SearchParams, public GDialogMessageHandler
 {
