@@ -301,4 +301,33 @@ TEST_F(VornCmdLineTest, TheEntrysScrollCommandsMoveTheMonitorsView)
   EXPECT_EQ(0, monitor.getFirstVisibleColumn());
 }
 
+TEST_F(VornCmdLineTest, TheConsoleTakesItsShareOfTheClientFromTheSettings)
+{
+  writeSettings("[MainWin.Client.Console]\nConsoleRelHeight=250\n");
+  startIn({"a.txt"});
+  EXPECT_EQ(250, vorn->options.ConsoleRelHeight);
+  const int h = vorn->getVornMainWindow().getClient().getWindowSize().height;
+  EXPECT_EQ(250 * h / 1000, console->getPreferredHeight());
+  // Full screen panels leave the command line alone below them.
+  vorn->options.PanelsFullScreen = true;
+  EXPECT_EQ(console->getCmdLine().getPreferredHeight(), console->getPreferredHeight());
+}
+
+TEST_F(VornCmdLineTest, ADirectoryFromItsHistoryBecomesThePanelsAndItsNewestEntry)
+{
+  startIn({"a.txt"});
+  std::filesystem::create_directories(dir / "other");
+  const GString start = vorn->curPanel->getCurrentSysDirectory(false);
+  ASSERT_TRUE(vorn->curPanel->activateDir((dir / "other").c_str()));
+  DirectoryHistory& history = entry->getDirectoryHistory();
+  ASSERT_GE(history.getCount(), 1);
+  EXPECT_EQ(start, history.getItem(history.getCount() - 1));
+  const GString other = vorn->curPanel->getCurrentSysDirectory(false);
+  EXPECT_TRUE(history.retrieve(history.getCount() - 1));
+  EXPECT_EQ(start, vorn->curPanel->getCurrentSysDirectory(false));
+  // The directory left behind is the newest entry now.
+  EXPECT_EQ(other, history.getItem(history.getCount() - 1));
+  EXPECT_FALSE(history.retrieve(history.getCount()));
+}
+
 }  // namespace
