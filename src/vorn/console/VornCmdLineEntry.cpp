@@ -18,6 +18,7 @@
 #include "quor/gui/event/GMouseListener.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/sys/GSystem.h"
+#include "quor/util/GSectionBag.h"
 #include "vorn/app/Vorn.h"
 #include "vorn/console/VornCmdLine.h"
 #include "vorn/console/VornConsoleMonitor.h"
@@ -212,6 +213,43 @@ bool VornCmdLineEntry::executeHistoricCommand(int index, const GString& workDir,
   // The history changes as the command runs: work on a copy.
   const GString command = commandHistory.getItem(index);
   return executeCommand(command, workDir, flags);
+}
+
+// ---- Settings ----
+
+namespace {
+
+const GString CmdHistorySection("{ CmdHistory }");
+const GString DirHistorySection("{ DirHistory }");
+
+}  // namespace
+
+void VornCmdLineEntry::queryProfile(const GString& section)
+{
+  GMultiLineEditor::queryProfile(section);
+  const GSectionBag& ini = GProgram::GetProgram().getIniProperties();
+  aliases.queryProfile(ini);
+  commandHistory.queryProfile(ini, CmdHistorySection);
+  directoryHistory.queryProfile(ini, DirHistorySection);
+}
+
+void VornCmdLineEntry::writeProfile(const GString& section, bool force)
+{
+  GMultiLineEditor::writeProfile(section, force);
+  GSectionBag& ini = GProgram::GetProgram().getIniProperties();
+  Vorn* vorn = TheVorn();
+  const bool cmd = force || (vorn != nullptr && vorn->options.saveOnExit.CmdHistory);
+  const bool dirs = force || (vorn != nullptr && vorn->options.saveOnExit.DirHistory);
+  const bool other = force || (vorn != nullptr && vorn->options.saveOnExit.AllOther);
+  aliases.writeProfile(ini, other);
+  if (cmd)
+    commandHistory.writeProfile(ini, CmdHistorySection, true);
+  else
+    (void)ini.deleteSection(CmdHistorySection);
+  if (dirs)
+    directoryHistory.writeProfile(ini, DirHistorySection, true);
+  else
+    (void)ini.deleteSection(DirHistorySection);
 }
 
 // ---- Editing ----

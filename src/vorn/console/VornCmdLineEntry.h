@@ -133,6 +133,10 @@ public:
 
   virtual bool onKeyDown(const GKeyMessage& key) override;
   virtual bool onInitMenu() override;
+  // The aliases and both histories in sections of their own. A history
+  // that is not to be saved is removed from the settings.
+  virtual void queryProfile(const GString& section) override;
+  virtual void writeProfile(const GString& section, bool force) override;
 
   // The keys and commands of the main window that act on the command line.
   void insertItemText(bool fullPath);

@@ -14,6 +14,7 @@
 #include "vorn/mainwin/VornSubClient.h"
 #include "quor/gui/event/GKeyMessage.h"
 #include "quor/primitives/GVArgs.h"
+#include "quor/util/GSectionBag.h"
 #include "vorn/panel/VornFilePanel.h"
 #include "vorn/panel/VornFilePanelViewOptions.h"
 
@@ -328,6 +329,26 @@ TEST_F(VornCmdLineTest, ADirectoryFromItsHistoryBecomesThePanelsAndItsNewestEntr
   // The directory left behind is the newest entry now.
   EXPECT_EQ(other, history.getItem(history.getCount() - 1));
   EXPECT_FALSE(history.retrieve(history.getCount()));
+}
+
+TEST_F(VornCmdLineTest, HistoriesAndAliasesComeFromTheSettingsAndGoOnlyWithTheirOptions)
+{
+  writeSettings("[Aliases]\nll=ls -l\n[{ CmdHistory }]\n0001=make\n0002=make test\n0004=lost\n"
+                "[{ DirHistory }]\n0001=/tmp\n[MainWin(SaveSettingsOnExit)]\nCmdHistory=0\nDirHistory=1\nAllOther=1\n");
+  startIn({"a.txt"});
+  ASSERT_EQ(2, entry->getCommandHistory().getCount());
+  EXPECT_EQ(GString("make test"), entry->getCommandHistory().getItem(1));
+  ASSERT_NE(nullptr, entry->getAliases().getValue("LL"));
+  EXPECT_EQ(1, entry->getDirectoryHistory().getCount());
+
+  GSectionBag& ini = GProgram::GetProgram().getIniProperties();
+  vorn->options.saveOnExit.CmdHistory = false;
+  vorn->options.saveOnExit.DirHistory = true;
+  entry->writeProfile("Entry", false);
+  // Commands are not kept when their option is off, not even the old ones.
+  EXPECT_EQ(nullptr, ini.getSectionBag("{ CmdHistory }"));
+  EXPECT_EQ(GString("/tmp"), ini.getString("{ DirHistory }", "0001"));
+  EXPECT_EQ(GString("ls -l"), ini.getString("Aliases", "LL"));
 }
 
 }  // namespace
