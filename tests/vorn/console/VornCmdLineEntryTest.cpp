@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 #include "quor/gui/GuiFixture.h"
@@ -11,6 +12,17 @@
 #include "vorn/console/VornCmdLineEntry.h"
 
 namespace {
+
+// The states the popup menu would show.
+class MenuEntry : public VornCmdLineEntry
+{
+public:
+  std::map<std::string, bool> enabled;
+  std::map<std::string, bool> toggled;
+  using VornCmdLineEntry::VornCmdLineEntry;
+  virtual void setCommandEnableState(const char* id, bool enable) override { enabled[id] = enable; }
+  virtual void setCommandToggleState(const char* id, bool on) override { toggled[id] = on; }
+};
 
 class VornCmdLineEntryTest : public guitest::GuiTest
 {
@@ -198,6 +210,33 @@ TEST_F(VornCmdLineEntryTest, CompletionSelectsTheUntypedRestOfTheName)
   type("ls zz");
   entry->autoCompleteFileName(true, finder);
   EXPECT_EQ(GString("ls zz"), entry->getText());
+}
+
+TEST_F(VornCmdLineEntryTest, ThePopupMenuFollowsTextSelectionAndHistory)
+{
+  entry.reset();
+  MenuEntry menu(*parent);
+  ASSERT_TRUE(GSystem::CopyTextToClipboard("clip"));
+  ASSERT_TRUE(menu.onInitMenu());
+  for (const char* id : {"cmdCopy", "cmdCut", "cmdClear", "cmdCopyAllCommandLineText", "cmdSelectAll",
+                         "cmdNavigateEnter", "cmdScrollCmdHistUp", "cmdScrollCmdHistDown"})
+    EXPECT_FALSE(menu.enabled[id]) << id;
+  EXPECT_TRUE(menu.enabled["cmdPaste"]);
+  EXPECT_TRUE(menu.enabled["cmdCommandHistory"]);
+  EXPECT_EQ(menu.isInsertMode(), menu.toggled["cmdToggleInsertMode"]);
+
+  menu.setText("some text");
+  menu.setSelection(0, 4);
+  (void)menu.getCommandHistory().add("older");
+  ASSERT_TRUE(menu.onInitMenu());
+  for (const char* id : {"cmdCopy", "cmdCut", "cmdClear", "cmdCopyAllCommandLineText", "cmdSelectAll",
+                         "cmdNavigateEnter", "cmdScrollCmdHistUp"})
+    EXPECT_TRUE(menu.enabled[id]) << id;
+  EXPECT_FALSE(menu.enabled["cmdScrollCmdHistDown"]);
+  menu.getCommandHistory().retrievePrev();
+  ASSERT_TRUE(menu.onInitMenu());
+  EXPECT_TRUE(menu.enabled["cmdScrollCmdHistDown"]);
+  EXPECT_FALSE(menu.enabled["cmdScrollCmdHistUp"]);
 }
 
 }  // namespace
