@@ -133,7 +133,7 @@ GString VornConsoleMonitor::getLine(int index) const
 
 // ---- Escape sequences and split characters ----
 
-GString VornConsoleMonitor::takeDisplayText(const GString& text)
+const GString& VornConsoleMonitor::takeDisplayText(const GString& text, GString& out)
 {
   if (pending.isEmpty() && text.indexOf('\x1B') < 0 && !text.isEmpty() &&
       (static_cast<unsigned char>(text.lastChar()) & 0x80) == 0)
@@ -143,7 +143,7 @@ GString VornConsoleMonitor::takeDisplayText(const GString& text)
   pending.clear();
   const char* s = input.cstring();
   const int n = input.length();
-  GString out(n + 1);
+  out = GString(n + 1);
   int runStart = 0;
   int i = 0;
   for (; i < n; i++) {
@@ -182,7 +182,8 @@ GString VornConsoleMonitor::takeDisplayText(const GString& text)
 
 void VornConsoleMonitor::appendText(const GString& text)
 {
-  const GString display = takeDisplayText(text);
+  GString scratch;
+  const GString& display = takeDisplayText(text, scratch);
   if (display.isEmpty())
     return;
   if (getLinesCount() == 0)
@@ -203,11 +204,22 @@ void VornConsoleMonitor::appendText(const GString& text)
 
 void VornConsoleMonitor::putText(const char* s, int len)
 {
+  const int maxOpen = MaxOpenLine(getViewerOptions());
   int start = 0;
   for (int i = 0; i < len; i++) {
     const char c = s[i];
     if (c != '\r' && c != '\n')
       continue;
+    if (c == '\n' && !openInViewer && outputLine.isEmpty() && !outputRewound && i - start <= maxOpen) {
+      // A whole line in the text goes to the viewer in one piece.
+      GString* done = new GString(i - start + 2);
+      done->append(s + start, i - start);
+      *done += "\r\n";
+      appendLine(done, true, false);
+      dropOldLines();
+      start = i + 1;
+      continue;
+    }
     writeChars(s + start, i - start);
     start = i + 1;
     if (c == '\r') {
@@ -290,6 +302,11 @@ void VornConsoleMonitor::newLine()
   outputLine.clear();
   outputColumn = 0;
   outputRewound = false;
+  dropOldLines();
+}
+
+void VornConsoleMonitor::dropOldLines()
+{
   // Dropped in batches: each drop moves the view's numbers.
   if (getLinesCount() > lineLimit + LimitSlack)
     removeFirstLines(getLinesCount() - lineLimit);
@@ -309,7 +326,6 @@ void VornConsoleMonitor::refreshCells()
 
 void VornConsoleMonitor::appendTextFromThread(GThread& /*thread*/, const GString& text, const GVArgs& args)
 {
-  const GString formatted = args.num() > 0 ? GString(text, args) : text;
   // A producer far ahead of the main thread waits a while, so that chatty
   // output cannot pile up without bound.
   for (int waited = 0; waited < MaxBacklogWaitMillis; waited += 2) {
@@ -323,7 +339,10 @@ void VornConsoleMonitor::appendTextFromThread(GThread& /*thread*/, const GString
   bool wake;
   {
     std::lock_guard<std::mutex> lock(inboxLock);
-    inbox += formatted;
+    if (args.num() > 0)
+      inbox += GString(text, args);
+    else
+      inbox += text;
     // A wake-up that has not arrived for long may have been dropped by a
     // full queue: one more does no harm.
     const auto now = std::chrono::steady_clock::now();

@@ -71,12 +71,14 @@ protected:
   virtual bool onUserMessage(GUserMessage& msg) override;
 
 private:
-  // The text without escape sequences, with an incomplete tail kept back.
-  GString takeDisplayText(const GString& text);
+  // The text without escape sequences, with an incomplete tail kept back:
+  // the text itself when it needs no change, else out.
+  const GString& takeDisplayText(const GString& text, GString& out);
   void putText(const char* s, int len);
   void writeChars(const char* s, int len);
   void storeOpenLine();
   void newLine();
+  void dropOldLines();
   void refreshCells();
   void takeInbox();
 };
