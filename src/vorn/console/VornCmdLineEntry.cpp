@@ -1,8 +1,8 @@
 // The command-line entry.
 //
-// Contents: construction and the child list - running commands - editing
-// (paste, insert mode) - the commands - keys and the popup menu - file-name
-// completion.
+// Contents: construction and the child list - running commands - settings
+// - editing (paste, insert mode) - the commands - keys and the popup menu -
+// file-name completion.
 
 #include "vorn/console/VornCmdLineEntry.h"
 
