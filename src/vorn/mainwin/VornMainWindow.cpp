@@ -120,6 +120,43 @@ DEFINE_COMMAND_TABLE(VornMainWindow)
   ADD_COMMAND("cmdUnselectGroup", cmdUnselectGroup);
   ADD_COMMAND("cmdInvertSelection", cmdInvertSelection);
   ADD_COMMAND("cmdShowFileInfo", cmdShowFileInfo);
+  ADD_COMMAND("cmdOptionsDialog", cmdOptionsDialog);
+  ADD_COMMAND("cmdLeftOptionsStartup", cmdLeftOptionsStartup);
+  ADD_COMMAND("cmdRightOptionsStartup", cmdRightOptionsStartup);
+  ADD_COMMAND("cmdLeftOptionsFileFilter", cmdLeftOptionsFileFilter);
+  ADD_COMMAND("cmdRightOptionsFileFilter", cmdRightOptionsFileFilter);
+  ADD_COMMAND("cmdLeftOptionsSort", cmdLeftOptionsSort);
+  ADD_COMMAND("cmdRightOptionsSort", cmdRightOptionsSort);
+  ADD_COMMAND("cmdCurPanelOptionsSort", cmdCurPanelOptionsSort);
+  ADD_COMMAND("cmdOptionsView", cmdOptionsView);
+  ADD_COMMAND("cmdLeftOptionsView", cmdLeftOptionsView);
+  ADD_COMMAND("cmdRightOptionsView", cmdRightOptionsView);
+  ADD_COMMAND("cmdOptionsStyle", cmdOptionsStyle);
+  ADD_COMMAND("cmdOptionsConfirmations", cmdOptionsConfirmations);
+  ADD_COMMAND("cmdOptionsSaveOnExit", cmdOptionsSaveOnExit);
+  ADD_COMMAND("cmdOptionsFileCopyMv", cmdOptionsFileCopyMv);
+  ADD_COMMAND("cmdOptionsFileDel", cmdOptionsFileDel);
+  ADD_COMMAND("cmdOptionsVarious", cmdOptionsVarious);
+  ADD_COMMAND("cmdOptionsColor", cmdOptionsColor);
+  ADD_COMMAND("cmdRightOptionsColor", cmdRightOptionsColor);
+  ADD_COMMAND("cmdOptionsFont", cmdOptionsFont);
+  ADD_COMMAND("cmdLeftOptionsFont", cmdLeftOptionsFont);
+  ADD_COMMAND("cmdRightOptionsFont", cmdRightOptionsFont);
+  ADD_COMMAND("cmdProgOptionsEditor", cmdProgOptionsEditor);
+  ADD_COMMAND("cmdProgOptionsViewer", cmdProgOptionsViewer);
+  ADD_COMMAND("cmdProgOptionsFileFinder", cmdProgOptionsFileFinder);
+  ADD_COMMAND("cmdProgOptionsFileDiff", cmdProgOptionsFileDiff);
+  ADD_COMMAND("cmdProgOptionsFileDupFinder", cmdProgOptionsFileDupFinder);
+  ADD_COMMAND("cmdProgOptionsUndeleter", cmdProgOptionsUndeleter);
+  ADD_COMMAND("cmdProgOptionsEABrowser", cmdProgOptionsEABrowser);
+  ADD_COMMAND("cmdOptionsInternalCommands", cmdOptionsInternalCommands);
+  ADD_COMMAND("cmdOptionsEnvironmentVars", cmdOptionsEnvironmentVars);
+  ADD_COMMAND("cmdOptionsAliases", cmdOptionsAliases);
+  ADD_COMMAND("cmdOptionsSSA", cmdOptionsSSA);
+  ADD_COMMAND("cmdOptionsConsoleVarious", cmdOptionsConsoleVarious);
+  ADD_COMMAND("cmdOptionsVfsVarious", cmdOptionsVfsVarious);
+  ADD_COMMAND("cmdOptionsVfsZip", cmdOptionsVfsZip);
+  ADD_COMMAND("cmdLeftOptionsColor", cmdLeftOptionsColor);
 }
 
 void VornMainWindow::cmdCloseAndExit(GAbstractCommand*)

@@ -135,6 +135,44 @@ public:
   void cmdUnselectGroup(GAbstractCommand* cmd = nullptr);
   void cmdInvertSelection(GAbstractCommand* cmd = nullptr);
   void cmdShowFileInfo(GAbstractCommand* cmd = nullptr);
+  // The options dialog at a page; the colour pages name no page yet.
+  void cmdOptionsDialog(GAbstractCommand* cmd = nullptr);
+  void cmdLeftOptionsStartup(GAbstractCommand* cmd = nullptr);
+  void cmdRightOptionsStartup(GAbstractCommand* cmd = nullptr);
+  void cmdLeftOptionsFileFilter(GAbstractCommand* cmd = nullptr);
+  void cmdRightOptionsFileFilter(GAbstractCommand* cmd = nullptr);
+  void cmdLeftOptionsSort(GAbstractCommand* cmd = nullptr);
+  void cmdRightOptionsSort(GAbstractCommand* cmd = nullptr);
+  void cmdCurPanelOptionsSort(GAbstractCommand* cmd = nullptr);
+  void cmdOptionsView(GAbstractCommand* cmd = nullptr);
+  void cmdLeftOptionsView(GAbstractCommand* cmd = nullptr);
+  void cmdRightOptionsView(GAbstractCommand* cmd = nullptr);
+  void cmdOptionsStyle(GAbstractCommand* cmd = nullptr);
+  void cmdOptionsConfirmations(GAbstractCommand* cmd = nullptr);
+  void cmdOptionsSaveOnExit(GAbstractCommand* cmd = nullptr);
+  void cmdOptionsFileCopyMv(GAbstractCommand* cmd = nullptr);
+  void cmdOptionsFileDel(GAbstractCommand* cmd = nullptr);
+  void cmdOptionsVarious(GAbstractCommand* cmd = nullptr);
+  void cmdOptionsColor(GAbstractCommand* cmd = nullptr);
+  void cmdRightOptionsColor(GAbstractCommand* cmd = nullptr);
+  void cmdOptionsFont(GAbstractCommand* cmd = nullptr);
+  void cmdLeftOptionsFont(GAbstractCommand* cmd = nullptr);
+  void cmdRightOptionsFont(GAbstractCommand* cmd = nullptr);
+  void cmdProgOptionsEditor(GAbstractCommand* cmd = nullptr);
+  void cmdProgOptionsViewer(GAbstractCommand* cmd = nullptr);
+  void cmdProgOptionsFileFinder(GAbstractCommand* cmd = nullptr);
+  void cmdProgOptionsFileDiff(GAbstractCommand* cmd = nullptr);
+  void cmdProgOptionsFileDupFinder(GAbstractCommand* cmd = nullptr);
+  void cmdProgOptionsUndeleter(GAbstractCommand* cmd = nullptr);
+  void cmdProgOptionsEABrowser(GAbstractCommand* cmd = nullptr);
+  void cmdOptionsInternalCommands(GAbstractCommand* cmd = nullptr);
+  void cmdOptionsEnvironmentVars(GAbstractCommand* cmd = nullptr);
+  void cmdOptionsAliases(GAbstractCommand* cmd = nullptr);
+  void cmdOptionsSSA(GAbstractCommand* cmd = nullptr);
+  void cmdOptionsConsoleVarious(GAbstractCommand* cmd = nullptr);
+  void cmdOptionsVfsVarious(GAbstractCommand* cmd = nullptr);
+  void cmdOptionsVfsZip(GAbstractCommand* cmd = nullptr);
+  void cmdLeftOptionsColor(GAbstractCommand* cmd = nullptr);
 
   virtual bool executeAbstractCommand(GAbstractCommand* cmd) override;
 
