@@ -156,9 +156,10 @@ void VornDlgOptions::Various::updateComponents(GDialogPanel& dlg)
   dlg.setComponentValue("103", options->addToItemWidth);
 }
 
-void VornDlgOptions::Various::updateOptions(GDialogPanel& dlg)
+void VornDlgOptions::Various::updateOptions(GDialogPanel& dlg, bool takeTag)
 {
-  if (auto* list = dynamic_cast<GDropList*>(&dlg.getComponentByID("101"))) {
+  GDropList* list = takeTag ? dynamic_cast<GDropList*>(&dlg.getComponentByID("101")) : nullptr;
+  if (list != nullptr) {
     const GString tag = list->getItemText(-1);
     if (!tag.isEmpty())
       options->tagHiddenFilesStr = tag;
@@ -185,7 +186,7 @@ bool VornDlgOptions::Various::handleDialogMessage(GDialogMessage& msg)
     dlg.setNoInitCtrlChanged(true);
     break;
   case GM_CTRLCHANGED:
-    updateOptions(dlg);
+    updateOptions(dlg, true);
     break;
   case GM_COMMAND:
     if (msg.getParam1String() == UndoID)
@@ -195,7 +196,8 @@ bool VornDlgOptions::Various::handleDialogMessage(GDialogMessage& msg)
     else
       break;
     updateComponents(dlg);
-    updateOptions(dlg);
+    // A put-back text that the list does not offer stays as it is.
+    updateOptions(dlg, false);
     break;
   default:
     break;

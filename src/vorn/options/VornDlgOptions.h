@@ -225,7 +225,8 @@ public:
 
   private:
     void updateComponents(GDialogPanel& dlg);
-    void updateOptions(GDialogPanel& dlg);
+    // takeTag stores the tag text the list shows.
+    void updateOptions(GDialogPanel& dlg, bool takeTag);
   };
 
   // The fonts of the main window's bars and of the console.
