@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <typeinfo>
 
 #include "quor/GProgram.h"
 #include "quor/exceptions/GException.h"
@@ -93,8 +94,11 @@ void VornDlgOptions::ExecuteAtPage(const GString& pageID)
   try {
     if (vorn.optionsDialog == nullptr)
       vorn.optionsDialog = new VornDlgOptions();
-  } catch (std::exception& e) {
+  } catch (GException& e) {
     // The next option command tries to build the dialog again.
+    (void)vorn.showMessageBox(e.getMessage(), GProgram::MB_TYPE_ERROR);
+    return;
+  } catch (std::bad_cast& e) {
     (void)vorn.showMessageBox(GString(e.what()), GProgram::MB_TYPE_ERROR);
     return;
   }

@@ -13,6 +13,8 @@
 #include "quor/gui/GDialogFrame.h"
 #include "quor/gui/GDialogPanel.h"
 #include "quor/gui/GTabbedPanel.h"
+#include "quor/gui/ResourceLoan.h"
+#include "quor/resource/GResourceTable.h"
 #include "quor/util/GSectionBag.h"
 #include "quor/vfs/GFile.h"
 #include "support/DialogUser.h"
@@ -22,6 +24,7 @@
 #include "vorn/mainwin/VornMainWindow.h"
 #include "vorn/mainwin/VornSubClient.h"
 #include "vorn/panel/VornFilePanel.h"
+#include "vorn/resources/VornRcSupport.h"
 
 namespace {
 
@@ -456,6 +459,21 @@ TEST_F(VornDlgOptionsTest, EditsSurviveASaveAndARestart)
              EXPECT_EQ(40, Page(top, "ViewCmn").getComponentIntValue("107", -1));
            }),
            Leave()});
+}
+
+TEST_F(VornDlgOptionsTest, ADialogThatCannotBeBuiltIsReportedAndTriedAgainNextTime)
+{
+  startProgram();
+  ASSERT_TRUE(vorn->getResourceTable().getDialogResources().remove("DlgOptions"));
+  const size_t before = toolkit.boxes.size();
+  VornDlgOptions::ExecuteAtPage("LSort");
+  ASSERT_EQ(before + 1, toolkit.boxes.size());
+  EXPECT_EQ(GString("No such dialog resource: \"DlgOptions\""), toolkit.boxes.back().message);
+  EXPECT_EQ(nullptr, vorn->optionsDialog);
+  aptr<GResourceTable> table = CompileVornRc();
+  guitest::MoveResources(table->getDialogResources(), vorn->getResourceTable().getDialogResources());
+  run("LSort", {Check([](GDialogPanel& top) { EXPECT_EQ(GString("LSort"), Shown(top)); }), Leave()});
+  EXPECT_NE(nullptr, vorn->optionsDialog);
 }
 
 }  // namespace
