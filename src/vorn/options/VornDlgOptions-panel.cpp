@@ -6,13 +6,6 @@
 #include "vorn/options/VornDlgOptions.h"
 #include "vorn/panel/VornFilePanel.h"
 
-namespace {
-
-const GString UndoID("DLG_UNDO");
-const GString DefaultID("DLG_DEFAULT");
-
-}  // namespace
-
 // 1. Start-up -----------------------------------------------------------------
 
 VornDlgOptions::Startup::~Startup() = default;
@@ -50,11 +43,7 @@ bool VornDlgOptions::Startup::handleDialogMessage(GDialogMessage& msg)
     }
     break;
   case GM_COMMAND:
-    if (msg.getParam1String() == UndoID)
-      *options = backup;
-    else if (msg.getParam1String() == DefaultID)
-      options->setDefaults();
-    else
+    if (!PutBack(msg.getParam1String(), *options, backup))
       break;
     updateComponents(dlg);
     break;
@@ -108,11 +97,7 @@ bool VornDlgOptions::Filter::handleDialogMessage(GDialogMessage& msg)
     updateComponents(dlg);
     return true;
   case GM_COMMAND:
-    if (msg.getParam1String() == UndoID)
-      *options = backup;
-    else if (msg.getParam1String() == DefaultID)
-      options->setDefaults();
-    else
+    if (!PutBack(msg.getParam1String(), *options, backup))
       return true;
     updateComponents(dlg);
     return true;
@@ -174,11 +159,7 @@ bool VornDlgOptions::Sort::handleDialogMessage(GDialogMessage& msg)
     panel->sortList(true);
     break;
   case GM_COMMAND:
-    if (msg.getParam1String() == UndoID)
-      *options = backup;
-    else if (msg.getParam1String() == DefaultID)
-      options->setDefaults();
-    else
+    if (!PutBack(msg.getParam1String(), *options, backup))
       break;
     updateComponents(dlg);
     panel->sortList(true);

@@ -10,8 +10,6 @@
 
 namespace {
 
-const GString UndoID("DLG_UNDO");
-const GString DefaultID("DLG_DEFAULT");
 // Pixels the panels' items may grow by, as the page's spin buttons offer.
 constexpr int MaxItemAddition = 20;
 
@@ -74,11 +72,7 @@ bool VornDlgOptions::Confirm::handleDialogMessage(GDialogMessage& msg)
         updateOptions(dlg);
     break;
   case GM_COMMAND:
-    if (msg.getParam1String() == UndoID)
-      *options = backup;
-    else if (msg.getParam1String() == DefaultID)
-      options->setDefaults();
-    else
+    if (!PutBack(msg.getParam1String(), *options, backup))
       break;
     updateComponents(dlg);
     break;
@@ -121,11 +115,7 @@ bool VornDlgOptions::SaveOpt::handleDialogMessage(GDialogMessage& msg)
           dlg.setComponentEnabled(entry.first, !options->All);
     break;
   case GM_COMMAND:
-    if (msg.getParam1String() == UndoID)
-      *options = backup;
-    else if (msg.getParam1String() == DefaultID)
-      options->setDefaults();
-    else
+    if (!PutBack(msg.getParam1String(), *options, backup))
       break;
     updateComponents(dlg);
     break;
@@ -189,11 +179,7 @@ bool VornDlgOptions::Various::handleDialogMessage(GDialogMessage& msg)
     updateOptions(dlg, true);
     break;
   case GM_COMMAND:
-    if (msg.getParam1String() == UndoID)
-      *options = backup;
-    else if (msg.getParam1String() == DefaultID)
-      options->setDefaults();
-    else
+    if (!PutBack(msg.getParam1String(), *options, backup))
       break;
     updateComponents(dlg);
     // A put-back text that the list does not offer stays as it is.

@@ -37,6 +37,20 @@ public:
   // The panel a left/right page edits: the program's left or right panel.
   static VornFilePanel& SidePanel(bool right);
 
+  // "DLG_UNDO" puts the backup into the record, "DLG_DEFAULT" the record's
+  // defaults; false for any other command.
+  template <class Record>
+  static bool PutBack(const GString& cmd, Record& record, const Record& backup)
+  {
+    if (cmd == "DLG_UNDO")
+      record = backup;
+    else if (cmd == "DLG_DEFAULT")
+      record.setDefaults();
+    else
+      return false;
+    return true;
+  }
+
   class Startup : public GDialogMessageHandler
   {
   private:

@@ -46,27 +46,6 @@ protected:
            Press(window, "Tab") && WaitForTitle(window, "\\left");
   }
 
-  static std::string WaitForWindow(const std::string& title)
-  {
-    for (int i = 0; i < 500; i++) {
-      std::string found = Output({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"});
-      if (!found.empty())
-        return found.substr(0, found.find('\n'));
-      usleep(20000);
-    }
-    return std::string();
-  }
-
-  static bool WaitGone(const std::string& title)
-  {
-    for (int i = 0; i < 500; i++) {
-      if (Output({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}).empty())
-        return true;
-      usleep(20000);
-    }
-    return false;
-  }
-
   // Ends the program with F10 and answers the page the settings name.
   std::string quitAndReadPage()
   {
