@@ -434,11 +434,28 @@ TEST_F(VornDlgOptionsTest, EditsSurviveASaveAndARestart)
 {
   startProgram();
   vorn->options.saveOnExit.All = true;
+  dialogtest::DialogUser user;
+  user.start(hab);
+  GString wideFont;
   run("LFilter", {SetBool("LFilter", "107", false), SetText("LFilter", "101", "*.log"), Set("LSort", "102", 6),
                   SetBool("LView", "113", true), SetBool("Confirm", "Exit", true), SetBool("Confirm", "DelFile", false),
-                  Set("ViewCmn", "107", 40), SetBool("LStartup", "ToggleUseSpecDir", true), Leave()});
+                  Set("ViewCmn", "107", 40), SetBool("LStartup", "ToggleUseSpecDir", true), Set("Various", "102", 3),
+                  SetBool("SaveOpt", "105", true),
+                  On("LFont",
+                     [&](GDialogPanel& p) {
+                       // Two sizes up, OK.
+                       dialogtest::keys({VK_TAB, VK_DOWN, VK_DOWN, VK_NEWLINE});
+                       DialogActor::Press(p, "CmdWide");
+                     }),
+                  On("LFont", [&](GDialogPanel& p) { wideFont = p.getComponentValue("TxtWide"); }), Leave()});
+  user.stop(hab);
+  ASSERT_NE(GString("9.WarpSans"), wideFont);
   ASSERT_TRUE(vorn->writeProfile(true, false, nullptr));
   startProgram();
+  EXPECT_EQ(wideFont, left().fontWide);
+  EXPECT_EQ(wideFont, left().getFontNameSize());
+  EXPECT_EQ(3, vorn->options.various.addToItemHeight);
+  EXPECT_TRUE(vorn->options.saveOnExit.VisibilityStates);
   EXPECT_FALSE(left().filterOptions.hideHidden);
   EXPECT_EQ(GString("*.log"), left().filterOptions.exclude);
   EXPECT_GE(left().findItem(".hidden"), 0) << names(left());
@@ -457,6 +474,8 @@ TEST_F(VornDlgOptionsTest, EditsSurviveASaveAndARestart)
              EXPECT_TRUE(Page(top, "LView").getComponentBoolValue("113", false));
              EXPECT_TRUE(Page(top, "Confirm").getComponentBoolValue("Exit", false));
              EXPECT_EQ(40, Page(top, "ViewCmn").getComponentIntValue("107", -1));
+             EXPECT_EQ(3, Page(top, "Various").getComponentIntValue("102", -1));
+             EXPECT_EQ(Page(top, "LFont").getComponentValue("TxtWide"), Vorn::GetVorn().leftPanel->fontWide);
            }),
            Leave()});
 }
