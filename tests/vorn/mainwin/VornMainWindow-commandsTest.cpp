@@ -18,6 +18,7 @@
 #include "quor/resource/GMenuResource.h"
 #include "quor/resource/GResourceTable.h"
 #include "quor/resource/GToolbarResource.h"
+#include "vorn/DialogActor.h"
 #include "vorn/VornFixture.h"
 #include "vorn/mainwin/VornMainWindow.h"
 #include "vorn/mainwin/VornSubClient.h"
@@ -154,7 +155,7 @@ TEST_F(VornCommandsTest, ACommandStillToComeShowsOneBoxWithItsName)
     const char* id;
     const char* name;
   } cases[] = {{"cmdViewFile", "View"},     {"cmdMoveFile", "Move"},         {"cmdStoreDir3", "Store as 3"},
-               {"cmdLeftModeTree", "Tree"}, {"cmdSelfTestAll", "All tests"}, {"cmdOptionsFont", "Options"}};
+               {"cmdLeftModeTree", "Tree"}, {"cmdSelfTestAll", "All tests"}, {"cmdOptionsColor", "Options"}};
   for (const Case& c : cases) {
     toolkit.boxes.clear();
     const GString leftDir = vorn->leftPanel->getCurrentSysDirectory(false);
@@ -188,10 +189,15 @@ TEST_F(VornCommandsTest, OptionsCommandsAskForTheirPageAndTheCurrentPanelsSide)
                {true, "cmdOptionsDialog", ""},
                {true, "cmdProgOptionsFileDupFinder", "ProgCClean"},
                {true, "cmdOptionsSaveOnExit", "SaveOpt"}};
+  // The options dialog that opens is left at once.
+  vorntest::DialogActor actor;
   for (const Case& c : cases) {
     vorn->curPanel = c.leftCurrent ? vorn->leftPanel : vorn->rightPanel;
+    actor.play({[](GDialogPanel& dlg) { dlg.dismiss("DLG_OK"); }});
     EXPECT_TRUE(run(c.id));
     EXPECT_EQ(GString(c.page), mw.getOptionsPageAsked()) << c.id << " " << c.leftCurrent;
+    EXPECT_FALSE(actor.timedOut) << c.id;
+    actor.stop();
   }
 }
 

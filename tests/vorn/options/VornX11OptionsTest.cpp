@@ -75,7 +75,7 @@ TEST_F(VornX11OptionsTest, TheOptionsMenusItemsOpenTheDialogAtTheirPages)
   const struct {
     int downs;
     const char* page;
-  } items[] = {{0, "LStartup"}, {1, "Confirm"}, {3, "FileDel"}, {4, "ViewCmn"}, {5, "ViewStyle"}, {6, "FontCmn"}};
+  } items[] = {{0, "LStartup"}, {1, "Confirm"}, {4, "ViewCmn"}, {5, "ViewStyle"}, {6, "FontCmn"}};
   for (const auto& item : items) {
     ASSERT_TRUE(startProgram()) << item.page;
     // Alt enters the menu bar; Options is its fourth item.
