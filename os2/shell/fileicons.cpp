@@ -33,16 +33,11 @@
 #include "../pm/pointer.h"
 #include "os2/dosfile.h"
 #include "os2/wps.h"
+#include "userdirs.h"
 
 namespace {
 
 // --- Icon themes ---------------------------------------------------------------------
-
-std::string env(const char* name)
-{
-  const char* v = std::getenv(name);
-  return v != nullptr ? v : "";
-}
 
 std::vector<std::string> split(const std::string& s, char sep)
 {
@@ -74,18 +69,13 @@ bool isFile(const std::string& p)
 std::vector<std::string> baseFolders()
 {
   std::vector<std::string> out;
-  std::string home = env("HOME");
-  std::string dataHome = env("XDG_DATA_HOME");
-  if (dataHome.empty() && !home.empty())
-    dataHome = home + "/.local/share";
+  const std::string home = os2::UserHomeDir();
+  const std::string dataHome = os2::XdgBaseDir("XDG_DATA_HOME", "/.local/share");
   if (!home.empty())
     out.push_back(home + "/.icons");
   if (!dataHome.empty())
     out.push_back(dataHome + "/icons");
-  std::string dirs = env("XDG_DATA_DIRS");
-  if (dirs.empty())
-    dirs = "/usr/local/share:/usr/share";
-  for (const std::string& d : split(dirs, ':'))
+  for (const std::string& d : os2::XdgDataDirs())
     out.push_back(d + "/icons");
   return out;
 }
@@ -174,9 +164,9 @@ int sizeDistance(const ThemeDir& d, int size)
 // The user's theme, as the desktop's settings name it.
 std::string userTheme()
 {
-  std::string config = env("XDG_CONFIG_HOME");
-  if (config.empty() && !env("HOME").empty())
-    config = env("HOME") + "/.config";
+  const std::string config = os2::XdgBaseDir("XDG_CONFIG_HOME", "/.config");
+  if (config.empty())
+    return std::string();
   for (const char* file : {"/gtk-4.0/settings.ini", "/gtk-3.0/settings.ini"}) {
     std::ifstream in(config + file);
     std::string line;

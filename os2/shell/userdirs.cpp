@@ -44,6 +44,25 @@ std::string XdgBaseDir(const char* variable, const char* homeFallback)
   return home + homeFallback;
 }
 
+std::vector<std::string> XdgDataDirs()
+{
+  std::vector<std::string> dirs;
+  const char* value = std::getenv("XDG_DATA_DIRS");
+  std::string list = value != nullptr ? value : "";
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(':', start);
+    if (end == std::string::npos)
+      end = list.size();
+    if (end > start && list[start] == '/')
+      dirs.push_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  if (dirs.empty())
+    dirs = {"/usr/local/share", "/usr/share"};
+  return dirs;
+}
+
 namespace {
 
 // Every missing level is made with mode 0700, as the XDG rules ask of the
