@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "os2/utf8.h"
 #include "quor/primitives/GCharacter.h"
 #include "quor/exceptions/GArrayIndexOutOfBoundsException.h"
 #include "quor/primitives/GVArgs.h"
@@ -63,7 +64,7 @@ int VornFileItemContainer::MeasureBytes(const char* text, int length, const int*
     // The index is the byte as unsigned: a signed char would read before
     // the table for every non-ASCII byte. Continuation bytes add nothing.
     unsigned char c = static_cast<unsigned char>(text[i]);
-    if ((c & 0xC0) == 0x80)
+    if (os2::utf8::IsContinuation(c))
       continue;
     width += charWidths[c];
   }
