@@ -43,7 +43,7 @@ public:
   }
 };
 
-class VornFilePanelModelTest : public VfsTestDrive
+class VornFilePanelModelTest : public support::VfsTestDrive
 {
 protected:
   RecordingHost host;
