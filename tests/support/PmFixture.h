@@ -13,7 +13,7 @@
 
 #include "os2.h"
 
-namespace pmtest {
+namespace support {
 
 inline std::mutex recordLock;
 inline std::vector<std::string> records;
@@ -147,6 +147,6 @@ protected:
   }
 };
 
-}  // namespace pmtest
+}  // namespace support
 
 #endif

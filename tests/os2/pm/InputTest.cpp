@@ -9,7 +9,7 @@
 #include "../../../os2/pm/input.h"
 #include "support/PmFixture.h"
 
-using namespace pmtest;
+using namespace support;
 using os2::display::InputEvent;
 using Seq = std::vector<std::string>;
 
