@@ -334,9 +334,10 @@ MRESULT GWindow::handlePaint(GWindowMessage& msg)
     paintFailures = 0;
   } catch (...) {
     if (++paintFailures == MaxPaintFailures)
-      GTRACE_(3, GString("Painting of window \"%s\" stopped until its next size change: its paint handlers threw "
-                         "%d times in a row.",
-                         GVArgs(getFullName()).add(MaxPaintFailures)));
+      GTRACE_(GLog::PROD,
+              GString("Painting of window \"%s\" stopped until its next size change: its paint handlers threw "
+                      "%d times in a row.",
+                      GVArgs(getFullName()).add(MaxPaintFailures)));
     throw;
   }
   return 0;

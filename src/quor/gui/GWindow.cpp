@@ -300,8 +300,8 @@ void GWindow::createTheWindow(GWindow* parent, GWindow* owner, ULONG winStyle)
   if (parent != nullptr) {
     systemParent = parent->getHWND();
     if (systemParent == NULLHANDLE) {
-      GTRACE_(3, GString("Possible error; parentWin->getHWND() returned null, this=\"%s\", parentWin=\"%s\"",
-                         GVArgs(name).add(parent->getFullName())));
+      GTRACE_(GLog::PROD, GString("Possible error; parentWin->getHWND() returned null, this=\"%s\", parentWin=\"%s\"",
+                                  GVArgs(name).add(parent->getFullName())));
       systemParent = HWND_DESKTOP;
     }
   }
@@ -309,8 +309,8 @@ void GWindow::createTheWindow(GWindow* parent, GWindow* owner, ULONG winStyle)
   if (owner != nullptr) {
     systemOwner = owner->getHWND();
     if (systemOwner == NULLHANDLE) {
-      GTRACE_(3, GString("Possible error; ownerWin->getHWND() returned null, this=\"%s\", ownerWin=\"%s\"",
-                         GVArgs(name).add(owner->getFullName())));
+      GTRACE_(GLog::PROD, GString("Possible error; ownerWin->getHWND() returned null, this=\"%s\", ownerWin=\"%s\"",
+                                  GVArgs(name).add(owner->getFullName())));
       systemOwner = HWND_DESKTOP;
     }
   }
