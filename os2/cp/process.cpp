@@ -1,8 +1,14 @@
 // Child processes: DosExecPgm by posix_spawn, DosWaitChild, DosKillProcess,
 // DosSendSignalException and DosQueryAppType.
 //
-// Contents: arguments - program paths - the table of ended children -
-// starting - waiting - signals - application types.
+// Index:
+//   1. Arguments
+//   2. Program paths
+//   3. The table of ended children
+//   4. Starting
+//   5. Waiting
+//   6. Signals
+//   7. Application types
 //
 // A start never touches the parent's standard handles or its working
 // directory: the child's standard handles and directory are set inside the
@@ -41,7 +47,7 @@
 
 namespace os2 {
 
-// ---- Arguments ----
+// --- 1. Arguments --------------------------------------------------------------------
 
 std::vector<std::string> SplitArguments(std::string_view text)
 {
@@ -131,7 +137,7 @@ std::vector<char*> ArgvOf(std::vector<std::string>& texts)
   return out;
 }
 
-// ---- Program paths ----
+// --- 2. Program paths ----------------------------------------------------------------
 
 APIRET NativeProgramPath(const char* os2Name, std::string* native)
 {
@@ -295,7 +301,7 @@ void WriteFailName(PCHAR failName, LONG cbFailName, const std::string& name)
   failName[n] = '\0';
 }
 
-// ---- The table of ended children ----
+// --- 3. The table of ended children --------------------------------------------------
 
 // A child's result stays here after it was reaped, so that the launcher's
 // blocking wait and a check from another thread both see it. It is dropped
@@ -348,7 +354,7 @@ Children& ChildTable()
   return rc;
 }
 
-// ---- Starting ----
+// --- 4. Starting ---------------------------------------------------------------------
 
 // Keeps a spawn's attributes and file actions with their owner.
 struct SpawnSetup {
@@ -557,7 +563,7 @@ APIRET DosExecPgm(PCHAR failName, LONG cbFailName, ULONG execFlags, PCSZ args, P
   return LxExecPgm(failName, cbFailName, execFlags, args, env, result, programName, nullptr);
 }
 
-// ---- Waiting ----
+// --- 5. Waiting ----------------------------------------------------------------------
 
 namespace os2 {
 namespace {
@@ -609,7 +615,7 @@ APIRET DosWaitChild(ULONG action, ULONG option, PRESULTCODES result, PPID endedP
   return WaitImpl(option, result, endedPid, static_cast<pid_t>(pid));
 }
 
-// ---- Signals ----
+// --- 6. Signals ----------------------------------------------------------------------
 
 namespace os2 {
 namespace {
@@ -688,7 +694,7 @@ APIRET DosSendSignalException(PID pid, ULONG exception)
   return SignalGroupOrProcess(p, sig, true);
 }
 
-// ---- Application types ----
+// --- 7. Application types ------------------------------------------------------------
 
 namespace os2 {
 namespace {

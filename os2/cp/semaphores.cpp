@@ -26,6 +26,8 @@
 namespace os2 {
 namespace {
 
+// --- 1. Locks, deadlines and the semaphore object ------------------------------------
+
 // OS/2 keeps 16-bit counters for posts and nested requests.
 constexpr ULONG MaxPosts = 0xFFFF;
 constexpr ULONG MaxRequests = 0xFFFF;
@@ -148,6 +150,8 @@ public:
 
 using SemPtr = std::shared_ptr<Semaphore>;
 
+// --- 2. The handle table -------------------------------------------------------------
+
 // Lookups outnumber creations by far (every monitor enter looks a handle up),
 // so the table is guarded by a reader-writer lock.
 class Table
@@ -265,6 +269,8 @@ private:
   bool locked = false;
 };
 
+// --- 3. Thread records and owned mutexes ---------------------------------------------
+
 // The mutexes a thread owns, so that its end can mark them abandoned: the next
 // requester then gets the mutex with ERROR_SEM_OWNER_DIED, as on OS/2, instead
 // of waiting for ever.
@@ -353,6 +359,8 @@ using os2::OpenSem;
 using os2::Semaphore;
 using os2::SemPtr;
 
+// --- 4. Event semaphores -------------------------------------------------------------
+
 APIRET DosCreateEventSem(PCSZ name, PHEV phev, ULONG attributes, BOOL initiallyPosted)
 {
   if (phev == nullptr)
@@ -432,6 +440,8 @@ APIRET DosQueryEventSem(HEV hev, PULONG postCount)
   *postCount = sem->postCount;
   return NO_ERROR;
 }
+
+// --- 5. Mutex semaphores -------------------------------------------------------------
 
 APIRET DosCreateMutexSem(PCSZ name, PHMTX phmtx, ULONG attributes, BOOL initiallyOwned)
 {

@@ -10,9 +10,9 @@
 // freeing one never takes another caller's.
 //
 // Index:
-//   icon themes: base folders, index files, size matching, lookup
-//   pictures: reading and scaling
-//   WinLoadFileIcon, WinFreeFileIcon
+//   1. Icon themes
+//   2. Pictures
+//   3. The calls
 #include <cairo.h>
 #include <gio/gio.h>
 #include <sys/stat.h>
@@ -37,7 +37,7 @@
 
 namespace {
 
-// --- Icon themes ---------------------------------------------------------------------
+// --- 1. Icon themes ------------------------------------------------------------------
 
 std::vector<std::string> split(const std::string& s, char sep)
 {
@@ -251,7 +251,7 @@ struct Themes {
   }
 };
 
-// --- Pictures ---------------------------------------------------------------------
+// --- 2. Pictures ---------------------------------------------------------------------
 
 // A PNG scaled to size x size, as 0xAARRGGBB without premultiplied alpha.
 bool readPicture(const std::string& path, int size, std::vector<uint32_t>& out)
@@ -348,7 +348,7 @@ std::vector<std::string> iconNames(const std::string& native, const struct stat&
 
 }  // namespace
 
-// --- The calls ---------------------------------------------------------------------
+// --- 3. The calls --------------------------------------------------------------------
 
 HPOINTER WinLoadFileIcon(PCSZ pszFileName, BOOL)
 {

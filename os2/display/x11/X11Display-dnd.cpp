@@ -7,11 +7,10 @@
 // gets the paths exactly as decoded, so a drop can name no other file.
 //
 // Index:
-//   URIs: encoding, decoding a list
-//   atoms and awareness
-//   as a source: the window under the pointer, messages, dragBegin,
-//     dragMotion, dragDrop, dragEnd, serving the selection
-//   as a target: client messages, the data, dragAnswer, dragFinished
+//   1. URIs
+//   2. Atoms and awareness
+//   3. As a source
+//   4. As a target
 #include "X11Display-impl.h"
 
 #include "../../cp/percent.h"
@@ -26,7 +25,7 @@ namespace os2::display {
 
 namespace {
 
-// --- URIs ---------------------------------------------------------------------------
+// --- 1. URIs -------------------------------------------------------------------------
 
 constexpr int xdndVersion = 5;
 constexpr int dropStatusTimeoutMs = 2000;
@@ -168,7 +167,7 @@ int awareVersion(X11Display::Impl& m, ::Window w)
 
 }  // namespace
 
-// --- Atoms and awareness -----------------------------------------------------------
+// --- 2. Atoms and awareness ----------------------------------------------------------
 
 bool X11Display::Impl::initDnd()
 {
@@ -187,7 +186,7 @@ void X11Display::Impl::makeDndAware(::Window w)
   (void)XChangeProperty(dpy, w, dnd.aware, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&version), 1);
 }
 
-// --- As a source ------------------------------------------------------------------------
+// --- 3. As a source ------------------------------------------------------------------
 
 namespace {
 
@@ -396,7 +395,7 @@ bool X11Display::Impl::dndServe(const XSelectionRequestEvent& r)
   return true;
 }
 
-// --- As a target --------------------------------------------------------------------------
+// --- 4. As a target ------------------------------------------------------------------
 
 namespace {
 

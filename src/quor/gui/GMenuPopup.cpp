@@ -1,5 +1,6 @@
 // GMenuPopup: one level of a menu.
 //
+// Index:
 //   1. Item IDs
 //   2. The level's system window: construction, mnemonic keys, painting
 //   3. Building a level
@@ -45,7 +46,7 @@ constexpr ULONG OwnerAttributeBits = 0xF000;
 
 }  // namespace
 
-// 1. Item IDs ---------------------------------------------------------------------
+// --- 1. Item IDs ---------------------------------------------------------------------
 
 int GMenuPopup::NewMenuItemID()
 {
@@ -65,7 +66,7 @@ void GMenuPopup::ReleaseMenuItemID(int id)
   (void)LiveItems().erase(id);
 }
 
-// 2. The level's system window -------------------------------------------------------
+// --- 2. The level's system window ----------------------------------------------------
 
 GMenuPopup::TheWindow::TheWindow(GMenuPopup& popup, const GString& name, GWindow* ownerWindow,
                                  const GString& constraints, int level)
@@ -170,7 +171,7 @@ bool GMenuPopup::TheWindow::onPaint(GGraphics& g, const GRectangle& rect)
   return true;
 }
 
-// 3. Building a level ----------------------------------------------------------------
+// --- 3. Building a level -------------------------------------------------------------
 
 GMenuPopup::GMenuPopup(const GString& name, const GString& constraints, GMenu* rootMenu, GWindow* ownerWindow,
                        const GMenuPopupParams* resource, bool autoMnemonics, int level, bool deferBuild, bool asMenubar)
@@ -266,7 +267,7 @@ void GMenuPopup::insertItem(GMenuPopupItem& item)
   (void)theWindow.sendMessage(MM_INSERTITEM, MPFROMP(&mi), param);
 }
 
-// 4. Owner-drawn items ------------------------------------------------------------------
+// --- 4. Owner-drawn items ------------------------------------------------------------
 
 GDimension GMenuPopup::measureItem(GGraphics& g, const GMenuPopupItem& item) const
 {
@@ -393,7 +394,7 @@ MRESULT GMenuPopup::HandleOwnerItem(ULONG msg, OWNERITEM* oi)
   return 1;
 }
 
-// 5. Switching between plain and fancy menus ----------------------------------------------
+// --- 5. Switching between plain and fancy menus --------------------------------------
 
 void GMenuPopup::setUseFancyMenus(bool fancy)
 {

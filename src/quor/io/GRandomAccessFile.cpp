@@ -69,7 +69,7 @@ void GRandomAccessFile::requireWritable() const
     gthrow_(GIOException("File not writable."));
 }
 
-// ---- Input ----
+// --- 1. Input ------------------------------------------------------------------------
 
 int GRandomAccessFile::readRaw()
 {
@@ -136,7 +136,7 @@ void GRandomAccessFile::readExact(void* buffer, int count)
   }
 }
 
-// ---- Output ----
+// --- 2. Output -----------------------------------------------------------------------
 
 void GRandomAccessFile::flush() {}
 
@@ -176,7 +176,7 @@ void GRandomAccessFile::write(const void* buffer, int size, int count)
   writeBytes(bytes, n);
 }
 
-// ---- Positions ----
+// --- 3. Positions --------------------------------------------------------------------
 
 void GRandomAccessFile::checkSeek(APIRET rc) const
 {

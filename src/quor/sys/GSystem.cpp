@@ -145,7 +145,7 @@ unsigned long long GSystem::CurrentTimeMillis()
   return clock.advance(reading);
 }
 
-// ---- Workplace Shell ----
+// --- 1. Workplace Shell --------------------------------------------------------------
 
 bool GSystem::OpenShellObject(const GString& name)
 {
@@ -213,7 +213,7 @@ void GSystem::CreateSystemShellObject(const GString& path, const GString& startu
     (void)WinCreateShadow(object, desktop, 0);
 }
 
-// ---- Configuration ----
+// --- 2. Configuration ----------------------------------------------------------------
 
 GString GSystem::ScanSystemConfig(const GString& name)
 {
@@ -330,7 +330,7 @@ void GSystem::Beep(int frequency, int milliseconds)
     GSTATIC_TRACE_(GLog::DEBUG, GString("DosBeep: %s", GVArgs(GetApiRetString(rc))));
 }
 
-// ---- The window system ----
+// --- 3. The window system ------------------------------------------------------------
 
 namespace {
 

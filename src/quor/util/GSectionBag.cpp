@@ -39,7 +39,7 @@ GString OneLine(const GString& text, bool* changed)
 
 }  // namespace
 
-// ---- Reading ----
+// --- 1. Reading ----------------------------------------------------------------------
 
 GSectionBag::GSectionBag(const GString& fileName, bool ignoreCase) : fileName(fileName), sections(25, -3, ignoreCase)
 {
@@ -130,7 +130,7 @@ void GSectionBag::parse(const GString& text)
   }
 }
 
-// ---- Writing ----
+// --- 2. Writing ----------------------------------------------------------------------
 
 void GSectionBag::writeToStream(GOutputStream& os) const
 {
@@ -212,7 +212,7 @@ void GSectionBag::writeIfDirty()
     write(fileName);
 }
 
-// ---- Getters ----
+// --- 3. Getters ----------------------------------------------------------------------
 
 const GString* GSectionBag::find(const GString& section, const GString& key) const
 {
@@ -266,7 +266,7 @@ GColor GSectionBag::getColor(const GString& section, const GString& key, const G
   return GColor::ParseColor(value, def);
 }
 
-// ---- Putters ----
+// --- 4. Putters ----------------------------------------------------------------------
 
 void GSectionBag::putString(const GString& section, const GString& key, const GString& value, bool doWrite)
 {
@@ -312,7 +312,7 @@ void GSectionBag::putObject(const GString& section, const GString& key, const GO
     putString(section, key, value.toString(), true);
 }
 
-// ---- Removal and enumeration ----
+// --- 5. Removal and enumeration ------------------------------------------------------
 
 bool GSectionBag::deleteKey(const GString& section, const GString& key)
 {

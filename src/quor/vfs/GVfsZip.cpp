@@ -1,7 +1,12 @@
 // GVfsZip: the ZIP archive file system.
 //
-// Contents: record layouts - helpers - construction - reading the
-// directory - extraction - capability answers.
+// Index:
+//   1. Record layouts
+//   2. Helpers
+//   3. Construction
+//   4. Reading the directory
+//   5. Extraction
+//   6. Capability answers
 
 #include "quor/vfs/GVfsZip.h"
 
@@ -25,7 +30,7 @@
 
 namespace {
 
-// ---- Record layouts ----
+// --- 1. Record layouts ---------------------------------------------------------------
 // Every field is little-endian; the records are read as bytes and decoded
 // field by field, so neither packing nor the host's byte order matters.
 
@@ -63,7 +68,7 @@ ULONG U32(const unsigned char* p)
          (static_cast<ULONG>(p[3]) << 24);
 }
 
-// ---- Helpers ----
+// --- 2. Helpers ----------------------------------------------------------------------
 
 // The raw inflater of one extraction; ended on every way out.
 class Inflater
@@ -228,7 +233,7 @@ void SetDosTimeStamp(GTimeStamp& stamp, USHORT date, USHORT time)
 
 }  // namespace
 
-// ---- Construction ----
+// --- 3. Construction -----------------------------------------------------------------
 
 GVfsZip::ZipItem::ZipItem() {}
 
@@ -308,7 +313,7 @@ GString GVfsZip::MakeSafeEntryName(const GString& storedName)
   return safe;
 }
 
-// ---- Reading the directory ----
+// --- 4. Reading the directory --------------------------------------------------------
 // loadItems finds the end record, from it the central directory, reads the
 // directory's headers into pending entries and last makes the items of
 // them in key order; the steps follow in that order.
@@ -654,7 +659,7 @@ void GVfsZip::storeItems(std::vector<PendingEntry>& pending, std::vector<long lo
   records.clear();
 }
 
-// ---- Extraction ----
+// --- 5. Extraction -------------------------------------------------------------------
 
 GVfs::File* GVfsZip::preparePhysicalFile(const GString& fileName, WorkStatus& status, const GString& tempPrefix)
 {
@@ -775,7 +780,7 @@ GVfs::File* GVfsZip::preparePhysicalFile(const GString& fileName, WorkStatus& st
   return new File(key, physicalPath, false, true);
 }
 
-// ---- Capability answers ----
+// --- 6. Capability answers -----------------------------------------------------------
 
 const GString& GVfsZip::getFileSystemName()
 {

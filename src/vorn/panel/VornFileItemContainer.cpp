@@ -11,7 +11,7 @@
 #include "quor/primitives/GVArgs.h"
 #include "quor/util/GLog.h"
 
-// ---- The name pool ----
+// --- 1. The name pool ----------------------------------------------------------------
 
 const char* VornFileItemContainer::NamePool::add(const char* a, int lengthA, const char* b, int lengthB)
 {
@@ -53,7 +53,7 @@ VornFileItemContainer::VornFileItemContainer()
 
 VornFileItemContainer::~VornFileItemContainer() = default;
 
-// ---- Reading ----
+// --- 2. Reading ----------------------------------------------------------------------
 
 int VornFileItemContainer::MeasureBytes(const char* text, int length, const int* charWidths)
 {
@@ -226,7 +226,7 @@ void VornFileItemContainer::add(const GFileItem& entry, const char* name, int na
   readCount.store(static_cast<int>(items.size()));
 }
 
-// ---- Sorting ----
+// --- 3. Sorting ----------------------------------------------------------------------
 
 namespace {
 
@@ -365,7 +365,7 @@ void VornFileItemContainer::sort(const VornFilePanelSortOptions& options)
   items.swap(sorted);
 }
 
-// ---- Access ----
+// --- 4. Access -----------------------------------------------------------------------
 
 VornFileItem& VornFileItemContainer::getItem(int index)
 {
