@@ -12,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "os2/base.h"
 
@@ -41,6 +42,10 @@ struct Mount {
 [[nodiscard]] bool MountOf(const std::string& native, Mount* mount);
 
 // --- 2. Paths (paths.cpp) ------------------------------------------------------------
+
+// The pieces of a list such as $PATH, in order, without the empty ones
+// (which in a Linux list would mean the working directory).
+[[nodiscard]] std::vector<std::string> SplitPathList(std::string_view list, char separator);
 
 // An OS/2 path resolved into a Linux one.
 struct ResolvedPath {

@@ -168,20 +168,12 @@ std::string FindInNativePath(const std::string& name)
     return access(name.c_str(), X_OK) == 0 ? name : std::string();
   const char* path = getenv("PATH");
   std::string list = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= list.size()) {
-    size_t end = list.find(':', start);
-    if (end == std::string::npos)
-      end = list.size();
-    std::string dir = list.substr(start, end - start);
-    // An empty piece would mean the working directory, which is never searched.
-    if (!dir.empty()) {
-      std::string candidate = dir + "/" + name;
-      struct stat st {};
-      if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
-        return candidate;
-    }
-    start = end + 1;
+  // An empty piece would mean the working directory, which is never searched.
+  for (const std::string& dir : SplitPathList(list, ':')) {
+    std::string candidate = dir + "/" + name;
+    struct stat st {};
+    if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
+      return candidate;
   }
   return std::string();
 }

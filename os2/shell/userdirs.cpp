@@ -48,16 +48,9 @@ std::vector<std::string> XdgDataDirs()
 {
   std::vector<std::string> dirs;
   const char* value = std::getenv("XDG_DATA_DIRS");
-  std::string list = value != nullptr ? value : "";
-  size_t start = 0;
-  while (start <= list.size()) {
-    size_t end = list.find(':', start);
-    if (end == std::string::npos)
-      end = list.size();
-    if (end > start && list[start] == '/')
-      dirs.push_back(list.substr(start, end - start));
-    start = end + 1;
-  }
+  for (std::string& dir : SplitPathList(value != nullptr ? value : "", ':'))
+    if (dir[0] == '/')
+      dirs.push_back(std::move(dir));
   if (dirs.empty())
     dirs = {"/usr/local/share", "/usr/share"};
   return dirs;

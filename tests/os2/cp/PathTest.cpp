@@ -170,6 +170,15 @@ TEST_F(PathTest, FileSystemQueriesNameTheDrivesFileSystem)
   EXPECT_EQ(fsd == "FAT" ? FALSE : TRUE, sensitive);
 }
 
+TEST(PathListTest, EmptyPiecesAreDroppedAndTheOrderKept)
+{
+  using Pieces = std::vector<std::string>;
+  EXPECT_EQ(Pieces({"/a", "b", "/c"}), os2::SplitPathList("/a::b:/c:", ':'));
+  EXPECT_EQ(Pieces({"C:\\x", "D:\\y z"}), os2::SplitPathList(";C:\\x;D:\\y z", ';'));
+  EXPECT_EQ(Pieces(), os2::SplitPathList("", ':'));
+  EXPECT_EQ(Pieces(), os2::SplitPathList(":::", ':'));
+}
+
 TEST(PathCaseTest, RamDiskAttachesAsRamfs)
 {
   int rc = support::RunOnOwnMount("tmpfs", [](const std::string& dir) {
