@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "../cp/paths.h"
 #include "../pm/pm.h"
 #include "../pm/pointer.h"
 #include "os2/dosfile.h"
@@ -42,19 +43,13 @@ namespace {
 std::vector<std::string> split(const std::string& s, char sep)
 {
   std::vector<std::string> out;
-  size_t start = 0;
-  while (start <= s.size()) {
-    size_t end = s.find(sep, start);
-    if (end == std::string::npos)
-      end = s.size();
-    std::string part = s.substr(start, end - start);
+  for (std::string part : os2::SplitPathList(s, sep)) {
     while (!part.empty() && (part.back() == ' ' || part.back() == '\r'))
       part.pop_back();
     while (!part.empty() && part.front() == ' ')
       part.erase(part.begin());
     if (!part.empty())
-      out.push_back(part);
-    start = end + 1;
+      out.push_back(std::move(part));
   }
   return out;
 }

@@ -28,29 +28,24 @@ const GRcToken* GRcParamList::next()
 
 bool GRcParamList::ReadPlacement(GRcTokenizer& tokenizer, const GRcToken& key, GComponentPos& pos, GComponentSize& size)
 {
-  // A value of 0.0 is the one not given yet, so each may be set once.
-  if (key == GRcCompiler::KwXPos) {
-    if (pos.x != 0.0)
-      gthrow_(GRcException(tokenizer, 56));
-    pos.x = tokenizer.nextDoubleArgument();
-  } else if (key == GRcCompiler::KwYPos) {
-    if (pos.y != 0.0)
-      gthrow_(GRcException(tokenizer, 57));
-    pos.y = tokenizer.nextDoubleArgument();
-  } else if (key == GRcCompiler::KwWidth) {
-    if (size.width != 0.0)
-      gthrow_(GRcException(tokenizer, 43));
-    size.width = tokenizer.nextDoubleArgument();
-    if (!(size.width > 0.0))
-      gthrow_(GRcException(tokenizer, 33));
-  } else if (key == GRcCompiler::KwHeight) {
-    if (size.height != 0.0)
-      gthrow_(GRcException(tokenizer, 42));
-    size.height = tokenizer.nextDoubleArgument();
-    if (!(size.height > 0.0))
-      gthrow_(GRcException(tokenizer, 34));
-  } else {
+  // A value of 0.0 is the one not given yet, so each may be set once; a size
+  // must be positive as well.
+  auto readOnce = [&tokenizer](double& value, int givenTwiceCode, int notPositiveCode) {
+    if (value != 0.0)
+      gthrow_(GRcException(tokenizer, givenTwiceCode));
+    value = tokenizer.nextDoubleArgument();
+    if (notPositiveCode != 0 && !(value > 0.0))
+      gthrow_(GRcException(tokenizer, notPositiveCode));
+  };
+  if (key == GRcCompiler::KwXPos)
+    readOnce(pos.x, 56, 0);
+  else if (key == GRcCompiler::KwYPos)
+    readOnce(pos.y, 57, 0);
+  else if (key == GRcCompiler::KwWidth)
+    readOnce(size.width, 43, 33);
+  else if (key == GRcCompiler::KwHeight)
+    readOnce(size.height, 42, 34);
+  else
     return false;
-  }
   return true;
 }
