@@ -63,8 +63,8 @@ protected:
     return Text(p.c_str());
   }
 
-  // The helpers below make missing parent directories and never fail the
-  // test themselves: the test's own checks say what went wrong.
+  // By relative path; writeFile makes missing parent directories. None of
+  // these fails the test itself: the test's own checks say what went wrong.
   void writeFile(const std::string& relative, const std::string& content) const
   {
     std::error_code ignored;
