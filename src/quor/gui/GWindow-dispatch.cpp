@@ -2,7 +2,7 @@
 //
 // Index:
 //   1. GenericWindowProc: the one window procedure
-//   2. WinEntry::dispatchMessage
+//   2. WinEntry::dispatchMessage: the border no exception crosses
 //   3. handleWindowMessage: the message table
 //   4. The cases with more than one step: activation, paint, timers, keys, mouse,
 //      messages from threads
