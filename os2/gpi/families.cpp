@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 #include "../cp/ascii.h"
@@ -42,6 +43,35 @@ std::vector<std::string> fontFamilies(bool monospaceOnly)
     return os2::AsciiUpperCase(a) < os2::AsciiUpperCase(b);
   });
   return out;
+}
+
+FontName parseFontName(const std::string& pmName)
+{
+  FontName name;
+  std::string rest = pmName;
+  size_t dot = rest.find('.');
+  if (dot != std::string::npos && dot > 0 && std::isdigit(static_cast<unsigned char>(rest[0]))) {
+    // Digit by digit with a bound: a number of any length stays in range.
+    long points = 0;
+    for (size_t i = 0; i < dot && std::isdigit(static_cast<unsigned char>(rest[i])); i++)
+      points = std::min<long>(points * 10 + (rest[i] - '0'), MaxFontPoints);
+    name.points = static_cast<int>(std::max<long>(1, points));
+    rest = rest.substr(dot + 1);
+  }
+  name.face = rest;
+  size_t at = rest.find('.');
+  if (at != std::string::npos) {
+    name.face = rest.substr(0, at);
+    std::string attrs = rest.substr(at);
+    for (char& c : attrs)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    name.bold = attrs.find(".bold") != std::string::npos;
+    name.italic = attrs.find(".italic") != std::string::npos;
+    name.underscore = attrs.find(".underscore") != std::string::npos;
+    name.strikeout = attrs.find(".strikeout") != std::string::npos;
+    name.outline = attrs.find(".outline") != std::string::npos;
+  }
+  return name;
 }
 
 }  // namespace os2::gpi

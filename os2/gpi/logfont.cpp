@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "drawing.h"
+#include "families.h"
 
 using namespace os2;
 using namespace os2::gpi;
@@ -10,7 +11,6 @@ using namespace os2::gpi;
 namespace {
 
 constexpr LONG FirstLcid = 1, LastLcid = 254;
-constexpr int MaxPoints = 288;
 
 // The font of the space under LCID_DEFAULT.
 std::shared_ptr<const Font> defaultFontOf(const PresentationSpace* ps)
@@ -39,7 +39,7 @@ std::string nameOf(int points, const std::string& face, USHORT fsSelection)
 // asked for; the extent grows with the size, so a binary search finds it.
 int pointsFor(LONG baselineExt, const std::string& face, USHORT fsSelection)
 {
-  int lo = 1, hi = MaxPoints;
+  int lo = 1, hi = MaxFontPoints;
   while (lo < hi) {
     int mid = (lo + hi + 1) / 2;
     std::shared_ptr<const Font> f = fontFor(nameOf(mid, face, fsSelection));

@@ -41,6 +41,8 @@ namespace os2::gpi {
 
 namespace {
 
+// --- 1. The Pango context and its lock -----------------------------------------------
+
 // Pango's objects may not be used by two threads at once: one lock guards
 // the font map, its context and the shaped texts.
 std::mutex& textLock()
@@ -71,6 +73,8 @@ PangoContext* context()
   }();
   return c;
 }
+
+// --- 2. Font families from PM font names ---------------------------------------------
 
 std::string lower(std::string s)
 {
@@ -139,6 +143,8 @@ std::string resolveFamily(const std::string& family, bool bold, bool italic, boo
   return out;
 }
 
+// --- 3. Making fonts -----------------------------------------------------------------
+
 void copyName(CHAR* dst, const std::string& src)
 {
   std::memset(dst, 0, FACESIZE);
@@ -183,25 +189,14 @@ std::shared_ptr<Font> makeFont(const std::string& pmName, const Family* given = 
   if (given == nullptr)
     awaitPreparedFonts();
   auto font = std::make_shared<Font>();
-  std::string rest = pmName;
-  size_t dot = rest.find('.');
-  font->points = 10;
-  if (dot != std::string::npos && dot > 0 && std::isdigit(static_cast<unsigned char>(rest[0]))) {
-    font->points = std::max(1, std::atoi(rest.substr(0, dot).c_str()));
-    rest = rest.substr(dot + 1);
-  }
-  // Attribute suffixes follow the face: ".Bold", ".Italic" and so on.
-  std::string face = rest;
-  size_t at = rest.find('.');
-  if (at != std::string::npos) {
-    face = rest.substr(0, at);
-    std::string attrs = lower(rest.substr(at));
-    font->bold = attrs.find(".bold") != std::string::npos;
-    font->italic = attrs.find(".italic") != std::string::npos;
-    font->underscore = attrs.find(".underscore") != std::string::npos;
-    font->strikeout = attrs.find(".strikeout") != std::string::npos;
-    font->outline = attrs.find(".outline") != std::string::npos;
-  }
+  const FontName name = parseFontName(pmName);
+  font->points = name.points;
+  font->bold = name.bold;
+  font->italic = name.italic;
+  font->underscore = name.underscore;
+  font->strikeout = name.strikeout;
+  font->outline = name.outline;
+  const std::string& face = name.face;
   font->face = face;
   std::string base = familyOfFace(face, font->bold, font->italic);
   font->familyName = base;
@@ -308,6 +303,8 @@ std::string familyOfFace(const std::string& face, bool& bold, bool& italic)
   }
   return base;
 }
+
+// --- 4. Shaping (glyphs mapped directly or by Pango), measuring and drawing ----------
 
 // A text shaped in a font: runs of characters, each in the face that has
 // them, in the order they show from left to right.
@@ -523,6 +520,8 @@ LONG drawText(PresentationSpace* ps, const Font& f, const std::string& text, LON
   return width;
 }
 
+// --- 5. The fonts of a presentation space --------------------------------------------
+
 const Font& fontOf(PresentationSpace* ps)
 {
   if (!ps->font)
@@ -617,11 +616,43 @@ using namespace os2::gpi;
 
 namespace {
 
+// --- 6. Character strings, text boxes, font metrics and the code page ----------------
+
+// The characters that reorder the text around them (embeddings, overrides,
+// isolates, direction marks): a name holding U+202E reads backwards from it,
+// so "\u202Egpj.exe" would show as a picture's name. They are shown as
+// U+FFFD instead of being obeyed. s is valid UTF-8.
+void markDirectionControls(std::string& s)
+{
+  static const std::string mark = [] {
+    std::string m;
+    utf8::Append(m, utf8::Replacement);
+    return m;
+  }();
+  for (size_t i = 0; i + 1 < s.size(); i++) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    const auto b1 = static_cast<unsigned char>(s[i + 1]);
+    if (b0 == 0xD8 && b1 == 0x9C) {  // U+061C
+      s.replace(i, 2, mark);
+      continue;
+    }
+    if (b0 != 0xE2 || i + 2 >= s.size())
+      continue;
+    const auto b2 = static_cast<unsigned char>(s[i + 2]);
+    const bool control =
+        (b1 == 0x80 && (b2 == 0x8E || b2 == 0x8F || (b2 >= 0xAA && b2 <= 0xAE))) ||  // U+200E..F, U+202A..E
+        (b1 == 0x81 && b2 >= 0xA6 && b2 <= 0xA9);                                    // U+2066..9
+    if (control)
+      s.replace(i, 3, mark);
+  }
+}
+
 // Text as Pango gets it: every byte that is not UTF-8 shows as U+FFFD, and
-// so does a NUL, which would end the text there.
+// so do a NUL, which would end the text there, and the direction controls.
 std::string showable(std::string_view raw)
 {
   std::string s = utf8::Sanitize(raw);
+  markDirectionControls(s);
   if (s.find('\0') == std::string::npos)
     return s;
   std::string out;
@@ -664,6 +695,35 @@ Shown shownOf(std::string_view raw, bool mnemonics)
   }
   out.text += showable(raw.substr(from));
   return out;
+}
+
+// A tab moves the text on to the next tab stop, every 8 average character
+// widths from the start of the line; it is never drawn as a glyph. Spaces
+// stand in for it, so that measuring, word breaks and the mnemonic
+// underline see the line as drawn.
+void expandTabs(const Font& f, Shown& s)
+{
+  if (s.text.find('\t') == std::string::npos)
+    return;
+  const LONG stop = std::max<LONG>(1, 8 * std::max<LONG>(1, f.metrics.lAveCharWidth));
+  std::string out;
+  out.reserve(s.text.size() + 16);
+  long mnemonic = s.mnemonic;
+  for (size_t i = 0; i < s.text.size(); i++) {
+    if (s.text[i] != '\t') {
+      out.push_back(s.text[i]);
+      continue;
+    }
+    const size_t before = out.size();
+    const LONG next = (textWidth(f, out) / stop + 1) * stop;
+    do
+      out.push_back(' ');
+    while (textWidth(f, out) < next);
+    if (s.mnemonic > long(i))
+      mnemonic += long(out.size() - before) - 1;
+  }
+  s.text = std::move(out);
+  s.mnemonic = mnemonic;
 }
 
 LONG charString(PresentationSpace* ps, const std::string& text)
@@ -742,6 +802,8 @@ ULONG GpiQueryCp(HPS hps)
   return l.ps != nullptr ? 1208 : 0;
 }
 
+// --- 7. WinDrawText ------------------------------------------------------------------
+
 LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore, LONG clrBack, ULONG flCmd)
 {
   Locked l(hps);
@@ -756,7 +818,12 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore
     end++;
   std::string_view raw(lpchText, end);
   bool mnemonics = (flCmd & DT_MNEMONIC) != 0;
-  Shown shown = shownOf(raw, mnemonics);
+  auto lineOf = [&](std::string_view part) {
+    Shown line = shownOf(part, mnemonics);
+    expandTabs(f, line);
+    return line;
+  };
+  Shown shown = lineOf(raw);
   size_t consumed = end;
   LONG rectWidth = prcl->xRight - prcl->xLeft;
   LONG width = textWidth(f, shown.text);
@@ -765,7 +832,7 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore
     size_t cut = 0;
     for (size_t i = 0; i <= raw.size(); i++) {
       if (i == raw.size() || raw[i] == ' ') {
-        if (textWidth(f, shownOf(raw.substr(0, i), mnemonics).text) > rectWidth)
+        if (textWidth(f, lineOf(raw.substr(0, i)).text) > rectWidth)
           break;
         cut = i;
       }
@@ -774,7 +841,7 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore
     while (next < raw.size() && raw[next] == ' ')
       next++;
     consumed = next;
-    shown = shownOf(raw.substr(0, cut), mnemonics);
+    shown = lineOf(raw.substr(0, cut));
     width = textWidth(f, shown.text);
   }
   LONG x = prcl->xLeft;

@@ -2,7 +2,7 @@
 //
 // Opening an object runs xdg-open (or the program named by $OS2_XDG_OPEN, for
 // tests) with the object's Linux path as its one argument, never through a
-// shell. A program object is a desktop entry written with the format's own
+// shell; an opener that ends with a failure within a second fails the open. A program object is a desktop entry written with the format's own
 // escapes, so no path can add keys or lines to it; a shadow is a symbolic link.
 // Object handles are small numbers of a process-wide table, one per path.
 
@@ -222,6 +222,8 @@ void ParseSetup(const char* setup, std::vector<std::pair<std::string, std::strin
   return name + ".desktop";
 }
 
+constexpr std::chrono::milliseconds OpenerAnswerWait{1000};
+
 [[nodiscard]] bool Spawn(const std::string& native)
 {
   const char* prog = getenv("OS2_XDG_OPEN");
@@ -239,8 +241,22 @@ void ParseSetup(const char* setup, std::vector<std::pair<std::string, std::strin
   (void)posix_spawn_file_actions_destroy(&actions);
   if (!ok)
     return false;
-  // The opener may run as long as the application it starts, so it is reaped
-  // in the background rather than waited for.
+  // A desktop's opener hands the file on and ends at once; one that fails
+  // (no program for the file, a broken one) ends at once too, with a status
+  // that says so. Its answer is awaited that long; an opener that runs on
+  // (one that runs the program itself) is reaped in the background.
+  const auto deadline = std::chrono::steady_clock::now() + OpenerAnswerWait;
+  for (;;) {
+    int status = 0;
+    const pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid)
+      return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (r < 0 && errno != EINTR)
+      return true;
+    if (std::chrono::steady_clock::now() >= deadline)
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   std::thread([pid] {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}

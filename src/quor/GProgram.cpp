@@ -464,6 +464,15 @@ GProgram::MessageBoxAnswer GProgram::showMessageBox(const GString& message, Mess
   return ShowSystemMessageBox(message, type, flags, title);
 }
 
+GProgram::MessageBoxAnswer GProgram::showOwnedMessageBox(GWindow* owner, const GString& message, MessageBoxType type,
+                                                         const GString& flags, const GString& title)
+{
+  if (owner == nullptr || Toolkit == nullptr)
+    return showMessageBox(message, type, flags, title);
+  GTRACE_(GLog::DEBUG, GString("message=\"%s\"", GVArgs(message)));
+  return Toolkit->showOwnedMessageBox(owner, type, message, title, flags);
+}
+
 GProgram::MessageBoxAnswer GProgram::ShowSystemMessageBox(const GString& message, MessageBoxType type,
                                                           const GString& flags, const GString& title)
 {

@@ -74,6 +74,13 @@ public:
     virtual int showMessageBox(int type, const GString& message, const GString& title, const GString& flags,
                                bool monospace, const GString& userText1, const GString& userText2,
                                const GString& userText3) = 0;
+    // The same box owned by owner, which takes no input while it shows; a
+    // toolkit without owners shows it as above.
+    virtual int showOwnedMessageBox(GWindow* /*owner*/, int type, const GString& message, const GString& title,
+                                    const GString& flags)
+    {
+      return showMessageBox(type, message, title, flags, false, GString::Empty, GString::Empty, GString::Empty);
+    }
   };
 
   // Message-box types and answers, as the dialog toolkit numbers them.
@@ -210,6 +217,9 @@ public:
                                   const GString& flags = GString::Empty, const GString& title = GString::Empty,
                                   bool monospace = false, const GString& userText1 = GString::Empty,
                                   const GString& userText2 = GString::Empty, const GString& userText3 = GString::Empty);
+  // The box owned by owner; a null owner is the ownerless box above.
+  MessageBoxAnswer showOwnedMessageBox(GWindow* owner, const GString& message, MessageBoxType type = MB_TYPE_INFO,
+                                       const GString& flags = GString::Empty, const GString& title = GString::Empty);
   // The system's message box with the button set nearest to the flags; for
   // a toolkit that has no box of its own.
   static MessageBoxAnswer ShowSystemMessageBox(const GString& message, MessageBoxType type, const GString& flags,

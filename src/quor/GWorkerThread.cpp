@@ -310,7 +310,7 @@ void GWorkerThread::runThreadBody()
   } catch (std::exception& e) {
     workerRunning = false;
     ok = false;
-    GString text("Unhandled exception in worker thread: %s", GVArgs(e.what()));
+    GString text = GException::UserText(e, "Unhandled exception in worker thread: %s");
     try {
       (void)showWorkerMessageBox(text, GProgram::MB_TYPE_ERROR);
     } catch (std::exception&) {}
@@ -440,8 +440,10 @@ bool GWorkerThread::handleMsgProcMessage(GDialogMessage& msg)
 
   case GDialogMessageHandler::GM_CLOSEWIN:
     // The window manager's close box and Escape never end the dialog by
-    // themselves: they ask the job to stop as its Cancel button does.
-    onWorkerThreadCommand(*this, panel, "DLG_CANCEL");
+    // themselves: they ask the job to stop as its Cancel button does, and
+    // do nothing while the job has disabled that button.
+    if (panel.getComponentIndex("DLG_CANCEL") < 0 || panel.isComponentEnabled("DLG_CANCEL"))
+      onWorkerThreadCommand(*this, panel, "DLG_CANCEL");
     return true;
 
   case GDialogMessageHandler::GM_USER: {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "quor/exceptions/GIOException.h"
 #include "quor/exceptions/GIllegalStateException.h"
 #include "quor/gui/DialogFixture.h"
 #include "quor/gui/GDialogToolkit.h"
@@ -68,6 +69,8 @@ public:
   bool stopOnCancel = true;
   bool cancelResult = false;
   bool throwIt = false;
+  // Thrown instead when set: an error of the job's input.
+  const char* inputError = nullptr;
   std::function<void(GWorkerThread&, GDialogPanel&)> onUpdate;
 
   void onWorkerThreadInitDialog(GWorkerThread&, GDialogPanel&) override { calls.push_back("InitDialog"); }
@@ -98,6 +101,8 @@ public:
   }
   void runTheWorkerThread(GWorkerThread& w) override
   {
+    if (inputError != nullptr)
+      gthrow_(GIOException(inputError));
     if (throwIt)
       gthrow_(GIllegalStateException("boom"));
     for (int i = 0; i < steps && !w.isStopRequested(); i++) {
@@ -205,6 +210,29 @@ TEST_F(GWorkerThreadTest, CloseBoxAndEscapeTakeTheCancelPath)
   EXPECT_TRUE(worker.isStopRequested());
 }
 
+TEST_F(GWorkerThreadTest, CloseBoxAndEscapeDoNothingWhileTheJobHasDisabledItsCancelButton)
+{
+  SteppingJob job;
+  job.steps = 30;
+  job.stepMillis = 10;
+  GWorkerThread worker("DlgStop", 20, &job);
+  bool closed = false;
+  job.onUpdate = [&](GWorkerThread&, GDialogPanel& panel) {
+    if (!closed && job.done.load() >= 2) {
+      closed = true;
+      // A job past the point where it can stop.
+      panel.setComponentEnabled("DLG_CANCEL", false);
+      EXPECT_TRUE(WinPostMsg(panel.getDialogFrame().getHWND(), WM_CLOSE, 0, 0));
+      guitest::InjectKey(panel.getDialogFrame().getHWND(), 0, VK_ESC, 0);
+    }
+  };
+  EXPECT_TRUE(worker.workModal(*owner, 0));
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(job.calls.end(), std::find(job.calls.begin(), job.calls.end(), "Command DLG_CANCEL"));
+  EXPECT_EQ(job.steps, job.done.load());
+  EXPECT_FALSE(worker.isStopRequested());
+}
+
 TEST_F(GWorkerThreadTest, JobThatOutlivesItsDialogIsCancelledAndStillEndsCleanly)
 {
   SteppingJob job;
@@ -265,6 +293,17 @@ TEST_F(GWorkerThreadTest, JobThatThrowsGivesOneErrorBoxAndFails)
   // Without an owner frame the dialog owns the box.
   EXPECT_EQ(static_cast<GWindow*>(&worker.getDialog().getTopLevelPanel()), worker.owners[0]);
   EXPECT_EQ("HasFinished(false)", job.calls[job.calls.size() - 2]);
+}
+
+// A bad file is no fault of the program: its box says what is wrong only.
+TEST_F(GWorkerThreadTest, AnInputErrorShowsItsMessageOnly)
+{
+  SteppingJob job;
+  job.inputError = "This is not a ZIP archive: C:\\a.zip";
+  RecordingWorker worker("DlgWork", 0, &job);
+  EXPECT_FALSE(worker.workModal(*owner, 0));
+  ASSERT_EQ(1u, worker.boxes.size());
+  EXPECT_EQ("This is not a ZIP archive: C:\\a.zip", worker.boxes[0]);
 }
 
 TEST_F(GWorkerThreadTest, QuestionBeforeTheDelayKeepsTheDialogHiddenAndRestartsTheDelay)

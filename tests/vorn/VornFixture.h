@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "os2.h"
 #include "quor/gui/GDialogToolkit.h"
@@ -24,7 +25,10 @@
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "vorn/app/Vorn.h"
+#include "vorn/dialogs/VornDlgStartupTip.h"
 #include "vorn/mainwin/VornMainWindow.h"
+#include "vorn/mainwin/VornPanelsParent.h"
+#include "vorn/mainwin/VornSubClient.h"
 
 namespace vorntest {
 
@@ -35,11 +39,35 @@ class RecordingDialogs : public GDialogToolkit
 public:
   guitest::RecordingToolkit boxes;
 
+  // The start-up tip is counted and closed at once, so that a start runs
+  // through to the message loop.
+  int startupTips = 0;
+  virtual GString executeDialogFrame(GWindow* parent, GDialogMessageHandler* handler,
+                                     const GDialogResource& resource) override
+  {
+    if (dynamic_cast<VornDlgStartupTip*>(handler) != nullptr) {
+      startupTips++;
+      return GString::Empty;
+    }
+    return GDialogToolkit::executeDialogFrame(parent, handler, resource);
+  }
+
   virtual int showMessageBox(int type, const GString& message, const GString& title, const GString& flags,
                              bool monospace, const GString& userText1, const GString& userText2,
                              const GString& userText3) override
   {
     return boxes.showMessageBox(type, message, title, flags, monospace, userText1, userText2, userText3);
+  }
+
+  // The owner of each owned box, in the order shown; the boxes themselves
+  // are recorded with the others.
+  std::vector<GWindow*> owners;
+
+  virtual int showOwnedMessageBox(GWindow* owner, int type, const GString& message, const GString& title,
+                                  const GString& flags) override
+  {
+    owners.push_back(owner);
+    return showMessageBox(type, message, title, flags, false, GString::Empty, GString::Empty, GString::Empty);
   }
 };
 
@@ -79,11 +107,27 @@ protected:
     EXPECT_TRUE(WinTerminate(hab));
   }
 
+  // The resource script start() hands the program.
+  std::string rcPath = TARVO_SOURCE_DIR "/resources/vorn.rc";
+
   // Builds the program object for the command line (the program's name not
-  // among it).
+  // among it). The settings file and the script go to the program as
+  // switches, which outrank the environment: the layer copies the process
+  // environment once, at its first use, so a variable set after an earlier
+  // test of the process made the copy would never be seen.
   void start(const char* commandLine = "")
   {
-    params = std::make_unique<GCmdLineParameters>(GString(commandLine));
+    std::string line;
+    for (auto [name, native] :
+         {std::pair<const char*, const std::string*>{"-iniFile", &iniPath}, {"-rcFile", &rcPath}}) {
+      if (std::string(commandLine).find(name) != std::string::npos)
+        continue;
+      char os2[CCHMAXPATH];
+      ASSERT_EQ(NO_ERROR, LxFromNativePath(native->c_str(), os2, sizeof os2));
+      line += std::string(name) + " \"" + os2 + "\" ";
+    }
+    line += commandLine;
+    params = std::make_unique<GCmdLineParameters>(GString(line.c_str()));
     GProgram::SetCmdLineParameters(params.get());
     vorn = std::make_unique<Vorn>();
   }
@@ -118,6 +162,18 @@ protected:
            WinQueryWindow(top, QW_PARENT) != WinQueryDesktopWindow(hab, NULLHANDLE))
       top = WinQueryWindow(top, QW_PARENT);
     ASSERT_TRUE(WinShowWindow(top, TRUE));
+  }
+
+  // Starts the program in a shown main window of that size, the panels
+  // sharing its width equally.
+  void startShown(int width, int height)
+  {
+    start();
+    showMainWindow(width, height);
+    if (HasFatalFailure())
+      return;
+    vorn->options.Panel1RelWidth = 500;
+    vorn->getVornMainWindow().getClient().getPanelsParent().layout();
   }
 
   void writeSettings(const std::string& text) { std::ofstream(iniPath) << text; }

@@ -109,23 +109,6 @@ bool DarkRed(uint32_t c)
   return (c >> 16) >= 0x70 && (c >> 16) <= 0x90 && ((c >> 8) & 0xFF) < 0x20 && (c & 0xFF) < 0x20;
 }
 
-// The value of the key in the section, or empty.
-std::string Setting(const std::string& text, const std::string& section, const std::string& key)
-{
-  std::istringstream in(text);
-  std::string l;
-  bool inSection = false;
-  while (std::getline(in, l)) {
-    if (!l.empty() && l.back() == '\r')
-      l.pop_back();
-    if (!l.empty() && l[0] == '[')
-      inSection = l == "[" + section + "]";
-    else if (inSection && l.rfind(key + "=", 0) == 0)
-      return l.substr(key.size() + 1);
-  }
-  return std::string();
-}
-
 const std::string LeftList = "MainWin.Client.FilePanels.Frame1.Panel.Container.List";
 const std::string LeftColumns = "MainWin.Client.FilePanels.Frame1.Panel.ColumnsBar";
 
@@ -154,8 +137,7 @@ protected:
   // Starts the program and waits until it reads keys; empty when it does.
   std::string start()
   {
-    std::ofstream(ini, std::ios::trunc) << "[MainWin(VfsZip)]\nsysLaunch=0\n"
-                                        << "[MainWin(SaveSettingsOnExit)]\nVisibilityStates=1\n"
+    std::ofstream(ini, std::ios::trunc) << BaseSettings << "[MainWin(SaveSettingsOnExit)]\nVisibilityStates=1\n"
                                         << "PanelModesAndSortOptions=1\n"
                                         << "[" << LeftList
                                         << "(View)]\nMode=" << int(VornFilePanelViewOptions::VIEWMODE_FULL)
@@ -179,15 +161,7 @@ protected:
   }
 
   // Ends the program with F10; empty when it ended well.
-  std::string quit()
-  {
-    int rc = -1;
-    if (!QuitWithF10(vorn, window, rc))
-      return "F10 did not end the program";
-    if (rc != 0)
-      return "exit " + std::to_string(rc) + ": " + vorn.output;
-    return std::string();
-  }
+  std::string quit() { return QuitAndCheck(vorn, window); }
 
   Picture grab() const { return Grab(window); }
 
@@ -364,6 +338,103 @@ TEST_F(VornX11ChromeTest, TheInfoViewComesAndGoesWithItsKey)
   ASSERT_EQ("", quit());
   EXPECT_EQ(std::to_string(int(VornFilePanelViewOptions::VIEWMODE_INFO)),
             Setting(settings(), LeftList + "(View)", "Mode"));
+}
+
+// A first start: no settings file, and a directory of 1,000 files in each
+// panel.
+class VornX11FirstStartTest : public Program
+{
+protected:
+  void SetUp() override
+  {
+    Program::SetUp();
+    if (IsSkipped())
+      return;
+    std::filesystem::remove(ini);
+    for (const char* d : {"many", "more"}) {
+      std::filesystem::create_directories(dir / d);
+      for (int i = 0; i < 1000; i++)
+        std::ofstream(dir / d / FileName(i)) << i;
+    }
+  }
+};
+
+// The runs of columns of pels left to right between from and to, where a
+// pel of the band of rows is dark (the glyphs of the names): runs closer
+// than a name's gap to its neighbour are one, and a run narrower than a
+// short name counts not (a frame's line).
+int NameColumns(const Picture& p, int from, int to)
+{
+  auto dark = [](uint32_t c) { return (c >> 16) < 0x50 && ((c >> 8) & 0xFF) < 0x50 && (c & 0xFF) < 0x50; };
+  int runs = 0, start = -1, last = -1;
+  for (int x = from; x <= to; x++) {
+    bool ink = false;
+    for (int y = p.height * 35 / 100; x < to && y < p.height * 60 / 100 && !ink; y++)
+      ink = dark(p.at(x, y));
+    if (ink) {
+      if (start < 0 || x - last > 8)
+        start = x;
+      last = x;
+    } else if (start >= 0 && x - last > 8) {
+      runs += last - start >= 15 ? 1 : 0;
+      start = -1;
+    }
+  }
+  return runs;
+}
+
+TEST_F(VornX11FirstStartTest, NamesShowInColumnsInBothPanelsAndTheHeadersTellTheCurrentOne)
+{
+  support::Child vorn;
+  ASSERT_TRUE(
+      vorn.start({TARVO_VORN, "-leftDir", (dir / "many").string(), "-rightDir", (dir / "more").string()}, false, true));
+  const std::string window = WaitForMainWindow();
+  ASSERT_FALSE(window.empty());
+  ASSERT_EQ(0, support::run({"xdotool", "windowsize", "--sync", window, "700", "500"}));
+  ASSERT_TRUE(WaitForTitle(window, "\\many")) << Title(window);
+  // A first start greets with the tip of the day; the user closes it.
+  ASSERT_TRUE(CloseStartupTip());
+  VornFilePanelColorOptions colors;
+  const uint32_t blue = uint32_t(colors.headerActiveBck.getRGB());
+  const uint32_t grey = uint32_t(colors.headerInactiveBck.getRGB());
+  // Whether the panels show their names, the current one's header blue and
+  // the other's grey.
+  auto shows = [&](const Picture& p, bool leftCurrent) {
+    const int split = FindSplit(p, p.height / 2);
+    if (split <= 0 || NameColumns(p, 0, split) < 3 || NameColumns(p, split + 4, p.width - 1) < 3)
+      return false;
+    auto count = [&](uint32_t colour, int from, int to) {
+      int n = 0;
+      for (int y = 0; y < p.height / 3; y++)
+        for (int x = from; x < to; x++)
+          n += p.at(x, y) == colour ? 1 : 0;
+      return n;
+    };
+    const int leftX = leftCurrent ? 0 : split + 4, otherX = leftCurrent ? split + 4 : 0;
+    const int leftEnd = leftCurrent ? split : p.width, otherEnd = leftCurrent ? p.width : split;
+    return count(blue, leftX, leftEnd) > 300 && count(blue, otherX, otherEnd) == 0 &&
+           count(grey, otherX, otherEnd) > 300;
+  };
+  Picture last;
+  auto waitFor = [&](bool leftCurrent) {
+    for (int i = 0; i < 500; i++) {
+      last = Grab(window);
+      if (last.width > 0 && shows(last, leftCurrent))
+        return true;
+      usleep(20000);
+    }
+    return false;
+  };
+  EXPECT_TRUE(waitFor(true)) << "left: " << NameColumns(last, 0, last.width / 2) << " name columns";
+  // Tab makes the right panel current, and again the left one.
+  ASSERT_TRUE(FirstPress(window, "Tab", "\\more"));
+  EXPECT_TRUE(waitFor(false)) << "after Tab";
+  ASSERT_TRUE(Press(window, "Tab"));
+  ASSERT_TRUE(WaitForTitle(window, "\\many"));
+  EXPECT_TRUE(waitFor(true)) << "after the second Tab";
+  int rc = -1;
+  ASSERT_TRUE(QuitWithF10(vorn, window, rc));
+  EXPECT_EQ(0, rc) << vorn.output;
 }
 
 }  // namespace

@@ -25,16 +25,7 @@ class VornX11DialogsTest : public ManyFiles
 {
 protected:
   // The visible window of exactly that title, once there is one.
-  static std::string WaitForWindow(const std::string& title)
-  {
-    for (int i = 0; i < 500; i++) {
-      std::string found = Output({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"});
-      if (!found.empty())
-        return found.substr(0, found.find('\n'));
-      usleep(20000);
-    }
-    return std::string();
-  }
+  static std::string WaitForWindow(const std::string& title) { return WaitForWindowMatching("^" + title + "$"); }
 
   static bool WaitGone(const std::string& title)
   {
@@ -55,7 +46,7 @@ protected:
 
 TEST_F(VornX11DialogsTest, TheGreyKeysTagByThePatternTypedAndAltEnterShowsTheDetails)
 {
-  std::ofstream(ini, std::ios::trunc) << "[MainWin(VfsZip)]\nsysLaunch=0\n"
+  std::ofstream(ini, std::ios::trunc) << BaseSettings
                                       << "[MainWin.Client.FilePanels.Frame1.Panel.Container.List(View)]\nMode="
                                       << VornFilePanelViewOptions::VIEWMODE_WIDE << "\n";
   support::Child vorn;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -52,6 +53,47 @@ inline std::string WaitForMainWindow()
   return std::string();
 }
 
+// Waits for the start-up tip a start without settings shows, closes it with
+// Esc as a user would, and answers whether it came and went.
+inline bool CloseStartupTip()
+{
+  std::string tip;
+  for (int i = 0; i < 1000 && tip.empty(); i++) {
+    tip = Output({"xdotool", "search", "--onlyvisible", "--name", "^Tip of the Day"});
+    if (tip.empty())
+      usleep(20000);
+  }
+  if (tip.empty())
+    return false;
+  tip = tip.substr(0, tip.find('\n'));
+  for (int i = 0; i < 250; i++) {
+    if (support::run({"xdotool", "windowfocus", "--sync", tip}) == 0)
+      (void)support::run({"xdotool", "key", "Escape"});
+    for (int j = 0; j < 10; j++) {
+      if (Output({"xdotool", "search", "--onlyvisible", "--name", "^Tip of the Day"}).empty())
+        return true;
+      usleep(20000);
+    }
+  }
+  return false;
+}
+
+// The first visible window whose title matches the pattern and that is
+// none of those given; empty when none comes within tries looks 20 ms apart.
+inline std::string WaitForWindowMatching(const std::string& pattern, const std::vector<std::string>& notThese = {},
+                                         int tries = 500)
+{
+  for (int i = 0; i < tries; i++) {
+    std::istringstream found(Output({"xdotool", "search", "--onlyvisible", "--name", pattern}));
+    std::string w;
+    while (std::getline(found, w))
+      if (!w.empty() && std::find(notThese.begin(), notThese.end(), w) == notThese.end())
+        return w;
+    usleep(20000);
+  }
+  return std::string();
+}
+
 inline std::string Geometry(const std::string& window)
 {
   std::string out = Output({"xdotool", "getwindowgeometry", window});
@@ -92,6 +134,17 @@ inline bool QuitWithF10(support::Child& c, const std::string& window, int& rc)
     }
   }
   return false;
+}
+
+// Ends the program with F10; empty when it ended well, else what went wrong.
+inline std::string QuitAndCheck(support::Child& c, const std::string& window)
+{
+  int rc = -1;
+  if (!QuitWithF10(c, window, rc))
+    return "F10 did not end the program";
+  if (rc != 0)
+    return "exit " + std::to_string(rc) + ": " + c.output;
+  return std::string();
 }
 
 inline std::string Title(const std::string& window)
@@ -166,6 +219,23 @@ inline bool FirstPress(const std::string& window, const char* key, const std::st
   return false;
 }
 
+// The value of the key in the section of the settings text, or empty.
+inline std::string Setting(const std::string& text, const std::string& section, const std::string& key)
+{
+  std::istringstream in(text);
+  std::string l;
+  bool inSection = false;
+  while (std::getline(in, l)) {
+    if (!l.empty() && l.back() == '\r')
+      l.pop_back();
+    if (!l.empty() && l[0] == '[')
+      inSection = l == "[" + section + "]";
+    else if (inSection && l.rfind(key + "=", 0) == 0)
+      return l.substr(key.size() + 1);
+  }
+  return std::string();
+}
+
 // The item current in the panel whose directory ends so, as the settings
 // text saves it; "?" when no panel shows that directory.
 inline std::string SelectedItemIn(const std::string& text, const std::string& dirEnd)
@@ -238,6 +308,10 @@ inline std::string FileName(int n)
   return name;
 }
 
+// What every run's settings hold: archives walked into, not handed to the
+// desktop, and no start-up tip over the panels the test drives.
+constexpr const char* BaseSettings = "[MainWin(VfsZip)]\nsysLaunch=0\n[StartupTip]\nShow=0\n";
+
 // A program run with private settings, archives walked into rather than
 // handed to the desktop.
 class Program : public ::testing::Test
@@ -260,7 +334,7 @@ protected:
     std::filesystem::create_directories(dir / "config/tarvo");
     std::filesystem::permissions(dir / "config/tarvo", std::filesystem::perms::owner_all);
     ini = (dir / "config/tarvo/vorn.ini").string();
-    std::ofstream(ini) << "[MainWin(VfsZip)]\nsysLaunch=0\n";
+    std::ofstream(ini) << BaseSettings;
   }
 
   std::string settings() const
@@ -298,7 +372,7 @@ protected:
   std::string run(int mode, const std::vector<const char*>& keys,
                   const std::function<void(::Display*, Window)>& look = nullptr)
   {
-    std::ofstream(ini, std::ios::trunc) << "[MainWin(VfsZip)]\nsysLaunch=0\n"
+    std::ofstream(ini, std::ios::trunc) << BaseSettings
                                         << "[MainWin.Client.FilePanels.Frame1.Panel.Container.List(View)]\nMode="
                                         << mode << "\n";
     support::Child vorn;

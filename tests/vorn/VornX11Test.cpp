@@ -47,6 +47,8 @@ TEST(VornX11Test, F10EndsTheRunWithTheSettingsWrittenAndTheNextStartKeepsThePlac
     ASSERT_TRUE(vorn.start({TARVO_VORN}, false, true));
     std::string window = WaitForMainWindow();
     ASSERT_FALSE(window.empty()) << "the main window did not appear";
+    // A first start shows a tip over the panels.
+    ASSERT_TRUE(CloseStartupTip()) << "no start-up tip came, or Esc did not close it";
     ASSERT_EQ(0, support::run({"xdotool", "windowmove", "--sync", window, "120", "80"}));
     ASSERT_EQ(0, support::run({"xdotool", "windowsize", "--sync", window, "700", "500"}));
     placed = Geometry(window);
@@ -63,6 +65,7 @@ TEST(VornX11Test, F10EndsTheRunWithTheSettingsWrittenAndTheNextStartKeepsThePlac
   ASSERT_TRUE(again.start({TARVO_VORN}, false, true));
   std::string window = WaitForMainWindow();
   ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(CloseStartupTip());
   EXPECT_EQ(placed, Geometry(window));
   int rc = -1;
   ASSERT_TRUE(QuitWithF10(again, window, rc));

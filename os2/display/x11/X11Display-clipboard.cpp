@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "os2/utf8.h"
+#include "../incoming.h"
 
 namespace os2::display {
 
@@ -126,12 +127,10 @@ bool waitForEvent(::Display* d, Wanted& w, XEvent& out, int timeoutMs)
 
 }  // namespace
 
-bool X11Display::Impl::readProperty(Atom property, std::string& out, Atom& type)
+bool X11Display::Impl::readProperty(Atom property, std::string& out, bool& incr)
 {
-  out.clear();
-  type = None;
-  long offset = 0;
-  for (;;) {
+  auto fetch = [&](long offset, PropertyRead& read) {
+    Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
@@ -139,20 +138,20 @@ bool X11Display::Impl::readProperty(Atom property, std::string& out, Atom& type)
                            &after, &data) != Success)
       return false;
     size_t unit = format == 32 ? sizeof(long) : size_t(format / 8);
+    read.incr = type == atoms.incr;
+    read.format = format;
+    read.after = after;
     if (data != nullptr) {
-      if (format == 8)
-        out.append(reinterpret_cast<const char*>(data), count);
-      else if (type == atoms.incr)
-        out.assign(reinterpret_cast<const char*>(data), count * unit);
+      read.data.assign(reinterpret_cast<const char*>(data), count * unit);
       (void)XFree(data);
     }
-    if (format == 8)
-      offset += long(count / 4);
-    if (after == 0 || format != 8 || out.size() > clipboardLimit)
-      break;
-  }
-  (void)XDeleteProperty(dpy, helper, property);
-  return out.size() <= clipboardLimit;
+    return true;
+  };
+  bool failed = false;
+  const bool ok = ReadWholeProperty(fetch, clipboardLimit, out, incr, failed);
+  if (!failed)
+    (void)XDeleteProperty(dpy, helper, property);
+  return ok;
 }
 
 bool X11Display::Impl::readSelection(Atom target, std::string& out, bool& answered)
@@ -169,28 +168,20 @@ bool X11Display::Impl::readSelection(Atom target, std::string& out, bool& answer
   XEvent stale{};
   while (XCheckIfEvent(dpy, &stale, matches, reinterpret_cast<XPointer>(&chunk)))
     ;
-  Atom type = None;
+  bool incr = false;
   std::string first;
-  if (!readProperty(atoms.transfer, first, type))
+  if (!readProperty(atoms.transfer, first, incr))
     return false;
-  if (type != atoms.incr) {
+  if (!incr) {
     out = std::move(first);
     return true;
   }
   // In increments: each deletion asks for the next chunk, an empty one ends.
-  out.clear();
-  for (;;) {
-    if (!waitForEvent(dpy, chunk, ev, incrementalTimeoutMs))
-      return false;
-    std::string part;
-    if (!readProperty(atoms.transfer, part, type))
-      return false;
-    if (part.empty())
-      return true;
-    out += part;
-    if (out.size() > clipboardLimit)
-      return false;
-  }
+  auto nextChunk = [&](std::string& part) {
+    bool partIncr = false;
+    return waitForEvent(dpy, chunk, ev, incrementalTimeoutMs) && readProperty(atoms.transfer, part, partIncr);
+  };
+  return ReceiveIncrements(nextChunk, clipboardLimit, out);
 }
 
 bool X11Display::Impl::sendProperty(::Window requestor, Atom property, Atom type, const std::string& data)

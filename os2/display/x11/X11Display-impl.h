@@ -305,7 +305,7 @@ struct X11Display::Impl {
   bool onStateChange(const XPropertyEvent& p);
   bool sendProperty(::Window requestor, Atom property, Atom type, const std::string& data);
   bool readSelection(Atom target, std::string& out, bool& answered);
-  bool readProperty(Atom property, std::string& out, Atom& type);
+  bool readProperty(Atom property, std::string& out, bool& incr);
 };
 
 }  // namespace os2::display

@@ -139,6 +139,8 @@ unsigned virtualKeyOf(KeySym k)
     return VK_SCRLLOCK;
   case XK_Num_Lock:
     return VK_NUMLOCK;
+  case XK_Menu:
+    return VK_LX_MENU;
   default:
     return 0;
   }

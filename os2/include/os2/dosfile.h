@@ -377,6 +377,17 @@ APIRET LxQueryCaseSensitive(PCSZ path, PBOOL caseSensitive);
 // it is there; where no trash can serves the path's file system it fails and
 // leaves the entry where it was.
 APIRET LxMoveToTrash(PCSZ path);
+// The file system that holds a path (a link as the last component is not
+// followed): an identity that two paths share exactly when they are on the
+// same mount, and whether it is one of the kernel's pseudo file systems
+// (proc, sysfs, cgroup and the like), which hold no user files.
+typedef struct _LXFSID {
+  ULONG deviceHigh;
+  ULONG deviceLow;
+  BOOL pseudo;
+} LXFSID;
+typedef LXFSID* PLXFSID;
+APIRET LxQueryFileSystemId(PCSZ path, PLXFSID id);
 // Puts a finished file in the place of the target in one step (DosMove never
 // replaces): the target is never missing or partial, and the new file and its
 // directory are flushed. A link at the target is followed; the target's mode,

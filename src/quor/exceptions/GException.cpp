@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "quor/primitives/GVArgs.h"
 #include "quor/util/GLog.h"
 
 GException::GException(const char* message, int errorCode) : errorCode(errorCode)
@@ -80,4 +81,12 @@ void GException::logForGThrow(const char* sourceFile, int line) const
   } catch (...) {
     // A throw site must throw what it meant to throw, not a failure of its log record.
   }
+}
+
+GString GException::UserText(const std::exception& e, const char* unexpectedFormat)
+{
+  const auto* own = dynamic_cast<const GException*>(&e);
+  if (own != nullptr && own->isExpected())
+    return own->getMessage();
+  return GString(unexpectedFormat, GVArgs(e.what()));
 }

@@ -31,6 +31,15 @@ public:
 
   // The dynamic class name, demangled, nested classes written with "::".
   GString getClassName() const;
+
+  // An error of the program's input (a file, an archive, a script) that the
+  // message explains by itself, as opposed to a fault of the program.
+  virtual bool isExpected() const { return false; }
+
+  // The text a user is shown for an exception that ended a job: the message
+  // alone for an expected error, otherwise unexpectedFormat (holding one
+  // "%s") around what().
+  static GString UserText(const std::exception& e, const char* unexpectedFormat);
 };
 
 // The throw convention: log one record naming the throw site, then throw the

@@ -10,6 +10,8 @@ class GIOException : public GException
 public:
   explicit GIOException(const char* message = "", int errorCode = 0);
   virtual ~GIOException() override;
+
+  virtual bool isExpected() const override { return true; }
 };
 
 #endif

@@ -3,12 +3,15 @@
 
 #include "quor/exceptions/GException.h"
 
-// A resource ID missing from the resource table.
+// A resource ID missing from the resource table: the script that filled
+// the table lacks it.
 class GNoSuchResourceException : public GException
 {
 public:
   explicit GNoSuchResourceException(const char* message = "");
   virtual ~GNoSuchResourceException() override;
+
+  virtual bool isExpected() const override { return true; }
 };
 
 #endif

@@ -23,6 +23,8 @@ public:
 
   int getCode() const { return code; }
 
+  virtual bool isExpected() const override { return true; }
+
   // Sets the final message of exc from the text and the tokenizer's position.
   static void BuildMessage(GRcException& exc, GRcTokenizer& tokenizer, const GString& text);
 

@@ -7,6 +7,24 @@
 #include "quor/gui/GDialogFrame.h"
 #include "quor/gui/GMessageBox.h"
 
+namespace {
+
+// A box the program shows without naming its owner belongs to the window
+// that is active: that window takes no input while the box is up and gets
+// the keys back when the box goes, rather than staying inactive behind it.
+GWindow* ActiveOwner()
+{
+  const HWND active = WinQueryActiveWindow(HWND_DESKTOP);
+  if (active == NULLHANDLE)
+    return nullptr;
+  if (GWindow* w = GWindow::GetWindowFromHWND(active))
+    return w;
+  const HWND client = WinWindowFromID(active, FID_CLIENT);
+  return client != NULLHANDLE ? GWindow::GetWindowFromHWND(client) : nullptr;
+}
+
+}  // namespace
+
 GDialogFrame* GDialogToolkit::newDialogFrame(GDialogMessageHandler* handler, const GDialogResource& resource)
 {
   return new GDialogFrame(handler, resource);
@@ -25,7 +43,14 @@ int GDialogToolkit::showMessageBox(int type, const GString& message, const GStri
 {
   GMessageBox box(static_cast<GMessageBox::Type>(type), message, title, flags, monospace, userText1, userText2,
                   userText3);
-  return box.show(nullptr);
+  return box.show(ActiveOwner());
+}
+
+int GDialogToolkit::showOwnedMessageBox(GWindow* owner, int type, const GString& message, const GString& title,
+                                        const GString& flags)
+{
+  GMessageBox box(static_cast<GMessageBox::Type>(type), message, title, flags);
+  return box.show(owner);
 }
 
 GDialogToolkit& GDialogToolkit::Get()

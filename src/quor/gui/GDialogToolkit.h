@@ -15,6 +15,8 @@ public:
   virtual int showMessageBox(int type, const GString& message, const GString& title, const GString& flags,
                              bool monospace, const GString& userText1, const GString& userText2,
                              const GString& userText3) override;
+  virtual int showOwnedMessageBox(GWindow* owner, int type, const GString& message, const GString& title,
+                                  const GString& flags) override;
 
   // The one toolkit of the process.
   static GDialogToolkit& Get();

@@ -4,29 +4,9 @@
 
 #include "quor/GProgram.h"
 #include "quor/gui/GFrameWindow.h"
-#include "quor/primitives/GInteger.h"
+#include "quor/gui/GFramePlacement.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/util/GSectionBag.h"
-#include "quor/util/GTokenizer.h"
-
-namespace {
-
-// A rectangle that lies wholly off the screen (the screen was smaller when
-// the entry was written) or has no size would leave the frame out of reach.
-bool IsReachable(int x, int y, int width, int height)
-{
-  if (width < 1 || height < 1)
-    return false;
-  const LONG cx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
-  const LONG cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
-  if (cx <= 0 || cy <= 0)
-    return true;
-  const long long right = static_cast<long long>(x) + width;
-  const long long top = static_cast<long long>(y) + height;
-  return right > 0 && top > 0 && x < cx && y < cy;
-}
-
-}  // namespace
 
 void GFrameWindow::writeProfile(const GString& section, bool force)
 {
@@ -55,28 +35,21 @@ void GFrameWindow::queryProfile(const GString& section)
 void GFrameWindow::restoreWindowPos(const GString& section, const GString& key, bool noMinimize)
 {
   const GString value = GProgram::GetProgram().getIniProperties().getString(section, key, GString::Empty);
-  GTokenizer tokenizer(value, " \t\r\n", GString::Empty, true);
-  int numbers[5];
-  for (int& n : numbers) {
-    const GString token = tokenizer.getNextToken().toString();
-    if (token.isEmpty() || !GInteger::IsValidInteger(token)) {
-      setVisible(true);
-      return;
-    }
-    n = GInteger::ParseInt(token);
-  }
-  if (!IsReachable(numbers[0], numbers[1], numbers[2], numbers[3])) {
+  GFramePlacement place;
+  if (!GFramePlacement::Parse(value, place) ||
+      !place.fitToScreen(WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN),
+                         WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR))) {
     setVisible(true);
     return;
   }
   // A state code outside the three is the normal state; it is not cut to
   // 8 bits first, which would turn 256 into "minimized".
-  int state = numbers[4];
+  int state = place.state;
   if (state != StateMinimized && state != StateMaximized)
     state = StateNormal;
   if (noMinimize && state == StateMinimized)
     state = StateNormal;
-  setFramePosAndState(GPoint(numbers[0], numbers[1]), GDimension(numbers[2], numbers[3]), static_cast<BYTE>(state));
+  setFramePosAndState(GPoint(place.x, place.y), GDimension(place.width, place.height), static_cast<BYTE>(state));
 }
 
 void GFrameWindow::setFramePosAndState(const GPoint& position, const GDimension& size, BYTE state)

@@ -45,6 +45,8 @@ public:
   GMenuCommandBag() : commands(8, -3, false) {}
 
   bool isEmpty() const { return commands.isEmpty(); }
+  int getCount() const { return commands.getCount(); }
+  bool contains(const GString& commandID) const { return commands.containsKey(commandID); }
 
   // The first registration of an ID stays; a second one is logged.
   void addCommand(const GString& commandID, GCommandMethod method)
@@ -89,6 +91,13 @@ private:                                                              \
                                                                       \
 public:                                                               \
   virtual bool executeCommandFromMap(GAbstractCommand* cmd) override; \
+  /* Whether the table has a handler for the ID; fills it first. */   \
+  bool isCommandInMap(const GString& commandID)                       \
+  {                                                                   \
+    if (commandTable_.isEmpty())                                      \
+      fillCommandTable_();                                            \
+    return commandTable_.contains(commandID);                         \
+  }                                                                   \
                                                                       \
 private:                                                              \
   typedef Class CommandTableClass_

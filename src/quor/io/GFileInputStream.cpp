@@ -95,6 +95,8 @@ void GFileInputStream::readLine(GString& str)
         const void* lf = std::memchr(start, '\n', static_cast<size_t>(end - start));
         stop = lf != nullptr ? static_cast<const unsigned char*>(lf) : end;
       }
+      if (static_cast<long long>(str.length()) + (stop - start) > MaxLineLength)
+        ThrowLineTooLong(path);
       str.append(reinterpret_cast<const char*>(start), static_cast<int>(stop - start));
       bufferPos += static_cast<int>(stop - start);
       if (stop == end)
@@ -103,6 +105,8 @@ void GFileInputStream::readLine(GString& str)
     const int c = read();
     if (c == -1)
       return;
+    if (str.length() >= MaxLineLength)
+      ThrowLineTooLong(path);
     str.append(static_cast<char>(c));
     if (c == '\n')
       return;

@@ -3,6 +3,7 @@
 #include "quor/GThread.h"
 #include "quor/exceptions/GIOException.h"
 #include "quor/primitives/GString.h"
+#include "quor/primitives/GVArgs.h"
 
 GInputStream::GInputStream() {}
 
@@ -12,10 +13,20 @@ void GInputStream::readLine(GString& str)
 {
   str.clear();
   for (int c = read(); c != -1; c = read()) {
+    if (str.length() >= MaxLineLength)
+      ThrowLineTooLong(GString::Empty);
     str.append(static_cast<char>(c));
     if (c == '\n')
       break;
   }
+}
+
+void GInputStream::ThrowLineTooLong(const GString& source)
+{
+  GString text("A line is longer than %d bytes: this is no text", GVArgs(MaxLineLength));
+  if (!source.isEmpty())
+    text = GString("A line of %s is longer than %d bytes: this is no text", GVArgs(source).add(MaxLineLength));
+  gthrow_(GIOException(text));
 }
 
 int GInputStream::read(void* buffer, int count)

@@ -18,7 +18,13 @@ public:
 
   // Empties str, then appends every byte up to and including the first LF.
   // At the end of the input the line ends without LF; with nothing read it is empty.
+  // A line longer than MaxLineLength throws GIOException (ThrowLineTooLong):
+  // no text read line by line has such lines, and a device or a binary file
+  // would fill the memory.
   virtual void readLine(GString& str);
+
+  static constexpr int MaxLineLength = 1 << 20;
+  [[noreturn]] static void ThrowLineTooLong(const GString& source);
 
   // Stores up to count bytes and answers how many; 0 at the end (or for count <= 0).
   virtual int read(void* buffer, int count);

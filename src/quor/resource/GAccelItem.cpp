@@ -39,7 +39,8 @@ const GKeyBag<GString>& GAccelItem::GetKeyNameTable()
                                            {"VK_ESC", "Esc"},
                                            {"VK_BACKSPACE", "Backspace"},
                                            {"VK_SPACE", "Space"},
-                                           {"VK_ENTER", "Enter"}};
+                                           {"VK_ENTER", "Enter"},
+                                           {"VK_MENU", "Menu"}};
     for (const auto& entry : named)
       bag->put(entry[0], new GString(entry[1]), true);
     const char* chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789+-/*\\.,_?={}[]()<>!|@$\"#%&;:";

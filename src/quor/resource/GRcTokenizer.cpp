@@ -345,7 +345,10 @@ const GRcToken& GRcTokenizer::nextToken(bool expandMacros, bool acceptEnd)
         try {
           more = module->readLine();
         } catch (GException& e) {
-          gthrow_(GRcException(*this, 1, GVArgs(module->getPath()).add(e.getMessage())));
+          // Opened but unreadable: the reason, not "can't open".
+          gthrow_(GRcException(
+              *this,
+              GString("Can't read resource script file \"%s\": %s", GVArgs(module->getPath()).add(e.getMessage())), 1));
         }
         if (!more) {
           if (commentDepth > 0)

@@ -127,7 +127,7 @@ int QuorSys_OS2::Main(int argc, char* argv[], ApplicationEntry entry)
       }
     } catch (std::exception& e) {
       objects.tearDown();
-      ReportFatal(GString("Unhandled exception: %s", GVArgs(e.what())));
+      ReportFatal(GException::UserText(e, "Unhandled exception: %s"));
       exitCode = -1;
     }
   }

@@ -139,17 +139,33 @@ void GProcessLauncher::processHasFinished(bool, int, bool) {}
 void GProcessLauncher::waitForTheChildProcessToFinish()
 {
   // The process ID, not resultCodes: another thread may already have stored
-  // the codes of the ended child there.
+  // the codes of the ended child there. Polled rather than waited for, so
+  // that a detach ends the watch while the child runs on.
   const ULONG pid = getChildPid();
-  RESULTCODES codes{};
-  PID ended = 0;
-  APIRET rc = DosWaitChild(DCWA_PROCESS, DCWW_WAIT, &codes, &ended, pid);
-  GSynchronizer sync(&stateLock);
-  if (rc == NO_ERROR)
-    resultCodes = codes;
-  else
-    GTRACE_(GLog::PROD,
-            GString("DosWaitChild(%d) failed, rc=%d", GVArgs(static_cast<int>(pid)).add(static_cast<int>(rc))));
+  for (;;) {
+    RESULTCODES codes{};
+    PID ended = 0;
+    APIRET rc = DosWaitChild(DCWA_PROCESS, DCWW_NOWAIT, &codes, &ended, pid);
+    if (rc == ERROR_CHILD_NOT_COMPLETE) {
+      if (detached)
+        return;
+      (void)detachedSignal.wait(100);
+      continue;
+    }
+    GSynchronizer sync(&stateLock);
+    if (rc == NO_ERROR)
+      resultCodes = codes;
+    else
+      GTRACE_(GLog::PROD,
+              GString("DosWaitChild(%d) failed, rc=%d", GVArgs(static_cast<int>(pid)).add(static_cast<int>(rc))));
+    return;
+  }
+}
+
+void GProcessLauncher::setDetached()
+{
+  detached = true;
+  detachedSignal.notifyAll();
 }
 
 // --- 4. The standard-input queue -----------------------------------------------------
@@ -358,7 +374,9 @@ void GProcessLauncher::run()
       codes = resultCodes;
       resultCodes = RESULTCODES{};
     }
-    processHasFinished(true, static_cast<int>(codes.codeResult), codes.codeTerminate == TC_EXIT);
+    // A child let go has not ended: nothing is reported for it.
+    if (!detached)
+      processHasFinished(true, static_cast<int>(codes.codeResult), codes.codeTerminate == TC_EXIT);
     GSynchronizer sync(&stateLock);
     childPid = 0;
   } else if (rc == NO_ERROR && !runsWithPipes) {

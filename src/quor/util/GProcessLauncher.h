@@ -71,6 +71,8 @@ private:
   // Posted when text is queued; waiting for text never spins on it.
   GEventSemaphore stdinTextQueued;
   std::atomic<bool> detached{false};
+  // Posted by setDetached, so that a wait for the child ends at once.
+  GEventSemaphore detachedSignal;
 
 public:
   GProcessLauncher(const GString& workingDir, const GString& prgName, const GString& paramStr, bool forceNewSession,
@@ -93,10 +95,10 @@ public:
   bool isChildProgRunning();
   bool isChildProgWaitingForInput();
   bool breakChildProg(BreakType type, bool tree);
-  // Marks the child as let go when the program ends without it: the
-  // command line's watchers of their children read the flag to stop
-  // waiting for the child and reporting on it.
-  void setDetached() { detached = true; }
+  // Lets the child go: the watch ends without waiting for the child and
+  // without reporting its end, and the child runs on. A subclass that
+  // waits in its own loop ends it when isDetached turns true.
+  void setDetached();
   bool isDetached() const { return detached; }
 
   // One parameter as the child receives it back exactly, whatever blanks,

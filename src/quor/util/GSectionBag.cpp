@@ -1,6 +1,7 @@
 #include "quor/util/GSectionBag.h"
 
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 #include "quor/exceptions/GIOException.h"
@@ -31,6 +32,61 @@ GString OneLine(const GString& text, bool* changed)
   return line;
 }
 
+// Why a text is no settings text, or empty. A written bag never holds a
+// zero byte; random bytes nearly always do.
+GString CheckText(const GString& text)
+{
+  const int len = text.length();
+  int lineStart = 0;
+  for (int i = 0; i < len; i++) {
+    const char c = text[i];
+    if (c == '\0')
+      return GString("it holds a zero byte at offset %d", GVArgs(i));
+    if (c == '\n')
+      lineStart = i + 1;
+    else if (i - lineStart >= GInputStream::MaxLineLength)
+      return GString("a line is longer than %d bytes", GVArgs(GInputStream::MaxLineLength));
+  }
+  return GString::Empty;
+}
+
+// A temporary file of an earlier save ("ini" and five hex digits, as
+// CreateTemporaryFile names it) that has stood for a minute: no save takes
+// that long, so it was cut short.
+bool IsStaleTemporary(const GString& dir, const GString& name)
+{
+  if (name.length() != 12 || !name.beginsWith("ini") || !name.endsWith(".tmp"))
+    return false;
+  for (int i = 3; i < 8; i++)
+    if (std::strchr("0123456789abcdefABCDEF", name[i]) == nullptr)
+      return false;
+  FILESTATUS3 info{};
+  if (DosQueryPathInfo((dir + name).cstring(), FIL_STANDARD, &info, sizeof info) != NO_ERROR)
+    return false;
+  std::tm written{};
+  written.tm_year = info.fdateLastWrite.year + 80;
+  written.tm_mon = info.fdateLastWrite.month - 1;
+  written.tm_mday = info.fdateLastWrite.day;
+  written.tm_hour = info.ftimeLastWrite.hours;
+  written.tm_min = info.ftimeLastWrite.minutes;
+  written.tm_sec = info.ftimeLastWrite.twosecs * 2;
+  written.tm_isdst = -1;
+  const std::time_t at = std::mktime(&written);
+  return at != static_cast<std::time_t>(-1) && std::difftime(std::time(nullptr), at) > 60;
+}
+
+void RemoveStaleTemporaries(const GString& dir)
+{
+  GFile::List list;
+  if (list.fill(dir + "ini*.tmp", true, false, true, true) != NO_ERROR)
+    return;
+  for (int i = 0, n = list.getCount(); i < n; i++) {
+    const GString& name = list.getItem(i).getName();
+    if (IsStaleTemporary(dir, name))
+      (void)GFile::RemoveFile(dir + name);
+  }
+}
+
 [[noreturn]] void ThrowWriteError(const GString& path, APIRET rc)
 {
   gthrow_(GIOException(GString("Could not write %s: %s", GVArgs(path).add(GSystem::GetApiRetString(rc))),
@@ -57,7 +113,20 @@ GSectionBag::GSectionBag(const GString& fileName, bool ignoreCase) : fileName(fi
     int n = is->read(block, static_cast<int>(sizeof block));
     if (n <= 0)
       break;
+    if (text.length() + n > MaxFileSize) {
+      unreadable = GString("it is larger than %d bytes", GVArgs(MaxFileSize));
+      break;
+    }
     text.append(block, n);
+  }
+  if (unreadable.isEmpty())
+    unreadable = CheckText(text);
+  if (!unreadable.isEmpty()) {
+    if (GLog::Filter(GLog::PROD))
+      GLog::Log(&typeid(*this), this, __FILE__, __LINE__, "GSectionBag::GSectionBag(const GString &, bool)",
+                GString("The settings file %s is not read: %s. It is kept as %s.bad when the settings are saved.",
+                        GVArgs(fileName).add(unreadable).add(fileName)));
+    return;
   }
   parse(text);
 }
@@ -164,6 +233,13 @@ void GSectionBag::write(const GString& path)
   GString dir = target.getDrive() + target.getDirectory();
   if (dir.isEmpty())
     dir = ".";
+  if (!unreadable.isEmpty() && path == fileName)
+    keepUnreadableFile(path);
+  {
+    GString slashed = dir;
+    GFile::AppendSlash(slashed);
+    RemoveStaleTemporaries(slashed);
+  }
   GString temp;
   try {
     temp = GFile::CreateTemporaryFile("ini", dir);
@@ -192,6 +268,34 @@ void GSectionBag::write(const GString& path)
     throw;
   }
   dirty = false;
+}
+
+void GSectionBag::keepUnreadableFile(const GString& path)
+{
+  if (!GFile::ExistFile(path)) {
+    unreadable.clear();
+    return;
+  }
+  GString kept = path + ".bad";
+  if (GFile::Exist(kept)) {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    (void)localtime_r(&now, &local);
+    (void)std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    kept = path + ".bad-" + stamp;
+  }
+  const APIRET rc = GFile::MoveFile(path, kept);
+  if (GLog::Filter(GLog::PROD)) {
+    const GString text = rc == NO_ERROR ? GString("The unreadable settings file is kept as %s.", GVArgs(kept))
+                                        : GString("The unreadable settings file could not be kept as %s: %s",
+                                                  GVArgs(kept).add(GSystem::GetApiRetString(rc)));
+    GLog::Log(&typeid(*this), this, __FILE__, __LINE__, "GSectionBag::keepUnreadableFile(const GString &)", text);
+  }
+  // Not kept, it is not overwritten either.
+  if (rc != NO_ERROR)
+    ThrowWriteError(path, rc);
+  unreadable.clear();
 }
 
 void GSectionBag::writeInPlace(const GString& path)

@@ -21,11 +21,23 @@ class GSectionBag : public GObject
 private:
   GString fileName;
   bool dirty = false;
+  // Why the file could not be read, or empty: a bag that refused its file
+  // keeps the file beside the new one when it first writes it.
+  GString unreadable;
   GKeyBag<GKeyBag<GString>> sections;
 
 public:
-  // A file that cannot be opened gives a bag without sections.
+  // A file that cannot be opened gives a bag without sections, and so does
+  // one that is no settings text (larger than MaxFileSize, a line longer
+  // than GInputStream::MaxLineLength, a zero byte): that one is logged, and
+  // the first write of the bag to it renames it to "<name>.bad" (or, when
+  // that exists, "<name>.bad-<date>-<time>") first.
   GSectionBag(const GString& fileName, bool ignoreCase);
+
+  static constexpr int MaxFileSize = 16 << 20;
+
+  // Why the file was refused; empty when it was read or was not there.
+  const GString& getUnreadableReason() const { return unreadable; }
   virtual ~GSectionBag() override;
   GSectionBag(const GSectionBag&) = delete;
   GSectionBag& operator=(const GSectionBag&) = delete;
@@ -75,6 +87,7 @@ public:
 private:
   void parse(const GString& text);
   void writeInPlace(const GString& path);
+  void keepUnreadableFile(const GString& path);
   const GString* find(const GString& section, const GString& key) const;
 };
 

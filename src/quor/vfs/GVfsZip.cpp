@@ -464,7 +464,7 @@ void GVfsZip::loadItems(bool* cancel, int* counter)
   if (Cancelled(cancel))
     return;
   if (end.offset < 0)
-    gthrow_(GIOException(notFoundMessage("End-Of-Central-Directory not found in ZIP-file: ")));
+    gthrow_(GIOException(notFoundMessage("This is not a ZIP archive: ")));
   const DirectoryPlace place = locateDirectory(end);
 
   // The entries are collected first and put into the bag in key order, so

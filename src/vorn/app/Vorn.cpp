@@ -5,6 +5,7 @@
 
 #include "quor/exceptions/GIOException.h"
 #include "quor/exceptions/GIllegalStateException.h"
+#include "quor/exceptions/GNoSuchResourceException.h"
 #include "quor/gui/GStatusbar.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/sys/GSystem.h"
@@ -14,7 +15,9 @@
 #include "quor/vfs/GFile.h"
 #include "quor/vfs/GVfs.h"
 #include "vorn/console/VornCmdContainer.h"
+#include "vorn/dialogs/VornDlgStartupTip.h"
 #include "vorn/app/VornExitWorker.h"
+#include "vorn/app/VornRequiredResources.h"
 #include "vorn/panel/VornFilePanel.h"
 #include "vorn/mainwin/VornMainWindow.h"
 #include "vorn/mainwin/VornSubClient.h"
@@ -45,6 +48,10 @@ public:
 
 Vorn::Vorn() : GProgram(true, true, true), upDirText("%Txt_FP_UpDir"), subDirText("%Txt_FP_SubDir")
 {
+  const GString missing = VornMissingResources(getResourceTable());
+  if (!missing.isEmpty())
+    gthrow_(GNoSuchResourceException(
+        GString("The resource script %s lacks what the program needs: %s.", GVArgs(getRcFilePath()).add(missing))));
   mainWindow = aptr<VornMainWindow>(new VornMainWindow(*this));
   VornSubClient& client = mainWindow->getClient();
   VornPanelsParent& panels = client.getPanelsParent();
@@ -145,6 +152,8 @@ int Vorn::mainStart()
   rightPanel->fillList(true, true);
   mw.invalidateAll(true);
   (void)curPanel->activatePanelDriveAndDir(true, nullptr, true);
+  if (VornDlgStartupTip::IsShowAtStartup())
+    VornDlgStartupTip::Execute(mw);
   mainWindowUp = true;
   mw.ensureFocusOK();
 

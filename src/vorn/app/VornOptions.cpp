@@ -11,44 +11,11 @@ VornOptions* Current = nullptr;
 
 VornOptions::ConfirmOptions::~ConfirmOptions() = default;
 
-void VornOptions::ConfirmOptions::setDefaults()
-{
-  Exit = false;
-  DelFile = true;
-  DelFileInSubDirs = true;
-  DelDir = true;
-  DelNonEmptyDir = true;
-  DelHidSysReadOnly = true;
-  Overwrite = true;
-}
-
 VornOptions::FileCopyOptions::~FileCopyOptions() = default;
-
-void VornOptions::FileCopyOptions::setDefaults()
-{
-  showStatistics = true;
-  waitOnFinish = false;
-  preallocSpace = true;
-  maxBuffSize = 64;
-}
 
 VornOptions::FileDelOptions::~FileDelOptions() = default;
 
-void VornOptions::FileDelOptions::setDefaults()
-{
-  defaultDeleteToTrashCan = false;
-  useDelKey = false;
-  showDirsProgressOnly = false;
-}
-
 VornOptions::ConVariousOptions::~ConVariousOptions() = default;
-
-void VornOptions::ConVariousOptions::setDefaults()
-{
-  defaultCloseConOnExit = false;
-  startConFullScreen = false;
-  startDosFullScreen = false;
-}
 
 VornOptions::VfsVariousOptions::~VfsVariousOptions() = default;
 
@@ -56,38 +23,9 @@ void VornOptions::VfsVariousOptions::setDefaults() {}
 
 VornOptions::VfsZipOptions::~VfsZipOptions() = default;
 
-void VornOptions::VfsZipOptions::setDefaults()
-{
-  sysLaunch = true;
-}
-
 VornOptions::VariousOptions::~VariousOptions() = default;
 
-void VornOptions::VariousOptions::setDefaults()
-{
-  tagHiddenFilesStr = "#";
-  addToItemHeight = 0;
-  addToItemWidth = 0;
-}
-
 VornOptions::SaveOptions::~SaveOptions() = default;
-
-void VornOptions::SaveOptions::setDefaults()
-{
-  All = true;
-  CurDir = false;
-  StoredDirs = false;
-  DirHistory = false;
-  CmdHistory = false;
-  DirCache = false;
-  CurSelectedFileItem = false;
-  VisibilityStates = false;
-  PanelModesAndSortOptions = false;
-  MainWinPos = false;
-  Colors = false;
-  Fonts = false;
-  AllOther = false;
-}
 
 VornOptions::ProgOption::ProgOption(const GString& progPath, const GString& progParams, const GString& workingDir,
                                     bool hasInternalVersion, bool useExternal)

@@ -24,7 +24,8 @@ int VornCmdContainer::getPreferredHeight() const
     return 0;
   if (opt.PanelsFullScreen)
     return cmdLine.getPreferredHeight();
-  return opt.ConsoleRelHeight * clientHeight / 1000;
+  // 64 bits: the share times a tall client's height overflows an int.
+  return static_cast<int>(static_cast<long long>(opt.ConsoleRelHeight) * clientHeight / 1000);
 }
 
 void VornCmdContainer::layout()

@@ -1,5 +1,6 @@
-// Index: construction - the command table - keys and commands - focus -
-// closing and user messages - command states.
+// Index: construction - keys and commands - focus - closing and user
+// messages - command states. The command table and its handlers are in the
+// hyphen files VornMainWindow-commands.cpp and VornMainWindow-cmd*.cpp.
 
 #include "vorn/mainwin/VornMainWindow.h"
 
@@ -74,66 +75,7 @@ bool VornMainWindow::isCommandLineVisible() const
   return client->getCmdContainer().isCommandLineVisible();
 }
 
-// 2. The command table --------------------------------------------------------
-
-DEFINE_COMMAND_TABLE(VornMainWindow)
-{
-  ADD_COMMAND("cmdCloseAndExit", cmdCloseAndExit);
-  ADD_COMMAND("cmdDeleteFile", cmdDeleteFile);
-  ADD_COMMAND("cmdActivateOppositePanel", cmdActivateOppositePanel);
-  ADD_COMMAND("cmdNavigateEnter", cmdNavigateEnter);
-  ADD_COMMAND("cmdWalkDirectoryUp", cmdWalkDirectoryUp);
-  ADD_COMMAND("cmdLeftWalkDirectoryUp", cmdLeftWalkDirectoryUp);
-  ADD_COMMAND("cmdRightWalkDirectoryUp", cmdRightWalkDirectoryUp);
-  ADD_COMMAND("cmdWalkRootDirectory", cmdWalkRootDirectory);
-  ADD_COMMAND("cmdLeftWalkRootDirectory", cmdLeftWalkRootDirectory);
-  ADD_COMMAND("cmdRightWalkRootDirectory", cmdRightWalkRootDirectory);
-  ADD_COMMAND("cmdCurPanelReread", cmdCurPanelReread);
-  ADD_COMMAND("cmdLeftReread", cmdLeftReread);
-  ADD_COMMAND("cmdRightReread", cmdRightReread);
-  ADD_COMMAND("cmdLeftModeBrief", cmdLeftModeBrief);
-  ADD_COMMAND("cmdLeftModeWide", cmdLeftModeWide);
-  ADD_COMMAND("cmdLeftModeFull", cmdLeftModeFull);
-  ADD_COMMAND("cmdLeftModeInfo", cmdLeftModeInfo);
-  ADD_COMMAND("cmdRightModeBrief", cmdRightModeBrief);
-  ADD_COMMAND("cmdRightModeWide", cmdRightModeWide);
-  ADD_COMMAND("cmdRightModeFull", cmdRightModeFull);
-  ADD_COMMAND("cmdRightModeInfo", cmdRightModeInfo);
-  ADD_COMMAND("cmdCurPanelModeBrief", cmdCurPanelModeBrief);
-  ADD_COMMAND("cmdCurPanelModeWide", cmdCurPanelModeWide);
-  ADD_COMMAND("cmdCurPanelModeFull", cmdCurPanelModeFull);
-  ADD_COMMAND("cmdOppositePanelInfo", cmdOppositePanelInfo);
-  ADD_COMMAND("cmdNavigateUp", cmdNavigateUp);
-  ADD_COMMAND("cmdNavigateDown", cmdNavigateDown);
-  ADD_COMMAND("cmdNavigateLeft", cmdNavigateLeft);
-  ADD_COMMAND("cmdNavigateRight", cmdNavigateRight);
-  ADD_COMMAND("cmdNavigateHome", cmdNavigateHome);
-  ADD_COMMAND("cmdNavigateEnd", cmdNavigateEnd);
-  ADD_COMMAND("cmdNavigatePageUp", cmdNavigatePageUp);
-  ADD_COMMAND("cmdNavigatePageDown", cmdNavigatePageDown);
-  ADD_COMMAND("cmdToggleItemMark", cmdToggleItemMark);
-  ADD_COMMAND("cmdToggleItemMarkAndMoveDown", cmdToggleItemMarkAndMoveDown);
-  ADD_COMMAND("cmdNavigateNextMatch", cmdNavigateNextMatch);
-  ADD_COMMAND("cmdNavigatePrevMatch", cmdNavigatePrevMatch);
-  ADD_COMMAND("cmdEscape", cmdEscape);
-  ADD_COMMAND("cmdSelectGroup", cmdSelectGroup);
-  ADD_COMMAND("cmdUnselectGroup", cmdUnselectGroup);
-  ADD_COMMAND("cmdInvertSelection", cmdInvertSelection);
-  ADD_COMMAND("cmdShowFileInfo", cmdShowFileInfo);
-}
-
-void VornMainWindow::cmdCloseAndExit(GAbstractCommand*)
-{
-  (void)vorn.getExitWorker().execute();
-}
-
-void VornMainWindow::cmdDeleteFile(GAbstractCommand*)
-{
-  // Deleting files comes with the file operations.
-  vorn.showMessageBox(GStringl("%Txt_Err_NotImplemented"), Vorn::MB_TYPE_INFO);
-}
-
-// 3. Keys and commands --------------------------------------------------------
+// 2. Keys and commands --------------------------------------------------------
 
 bool VornMainWindow::onKeyDown(const GKeyMessage& key)
 {
@@ -168,7 +110,7 @@ bool VornMainWindow::executeAbstractCommand(GAbstractCommand* cmd)
   return GFrameWindow::executeAbstractCommand(cmd);
 }
 
-// 4. Focus --------------------------------------------------------------------
+// 3. Focus --------------------------------------------------------------------
 
 void VornMainWindow::grabFocus(bool force)
 {
@@ -194,7 +136,7 @@ bool VornMainWindow::onActivate()
   return true;
 }
 
-// 5. Closing and user messages ------------------------------------------------
+// 4. Closing and user messages ------------------------------------------------
 
 bool VornMainWindow::onClose()
 {
@@ -213,7 +155,7 @@ bool VornMainWindow::onUserMessage(GUserMessage& msg)
   return GFrameWindow::onUserMessage(msg);
 }
 
-// 6. Command states
+// 5. Command states
 
 bool VornMainWindow::CheckSortOpt(const VornFilePanelSortOptions& sort, int key)
 {

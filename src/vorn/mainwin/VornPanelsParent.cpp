@@ -41,8 +41,12 @@ int VornPanelsParent::getPreferredHeight() const
 void VornPanelsParent::setLeftPanelCurrent(bool left)
 {
   curPanel = left ? 1 : 2;
-  if (Vorn* vorn = dynamic_cast<Vorn*>(GProgram::FindProgram()))
-    vorn->curPanel = left ? &getLeftPanel() : &getRightPanel();
+  Vorn* vorn = dynamic_cast<Vorn*>(GProgram::FindProgram());
+  if (vorn == nullptr)
+    return;
+  // After a swap the left panel is the second frame's.
+  VornFilePanel* panel = left ? vorn->leftPanel : vorn->rightPanel;
+  vorn->curPanel = panel != nullptr ? panel : left ? &getLeftPanel() : &getRightPanel();
 }
 
 void VornPanelsParent::queryProfile(const GString& section)

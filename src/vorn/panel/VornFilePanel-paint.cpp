@@ -1,3 +1,6 @@
+// The file panel's painting: columns, rows, icons, size texts, the
+// drop-target emphasis and dropped colours.
+
 #include <algorithm>
 
 #include "quor/gui/GGraphics.h"
@@ -64,7 +67,11 @@ int VornFilePanel::drawColumns(GGraphics& g, int firstColumn, int count)
   // An empty list still paints its one column of background.
   if (itemCount == 0 && columns.getCount() > 0)
     return drawColumn(g, 0);
-  for (int c = std::max(0, firstColumn), painted = 0; c * itemsPerColumn < itemCount && x < right; c++) {
+  // Only laid-out columns: one beyond them has no place and would answer 0,
+  // and the background would then cover what was painted.
+  const int columnCount = columns.getCount();
+  for (int c = std::max(0, firstColumn), painted = 0; c < columnCount && c * itemsPerColumn < itemCount && x < right;
+       c++) {
     if (count >= 0 && painted >= count)
       break;
     x = drawColumn(g, c);

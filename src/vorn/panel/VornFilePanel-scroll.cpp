@@ -1,3 +1,6 @@
+// The file panel's scrolling: horizontal and vertical steps, the scroll
+// bars' ranges, positions and visibility, and the info view's scrolling.
+
 #include <algorithm>
 
 #include "vorn/panel/VornFilePanel.h"

@@ -1,3 +1,6 @@
+// The file panel's item search: finding items by name and prefix,
+// type-ahead, and the dynamic search in the header.
+
 #include <cstring>
 #include <string>
 

@@ -1,3 +1,6 @@
+// The file panel's current item and tags: making an item current, tagging,
+// inverting, tagging by pattern, the details dialog and the popup menu.
+
 #include "quor/GProgram.h"
 #include "quor/gui/GFrameWindow.h"
 #include "quor/vfs/GFile.h"

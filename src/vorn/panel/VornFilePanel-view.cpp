@@ -1,3 +1,6 @@
+// The file panel's view modes and item geometry: row height, icon size,
+// columns, item rectangles and hits, layout, and switching modes and icons.
+
 #include <algorithm>
 #include <initializer_list>
 
@@ -24,7 +27,7 @@ constexpr int TimeColumnChars = 8;
 
 void VornFilePanel::calcItems()
 {
-  const int addHeight = VornFilePanelModel::getOptions().various.addToItemHeight;
+  const int addHeight = ClampItemExtra(VornFilePanelModel::getOptions().various.addToItemHeight);
   itemHeight = getHeightOfString("X") + 2 + addHeight;
   calcIconSize();
   if (itemHeight < iconSize + 4 + addHeight)

@@ -1,3 +1,7 @@
+// The file panel's core: construction, which panel is left and current,
+// reading through the progress dialog, activation, settings and what the
+// model asks of the window.
+
 #include "vorn/panel/VornFilePanel.h"
 
 #include "quor/GProgram.h"
@@ -7,9 +11,11 @@
 #include "quor/gui/GUserStringDlg.h"
 #include "quor/primitives/GStringl.h"
 #include "quor/primitives/GVArgs.h"
+#include "quor/resource/GAbstractCommand.h"
 #include "quor/sys/GSystem.h"
 #include "quor/util/GLog.h"
 #include "vorn/app/Vorn.h"
+#include "vorn/panel/chrome/VornFilePanelColumnsBar.h"
 #include "vorn/panel/chrome/VornFilePanelFrame.h"
 #include "vorn/panel/VornFileReaderJob.h"
 #include "vorn/panel/VornSelect.h"
@@ -116,12 +122,38 @@ void VornFilePanel::cmdCreateSysObject()
   }
 }
 
+bool VornFilePanel::activatePanel()
+{
+  GWindow* main = GProgram::GetProgram().getMainWindow();
+  if (!isCurrentPanel()) {
+    // The main window's command moves the title, the current directory and
+    // the focus along with the cursor bar.
+    if (main != nullptr) {
+      GAbstractCommand cmd("cmdActivateOppositePanel", GString::Empty);
+      (void)main->executeAbstractCommand(&cmd);
+    }
+    return true;
+  }
+  if (auto* frame = dynamic_cast<GFrameWindow*>(main))
+    frame->ensureFocusOK();
+  return false;
+}
+
+void VornFilePanel::activePanelChanged()
+{
+  invalidateAll(true);
+  if (VornFilePanelFrame* frame = findFrame())
+    frame->header.invalidateContent();
+}
+
 void VornFilePanel::queryProfile(const GString& section)
 {
   VornFilePanelModel::queryProfile(GProgram::GetProgram().getIniProperties(), section);
   if (GString* font = getFontNameSizePtr())
     setFontNameSize(*font);
   GDecoratedWindow::queryProfile(section);
+  // The mode read decides which bars the panel has.
+  updateScrollBarVisibility();
 }
 
 void VornFilePanel::writeProfile(const GString& section, bool force)
@@ -178,7 +210,8 @@ void VornFilePanel::showError(const GString& message)
     GTRACE_(GLog::PROD, message);
     return;
   }
-  (void)program.showMessageBox(message, GProgram::MB_TYPE_ERROR);
+  // Owned by the main window, which takes no keys meanwhile.
+  (void)program.showOwnedMessageBox(program.getMainWindow(), message, GProgram::MB_TYPE_ERROR);
 }
 
 VornFilePanelFrame* VornFilePanel::findFrame() const
@@ -208,12 +241,28 @@ void VornFilePanel::currentDirectoryChanged()
 
 void VornFilePanel::itemsChanged()
 {
+  // The columns, the row and the heads follow the new list or order from
+  // the unscrolled start; the old ones would cut or hide names.
+  firstVisibleColumn = 0;
+  firstColumnOffset = 0;
+  VornFilePanelColumnsBar* bar = findColumnsBar();
+  if (bar != nullptr && viewOptions.mode == VornFilePanelViewOptions::VIEWMODE_FULL)
+    bar->layout();
+  calcAllColumns();
+  // The sort arrows move with the order.
+  if (bar != nullptr)
+    bar->invalidateAll(true);
   invalidateAll(true);
   refreshInfoBar();
   // The other panel's info view tells about this one.
   Vorn* vorn = FindVorn();
   if (vorn != nullptr && vorn->leftPanel != nullptr && vorn->rightPanel != nullptr)
     getOppositePanel().refreshInfoView(&VornInfoPanel::updateListItems);
+}
+
+void VornFilePanel::makeItemCurrent(VornFilePanelModel& /*model*/, int index)
+{
+  (void)selectItem(index);
 }
 
 bool VornFilePanel::startProgram(const GString& path)

@@ -8,14 +8,10 @@
 #include "quor/gui/GRectangle.h"
 #include "quor/util/GArray.h"
 #include "quor/util/aptr.h"
+#include "vorn/fileops/VornMakeDir.h"
 #include "vorn/panel/VornFilePanelModel.h"
 #include "vorn/panel/VornInfoPanel.h"
 
-// One of the two file panels of the main window: the window that shows a
-// directory of a local drive or of an archive. What it knows (items, the
-// current item, tags, the file-system stack, options, settings) is its
-// model, which it is; the window adds the reading job with its progress
-// dialog, the error boxes, the repaints and the program's panel pointers.
 class GWorkerThread;
 class VornFileReaderJob;
 class VornSelect;
@@ -35,6 +31,19 @@ public:
   virtual ~FileColumn() override;
 };
 
+// One of the two file panels of the main window: the window that shows a
+// directory of a local drive or of an archive. What it knows (items, the
+// current item, tags, the file-system stack, options, settings) is its
+// model, which it is; the window adds the reading job with its progress
+// dialog, the error boxes, the repaints and the program's panel pointers.
+//
+// Contents (VornFilePanel.cpp): construction, left and current panel,
+// reading, activation, settings, the host. VornFilePanel-view.cpp: item
+// geometry, layout, view modes and icons. VornFilePanel-paint.cpp: painting.
+// VornFilePanel-scroll.cpp: scrolling and scroll bars.
+// VornFilePanel-search.cpp: item search and the dynamic search.
+// VornFilePanel-select.cpp: the current item, tagging and the details.
+// VornSelect.cpp: the cursor's movement per view mode.
 class VornFilePanel : public GDecoratedWindow, public VornFilePanelModel, private VornFilePanelModel::Host
 {
 private:
@@ -256,6 +265,22 @@ public:
   VornFilePanel& getOppositePanel();
   // "%Txt_FP_LeftPanel" or "%Txt_FP_RightPanel".
   GString getPanelName() const;
+  // Makes this panel the current one through the main window's command and
+  // answers true; when it already is, the main window puts the focus right
+  // and the answer is false.
+  bool activatePanel();
+  // Repaints what tells the active panel from the other: the cursor bar and
+  // the header.
+  void activePanelChanged();
+
+  // ---- File operations (VornFilePanel-delete.cpp) ----
+
+  // The panel's own make-directory state: the last name and ZIP choice.
+  VornMakeDir makeDir;
+  // F7: a new directory (or empty archive) here; F8: delete the tagged
+  // items or the current one.
+  void cmdMakeDir();
+  void cmdDeleteFile();
 
   // Opens the panel's directory as a desktop folder.
   void cmdOpenSysFolderCurDir();
@@ -274,6 +299,7 @@ private:
   virtual void showError(const GString& message) override;
   virtual void currentDirectoryChanged() override;
   virtual void itemsChanged() override;
+  virtual void makeItemCurrent(VornFilePanelModel& model, int index) override;
   virtual bool startProgram(const GString& path) override;
   virtual bool openFolder(const GString& path) override;
 };

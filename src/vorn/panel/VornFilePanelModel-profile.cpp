@@ -1,31 +1,74 @@
 // The panel's settings: read at start in a fixed order, written back by
-// save-on-exit category.
-#include "quor/primitives/GVArgs.h"
+// save-on-exit category; one table a group, the colours in one of their own.
 #include "vorn/panel/VornFilePanelModel.h"
+
+#include "vorn/app/VornSettingsTable.h"
 
 namespace {
 
-// Every read passes the current value as default, so that a missing key
-// leaves the field as it was.
-void GetBool(const GSectionBag& ini, const GString& section, const char* key, bool& field)
-{
-  field = ini.getBool(section, key, field);
-}
+typedef VornFilePanelModel M;
+typedef VornFilePanelSortOptions S;
+typedef VornFilePanelViewOptions V;
+typedef VornFilePanelStartupOptions U;
+typedef VornFilePanelFilterOptions F;
+typedef VornFilePanelSelectOptions T;
 
-void GetString(const GSectionBag& ini, const GString& section, const char* key, GString& field)
-{
-  field = ini.getString(section, key, field);
-}
+constexpr VornSetting<M> FontRows[] = {
+    Text<&M::fontBrief>("Brief", "9.WarpSans"), Text<&M::fontWide>("Wide", "9.WarpSans"),
+    Text<&M::fontFull>("Full", "9.WarpSans"),   Text<&M::fontTree>("Tree", "9.WarpSans"),
+    Text<&M::fontInfo>("Info", "9.WarpSans"),
+};
 
-template <class E>
-void GetInRange(const GSectionBag& ini, const GString& section, const char* key, E& field, int max)
-{
-  // A value out of range keeps the field: an unknown mode or icon type
-  // would leave the views without a font or a geometry.
-  int v = ini.getInt(section, key, static_cast<int>(field));
-  if (v >= 0 && v <= max)
-    field = static_cast<E>(v);
-}
+// An unknown sort key or direction keeps the key as it was.
+static_assert(S::KEY_COUNT == 4);
+constexpr VornSetting<S> SortRows[] = {
+    ChoiceAt<&S::what, 0>("What0", S::SORT_BY_TYPE, S::SORT_NONE),
+    ChoiceAt<&S::what, 1>("What1", S::SORT_BY_EXTENSION, S::SORT_NONE),
+    ChoiceAt<&S::what, 2>("What2", S::SORT_BY_NAME, S::SORT_NONE),
+    ChoiceAt<&S::what, 3>("What3", S::SORT_UNSORTED, S::SORT_NONE),
+    ChoiceAt<&S::how, 0>("How0", S::SORT_ASCENDING, S::SORT_DESCENDING),
+    ChoiceAt<&S::how, 1>("How1", S::SORT_ASCENDING, S::SORT_DESCENDING),
+    ChoiceAt<&S::how, 2>("How2", S::SORT_ASCENDING, S::SORT_DESCENDING),
+    ChoiceAt<&S::how, 3>("How3", S::SORT_ASCENDING, S::SORT_DESCENDING),
+};
+
+// An unknown mode or icon type keeps the field: it would leave the views
+// without a font or a geometry.
+constexpr VornSetting<V> ViewRows[] = {
+    Flag<&V::showHeaderbar>("Headerbar", true),
+    Flag<&V::showScrollbar>("Scrollbar", true),
+    Flag<&V::showInfobar>("Infobar", true),
+    Flag<&V::showIcons>("Icons", true),
+    Flag<&V::showColumnsbar>("Columnsbar", true),
+    Choice<&V::iconType>("IconType", V::SHOWICON_INTERNAL, V::SHOWICON_LARGE),
+    Choice<&V::mode>("Mode", V::VIEWMODE_BRIEF, V::VIEWMODE_TREE),
+    Choice<&V::prevMode>("PrevMode", V::VIEWMODE_WIDE, V::VIEWMODE_TREE),
+    Flag<&V::showDriveButton>("DriveButt", true),
+    Flag<&V::showUpDirButton>("UpDirButt", true),
+    Flag<&V::showRootDirButton>("RootDirButt", true),
+};
+
+constexpr VornSetting<U> StartupRows[] = {
+    Text<&U::startupDir>("StartupDir", ""),
+    Flag<&U::startInCurDir>("StartupInCurDir", false),
+    Flag<&U::useStartupDir>("UseStartupDir", false),
+};
+
+constexpr VornSetting<F> FilterRows[] = {
+    Text<&F::include>("Include", "*"),
+    Text<&F::exclude>("Exclude", ""),
+    Flag<&F::hideArchived>("HideArchived", false),
+    Flag<&F::hideHidden>("HideHidden", true),
+    Flag<&F::hideSystem>("HideSystem", true),
+    Flag<&F::hideReadOnly>("HideReadOnly", false),
+    Flag<&F::showDirs>("ShowDirs", true),
+    Flag<&F::showFiles>("ShowFiles", true),
+};
+
+constexpr VornSetting<T> TaggingRows[] = {
+    Flag<&T::tagFiles>("TagFiles", true),
+    Flag<&T::tagDirs>("TagDirs", false),
+};
 
 struct ColorKey {
   const char* key;
@@ -60,42 +103,12 @@ const ColorKey ColorKeys[] = {
 
 void VornFilePanelModel::queryProfile(const GSectionBag& ini, const GString& section)
 {
-  typedef VornFilePanelViewOptions V;
-  const GString fonts = section + "(Fonts)";
-  GetString(ini, fonts, "Brief", fontBrief);
-  GetString(ini, fonts, "Wide", fontWide);
-  GetString(ini, fonts, "Full", fontFull);
-  GetString(ini, fonts, "Tree", fontTree);
-  GetString(ini, fonts, "Info", fontInfo);
-
-  // Sort keys are taken as read: an unknown key compares equal.
-  const GString sorting = section + "(Sorting)";
-  for (int i = 0; i < VornFilePanelSortOptions::KEY_COUNT; i++)
-    sortOptions.what[i] = static_cast<VornFilePanelSortOptions::SORT_WHAT>(
-        ini.getInt(sorting, GString("What%d", GVArgs(i)), sortOptions.what[i]));
-  for (int i = 0; i < VornFilePanelSortOptions::KEY_COUNT; i++)
-    sortOptions.how[i] = static_cast<VornFilePanelSortOptions::SORT_HOW>(
-        ini.getInt(sorting, GString("How%d", GVArgs(i)), sortOptions.how[i]));
-
-  const GString view = section + "(View)";
-  GetBool(ini, view, "Headerbar", viewOptions.showHeaderbar);
-  GetBool(ini, view, "Scrollbar", viewOptions.showScrollbar);
-  GetBool(ini, view, "Infobar", viewOptions.showInfobar);
-  GetBool(ini, view, "Icons", viewOptions.showIcons);
-  GetBool(ini, view, "Columnsbar", viewOptions.showColumnsbar);
-  GetInRange(ini, view, "IconType", viewOptions.iconType, V::SHOWICON_LARGE);
-  GetBool(ini, view, "DriveButt", viewOptions.showDriveButton);
-  GetBool(ini, view, "UpDirButt", viewOptions.showUpDirButton);
-  GetBool(ini, view, "RootDirButt", viewOptions.showRootDirButton);
-  GetInRange(ini, view, "Mode", viewOptions.mode, V::VIEWMODE_TREE);
-  GetInRange(ini, view, "PrevMode", viewOptions.prevMode, V::VIEWMODE_TREE);
+  ReadSettings(FontRows, ini, section + "(Fonts)", *this);
+  ReadSettings(SortRows, ini, section + "(Sorting)", sortOptions);
+  ReadSettings(ViewRows, ini, section + "(View)", viewOptions);
   if (viewOptions.prevMode == viewOptions.mode)
     viewOptions.prevMode = viewOptions.mode == V::VIEWMODE_BRIEF ? V::VIEWMODE_WIDE : V::VIEWMODE_BRIEF;
-
-  const GString startup = section + "(Startup)";
-  GetString(ini, startup, "StartupDir", startupOptions.startupDir);
-  GetBool(ini, startup, "StartupInCurDir", startupOptions.startInCurDir);
-  GetBool(ini, startup, "UseStartupDir", startupOptions.useStartupDir);
+  ReadSettings(StartupRows, ini, section + "(Startup)", startupOptions);
 
   // A start directory that cannot be activated leaves the panel where it
   // is: in the process's current directory.
@@ -107,24 +120,13 @@ void VornFilePanelModel::queryProfile(const GSectionBag& ini, const GString& sec
       GString dir = ini.getString(section, "CurDir", root.getCurrentDirectory(false));
       (void)root.setCurrentDirectory(dir);
     }
-    GetString(ini, section, "PrevDir", previousDir);
+    previousDir = ini.getString(section, "PrevDir", previousDir);
   }
 
   pendingSelectedItem = ini.getString(section, "SelectedItem", GString::Empty);
 
-  const GString filter = section + "(Filter)";
-  GetString(ini, filter, "Include", filterOptions.include);
-  GetString(ini, filter, "Exclude", filterOptions.exclude);
-  GetBool(ini, filter, "HideArchived", filterOptions.hideArchived);
-  GetBool(ini, filter, "HideHidden", filterOptions.hideHidden);
-  GetBool(ini, filter, "HideSystem", filterOptions.hideSystem);
-  GetBool(ini, filter, "HideReadOnly", filterOptions.hideReadOnly);
-  GetBool(ini, filter, "ShowDirs", filterOptions.showDirs);
-  GetBool(ini, filter, "ShowFiles", filterOptions.showFiles);
-
-  const GString tagging = section + "(Tagging)";
-  GetBool(ini, tagging, "TagFiles", selectOptions.tagFiles);
-  GetBool(ini, tagging, "TagDirs", selectOptions.tagDirs);
+  ReadSettings(FilterRows, ini, section + "(Filter)", filterOptions);
+  ReadSettings(TaggingRows, ini, section + "(Tagging)", selectOptions);
   if (!selectOptions.tagFiles && !selectOptions.tagDirs)
     selectOptions.tagFiles = true;
 
@@ -142,54 +144,13 @@ void VornFilePanelModel::writeProfile(GSectionBag& ini, const GString& section, 
   ini.putString(section, "PrevDir", previousDir, curDir);
   ini.putString(section, "SelectedItem", getCurItemName(), force || isSaved(save.CurSelectedFileItem));
 
-  bool fonts = force || isSaved(save.Fonts);
-  const GString fontSection = section + "(Fonts)";
-  ini.putString(fontSection, "Brief", fontBrief, fonts);
-  ini.putString(fontSection, "Wide", fontWide, fonts);
-  ini.putString(fontSection, "Full", fontFull, fonts);
-  ini.putString(fontSection, "Tree", fontTree, fonts);
-  ini.putString(fontSection, "Info", fontInfo, fonts);
-
-  bool sort = force || isSaved(save.PanelModesAndSortOptions);
-  const GString sorting = section + "(Sorting)";
-  for (int i = 0; i < VornFilePanelSortOptions::KEY_COUNT; i++)
-    ini.putInt(sorting, GString("What%d", GVArgs(i)), sortOptions.what[i], sort);
-  for (int i = 0; i < VornFilePanelSortOptions::KEY_COUNT; i++)
-    ini.putInt(sorting, GString("How%d", GVArgs(i)), sortOptions.how[i], sort);
-
-  bool vis = force || isSaved(save.VisibilityStates);
-  const GString view = section + "(View)";
-  ini.putBool(view, "Headerbar", viewOptions.showHeaderbar, vis);
-  ini.putBool(view, "Scrollbar", viewOptions.showScrollbar, vis);
-  ini.putBool(view, "Infobar", viewOptions.showInfobar, vis);
-  ini.putBool(view, "Icons", viewOptions.showIcons, vis);
-  ini.putBool(view, "Columnsbar", viewOptions.showColumnsbar, vis);
-  ini.putInt(view, "IconType", viewOptions.iconType, vis);
-  ini.putInt(view, "Mode", viewOptions.mode, vis);
-  ini.putInt(view, "PrevMode", viewOptions.prevMode, vis);
-  ini.putBool(view, "DriveButt", viewOptions.showDriveButton, vis);
-  ini.putBool(view, "UpDirButt", viewOptions.showUpDirButton, vis);
-  ini.putBool(view, "RootDirButt", viewOptions.showRootDirButton, vis);
-
-  bool other = force || isSaved(save.AllOther);
-  const GString startup = section + "(Startup)";
-  ini.putString(startup, "StartupDir", startupOptions.startupDir, other);
-  ini.putBool(startup, "StartupInCurDir", startupOptions.startInCurDir, other);
-  ini.putBool(startup, "UseStartupDir", startupOptions.useStartupDir, other);
-
-  const GString filter = section + "(Filter)";
-  ini.putString(filter, "Include", filterOptions.include, other);
-  ini.putString(filter, "Exclude", filterOptions.exclude, other);
-  ini.putBool(filter, "HideArchived", filterOptions.hideArchived, other);
-  ini.putBool(filter, "HideHidden", filterOptions.hideHidden, other);
-  ini.putBool(filter, "HideSystem", filterOptions.hideSystem, other);
-  ini.putBool(filter, "HideReadOnly", filterOptions.hideReadOnly, other);
-  ini.putBool(filter, "ShowDirs", filterOptions.showDirs, other);
-  ini.putBool(filter, "ShowFiles", filterOptions.showFiles, other);
-
-  const GString tagging = section + "(Tagging)";
-  ini.putBool(tagging, "TagFiles", selectOptions.tagFiles, other);
-  ini.putBool(tagging, "TagDirs", selectOptions.tagDirs, other);
+  WriteSettings(FontRows, ini, section + "(Fonts)", *this, force || isSaved(save.Fonts));
+  WriteSettings(SortRows, ini, section + "(Sorting)", sortOptions, force || isSaved(save.PanelModesAndSortOptions));
+  WriteSettings(ViewRows, ini, section + "(View)", viewOptions, force || isSaved(save.VisibilityStates));
+  const bool other = force || isSaved(save.AllOther);
+  WriteSettings(StartupRows, ini, section + "(Startup)", startupOptions, other);
+  WriteSettings(FilterRows, ini, section + "(Filter)", filterOptions, other);
+  WriteSettings(TaggingRows, ini, section + "(Tagging)", selectOptions, other);
 
   bool colors = force || isSaved(save.Colors);
   const GString colorSection = section + "(Colors)";

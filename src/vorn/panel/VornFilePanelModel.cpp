@@ -162,7 +162,7 @@ void VornFilePanelModel::selectItem(int index)
 {
   if (index < 0 || index >= items.getItemCount())
     return;
-  curItem = index;
+  getHost().makeItemCurrent(*this, index);
 }
 
 void VornFilePanelModel::tagItem(int index, bool tag)
@@ -223,18 +223,21 @@ bool VornFilePanelModel::fillList(bool showErrors)
   }
   if (!activatePanelDriveAndDir(false, nullptr, showErrors))
     return false;
-  reading = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{reading};
-  lastReadComplete = getHost().runReadJob(*this);
+  {
+    reading = true;
+    struct Done {
+      bool& flag;
+      ~Done() { flag = false; }
+    } done{reading};
+    lastReadComplete = getHost().runReadJob(*this);
+  }
+  // The columns first: the item made current is scrolled into them.
+  getHost().itemsChanged();
   const VornOptions::SaveOptions& save = getOptions().saveOnExit;
   if (!pendingSelectedItem.isEmpty() && (save.All || save.CurSelectedFileItem)) {
     selectItem(pendingSelectedItem);
     pendingSelectedItem.clear();
   }
-  getHost().itemsChanged();
   return true;
 }
 
@@ -247,7 +250,8 @@ void VornFilePanelModel::readItems(const std::function<bool()>& isStopRequested,
   context.atRoot = vfsStack.isRootVfsOnly() && top.isCurrentDirectoryTheRoot();
   context.filter = &filterOptions;
   context.charWidths = charWidths;
-  context.extraItemWidth = getOptions().various.addToItemWidth + (viewOptions.showIcons ? iconSize + 2 : 0);
+  context.extraItemWidth =
+      ClampItemExtra(getOptions().various.addToItemWidth) + (viewOptions.showIcons ? iconSize + 2 : 0);
   context.hiddenIndicatorWidth = hiddenIndicatorWidth;
   context.isStopRequested = isStopRequested;
   context.sendEvent = sendEvent;
@@ -312,9 +316,9 @@ void VornFilePanelModel::sortList(bool keepCurItem)
   if (keepCurItem)
     name = getCurItemName();
   items.sort(sortOptions);
+  getHost().itemsChanged();
   if (keepCurItem)
     selectItem(name);
-  getHost().itemsChanged();
 }
 
 void VornFilePanelModel::sortBy(VornFilePanelSortOptions::SORT_WHAT what, VornFilePanelSortOptions::SORT_HOW how)
@@ -581,7 +585,10 @@ bool VornFilePanelModel::startSelectedProgram()
   VornFileItem* item = getCurItem();
   if (item == nullptr)
     return false;
-  if (item->isDirectory())
-    return getHost().openFolder(getCurrentSysDirectory(true) + item->getFileName() + "\\");
-  return getHost().startProgram(getCurItemPath());
+  const bool opened = item->isDirectory()
+                          ? getHost().openFolder(getCurrentSysDirectory(true) + item->getFileName() + "\\")
+                          : getHost().startProgram(getCurItemPath());
+  if (!opened)
+    getHost().showError(GStringl("%Txt_FP_Error_CantOpenWithDesktop", GVArgs(getCurItemPath())));
+  return opened;
 }

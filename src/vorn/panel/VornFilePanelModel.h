@@ -1,6 +1,8 @@
 #ifndef VORNFILEPANELMODEL_H
 #define VORNFILEPANELMODEL_H
 
+#include <algorithm>
+
 #include "quor/util/GSectionBag.h"
 #include "quor/util/GStack.h"
 #include "quor/vfs/GVfsLocal.h"
@@ -62,8 +64,11 @@ public:
     // The panel's directory was activated: the header, the main window's
     // title ("Tarvo - <dir>"), the prompt and the free-space cell follow.
     virtual void currentDirectoryChanged() {}
-    // The items were replaced or re-sorted.
+    // The items were replaced or re-sorted: the columns follow them.
     virtual void itemsChanged() {}
+    // The item at a valid index becomes current; a window also scrolls it
+    // into view and tells the info bar.
+    virtual void makeItemCurrent(VornFilePanelModel& model, int index) { model.curItem = index; }
     // The directory history of the command line.
     virtual void addToDirHistory(const GString& /*dir*/) {}
     // The drive's directory cache; false when nothing was picked.
@@ -77,6 +82,11 @@ public:
   // The default widths of the 256 byte values until the views measure the
   // font: every character counts 1.
   static constexpr int CharWidthCount = 256;
+
+  // The settings "addToItemWidth" and "addToItemHeight" in pels, kept to a
+  // range that no sum of widths or heights overflows.
+  static constexpr int MaxItemExtra = 255;
+  static int ClampItemExtra(int pels) { return pels < -MaxItemExtra ? -MaxItemExtra : std::min(pels, MaxItemExtra); }
 
 private:
   Host* host;
@@ -126,6 +136,7 @@ public:
   GString getCurItemName();
   GString getCurItemPath();
   // Makes the item of that exact name current; false when there is none.
+  // Both go through the host, so that a window shows the item.
   bool selectItem(const GString& fileName);
   void selectItem(int index);
   // Tags or untags one item and keeps the counts.

@@ -1,8 +1,8 @@
 // vorn-rc-check FILE: compiles a resource script as the program does at start
 // and says what is wrong with it, or what it holds.
 //
-// The exit status is 0 for a script that compiles, 1 for a script with an
-// error and 2 for a wrong command line, so that a build or a shell script can
+// The exit status is 0 for a script that compiles and holds what the program
+// needs, 1 for a script with an error or a lack and 2 for a wrong command line, so that a build or a shell script can
 // check a script before the program meets it.
 #include <cstdio>
 #include <cstring>
@@ -18,6 +18,7 @@
 #include "quor/resource/GRcIncludeModule.h"
 #include "quor/resource/GRcTokenizer.h"
 #include "quor/resource/GResourceTable.h"
+#include "vorn/app/VornRequiredResources.h"
 
 namespace {
 
@@ -108,6 +109,11 @@ int main(int argc, char* argv[])
   try {
     tokenizer = std::make_unique<GRcTokenizer>(GString(ProgramPath(path).c_str()), true);
     aptr<GResourceTable> table = GRcCompiler::ParseResources(*tokenizer);
+    const GString missing = VornMissingResources(*table);
+    if (!missing.isEmpty()) {
+      std::fprintf(stderr, "%s: error: the program needs resources the script lacks: %s\n", path, missing.cstring());
+      return 1;
+    }
     PrintSummary(path, *table);
     return 0;
   } catch (GRcException& e) {

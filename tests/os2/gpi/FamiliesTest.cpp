@@ -51,3 +51,36 @@ TEST(FamiliesTest, StyleWordsLeaveTheFamily)
 }
 
 }  // namespace
+
+namespace {
+
+// Font names come from settings files: any size in them makes a font of a
+// size the text layer can take.
+TEST(FontNameTest, TheSizeIsBroughtIntoRangeAndTheAttributesRead)
+{
+  struct Case {
+    const char* name;
+    int points;
+    const char* face;
+    bool bold, italic;
+  };
+  const Case cases[] = {
+      {"9.WarpSans", 9, "WarpSans", false, false},
+      {"10.System VIO.BOLD.italic", 10, "System VIO", true, true},
+      {"2147483647.WarpSans", os2::gpi::MaxFontPoints, "WarpSans", false, false},
+      {"99999999999999999999999.WarpSans", os2::gpi::MaxFontPoints, "WarpSans", false, false},
+      {"0.WarpSans", 1, "WarpSans", false, false},
+      {"-5.WarpSans.Bold", 10, "-5", true, false},
+      {"WarpSans Bold", 10, "WarpSans Bold", false, false},
+      {"12x.Face", 12, "Face", false, false},
+  };
+  for (const Case& c : cases) {
+    const os2::gpi::FontName n = os2::gpi::parseFontName(c.name);
+    EXPECT_EQ(c.points, n.points) << c.name;
+    EXPECT_EQ(c.face, n.face) << c.name;
+    EXPECT_EQ(c.bold, n.bold) << c.name;
+    EXPECT_EQ(c.italic, n.italic) << c.name;
+  }
+}
+
+}  // namespace

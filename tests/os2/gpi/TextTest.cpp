@@ -178,6 +178,39 @@ TEST_F(TextTest, AnArabicNameRunsRightToLeft)
   EXPECT_EQ(width(mixed), width("a " + alefs + Dal + " b"));
 }
 
+TEST_F(TextTest, DirectionControlsShowAsMarksAndReorderNothing)
+{
+  // Each control in "X" + control + "gpj.exe": obeyed, the override would
+  // make the name read "exe.jpg"; shown as a mark, it draws as written.
+  const std::string controls[] = {
+      "\xE2\x80\xAA", "\xE2\x80\xAB", "\xE2\x80\xAC", "\xE2\x80\xAD", "\xE2\x80\xAE",  // U+202A..E
+      "\xE2\x81\xA6", "\xE2\x81\xA7", "\xE2\x81\xA8", "\xE2\x81\xA9",                  // U+2066..9
+      "\xE2\x80\x8E", "\xE2\x80\x8F", "\xD8\x9C",                                      // marks
+  };
+  const std::string shown = "X" + Replacement + "gpj.exe";
+  erase();
+  draw(shown, 10);
+  const std::vector<LONG> expected = pels();
+  for (const std::string& c : controls) {
+    const std::string name = "X" + c + "gpj.exe";
+    EXPECT_EQ(width(name), width(shown)) << name;
+    erase();
+    draw(name, 10);
+    EXPECT_EQ(pels(), expected) << name;
+    RECTL extent{10, 10, 390, 70};
+    EXPECT_EQ(WinDrawText(hps, LONG(name.size()), name.data(), &extent, 0, 0, DT_QUERYEXTENT), LONG(name.size()));
+    EXPECT_EQ(extent.xRight - extent.xLeft, width(shown)) << name;
+  }
+  // Their neighbours in the code charts are ordinary characters: the en
+  // dash and the zero-width joiner stay what they are.
+  EXPECT_NE(width("a\xE2\x80\x93"
+                  "b"),
+            width("a" + Replacement + "b"));
+  EXPECT_EQ(width("a\xE2\x80\x8D"
+                  "b"),
+            width("ab"));
+}
+
 TEST_F(TextTest, TheMnemonicUnderlineLiesUnderItsCharacter)
 {
   const std::string alefs = Alef + Alef + Alef + Alef;
@@ -216,6 +249,51 @@ TEST_F(TextTest, TheMnemonicUnderlineLiesUnderItsCharacter)
     EXPECT_EQ(from, 20 + width(c.left)) << c.text;
     EXPECT_EQ(to, 20 + width(c.through)) << c.text;
   }
+}
+
+TEST_F(TextTest, ATabMovesTheTextToTheNextTabStopAndShowsNoGlyph)
+{
+  FONTMETRICS fm;
+  ASSERT_TRUE(GpiQueryFontMetrics(hps, sizeof fm, &fm));
+  const LONG stop = 8 * fm.lAveCharWidth;
+  // Where the text after the tab begins: the ink right of the first stop.
+  auto after = [&](const std::string& text, ULONG flags) {
+    erase();
+    RECTL r{20, 10, 380, 70};
+    EXPECT_EQ(WinDrawText(hps, LONG(text.size()), text.data(), &r, 0x000000, 0, flags), LONG(text.size()));
+    return inkOf(hps, 20 + width("ab") + 1, 0, Width, Height).xLeft;
+  };
+  struct Case {
+    std::string text;
+    ULONG flags;
+  } cases[] = {{"a\tW", 0}, {"ab\tW", 0}, {"a~b\tW", DT_MNEMONIC}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const LONG x = after(c.text, c.flags);
+    EXPECT_GE(x, 20 + stop);
+    EXPECT_LT(x, 20 + stop + fm.lAveCharWidth);
+  }
+  // A tab alone draws nothing, and the extent takes it in.
+  erase();
+  RECTL r{20, 10, 380, 70};
+  ASSERT_EQ(WinDrawText(hps, 1, "\t", &r, 0x000000, 0, 0), 1);
+  EXPECT_EQ(ink().xRight, 0);
+  ASSERT_EQ(WinDrawText(hps, 2, "a\t", &r, 0x000000, 0, DT_QUERYEXTENT), 2);
+  EXPECT_GE(r.xRight - r.xLeft, stop);
+  // The underline of a mnemonic after a tab lies under its character.
+  erase();
+  RECTL m{20, 10, 380, 70};
+  ASSERT_EQ(WinDrawText(hps, 4, "a\t~b", &m, 0x000000, 0, DT_MNEMONIC), 4);
+  const std::vector<LONG> marked = pels();
+  erase();
+  ASSERT_EQ(WinDrawText(hps, 3, "a\tb", &m, 0x000000, 0, 0), 3);
+  const std::vector<LONG> plain = pels();
+  LONG from = Width;
+  for (LONG y = 0; y < Height; y++)
+    for (LONG x = 0; x < Width; x++)
+      if (marked[size_t(y * Width + x)] != plain[size_t(y * Width + x)])
+        from = std::min(from, x);
+  EXPECT_GE(from, 20 + stop);
 }
 
 TEST_F(TextTest, WordBreaksCountTheCallersBytes)

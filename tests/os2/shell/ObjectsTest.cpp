@@ -71,6 +71,29 @@ TEST_F(ShellObjectsTest, OpenFailsWhenNoOpenerCanRun)
   EXPECT_FALSE(WinOpenObject(h, OPEN_DEFAULT, TRUE));
 }
 
+// The desktop's opener that knows no program for a file says so by its
+// status: the open fails. One that runs on is taken as a success.
+TEST_F(ShellObjectsTest, OpenFailsWhenTheOpenerReportsAFailure)
+{
+  struct Case {
+    const char* script;
+    bool opened;
+  } cases[] = {{"exit 3", false}, {"exit 0", true}, {"kill -9 $$", false}, {"sleep 5", true}};
+  for (const Case& c : cases) {
+    std::string opener = root + "/answering";
+    std::ofstream(opener, std::ios::trunc) << "#!/bin/sh\n" << c.script << "\n";
+    ASSERT_EQ(0, chmod(opener.c_str(), 0755));
+    ASSERT_EQ(0, setenv("OS2_XDG_OPEN", opener.c_str(), 1));
+    std::string file = root + "/" + c.script;
+    std::ofstream(file) << "x";
+    HOBJECT h = WinQueryObject(Os2(file).c_str());
+    ASSERT_NE(0u, h);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(c.opened, WinOpenObject(h, OPEN_DEFAULT, TRUE) != FALSE) << c.script;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4)) << c.script;
+  }
+}
+
 TEST_F(ShellObjectsTest, ProgramObjectIsAnEscapedDesktopEntry)
 {
   std::string dir = root + "/my dir";

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "quor/exceptions/GFileNotFoundException.h"
+#include "quor/exceptions/GIOException.h"
 #include "support/LibraryDrives.h"
 
 namespace {
@@ -178,4 +180,30 @@ TEST_F(GFileInputStreamTest, ReadErrorNamesTheFile)
   }
   char b[4];
   EXPECT_THROW(in.read(b, 4), GIOException);
+}
+
+// A device or a binary file read line by line would fill the memory: a line
+// of the longest length reads, one byte more is refused, in both modes and
+// also from a device that never ends.
+TEST_F(GFileInputStreamTest, ALineLongerThanTheLimitIsRefused)
+{
+  const int max = GInputStream::MaxLineLength;
+  writeFile("long.txt", std::string(max - 1, 'a') + "\n" + std::string(max + 1, 'b'));
+  for (bool textMode : {false, true}) {
+    GFileInputStream in(os2("long.txt"), textMode);
+    GString line;
+    in.readLine(line);
+    EXPECT_EQ(max, line.length());
+    EXPECT_THROW(in.readLine(line), GIOException);
+  }
+  char zero[CCHMAXPATH];
+  ASSERT_EQ(NO_ERROR, LxFromNativePath("/dev/zero", zero, sizeof zero));
+  GFileInputStream device(zero, false);
+  GString line;
+  try {
+    device.readLine(line);
+    ADD_FAILURE() << "no exception";
+  } catch (GIOException& e) {
+    EXPECT_NE(nullptr, std::strstr(e.getMessage().cstring(), zero));
+  }
 }

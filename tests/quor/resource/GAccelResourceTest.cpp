@@ -19,9 +19,10 @@ struct KeyCase {
 TEST(GAccelResourceTest, KeyNameTableHoldsTheVocabulary)
 {
   const GKeyBag<GString>& table = GAccelItem::GetKeyNameTable();
-  EXPECT_EQ(table.getCount(), 92);
+  EXPECT_EQ(table.getCount(), 93);
   EXPECT_STREQ(table.get("vk_pagedown")->cstring(), "PgDn");
   EXPECT_STREQ(table.get("VK_BACKSPACE")->cstring(), "Backspace");
+  EXPECT_STREQ(table.get("VK_MENU")->cstring(), "Menu");
   EXPECT_STREQ(table.get(" ")->cstring(), " ");
   EXPECT_STREQ(table.get("\"")->cstring(), "\"");
   EXPECT_EQ(table.get("VK_NUMLOCK"), nullptr);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -354,6 +355,22 @@ TEST(GRcTokenizerTest, IncludeErrors)
   EXPECT_EQ(RcErrorLine(message).find("nothere.rc"), std::string::npos);
   GString unquoted = dir.write("unquoted.rc", "#include inc");
   EXPECT_EQ(FileTokenError(unquoted), 83);
+}
+
+// A link to a device that never ends is refused with the include named,
+// before it fills the memory.
+TEST(GRcTokenizerTest, AnIncludeOfEndlessDataIsAnError)
+{
+  RcScriptDir dir;
+  GString main = dir.write("main.rc", "#include \"zero\"\n");
+  GString zero = dir.path("zero.rc");
+  char native[CCHMAXPATH];
+  ASSERT_EQ(NO_ERROR, LxToNativePath(zero.cstring(), native, sizeof native));
+  ASSERT_EQ(0, symlink("/dev/zero", native));
+  std::string message;
+  EXPECT_EQ(FileTokenError(main, &message), 1);
+  EXPECT_NE(RcErrorLine(message).find("longer than"), std::string::npos) << message;
+  EXPECT_NE(RcErrorLine(message).find("zero"), std::string::npos) << message;
 }
 
 TEST(GRcTokenizerTest, ConditionalBlocksAcrossIncludeFiles)

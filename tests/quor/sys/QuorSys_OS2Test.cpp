@@ -89,11 +89,14 @@ TEST_F(StartupRun, ExitCodeIsTheApplicationsResult)
   EXPECT_EQ(exitCode, 7);
 }
 
-TEST_F(StartupRun, MissingResourceScriptEndsWithUnhandledException)
+// A bad script or file is an error of the input, not a crash: the box
+// shows its message alone.
+TEST_F(StartupRun, MissingResourceScriptEndsWithItsMessage)
 {
   run("resources", "-rcFile " + Quoted(os2Path("missing.rc")));
   EXPECT_EQ(exitCode, ExitMinusOne);
-  EXPECT_EQ(err.rfind("Error: Unhandled exception: ", 0), 0u) << err;
+  EXPECT_EQ(err.find("Unhandled exception"), std::string::npos) << err;
+  EXPECT_NE(err.find("Can't open or find resource script file"), std::string::npos) << err;
   EXPECT_NE(err.find("missing.rc"), std::string::npos) << err;
 }
 
@@ -101,8 +104,8 @@ TEST_F(StartupRun, ExceptionFromTheProgramIsShownWithItsText)
 {
   run("throw", "");
   EXPECT_EQ(exitCode, ExitMinusOne);
-  EXPECT_NE(err.find("Error: Unhandled exception: GIOException: The probe failed on purpose."), std::string::npos)
-      << err;
+  EXPECT_NE(err.find("Error: The probe failed on purpose."), std::string::npos) << err;
+  EXPECT_EQ(err.find("Unhandled exception"), std::string::npos) << err;
 }
 
 TEST_F(StartupRun, TrapInTheMainThreadLogsReportThrowAndUnhandledInOrder)

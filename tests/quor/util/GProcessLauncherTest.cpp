@@ -326,4 +326,31 @@ TEST_F(GProcessLauncherTest, WaitingForInputWaitsForTextOrTheTimeout)
   EXPECT_EQ(GString::Empty, l.takeStdInText());
 }
 
+// The base watch, as the command line uses it: a detach ends the watch at
+// once, reports no end, and leaves the child running.
+TEST_F(GProcessLauncherTest, DetachEndsTheWatchAndLeavesTheChildRunning)
+{
+  struct Watched : GProcessLauncher {
+    std::atomic<int> finished{0};
+    Watched() : GProcessLauncher(GString::Empty, "sleep", "30", false, true, false, false) {}
+    void processHasFinished(bool, int, bool) override { ++finished; }
+  } l;
+  l.start();
+  for (int i = 0; i < 500 && !l.isChildProgRunning(); ++i)
+    GThread::Sleep(10);
+  ASSERT_TRUE(l.isChildProgRunning());
+  const ULONG pid = l.getChildPid();
+  const unsigned long long start = GSystem::CurrentTimeMillis();
+  l.setDetached();
+  l.waitUntilTheThreadHasExited();
+  EXPECT_LT(GSystem::CurrentTimeMillis() - start, 5000u);
+  EXPECT_EQ(0, l.finished.load());
+  RESULTCODES codes{};
+  PID ended = 0;
+  EXPECT_EQ(static_cast<APIRET>(ERROR_CHILD_NOT_COMPLETE),
+            DosWaitChild(DCWA_PROCESS, DCWW_NOWAIT, &codes, &ended, pid));
+  EXPECT_EQ(static_cast<APIRET>(NO_ERROR), DosKillProcess(DKP_PROCESS, pid));
+  EXPECT_EQ(static_cast<APIRET>(NO_ERROR), DosWaitChild(DCWA_PROCESS, DCWW_WAIT, &codes, &ended, pid));
+}
+
 }  // namespace

@@ -21,6 +21,7 @@
 #include "quor/exceptions/GArrayIndexOutOfBoundsException.h"
 #include "quor/exceptions/GIOException.h"
 #include "quor/exceptions/GNumberFormatException.h"
+#include "quor/io/GInputStream.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/util/GSectionBag.h"
 #include "support/OwnMount.h"
@@ -466,6 +467,69 @@ TEST(GSectionBagTest, TypedGettersConvertOrFallBack)
   EXPECT_EQ(def, bag.getColor("S", "empty", def));
   EXPECT_EQ(def, bag.getColor("S", "missing", def));
   EXPECT_EQ(def, bag.getColor("S", "abc", def));
+}
+
+}  // namespace
+
+namespace {
+
+// A file that is no settings text is neither parsed nor lost: the bag
+// starts empty and its first write keeps the file beside the new one.
+TEST_F(GSectionBagFileTest, AnUnreadableFileIsKeptBesideTheNewOne)
+{
+  const std::string longLine = "[S]\nk=" + std::string(GInputStream::MaxLineLength + 1, 'v') + "\n";
+  const std::string tooLarge(GSectionBag::MaxFileSize + 1, '\n');
+  for (const std::string* text : {&longLine, &tooLarge}) {
+    WriteAll(native("vorn.ini"), *text);
+    GSectionBag bag(path("vorn.ini"), true);
+    EXPECT_EQ(0, bag.getSectionCount());
+    EXPECT_FALSE(bag.getUnreadableReason().isEmpty());
+  }
+  // Random bytes hold zero bytes; a second bad file does not replace the
+  // first one kept.
+  const std::string random("[S]\nk=v\n\x01\x00\xff\x7f[T]\n", 14);
+  WriteAll(native("vorn.ini"), random);
+  WriteAll(native("vorn.ini.bad"), "older");
+  GSectionBag bag(path("vorn.ini"), true);
+  EXPECT_EQ(0, bag.getSectionCount());
+  bag.putString("S", "k", "new");
+  bag.write(path("vorn.ini"));
+  EXPECT_EQ("\r\n[S]\r\nk=new\r\n", ReadAll(native("vorn.ini")));
+  EXPECT_EQ("older", ReadAll(native("vorn.ini.bad")));
+  int kept = 0;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d))
+      if (std::string(e->d_name).rfind("vorn.ini.bad-", 0) == 0) {
+        EXPECT_EQ(random, ReadAll(dir + "/" + e->d_name));
+        kept++;
+      }
+    closedir(d);
+  }
+  EXPECT_EQ(1, kept);
+  // Kept once: the next write replaces the file it wrote.
+  bag.putString("S", "k", "newer");
+  bag.write(path("vorn.ini"));
+  EXPECT_EQ(3, CountEntries(dir));
+}
+
+// A save cut short leaves its temporary file; the next save removes such
+// files once they have stood a while, and nothing else.
+TEST_F(GSectionBagFileTest, ASaveRemovesTheStaleTemporariesOfEarlierSaves)
+{
+  for (const char* name : {"ini0a1b2.tmp", "ini0a1b3.tmp", "ini-notes.tmp", "inizzzzz.tmp"})
+    WriteAll(native(name), "x");
+  const time_t old = time(nullptr) - 3600;
+  for (const char* name : {"ini0a1b2.tmp", "ini-notes.tmp", "inizzzzz.tmp"}) {
+    struct timespec times[2] = {{old, 0}, {old, 0}};
+    ASSERT_EQ(0, utimensat(AT_FDCWD, native(name).c_str(), times, 0));
+  }
+  GSectionBag bag(path("vorn.ini"), true);
+  bag.putString("S", "k", "v");
+  bag.write(path("vorn.ini"));
+  EXPECT_EQ("<missing>", ReadAll(native("ini0a1b2.tmp")));
+  EXPECT_EQ("x", ReadAll(native("ini0a1b3.tmp")));
+  EXPECT_EQ("x", ReadAll(native("ini-notes.tmp")));
+  EXPECT_EQ("x", ReadAll(native("inizzzzz.tmp")));
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ TEST_F(GVfsZipTest, EndRecordIsFoundBehindTheLongestComment)
     notFound.findFirst(item);
     FAIL() << "no exception";
   } catch (GIOException& e) {
-    EXPECT_EQ(GString("End-Of-Central-Directory not found in ZIP-file: ") + tooLong, e.getMessage());
+    EXPECT_EQ(GString("This is not a ZIP archive: ") + tooLong, e.getMessage());
   }
 }
 
@@ -189,7 +189,7 @@ TEST_F(GVfsZipTest, FilesThatAreNoArchiveRaiseEndRecordNotFound)
       zip.findFirst(item);
       ADD_FAILURE() << "case " << i;
     } catch (GIOException& e) {
-      EXPECT_EQ(GString("End-Of-Central-Directory not found in ZIP-file: ") + path, e.getMessage()) << i;
+      EXPECT_EQ(GString("This is not a ZIP archive: ") + path, e.getMessage()) << i;
     }
     // The reading is not repeated: a second search lists nothing but "..".
     EXPECT_EQ((std::vector<std::string>{".."}), ListNames(zip)) << i;

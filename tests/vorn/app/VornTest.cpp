@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "quor/gui/GStatusbar.h"
 #include "quor/primitives/GStringl.h"
@@ -95,6 +96,26 @@ TEST_F(VornProgramTest, HelpShowsTheSwitchesAndWritesNoSettings)
   EXPECT_NE(-1, toolkit.boxes[0].message.indexOf("-leftDir"));
   EXPECT_EQ("[MainWin(SaveSettingsOnExit)]\nAll=1\n", settingsText());
   EXPECT_FALSE(vorn->getVornMainWindow().isVisible());
+}
+
+// A script without the menu bar or the keys would start a program nobody
+// can quit by key: the program refuses it and names what is missing.
+TEST_F(VornProgramTest, AScriptWithoutTheResourcesTheProgramNeedsIsRefused)
+{
+  const std::string script = (dir / "part.rc").string();
+  std::ofstream(script) << "MainMenu = menu(item(id=cmdA))\nDlgExitWorker = dialog()(pushbutton(id=DLG_OK))\n";
+  rcPath = script;
+  try {
+    start();
+    ADD_FAILURE() << "the program started";
+  } catch (GException& e) {
+    EXPECT_TRUE(e.isExpected());
+    const std::string message = e.getMessage().cstring();
+    EXPECT_NE(std::string::npos, message.find("part.rc")) << message;
+    EXPECT_NE(std::string::npos, message.find("accelerator table MainAccel, dialog DlgFileNameReaderStatus"))
+        << message;
+    EXPECT_EQ(std::string::npos, message.find("MainMenu")) << message;
+  }
 }
 
 TEST_F(VornProgramTest, DelIniRemovesTheSettingsFileAfterTheLastWrite)

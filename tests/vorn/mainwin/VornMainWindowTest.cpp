@@ -7,7 +7,9 @@
 #include "quor/gui/ResourceLoan.h"
 #include "quor/gui/GStatusbar.h"
 #include "quor/primitives/GStringl.h"
+#include "quor/primitives/GVArgs.h"
 #include "vorn/DialogActor.h"
+#include "vorn/ScriptedVfs.h"
 #include "vorn/console/VornCmdContainer.h"
 #include "vorn/panel/VornFilePanel.h"
 #include "vorn/VornFixture.h"
@@ -169,11 +171,15 @@ TEST_F(VornMainWindowTest, DeleteRunsTheDeleteCommandOnlyWithUseDelKeyAndTheComm
     mw.getClient().getCmdContainer().getCmdLine().setVisible(c.cmdLineVisible);
     mw.setVisible(true);
     vorn->leftPanel->grabFocus(true);
+    // A panel in an archive: the delete refuses with its box and touches
+    // nothing.
+    vorn->leftPanel->vfsStack.push(new ScriptedVfs, true);
     pump();
     toolkit.boxes.clear();
     guitest::InjectKey(mw.getFrameHandle(), 0, VK_DELETE, 0x53);
     pump();
-    bool ran = !toolkit.boxes.empty() && toolkit.boxes[0].message == GStringl("%Txt_Err_NotImplemented");
+    bool ran = !toolkit.boxes.empty() && toolkit.boxes[0].message == GStringl("%VfsErrCommandNotSupported");
+    vorn->leftPanel->vfsStack.pop();
     EXPECT_EQ(c.runs, ran) << c.useDelKey << " " << c.cmdLineVisible;
     vorn.reset();
   }

@@ -85,6 +85,22 @@ TEST_F(PaintTest, RowsShowTheCursorTagsAndBackground)
   EXPECT_EQ((active ? c.itemSelectedThinActive : c.itemSelectedThinInactive).getValue(), pel(r.x + 40, r.y));
 }
 
+TEST_F(PaintTest, PaintingStopsAtTheLastLaidOutColumnAndKeepsWhatItDrew)
+{
+  panel->viewOptions.mode = V::VIEWMODE_BRIEF;
+  panel->layout();
+  ASSERT_EQ(1, panel->columns.getCount());
+  // One row a column: the items ask for more columns than are laid out.
+  panel->itemsPerColumn = 1;
+  {
+    GGraphics g(*panel);
+    EXPECT_EQ(panel->columns[0].width, panel->drawColumns(g, 0, -1));
+  }
+  panel->invalidateAll(false);
+  present();
+  EXPECT_NE(static_cast<int>(panel->colorOptions.itemBck.getValue()), rowPel(0));
+}
+
 TEST_F(PaintTest, DropEmphasisDrawnTwiceLeavesThePicture)
 {
   present();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -45,6 +47,33 @@ TEST_F(PanelViewTest, TinyPanelKeepsOneRowAndAHighEnoughItem)
     EXPECT_GE(panel.itemHeight, panel.iconSize + 4 + 5);
     EXPECT_GE(panel.itemHeight, panel.getHeightOfString("X") + 2 + 5);
     EXPECT_EQ(icons ? GSystem::GetSystemMetrics(GSystem::SMID_CXICON) : 0, panel.iconSize);
+  }
+}
+
+TEST_F(PanelViewTest, HugeOrNegativeItemExtrasFromTheSettingsStayInTheirRange)
+{
+  makeFiles(3);
+  GWindow main("Main", GString::Empty, nullptr);
+  RecordingPanel panel(main, &options);
+  panel.viewOptions.showIcons = false;
+  ASSERT_TRUE(panel.activateDir("W:\\d"));
+  panel.setWindowBounds(0, 0, 300, 200);
+  panel.layout();
+  const int plainHeight = panel.itemHeight;
+  const int plainWidth = panel.items.getItem(1).itemWidth;
+  struct Case {
+    int extra, applied;
+  } cases[] = {{INT_MAX, VornFilePanelModel::MaxItemExtra}, {INT_MIN, -VornFilePanelModel::MaxItemExtra}, {7, 7}};
+  for (const Case& c : cases) {
+    options.various.addToItemHeight = c.extra;
+    options.various.addToItemWidth = c.extra;
+    ASSERT_TRUE(panel.reRead(false, -1));
+    panel.layout();
+    EXPECT_EQ(std::max(6, plainHeight + c.applied), panel.itemHeight) << c.extra;
+    EXPECT_GE(panel.itemsPerColumn, 1) << c.extra;
+    // The hidden-file mark's room comes on top of the item's least width.
+    const int mark = panel.hiddenIndicatorWidth;
+    EXPECT_EQ(std::max(6, plainWidth - mark + c.applied) + mark, panel.items.getItem(1).itemWidth) << c.extra;
   }
 }
 

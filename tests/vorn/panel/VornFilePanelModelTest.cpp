@@ -36,10 +36,11 @@ public:
   }
   void showError(const GString& message) override { errors.push_back(message.cstring()); }
   void addToDirHistory(const GString& dir) override { history.push_back(dir.cstring()); }
+  bool opens = true;
   bool startProgram(const GString& path) override
   {
     started.push_back(path.cstring());
-    return true;
+    return opens;
   }
 };
 
@@ -453,6 +454,21 @@ TEST_F(VornFilePanelModelTest, EnterStartsProgramsAndWithSysLaunchArchives)
   EXPECT_EQ((std::vector<std::string>{"V:\\p\\a.zip", "V:\\p\\run me"}), host.started);
 }
 
+// Where the desktop has no program for a file, the user is told so rather
+// than left with nothing happening.
+TEST_F(VornFilePanelModelTest, AFileTheDesktopCannotOpenIsReported)
+{
+  writeFile("p/a.zip", ziptest::Build({{"f", "x", 0}}));
+  options.vfsZip.sysLaunch = true;
+  host.opens = false;
+  auto model = panelAt("V:\\p");
+  model->selectItem(model->items.findItem("a.zip"));
+  EXPECT_FALSE(model->enterItem());
+  // The text itself is the resource script's (its format is checked there).
+  ASSERT_EQ(1u, host.errors.size());
+  EXPECT_NE(std::string::npos, host.errors[0].find("CantOpenWithDesktop")) << host.errors[0];
+}
+
 TEST_F(VornFilePanelModelTest, ArchiveThatCannotBeOpenedLeavesThePanelWhereItWas)
 {
   touch("q/broken.zip", "this is no archive");
@@ -531,11 +547,21 @@ TEST_F(VornFilePanelSettingsTest, ReadsCorrectWhatTheFileCannotMean)
       // A start directory that is gone leaves the panel where it was.
       {"[Main.List]\nCurDir=V:\\nowhere\n",
        [](VornFilePanelModel& m) { EXPECT_EQ(GString("V:\\"), m.getCurrentSysDirectory(true)); }},
-      {"[Main.List(Sorting)]\nWhat0=42\nHow0=1\n",
+      {"[Main.List(Sorting)]\nWhat0=6\nHow0=1\n",
        [](VornFilePanelModel& m) {
-         EXPECT_EQ(42, m.sortOptions.what[0]);
+         EXPECT_EQ(Sort::SORT_BY_SIZE, m.sortOptions.what[0]);
          EXPECT_EQ(Sort::SORT_DESCENDING, m.sortOptions.how[0]);
          EXPECT_EQ(Sort::SORT_BY_EXTENSION, m.sortOptions.what[1]);
+       }},
+      // A sort key or direction no sort knows keeps the one the panel has;
+      // a byte of it would be some other key.
+      {"[Main.List(Sorting)]\nWhat0=42\nWhat1=2147483647\nWhat2=-1\nHow0=2\nHow1=-255\n",
+       [](VornFilePanelModel& m) {
+         EXPECT_EQ(Sort::SORT_BY_TYPE, m.sortOptions.what[0]);
+         EXPECT_EQ(Sort::SORT_BY_EXTENSION, m.sortOptions.what[1]);
+         EXPECT_EQ(Sort::SORT_BY_NAME, m.sortOptions.what[2]);
+         EXPECT_EQ(Sort::SORT_ASCENDING, m.sortOptions.how[0]);
+         EXPECT_EQ(Sort::SORT_ASCENDING, m.sortOptions.how[1]);
        }},
   };
   for (const Case& c : cases) {

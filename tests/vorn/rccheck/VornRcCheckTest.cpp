@@ -85,14 +85,37 @@ TEST(VornRcCheckTest, SummaryCountsEveryKind)
 {
   ScriptDir dir;
   std::string path = dir.write("all.rc", "A = text(\"a\") B = text(\"b\")\n"
-                                         "M = menu(item(id=cmdA))\n"
-                                         "K = acceltable(cmdA(key=VK_F5))\n"
+                                         "MainMenu = menu(item(id=cmdA))\n"
+                                         "MainAccel = acceltable(cmdA(key=VK_F5))\n"
                                          "T = toolbar(item(id=cmdA))\n"
-                                         "D = dialog()(pushbutton(id=DLG_OK))\n"
+                                         "DlgFileNameReaderStatus = dialog()(pushbutton(id=DLG_OK))\n"
+                                         "DlgExitWorker = dialog()(pushbutton(id=DLG_OK))\n"
                                          "I = icon(width=1 height=1 pixels(000000))\n");
   RunResult run = RunCheck(Quoted(path));
   ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_EQ(run.output, path + ": 2 texts, 1 menus, 1 accelerator tables, 1 tool bars, 1 dialogs, 1 icons\n");
+  EXPECT_EQ(run.output, path + ": 2 texts, 1 menus, 1 accelerator tables, 1 tool bars, 2 dialogs, 1 icons\n");
+}
+
+// A script that compiles but lacks what the program needs (the menu bar,
+// the keys, the dialogs of reading and of the exit) would start a program
+// nobody can quit by key: it fails, naming each missing resource.
+TEST(VornRcCheckTest, AScriptWithoutTheResourcesTheProgramNeedsFails)
+{
+  struct Case {
+    const char* script;
+    const char* missing;
+  } cases[] = {
+      {"", "menu MainMenu, accelerator table MainAccel, dialog DlgFileNameReaderStatus, dialog DlgExitWorker"},
+      {"MainMenu = menu(item(id=cmdA))\nDlgExitWorker = dialog()(pushbutton(id=DLG_OK))\n",
+       "accelerator table MainAccel, dialog DlgFileNameReaderStatus"},
+  };
+  for (const Case& c : cases) {
+    ScriptDir dir;
+    std::string path = dir.write("part.rc", c.script);
+    RunResult run = RunCheck(Quoted(path));
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(run.output, path + ": error: the program needs resources the script lacks: " + c.missing + "\n");
+  }
 }
 
 // Each broken script must be reported at the file and line of the fault,

@@ -126,6 +126,8 @@ const char* VirtualKeyBaseName(int vk)
     return "VK_SCROLLLOCK";
   case 0x1F:
     return "VK_PAUSE";
+  case VK_LX_MENU:
+    return "VK_MENU";
   default:
     return nullptr;
   }

@@ -25,6 +25,9 @@ using Sort = VornFilePanelSortOptions;
 constexpr int PointerSizeWE = 6;
 // How near an edge a press or move must be to resize.
 constexpr int EdgeZone = 4;
+// The widest column a setting may ask for: far beyond any screen, and small
+// enough that the row's sum of widths and every line across it stay cheap.
+constexpr int MaxStoredWidth = 10000;
 
 GString LabelOf(const GString& commandID)
 {
@@ -164,7 +167,7 @@ void VornFilePanelColumnsBar::Button::queryProfile(const GString& section)
 {
   GSectionBag& ini = GProgram::GetProgram().getIniProperties();
   // The icon column's width follows the icon size; a stored one is not used.
-  customizedWidth = isIconColumn() ? 0 : ini.getInt(section, "width", customizedWidth);
+  customizedWidth = isIconColumn() ? 0 : ini.getInt(section, "width", 0, MaxStoredWidth, customizedWidth);
   GToolbarButton::setVisible(ini.getBool(section, "visible", true));
   GToolbarButton::queryProfile(section);
 }

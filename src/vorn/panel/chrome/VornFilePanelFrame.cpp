@@ -113,6 +113,8 @@ bool VornFilePanelFrame::holdsLeftPanel() const
 
 void VornFilePanelFrame::activatePanel()
 {
+  (void)getPanel().activatePanel();
+  // The side saved with the settings follows, also without a main window.
   panelsParent.setLeftPanelCurrent(holdsLeftPanel());
   panelsParent.getLeftFrame().header.invalidateContent();
   panelsParent.getRightFrame().header.invalidateContent();

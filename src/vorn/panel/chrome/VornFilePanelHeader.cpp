@@ -141,7 +141,7 @@ void VornFilePanelHeader::RootButton::updateCommandID()
 // --- 2. The header -------------------------------------------------------------------
 
 VornFilePanelHeader::VornFilePanelHeader(VornFilePanelFrame& frame, const GString& constraints)
-    : GAbstractToolbarWindow("Header", constraints, frame, true, WS_VISIBLE, OPT_NATIVE_Y | OPT_PROFILE_2),
+    : GAbstractToolbarWindow("Header", constraints, frame, true, WS_VISIBLE, OPT_NATIVE_Y | OPT_PROFILE_1),
       frameWin(frame)
 {
   setInsets(GInsets(1, 0, 2, 0));
@@ -322,6 +322,7 @@ bool VornFilePanelHeader::onPaint(GGraphics& g, const GRectangle& /*area*/)
 
 bool VornFilePanelHeader::onButton1Down(int /*x*/, int /*y*/, const GWindowMessage::InputFlags& /*flags*/)
 {
+  getTopLevelWindow().setActive();
   frameWin.activatePanel();
   return true;
 }

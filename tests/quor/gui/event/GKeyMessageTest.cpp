@@ -51,6 +51,8 @@ TEST(GKeyMessageTest, CodesAndNamesOfKeyCombinations)
       {"F1 released", KC_KEYUP, 0x3B, 0, VK_F1, false, 6, "VK_F1_U"},
       {"Shift alone", KC_SHIFT, 0x2A, 0, VK_SHIFT, false, 0, "_S"},
       {"Print screen", 0, 0x5D, 0, VK_PRINTSCRN, false, 0, "VK_PRINTSCREEN_N"},
+      {"Menu key", 0, 0x7C, 0, VK_LX_MENU, false, 0, "VK_MENU"},
+      {"Shift+Menu key", KC_SHIFT, 0x7C, 0, VK_LX_MENU, false, 0, "VK_MENU_S"},
       {"Nothing at all", 0, 0, 0, 0, false, 0, ""},
   };
   for (const Case& c : cases) {

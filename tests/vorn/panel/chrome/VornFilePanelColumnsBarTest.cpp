@@ -17,6 +17,7 @@
 
 #include "os2/lxtest.h"
 #include "quor/gui/GScrollbar.h"
+#include "quor/resource/GAbstractCommand.h"
 #include "vorn/panel/chrome/VornFilePanelFrame.h"
 #include "vorn/VornFixture.h"
 #include "vorn/mainwin/VornMainWindow.h"
@@ -40,12 +41,9 @@ protected:
     std::filesystem::create_directories(root / "sub.d");
     std::ofstream(root / "big.dat") << std::string(3000, 'x');
     std::ofstream(root / "small.txt") << "y";
-    start();
-    showMainWindow(900, 600);
+    startShown(900, 600);
     if (HasFatalFailure())
       return;
-    vorn->options.Panel1RelWidth = 500;
-    panels().layout();
     panel().viewOptions.showIcons = true;
     panel().viewOptions.showColumnsbar = true;
     ASSERT_TRUE(panel().activateDir("W:\\"));
@@ -322,6 +320,41 @@ TEST_F(FullViewTest, ANameTooWideForItsCellLosesWholeCharacters)
   const Span text = spanOf(ink, x + 2, x + head.getWindowSize().width - 2);
   ASSERT_GE(text.first, 0);
   EXPECT_NEAR(eight, text.last - x - 2 + 1, 2) << "eight whole letters, no part of the ninth";
+}
+
+TEST_F(FullViewTest, EveryReadingAndSortingLaysTheHeadsOutAndRepaintsThem)
+{
+  // A sort by size moves the sort arrow from the name head to the size
+  // head: what the bar shows is what it shows when painted anew.
+  auto barPicture = [this] {
+    std::vector<int> p;
+    const GDimension size = bar().getWindowSize();
+    for (int y = 0; y < size.height; y++)
+      for (int x = 0; x < std::min(size.width, panel().itemsRect.width); x++)
+        p.push_back(static_cast<int>(LxQueryPresentedPel(bar().getHWND(), x, y)));
+    return p;
+  };
+  const std::vector<int> byName = barPicture();
+  GAbstractCommand sort("cmdSortBySize", GString::Empty);
+  ASSERT_TRUE(frame().panelParent.executeAbstractCommand(&sort));
+  present();
+  ASSERT_EQ(bar().sortAscendingIcon, bar().sizeButton.getIcon());
+  const std::vector<int> shown = barPicture();
+  EXPECT_NE(byName, shown);
+  bar().invalidateAll(true);
+  present();
+  EXPECT_EQ(barPicture(), shown);
+  // Scrolled, then a longer name comes: the heads widen from the row's
+  // start, as wide as the row, with nobody asking the bar.
+  const int nameWidth = bar().nameButton.getWindowSize().width;
+  panel().scrollHorizontal(20);
+  std::ofstream(root / LongName) << "z";
+  ASSERT_TRUE(panel().reRead(true, 0));
+  pump();
+  present();
+  EXPECT_GT(bar().nameButton.getWindowSize().width, nameWidth + 100);
+  EXPECT_EQ(0, panel().firstColumnOffset);
+  expectHeadsLinedUp();
 }
 
 TEST_F(FullViewTest, AHorizontalScrollMovesRowsAndHeadsTogether)

@@ -362,6 +362,20 @@ TEST_F(VornFilePanelColumnsBarTest, StoredWidthsAreTakenAsTheyAreButTheIconColum
   EXPECT_EQ(55, ini().getInt("Out.cmdSortByType", "width", -1));
 }
 
+TEST_F(VornFilePanelColumnsBarTest, StoredWidthsBeyondAnyScreenOrBelowZeroAreBroughtIntoRange)
+{
+  struct Case {
+    const char* stored;
+    int width;
+  } cases[] = {{"2147483647", 10000}, {"10001", 10000}, {"-5", 0}, {"-2147483648", 0}, {"640", 640}};
+  const GString section = GString(Section) + "." + bar().nameButton.getCommandID();
+  for (const Case& c : cases) {
+    ini().putString(section, "width", c.stored);
+    bar().queryProfile(Section);
+    EXPECT_EQ(c.width, bar().nameButton.customizedWidth) << c.stored;
+  }
+}
+
 TEST_F(VornFilePanelColumnsBarTest, CustomizedWidthsNeverFallBelowTheMinimum)
 {
   VornFilePanelColumnsBar::Button& name = bar().nameButton;

@@ -1,3 +1,6 @@
+// How the cursor moves in each view mode: where it goes, what the view
+// scrolls and which items are repainted.
+
 #include <algorithm>
 
 #include "vorn/panel/VornFilePanel.h"

@@ -11,11 +11,16 @@
 #include <string>
 #include <thread>
 
+#include "quor/gui/GMenu.h"
 #include "quor/gui/GStatusbar.h"
+#include "quor/primitives/GStringl.h"
+#include "quor/primitives/GVArgs.h"
+#include "quor/sys/GSystem.h"
 #include "quor/vfs/GFile.h"
 #include "quor/vfs/ZipBuilder.h"
 #include "support/ShellOpener.h"
 #include "vorn/console/VornCmdContainer.h"
+#include "vorn/console/VornConsoleMonitor.h"
 #include "vorn/panel/VornFilePanel.h"
 #include "vorn/VornFixture.h"
 #include "vorn/mainwin/VornMainWindow.h"
@@ -389,4 +394,213 @@ TEST_F(VornNavigateTest, ViewModeCommandsSetTheirPanelsModeAndTheSameAgainGivesT
     EXPECT_EQ(c.left, vorn->leftPanel->viewOptions.mode) << c.command;
     EXPECT_EQ(c.right, vorn->rightPanel->viewOptions.mode) << c.command;
   }
+}
+
+// ---- Esc, the command line and the menus ----
+
+class VornConsoleCommandsTest : public VornNavigateTest
+{
+protected:
+  bool run(const char* id)
+  {
+    GAbstractCommand cmd(id, GString::Empty);
+    return vorn->getVornMainWindow().executeAbstractCommand(&cmd);
+  }
+
+  VornCmdLineEntry& entry() { return vorn->getVornMainWindow().getClient().getCmdContainer().getCmdLine().getEntry(); }
+};
+
+TEST_F(VornConsoleCommandsTest, EscapeClosesTheSearchThenEmptiesTheLineThenTogglesThePanels)
+{
+  startIn("W:\\left", "W:\\right");
+  VornFilePanel& left = *vorn->leftPanel;
+  ASSERT_TRUE(left.startDynamicSearch(GString("s")));
+  ASSERT_TRUE(left.isDynamicSearchActive());
+  entry().setText("ls -l");
+  EXPECT_TRUE(run("cmdEscape"));
+  EXPECT_FALSE(left.isDynamicSearchActive());
+  EXPECT_EQ(GString("ls -l"), entry().getText());
+  EXPECT_TRUE(vorn->options.PanelsVisible);
+  EXPECT_TRUE(run("cmdEscape"));
+  EXPECT_EQ(GString(""), entry().getText());
+  EXPECT_TRUE(vorn->options.PanelsVisible);
+  EXPECT_TRUE(run("cmdEscape"));
+  EXPECT_FALSE(vorn->options.PanelsVisible);
+  EXPECT_TRUE(run("cmdEscape"));
+  EXPECT_TRUE(vorn->options.PanelsVisible);
+  EXPECT_TRUE(toolkit.boxes.empty());
+}
+
+TEST_F(VornConsoleCommandsTest, WithThePanelsHiddenUpAsksForTheHistoryAndLeftDoesNothing)
+{
+  startIn("W:\\left", "W:\\right");
+  VornFilePanel& left = *vorn->leftPanel;
+  ASSERT_EQ(0, left.selectItem(0));
+  run("cmdTogglePanels");
+  ASSERT_FALSE(vorn->options.PanelsVisible);
+  for (const char* id : {"cmdNavigateLeft", "cmdNavigateRight", "cmdNavigateHome", "cmdNavigateEnd"}) {
+    EXPECT_TRUE(run(id));
+    EXPECT_EQ(0, left.curItem) << id;
+  }
+  EXPECT_TRUE(toolkit.boxes.empty());
+  // The previous command is the command history's, which comes with the
+  // command line; the panel's cursor stays.
+  EXPECT_TRUE(run("cmdNavigateUp"));
+  EXPECT_TRUE(run("cmdNavigateDown"));
+  EXPECT_EQ(0, left.curItem);
+  ASSERT_EQ(2u, toolkit.boxes.size());
+  EXPECT_EQ(GStringl("%Txt_Cmd_NotAvailableYet", GVArgs("Previous command")), toolkit.boxes[0].message);
+  // Shown again, the keys move in the panel.
+  run("cmdTogglePanels");
+  EXPECT_TRUE(run("cmdNavigateDown"));
+  EXPECT_EQ(1, left.curItem);
+}
+
+TEST_F(VornConsoleCommandsTest, InsertingTheItemQuotesANameWithABlankAndAddsOneBlank)
+{
+  std::ofstream(root / "right/my file.txt") << "x";
+  std::ofstream(root / "right/plain.txt") << "y";
+  startIn("W:\\left", "W:\\right");
+  VornFilePanel& right = *vorn->rightPanel;
+  vorn->curPanel = &right;
+  ASSERT_LE(0, right.selectItem(GString("my file.txt")));
+  entry().setText("cat ");
+  EXPECT_TRUE(run("cmdInsertItemNameInCmdLine"));
+  EXPECT_EQ(GString("cat \"my file.txt\" "), entry().getText());
+  ASSERT_LE(0, right.selectItem(GString("plain.txt")));
+  EXPECT_TRUE(run("cmdInsertItemNameInCmdLine"));
+  EXPECT_EQ(GString("cat \"my file.txt\" plain.txt "), entry().getText());
+  // The path goes in with the panels hidden as well.
+  entry().setText(GString::Empty);
+  run("cmdTogglePanels");
+  EXPECT_TRUE(run("cmdInsertItemPathInCmdLine"));
+  EXPECT_EQ(GString("W:\\right\\plain.txt "), entry().getText());
+  EXPECT_TRUE(toolkit.boxes.empty());
+}
+
+TEST_F(VornConsoleCommandsTest, EndOfInputWithoutAWaitingChildChangesNothing)
+{
+  startIn("W:\\left", "W:\\right");
+  vorn->conMon->appendText("line\n");
+  const int lines = vorn->conMon->getLinesCount();
+  entry().setText("typed");
+  EXPECT_TRUE(run("cmdAppendEndOfStream"));
+  EXPECT_EQ(lines, vorn->conMon->getLinesCount());
+  EXPECT_EQ(GString("line"), vorn->conMon->getLine(lines - 1));
+  EXPECT_EQ(GString("typed"), entry().getText());
+  EXPECT_TRUE(toolkit.boxes.empty());
+}
+
+TEST_F(VornConsoleCommandsTest, ConsoleCommandsDoNothingInFullScreen)
+{
+  startIn("W:\\left", "W:\\right");
+  run("cmdToggleFullScreen");
+  ASSERT_TRUE(vorn->options.PanelsFullScreen);
+  for (const char* id : {"cmdSearch", "cmdSearchNext", "cmdSelectAll", "cmdCopy", "cmdGotoLineNum"})
+    EXPECT_TRUE(run(id)) << id;
+  EXPECT_TRUE(toolkit.boxes.empty());
+  // Taking away a console selection works in every state.
+  EXPECT_TRUE(run("cmdUnselectInConMon"));
+  EXPECT_EQ(1u, toolkit.boxes.size());
+}
+
+TEST_F(VornConsoleCommandsTest, TabOfTheConsoleMovesTheFocusBetweenConsoleAndCommandLine)
+{
+  VornMainWindow& mw = startIn("W:\\left", "W:\\right");
+  VornConsoleMonitor& monitor = mw.getClient().getCmdContainer().getConsoleMonitor();
+  entry().grabFocus(true);
+  pump();
+  EXPECT_TRUE(run("cmdNavigateBetwConAndCmdLine"));
+  pump();
+  EXPECT_TRUE(monitor.containsFocusedWindow());
+  EXPECT_TRUE(run("cmdNavigateBetwConAndCmdLine"));
+  pump();
+  EXPECT_TRUE(entry().containsFocusedWindow());
+  // In full screen the console is not shown, so the focus stays.
+  run("cmdToggleFullScreen");
+  pump();
+  EXPECT_TRUE(run("cmdNavigateBetwConAndCmdLine"));
+  pump();
+  EXPECT_FALSE(monitor.containsFocusedWindow());
+}
+
+TEST_F(VornConsoleCommandsTest, PullDownOpensTheMenuBarAtTheCurrentPanelsMenu)
+{
+  VornMainWindow& mw = startIn("W:\\left", "W:\\right");
+  showMainWindow(800, 600);
+  pump();
+  GMenu* bar = mw.getMenubar();
+  ASSERT_NE(nullptr, bar);
+  HWND menu = WinWindowFromID(mw.getFrameHandle(), FID_MENU);
+  ASSERT_NE(NULLHANDLE, menu);
+  for (VornFilePanel* panel : {vorn->rightPanel, vorn->leftPanel}) {
+    vorn->curPanel = panel;
+    const char* expected = panel == vorn->rightPanel ? "RIGHTPANELMENU" : "LEFTPANELMENU";
+    ASSERT_GT(bar->getCommandMapID(expected), 0) << expected;
+    EXPECT_TRUE(run("cmdPullDownMenu"));
+    pump();
+    USHORT selected = SHORT1FROMMR(WinSendMsg(menu, MM_QUERYSELITEMID, MPFROMSHORT(FALSE), 0));
+    EXPECT_EQ(bar->getCommandMapID(expected), int(selected)) << expected;
+    // Esc ends the menu mode.
+    (void)WinSendMsg(menu, MM_SELECTITEM, MPFROM2SHORT(MIT_NONE, FALSE), 0);
+    pump();
+  }
+}
+
+TEST_F(VornConsoleCommandsTest, TheMenuKeyAndShiftF10OpenTheCurrentItemsMenu)
+{
+  startIn("W:\\left", "W:\\right");
+  showMainWindow(800, 600);
+  VornFilePanel& left = *vorn->leftPanel;
+  left.grabFocus(true);
+  pump();
+  ASSERT_EQ(0, left.selectItem(0));
+  struct Key {
+    ULONG flags;
+    ULONG vk;
+    ULONG scan;
+  } keys[] = {{KC_SHIFT, VK_F10, 0x44}, {0, VK_LX_MENU, 0x7C}};
+  for (const Key& k : keys) {
+    press(k.vk, k.scan, k.flags);
+    EXPECT_TRUE(left.isVisiblePopupMenu()) << k.vk;
+    press(VK_ESC, 0x01);
+    EXPECT_FALSE(left.isVisiblePopupMenu()) << k.vk;
+  }
+  EXPECT_TRUE(toolkit.boxes.empty());
+}
+
+TEST_F(VornConsoleCommandsTest, TheUserMenuOpensAboveTheBars)
+{
+  VornMainWindow& mw = startIn("W:\\left", "W:\\right");
+  showMainWindow(800, 600);
+  pump();
+  EXPECT_TRUE(run("cmdUserMenu"));
+  EXPECT_TRUE(mw.isVisiblePopupMenu());
+  press(VK_ESC, 0x01);
+  EXPECT_FALSE(mw.isVisiblePopupMenu());
+  EXPECT_TRUE(toolkit.boxes.empty());
+}
+
+TEST_F(VornConsoleCommandsTest, TheNameAndPathGoOntoTheClipboardAsTheyAreWhileThePanelsShow)
+{
+  std::ofstream(root / "right/my file.txt") << "x";
+  startIn("W:\\left", "W:\\right");
+  // The clipboard is the process's: what it held comes back at the end.
+  struct Restore {
+    GString text = GSystem::GetClipboardText();
+    ~Restore() { (void)GSystem::CopyTextToClipboard(text); }
+  } restore;
+  VornFilePanel& right = *vorn->rightPanel;
+  vorn->curPanel = &right;
+  ASSERT_LE(0, right.selectItem(GString("my file.txt")));
+  EXPECT_TRUE(run("cmdCopyCurFileName"));
+  EXPECT_EQ(GString("my file.txt"), GSystem::GetClipboardText());
+  EXPECT_TRUE(run("cmdCopyCurFilePath"));
+  EXPECT_EQ(GString("W:\\right\\my file.txt"), GSystem::GetClipboardText());
+  // Hidden panels show no item to take.
+  ASSERT_TRUE(GSystem::CopyTextToClipboard("before"));
+  run("cmdTogglePanels");
+  EXPECT_TRUE(run("cmdCopyCurFileName"));
+  EXPECT_TRUE(run("cmdCopyCurFilePath"));
+  EXPECT_EQ(GString("before"), GSystem::GetClipboardText());
 }

@@ -1,0 +1,121 @@
+// The commands of the console menu and the command line's keys: the
+// histories, running in a new session, the focus between console and
+// command line, the current item into the command line, the child's
+// interrupt and end of input, and the console monitor's own commands.
+
+#include "quor/resource/GAbstractCommand.h"
+#include "quor/util/GToken.h"
+#include "vorn/app/Vorn.h"
+#include "vorn/console/VornCmdContainer.h"
+#include "vorn/console/VornCmdLineEntry.h"
+#include "vorn/mainwin/VornMainWindow.h"
+#include "vorn/mainwin/VornSubClient.h"
+#include "vorn/panel/VornFilePanel.h"
+
+void VornMainWindow::cmdCommandHistory(GAbstractCommand*)
+{
+  notAvailable("cmdCommandHistory");
+}
+
+void VornMainWindow::cmdRunCommandInNewSession(GAbstractCommand*)
+{
+  notAvailable("cmdRunCommandInNewSession");
+}
+
+void VornMainWindow::cmdNavigateBetwConAndCmdLine(GAbstractCommand*)
+{
+  // In full screen the console monitor is not shown.
+  if (vorn.options.PanelsVisible && vorn.options.PanelsFullScreen)
+    return;
+  VornCmdContainer& console = client->getCmdContainer();
+  if (console.getConsoleMonitor().containsFocusedWindow())
+    console.getCmdLine().getEntry().grabFocus(false);
+  else
+    console.getConsoleMonitor().grabFocus(false);
+}
+
+void VornMainWindow::insertItemInCmdLine(bool fullPath)
+{
+  VornFilePanel* panel = vorn.curPanel;
+  if (panel == nullptr || !isCommandLineVisible())
+    return;
+  GString item = fullPath ? panel->getCurItemPath() : panel->getCurItemName();
+  if (item.isEmpty())
+    return;
+  // A name with a blank stays one word for the shell.
+  GString word = GToken(item).getString(true);
+  VornCmdLineEntry& entry = client->getCmdContainer().getCmdLine().getEntry();
+  entry.setText(entry.getText() + word + " ");
+}
+
+void VornMainWindow::cmdInsertItemNameInCmdLine(GAbstractCommand*)
+{
+  insertItemInCmdLine(false);
+}
+
+void VornMainWindow::cmdInsertItemPathInCmdLine(GAbstractCommand*)
+{
+  insertItemInCmdLine(true);
+}
+
+void VornMainWindow::cmdBreak(GAbstractCommand*)
+{
+  notAvailable("cmdBreak");
+}
+
+void VornMainWindow::cmdAppendEndOfStream(GAbstractCommand*)
+{
+  // The end of input goes to a child that waits for input on the console;
+  // the command line does not pass a child's input on yet, so no child can
+  // be waiting and the console stays as it is.
+}
+
+void VornMainWindow::cmdSearch(GAbstractCommand*)
+{
+  notAvailableOnConsole("cmdSearch");
+}
+
+void VornMainWindow::cmdSearchNext(GAbstractCommand*)
+{
+  notAvailableOnConsole("cmdSearchNext");
+}
+
+void VornMainWindow::cmdGotoLineNum(GAbstractCommand*)
+{
+  notAvailableOnConsole("cmdGotoLineNum");
+}
+
+void VornMainWindow::cmdSelectAll(GAbstractCommand*)
+{
+  notAvailableOnConsole("cmdSelectAll");
+}
+
+void VornMainWindow::cmdUnselectInConMon(GAbstractCommand*)
+{
+  notAvailable("cmdUnselectInConMon");
+}
+
+void VornMainWindow::cmdCopy(GAbstractCommand*)
+{
+  notAvailableOnConsole("cmdCopy");
+}
+
+void VornMainWindow::cmdScrollCmdHistUp(GAbstractCommand*)
+{
+  notAvailableInCmdLine("cmdScrollCmdHistUp");
+}
+
+void VornMainWindow::cmdScrollCmdHistDown(GAbstractCommand*)
+{
+  notAvailableInCmdLine("cmdScrollCmdHistDown");
+}
+
+void VornMainWindow::cmdAutoFilenameBackward(GAbstractCommand*)
+{
+  notAvailableInCmdLine("cmdAutoFilenameBackward");
+}
+
+void VornMainWindow::cmdAutoFilenameForeward(GAbstractCommand*)
+{
+  notAvailableInCmdLine("cmdAutoFilenameForeward");
+}

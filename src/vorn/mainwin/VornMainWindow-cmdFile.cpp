@@ -1,0 +1,156 @@
+// The commands of the Files menu, in its order: viewing, editing, copying,
+// moving, making and deleting, tagging, the file dialogs, the item's name
+// and path on the clipboard, the desktop's folder and objects, the exit.
+
+#include "quor/resource/GAbstractCommand.h"
+#include "quor/sys/GSystem.h"
+#include "vorn/app/Vorn.h"
+#include "vorn/app/VornExitWorker.h"
+#include "vorn/mainwin/VornMainWindow.h"
+#include "vorn/panel/VornFilePanel.h"
+
+void VornMainWindow::cmdViewFile(GAbstractCommand*)
+{
+  notAvailable("cmdViewFile");
+}
+
+void VornMainWindow::cmdEditFile(GAbstractCommand*)
+{
+  notAvailable("cmdEditFile");
+}
+
+void VornMainWindow::cmdCopyFile(GAbstractCommand*)
+{
+  notAvailable("cmdCopyFile");
+}
+
+void VornMainWindow::cmdMoveFile(GAbstractCommand*)
+{
+  notAvailable("cmdMoveFile");
+}
+
+void VornMainWindow::cmdMakeDir(GAbstractCommand*)
+{
+  if (vorn.curPanel != nullptr)
+    vorn.curPanel->cmdMakeDir();
+}
+
+void VornMainWindow::cmdDeleteFile(GAbstractCommand*)
+{
+  if (vorn.curPanel != nullptr)
+    vorn.curPanel->cmdDeleteFile();
+}
+
+void VornMainWindow::cmdCopyFileToSameDir(GAbstractCommand*)
+{
+  notAvailable("cmdCopyFileToSameDir");
+}
+
+void VornMainWindow::cmdRenameFile(GAbstractCommand*)
+{
+  notAvailable("cmdRenameFile");
+}
+
+void VornMainWindow::cmdViewTypedFileName(GAbstractCommand*)
+{
+  notAvailable("cmdViewTypedFileName");
+}
+
+void VornMainWindow::cmdEditTypedFileName(GAbstractCommand*)
+{
+  notAvailable("cmdEditTypedFileName");
+}
+
+void VornMainWindow::cmdToggleItemMark(GAbstractCommand*)
+{
+  VornFilePanel* panel = getTaggablePanel();
+  if (panel != nullptr && panel->toggleTag(panel->curItem, true))
+    (void)panel->selectItem(panel->curItem);
+}
+
+void VornMainWindow::cmdSelectGroup(GAbstractCommand*)
+{
+  if (VornFilePanel* panel = getPanel(PANEL_CURRENT))
+    panel->cmdSelectGroup();
+}
+
+void VornMainWindow::cmdUnselectGroup(GAbstractCommand*)
+{
+  if (VornFilePanel* panel = getPanel(PANEL_CURRENT))
+    panel->cmdUnselectGroup();
+}
+
+void VornMainWindow::cmdInvertSelection(GAbstractCommand*)
+{
+  if (VornFilePanel* panel = getPanel(PANEL_CURRENT))
+    panel->cmdInvertSelection();
+}
+
+void VornMainWindow::cmdChooseFileAttrib(GAbstractCommand*)
+{
+  notAvailable("cmdChooseFileAttrib");
+}
+
+void VornMainWindow::cmdChooseFileNameCase(GAbstractCommand*)
+{
+  notAvailable("cmdChooseFileNameCase");
+}
+
+void VornMainWindow::cmdChooseFileTime(GAbstractCommand*)
+{
+  notAvailable("cmdChooseFileTime");
+}
+
+void VornMainWindow::cmdShowFileInfo(GAbstractCommand*)
+{
+  if (VornFilePanel* panel = getPanel(PANEL_CURRENT))
+    panel->cmdShowFileInfo();
+}
+
+void VornMainWindow::cmdCalcDirSize(GAbstractCommand*)
+{
+  notAvailable("cmdCalcDirSize");
+}
+
+void VornMainWindow::cmdCalcRootDirSize(GAbstractCommand*)
+{
+  notAvailable("cmdCalcRootDirSize");
+}
+
+void VornMainWindow::copyItemToClipboard(bool fullPath)
+{
+  VornFilePanel* panel = vorn.curPanel;
+  if (panel == nullptr || !vorn.options.PanelsVisible)
+    return;
+  // The clipboard gets the text as it is: no quotes, no blank.
+  GString text = fullPath ? panel->getCurItemPath() : panel->getCurItemName();
+  if (!text.isEmpty())
+    (void)GSystem::CopyTextToClipboard(text);
+}
+
+void VornMainWindow::cmdCopyCurFileName(GAbstractCommand*)
+{
+  copyItemToClipboard(false);
+}
+
+void VornMainWindow::cmdCopyCurFilePath(GAbstractCommand*)
+{
+  copyItemToClipboard(true);
+}
+
+void VornMainWindow::cmdOpenSysFolder(GAbstractCommand*)
+{
+  if (VornFilePanel* panel = getPanel(PANEL_CURRENT))
+    panel->cmdOpenSysFolderCurDir();
+}
+
+void VornMainWindow::cmdCreateSysObject(GAbstractCommand*)
+{
+  if (VornFilePanel* panel = getPanel(PANEL_CURRENT))
+    panel->cmdCreateSysObject();
+}
+
+void VornMainWindow::cmdCloseAndExit(GAbstractCommand*)
+{
+  (void)vorn.getExitWorker().execute();
+}
