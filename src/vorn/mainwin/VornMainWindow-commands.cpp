@@ -253,12 +253,6 @@ void VornMainWindow::notAvailableOnConsole(const char* commandID)
     notAvailable(commandID);
 }
 
-void VornMainWindow::notAvailableInCmdLine(const char* commandID)
-{
-  if (client->getCmdContainer().getCmdLine().getEntry().containsFocusedWindow())
-    notAvailable(commandID);
-}
-
 void VornMainWindow::showOptionsPage(const GString& pageID)
 {
   optionsPageAsked = pageID;
