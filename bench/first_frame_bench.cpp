@@ -81,7 +81,7 @@ int RunOurs()
 // in *toMain, to its main), or a negative number when the round failed.
 double OneRound(const std::vector<std::string>& args, double* toMain)
 {
-  xvfb::Child child;
+  support::Child child;
   const long long start = NowNanos();
   if (!child.start(args, false, true))
     return -1;
@@ -109,7 +109,7 @@ int main(int argc, char** argv)
   if (std::getenv(ChildVariable) != nullptr)
     return RunOurs();
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
-  xvfb::XvfbServer server;
+  support::XvfbServer server;
   if (!server.start()) {
     std::fprintf(stderr, "first_frame_bench: no X server (Xvfb) can be started\n");
     return 1;

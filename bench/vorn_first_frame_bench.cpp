@@ -66,7 +66,7 @@ bool Presented(Display* dpy, Window w)
 double OneRound(Display* dpy, const std::vector<std::string>& args)
 {
   const std::set<Window> before = TopLevels(dpy);
-  xvfb::Child child;
+  support::Child child;
   const double start = NowMillis();
   if (!child.start(args, false, false))
     return -1;
@@ -102,7 +102,7 @@ double Median(std::vector<double> v)
 int main(int argc, char** argv)
 {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
-  xvfb::XvfbServer server;
+  support::XvfbServer server;
   if (!server.start()) {
     std::fprintf(stderr, "vorn_first_frame_bench: no X server (Xvfb) can be started\n");
     return 1;
@@ -118,7 +118,7 @@ int main(int argc, char** argv)
   // -delIni: every start finds no settings, as on a fresh machine.
   const std::vector<std::string> ours = {TARVO_VORN, "-iniFile", ini, "-delIni"};
   const std::vector<std::string> bare = {TARVO_FIRST_FRAME_BARE, "--stay"};
-  const bool haveXmessage = xvfb::onPath("xmessage");
+  const bool haveXmessage = support::onPath("xmessage");
   const std::vector<std::string> xmessage = {"xmessage", "-geometry", "640x480+100+100",
                                              "Tarvo: the first frame of a window"};
   std::vector<double> oursTimes, bareTimes, xmessageTimes;

@@ -6,6 +6,13 @@
 // shows as a file of size 0. Setting information by path acts on a link
 // itself, never on its target: its times change, and the permission bits and
 // attributes, which a link does not have, are left alone.
+//
+// Index:
+//   1. The attribute byte and hidden names
+//   2. Local time and OS/2 dates and times
+//   3. File facts and applying attributes
+//   4. The information levels
+//   5. DosQueryPathInfo, DosSetPathInfo, DosQueryFileInfo, DosSetFileInfo
 
 #include "attributes.h"
 
@@ -26,6 +33,8 @@
 
 namespace os2 {
 
+// --- 1. The attribute byte and hidden names ------------------------------------------
+
 int ReadAttrByte(const char* path)
 {
   unsigned char b = 0;
@@ -44,6 +53,8 @@ bool IsHiddenName(std::string_view name)
 {
   return !name.empty() && name[0] == '.' && name != "." && name != "..";
 }
+
+// --- 2. Local time and OS/2 dates and times ------------------------------------------
 
 namespace {
 
@@ -203,6 +214,8 @@ bool FromFDateTime(FDATE date, FTIME time, struct timespec* out)
   return true;
 }
 
+// --- 3. File facts and applying attributes -------------------------------------------
+
 FileFacts FactsOf(const struct statx& st, bool isLink, bool hiddenName, int attrByte)
 {
   FileFacts f;
@@ -284,6 +297,8 @@ APIRET ApplyAttributes(int fd, const char* path, ULONG attributes)
     return ApiretFromErrno(errno);
   return NO_ERROR;
 }
+
+// --- 4. The information levels -------------------------------------------------------
 
 namespace {
 
@@ -414,6 +429,8 @@ void TimesOf(const FDATE dates[3], const FTIME times[3], struct timespec ts[2])
 }  // namespace
 
 }  // namespace os2
+
+// --- 5. DosQueryPathInfo, DosSetPathInfo, DosQueryFileInfo, DosSetFileInfo -----------
 
 using namespace os2;
 

@@ -7,8 +7,12 @@
 // reachable under C: too. OS2_DRIVE_<letter>=<directory> in the environment,
 // or LxMapDrive, maps a letter to any directory (tests use fresh folders).
 //
-// Contents: mount table - drive table - current drive and directories -
-// file system queries.
+// Index:
+//   1. Mount table
+//   2. Drive table
+//   3. Queries for the other modules
+//   4. Current drive and directories
+//   5. File system queries
 
 #include <dirent.h>
 #include <limits.h>
@@ -38,7 +42,7 @@
 namespace os2 {
 namespace {
 
-// ---- Mount table ----
+// --- 1. Mount table ------------------------------------------------------------------
 
 // Mount points in /proc/self/mountinfo escape blanks, tabs, newlines and
 // backslashes as three octal digits.
@@ -107,7 +111,7 @@ bool IsDirectory(const std::string& path)
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// ---- Drive table ----
+// --- 2. Drive table ------------------------------------------------------------------
 
 struct Drive {
   std::string root;
@@ -283,7 +287,7 @@ void VolumeOf(const Mount& m, std::string* label, ULONG* serial)
 
 }  // namespace
 
-// ---- Queries for the other modules ----
+// --- 3. Queries for the other modules ------------------------------------------------
 
 bool DriveDirs(char letter, std::string* root, std::string* cwd)
 {
@@ -361,7 +365,7 @@ bool MountOf(const std::string& native, Mount* mount)
 
 using namespace os2;
 
-// ---- Current drive and directories ----
+// --- 4. Current drive and directories ------------------------------------------------
 
 APIRET DosQueryCurrentDisk(PULONG driveNumber, PULONG logicalDrives)
 {
@@ -491,7 +495,7 @@ APIRET LxMapDrive(CHAR driveLetter, PCSZ nativeDir)
   return NO_ERROR;
 }
 
-// ---- File system queries ----
+// --- 5. File system queries ----------------------------------------------------------
 
 APIRET DosQueryFSAttach(PCSZ deviceName, ULONG ordinal, ULONG level, PFSQBUFFER2 buffer, PULONG cbBuffer)
 {

@@ -71,18 +71,10 @@ enum class Kind { Other, PathList, Path };
 [[nodiscard]] std::string PathListToOs2(const std::string& list)
 {
   std::string out;
-  size_t start = 0;
-  while (start <= list.size()) {
-    size_t end = list.find(':', start);
-    if (end == std::string::npos)
-      end = list.size();
-    std::string piece = list.substr(start, end - start);
-    if (!piece.empty()) {
-      if (!out.empty())
-        out += ';';
-      out += PathToOs2(piece);
-    }
-    start = end + 1;
+  for (const std::string& piece : SplitPathList(list, ':')) {
+    if (!out.empty())
+      out += ';';
+    out += PathToOs2(piece);
   }
   return out;
 }

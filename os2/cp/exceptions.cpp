@@ -47,6 +47,8 @@ namespace {
 constexpr int FaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
 constexpr int FaultSignalCount = sizeof FaultSignals / sizeof FaultSignals[0];
 
+// --- 1. The alternate signal stack ---------------------------------------------------
+
 // The fault handler's frames plus a sanitizer's instrumentation fit easily.
 constexpr size_t AltStackSize = 64 * 1024;
 
@@ -115,6 +117,8 @@ thread_local AltSignalStack altSignalStack;
       return i;
   return -1;
 }
+
+// --- 2. Report and context records ---------------------------------------------------
 
 // The exception number and parameters of a fault signal.
 void FillReport(int sig, const siginfo_t* info, const ucontext_t* uc, EXCEPTIONREPORTRECORD& report)
@@ -278,6 +282,8 @@ void FillContext(const ucontext_t*, CONTEXTRECORD& ctx)
 void StoreContext(const CONTEXTRECORD&, ucontext_t*) {}
 #endif
 
+// --- 3. Passing a fault on, the signal handler and its installation ------------------
+
 // Hands an unhandled fault to the disposition that was there before ours.
 void PassOn(int sig, siginfo_t* info, void* uc)
 {
@@ -342,6 +348,8 @@ void InstallHandlers()
       ok = false;
   installed = ok;
 }
+
+// --- 4. Memory mappings from /proc/self/maps -----------------------------------------
 
 // One line of /proc/self/maps.
 struct Mapping {
@@ -435,6 +443,8 @@ struct Mapping {
   return true;
 }
 
+// --- 5. Registering and removing handlers, and the jump out --------------------------
+
 // The records this thread registered, oldest first. Unregistering works from
 // this list and never follows the chain: records that a recovery jump
 // abandoned lie in stack memory that later calls have reused.
@@ -501,6 +511,8 @@ void LxLongJmp(LXJMPBUF buf, int value)
   siglongjmp(buf, value);
 }
 
+// --- 6. DosQueryMem ------------------------------------------------------------------
+
 APIRET DosQueryMem(PVOID address, PULONG size, PULONG flags)
 {
   if (size == nullptr || flags == nullptr)
@@ -522,6 +534,8 @@ APIRET DosQueryMem(PVOID address, PULONG size, PULONG flags)
   *flags = f;
   return NO_ERROR;
 }
+
+// --- 7. Alternate stacks for new threads ---------------------------------------------
 
 namespace os2 {
 

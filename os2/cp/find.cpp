@@ -13,7 +13,10 @@
 // name and "*." the names without one. "." and ".." are entries like any
 // other, except at a drive's root.
 //
-// Contents: pattern matching - search state - filling the buffer - calls.
+// Index:
+//   1. Pattern matching
+//   2. Search state
+//   3. Filling the buffer
 
 #include <dirent.h>
 #include <sys/syscall.h>
@@ -45,7 +48,7 @@
 namespace os2 {
 namespace {
 
-// ---- Pattern matching ----
+// --- 1. Pattern matching -------------------------------------------------------------
 
 // Code points of a UTF-8 name; a byte that starts no valid sequence stands
 // for itself as a code of its own, so every name can be matched and two
@@ -136,7 +139,7 @@ bool Wanted(ULONG attributes, ULONG mask)
   return (attributes & must) == must;
 }
 
-// ---- Search state ----
+// --- 2. Search state -----------------------------------------------------------------
 
 struct Found {
   std::string name;  // OS/2 form
@@ -378,7 +381,7 @@ SearchTable& Searches()
   return *table;
 }
 
-// ---- Filling the buffer ----
+// --- 3. Filling the buffer -----------------------------------------------------------
 
 size_t AlignUp(size_t n, size_t to)
 {

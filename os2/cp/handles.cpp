@@ -1,7 +1,15 @@
 // File handles: DosOpen, DosRead, DosWrite, positioning, sizes, duplicates.
 //
-// Contents: share records - handle table - opening - reading and writing -
-// positions and sizes - duplicates and the remaining handle calls.
+// Index:
+//   1. Share records
+//   2. Handle table
+//   3. OpenImpl: what DosOpen does
+//   4. Writing without SIGPIPE
+//   5. Positions
+//   6. Handles for the other modules
+//   7. DosOpen, DosClose, DosRead, DosWrite
+//   8. Positions and sizes
+//   9. Duplicates and the remaining handle calls
 
 #include "ascii.h"
 #include "handles.h"
@@ -28,7 +36,7 @@
 
 namespace os2 {
 
-// ---- Share records ----
+// --- 1. Share records ----------------------------------------------------------------
 
 // One open of a file by inode, with what it does and what it lets others do.
 struct ShareRecord {
@@ -115,7 +123,7 @@ ShareRecord::~ShareRecord()
 
 namespace {
 
-// ---- Handle table ----
+// --- 2. Handle table -----------------------------------------------------------------
 
 constexpr HFILE FirstHandle = 3;
 constexpr HFILE MaxHandles = 0x10000;
@@ -196,7 +204,7 @@ void IgnoreFileSizeSignal()
   });
 }
 
-// ---- Opening ----
+// --- 3. OpenImpl: what DosOpen does --------------------------------------------------
 
 // The devices OS/2 programs open by name.
 const char* DeviceFor(const char* name)
@@ -376,7 +384,7 @@ APIRET OpenImpl(PCSZ fileName, PHFILE phf, PULONG action, LONGLONG cbFile, ULONG
   return NO_ERROR;
 }
 
-// ---- Reading and writing ----
+// --- 4. Writing without SIGPIPE ------------------------------------------------------
 
 // Writing to a pipe whose reader is gone must answer ERROR_BROKEN_PIPE, not
 // end the process with SIGPIPE.
@@ -399,6 +407,8 @@ ssize_t WriteWithoutSigpipe(int fd, const void* buf, size_t n)
   errno = err;
   return r;
 }
+
+// --- 5. Positions --------------------------------------------------------------------
 
 APIRET SeekImpl(HFILE hf, LONGLONG distance, ULONG method, LONGLONG* target)
 {
@@ -439,6 +449,8 @@ APIRET MoveTo(HFILE hf, LONGLONG target)
 
 }  // namespace
 
+// --- 6. Handles for the other modules ------------------------------------------------
+
 std::shared_ptr<OpenFile> LookupHandle(HFILE hf)
 {
   HandleTable& t = Handles();
@@ -461,6 +473,8 @@ APIRET AdoptDescriptor(UniqueFd fd, ULONG access, PHFILE phf)
 }
 
 }  // namespace os2
+
+// --- 7. DosOpen, DosClose, DosRead, DosWrite -----------------------------------------
 
 using namespace os2;
 
@@ -554,6 +568,8 @@ APIRET DosWrite(HFILE hf, const VOID* buffer, ULONG cbWrite, PULONG cbActual)
   return NO_ERROR;
 }
 
+// --- 8. Positions and sizes ----------------------------------------------------------
+
 APIRET DosSetFilePtr(HFILE hf, LONG distance, ULONG method, PULONG newPosition)
 {
   LONGLONG target = 0;
@@ -601,6 +617,8 @@ APIRET DosSetFileSize(HFILE hf, ULONG size)
 {
   return DosSetFileSizeL(hf, size);
 }
+
+// --- 9. Duplicates and the remaining handle calls ------------------------------------
 
 APIRET DosDupHandle(HFILE hf, PHFILE newHandle)
 {

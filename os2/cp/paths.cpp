@@ -273,6 +273,21 @@ APIRET NativeToOs2(const std::string& native, std::string* os2Path)
   return NO_ERROR;
 }
 
+std::vector<std::string> SplitPathList(std::string_view list, char separator)
+{
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(separator, start);
+    if (end == std::string_view::npos)
+      end = list.size();
+    if (end > start)
+      pieces.emplace_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return pieces;
+}
+
 }  // namespace os2
 
 using namespace os2;

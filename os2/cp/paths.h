@@ -3,17 +3,22 @@
 // drives.cpp keeps the drive table (letters, their Linux roots and current
 // directories) and reads the mount table; paths.cpp turns OS/2 paths into
 // Linux paths and back, and maps the characters that OS/2 forbids in names.
+//
+// Index:
+//   1. Drives (drives.cpp)
+//   2. Paths (paths.cpp)
 #ifndef OS2_CP_PATHS_H
 #define OS2_CP_PATHS_H
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "os2/base.h"
 
 namespace os2 {
 
-// ---- Drives (drives.cpp) ----
+// --- 1. Drives (drives.cpp) ----------------------------------------------------------
 
 // The root and the current directory of a drive, as absolute Linux paths;
 // false when the letter names no drive.
@@ -36,7 +41,11 @@ struct Mount {
 // The mount that holds an absolute Linux path; false when none is known.
 [[nodiscard]] bool MountOf(const std::string& native, Mount* mount);
 
-// ---- Paths (paths.cpp) ----
+// --- 2. Paths (paths.cpp) ------------------------------------------------------------
+
+// The pieces of a list such as $PATH, in order, without the empty ones
+// (which in a Linux list would mean the working directory).
+[[nodiscard]] std::vector<std::string> SplitPathList(std::string_view list, char separator);
 
 // An OS/2 path resolved into a Linux one.
 struct ResolvedPath {

@@ -1,7 +1,11 @@
 // Named pipes of the \PIPE\ name space over kernel pipes.
 //
-// Contents: the name table - creating, connecting and opening - handle
-// state and peeking - pipe semaphores and the "waits for input" state.
+// Index:
+//   1. The name table
+//   2. The "waits for input" state
+//   3. Creating, connecting and opening
+//   4. Handle state and peeking
+//   5. Pipe semaphores
 //
 // A name lives from DosCreateNPipe until its client end has been opened
 // (one instance) or its server end is closed. Both ends are created at once
@@ -40,7 +44,7 @@
 namespace os2 {
 namespace {
 
-// ---- The name table ----
+// --- 1. The name table ---------------------------------------------------------------
 
 struct PipeName {
   std::weak_ptr<OpenFile> server;
@@ -159,7 +163,7 @@ void NoteChildOfPipe(dev_t dev, ino_t ino, pid_t group)
 
 namespace {
 
-// ---- The "waits for input" state ----
+// --- 2. The "waits for input" state --------------------------------------------------
 
 [[nodiscard]] std::string ReadSmallFile(const std::string& path)
 {
@@ -248,7 +252,7 @@ namespace {
 
 using namespace os2;
 
-// ---- Creating, connecting and opening ----
+// --- 3. Creating, connecting and opening ---------------------------------------------
 
 APIRET DosCreateNPipe(PCSZ name, PHPIPE serverEnd, ULONG openMode, ULONG pipeMode, ULONG cbOutBuf, ULONG cbInBuf,
                       ULONG timeoutMillis)
@@ -318,7 +322,7 @@ APIRET DosConnectNPipe(HPIPE pipe)
   return NO_ERROR;
 }
 
-// ---- Handle state and peeking ----
+// --- 4. Handle state and peeking -----------------------------------------------------
 
 APIRET DosSetNPHState(HPIPE pipe, ULONG state)
 {
@@ -390,7 +394,7 @@ APIRET DosPeekNPipe(HPIPE pipe, PVOID buffer, ULONG cb, PULONG cbActual, PAVAILD
   return NO_ERROR;
 }
 
-// ---- Pipe semaphores ----
+// --- 5. Pipe semaphores --------------------------------------------------------------
 
 APIRET DosSetNPipeSem(HPIPE pipe, HSEM sem, ULONG key)
 {

@@ -1,8 +1,14 @@
 // Child processes: DosExecPgm by posix_spawn, DosWaitChild, DosKillProcess,
 // DosSendSignalException and DosQueryAppType.
 //
-// Contents: arguments - program paths - the table of ended children -
-// starting - waiting - signals - application types.
+// Index:
+//   1. Arguments
+//   2. Program paths
+//   3. The table of ended children
+//   4. Starting
+//   5. Waiting
+//   6. Signals
+//   7. Application types
 //
 // A start never touches the parent's standard handles or its working
 // directory: the child's standard handles and directory are set inside the
@@ -41,7 +47,7 @@
 
 namespace os2 {
 
-// ---- Arguments ----
+// --- 1. Arguments --------------------------------------------------------------------
 
 std::vector<std::string> SplitArguments(std::string_view text)
 {
@@ -131,7 +137,7 @@ std::vector<char*> ArgvOf(std::vector<std::string>& texts)
   return out;
 }
 
-// ---- Program paths ----
+// --- 2. Program paths ----------------------------------------------------------------
 
 APIRET NativeProgramPath(const char* os2Name, std::string* native)
 {
@@ -162,20 +168,12 @@ std::string FindInNativePath(const std::string& name)
     return access(name.c_str(), X_OK) == 0 ? name : std::string();
   const char* path = getenv("PATH");
   std::string list = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= list.size()) {
-    size_t end = list.find(':', start);
-    if (end == std::string::npos)
-      end = list.size();
-    std::string dir = list.substr(start, end - start);
-    // An empty piece would mean the working directory, which is never searched.
-    if (!dir.empty()) {
-      std::string candidate = dir + "/" + name;
-      struct stat st {};
-      if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
-        return candidate;
-    }
-    start = end + 1;
+  // An empty piece would mean the working directory, which is never searched.
+  for (const std::string& dir : SplitPathList(list, ':')) {
+    std::string candidate = dir + "/" + name;
+    struct stat st {};
+    if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
+      return candidate;
   }
   return std::string();
 }
@@ -295,7 +293,7 @@ void WriteFailName(PCHAR failName, LONG cbFailName, const std::string& name)
   failName[n] = '\0';
 }
 
-// ---- The table of ended children ----
+// --- 3. The table of ended children --------------------------------------------------
 
 // A child's result stays here after it was reaped, so that the launcher's
 // blocking wait and a check from another thread both see it. It is dropped
@@ -348,7 +346,7 @@ Children& ChildTable()
   return rc;
 }
 
-// ---- Starting ----
+// --- 4. Starting ---------------------------------------------------------------------
 
 // Keeps a spawn's attributes and file actions with their owner.
 struct SpawnSetup {
@@ -557,7 +555,7 @@ APIRET DosExecPgm(PCHAR failName, LONG cbFailName, ULONG execFlags, PCSZ args, P
   return LxExecPgm(failName, cbFailName, execFlags, args, env, result, programName, nullptr);
 }
 
-// ---- Waiting ----
+// --- 5. Waiting ----------------------------------------------------------------------
 
 namespace os2 {
 namespace {
@@ -609,7 +607,7 @@ APIRET DosWaitChild(ULONG action, ULONG option, PRESULTCODES result, PPID endedP
   return WaitImpl(option, result, endedPid, static_cast<pid_t>(pid));
 }
 
-// ---- Signals ----
+// --- 6. Signals ----------------------------------------------------------------------
 
 namespace os2 {
 namespace {
@@ -688,7 +686,7 @@ APIRET DosSendSignalException(PID pid, ULONG exception)
   return SignalGroupOrProcess(p, sig, true);
 }
 
-// ---- Application types ----
+// --- 7. Application types ------------------------------------------------------------
 
 namespace os2 {
 namespace {

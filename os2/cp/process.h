@@ -1,4 +1,8 @@
 // What the process, pipe and session modules share.
+//
+// Index:
+//   1. process.cpp
+//   2. pipes.cpp
 #ifndef OS2_CP_PROCESS_H
 #define OS2_CP_PROCESS_H
 
@@ -12,7 +16,7 @@
 
 namespace os2 {
 
-// ---- process.cpp ----
+// --- 1. process.cpp ------------------------------------------------------------------
 
 // A parameter text split as an OS/2 C program splits its command line:
 // blanks and tabs separate, double quotes group (also within a word), and
@@ -33,7 +37,7 @@ namespace os2 {
 // Pointers to the texts, ended by a null, for exec and spawn calls.
 [[nodiscard]] std::vector<char*> ArgvOf(std::vector<std::string>& texts);
 
-// ---- pipes.cpp ----
+// --- 2. pipes.cpp --------------------------------------------------------------------
 
 // Whether a name lies in the \PIPE\ name space (either separator, any case).
 [[nodiscard]] bool IsPipeName(const char* name);

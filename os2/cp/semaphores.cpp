@@ -26,6 +26,8 @@
 namespace os2 {
 namespace {
 
+// --- 1. Locks, deadlines and the semaphore object ------------------------------------
+
 // OS/2 keeps 16-bit counters for posts and nested requests.
 constexpr ULONG MaxPosts = 0xFFFF;
 constexpr ULONG MaxRequests = 0xFFFF;
@@ -148,6 +150,8 @@ public:
 
 using SemPtr = std::shared_ptr<Semaphore>;
 
+// --- 2. The handle table -------------------------------------------------------------
+
 // Lookups outnumber creations by far (every monitor enter looks a handle up),
 // so the table is guarded by a reader-writer lock.
 class Table
@@ -228,6 +232,44 @@ Table& Semaphores()
   static Table* table = new Table;
   return *table;
 }
+
+// The one lookup of every call on a handle: the open semaphore of that kind,
+// locked. False when there is none, also when another thread closed it after
+// the table found it; the call then answers ERROR_INVALID_HANDLE.
+class OpenSem
+{
+public:
+  OpenSem(ULONG handle, Semaphore::Kind kind) : sem(Semaphores().find(handle, kind))
+  {
+    if (!sem)
+      return;
+    (void)pthread_mutex_lock(&sem->mutex);
+    locked = true;
+    if (sem->closed)
+      unlock();
+  }
+  ~OpenSem() { unlock(); }
+  OpenSem(const OpenSem&) = delete;
+  OpenSem& operator=(const OpenSem&) = delete;
+
+  explicit operator bool() const { return locked; }
+  Semaphore* operator->() const { return sem.get(); }
+  const SemPtr& get() const { return sem; }
+
+  // Ends the lock early, for the work that must not hold it.
+  void unlock()
+  {
+    if (locked)
+      (void)pthread_mutex_unlock(&sem->mutex);
+    locked = false;
+  }
+
+private:
+  SemPtr sem;
+  bool locked = false;
+};
+
+// --- 3. Thread records and owned mutexes ---------------------------------------------
 
 // The mutexes a thread owns, so that its end can mark them abandoned: the next
 // requester then gets the mutex with ERROR_SEM_OWNER_DIED, as on OS/2, instead
@@ -313,8 +355,11 @@ void ForgetOwned(const SemPtr& sem)
 }  // namespace os2
 
 using os2::Lock;
+using os2::OpenSem;
 using os2::Semaphore;
 using os2::SemPtr;
+
+// --- 4. Event semaphores -------------------------------------------------------------
 
 APIRET DosCreateEventSem(PCSZ name, PHEV phev, ULONG attributes, BOOL initiallyPosted)
 {
@@ -337,28 +382,21 @@ APIRET DosCreateEventSem(PCSZ name, PHEV phev, ULONG attributes, BOOL initiallyP
 
 APIRET DosCloseEventSem(HEV hev)
 {
-  SemPtr sem = os2::Semaphores().find(hev, Semaphore::Kind::Event);
+  OpenSem sem(hev, Semaphore::Kind::Event);
   if (!sem)
     return ERROR_INVALID_HANDLE;
-  {
-    Lock lock(sem->mutex);
-    if (sem->closed)
-      return ERROR_INVALID_HANDLE;
-    if (sem->waiters > 0)
-      return ERROR_SEM_BUSY;
-    sem->closed = true;
-  }
+  if (sem->waiters > 0)
+    return ERROR_SEM_BUSY;
+  sem->closed = true;
+  sem.unlock();
   os2::Semaphores().remove(hev);
   return NO_ERROR;
 }
 
 APIRET DosPostEventSem(HEV hev)
 {
-  SemPtr sem = os2::Semaphores().find(hev, Semaphore::Kind::Event);
+  OpenSem sem(hev, Semaphore::Kind::Event);
   if (!sem)
-    return ERROR_INVALID_HANDLE;
-  Lock lock(sem->mutex);
-  if (sem->closed)
     return ERROR_INVALID_HANDLE;
   if (sem->postCount >= os2::MaxPosts)
     return ERROR_TOO_MANY_POSTS;
@@ -372,11 +410,8 @@ APIRET DosPostEventSem(HEV hev)
 
 APIRET DosResetEventSem(HEV hev, PULONG postCount)
 {
-  SemPtr sem = os2::Semaphores().find(hev, Semaphore::Kind::Event);
+  OpenSem sem(hev, Semaphore::Kind::Event);
   if (!sem)
-    return ERROR_INVALID_HANDLE;
-  Lock lock(sem->mutex);
-  if (sem->closed)
     return ERROR_INVALID_HANDLE;
   ULONG count = sem->postCount;
   sem->postCount = 0;
@@ -387,14 +422,11 @@ APIRET DosResetEventSem(HEV hev, PULONG postCount)
 
 APIRET DosWaitEventSem(HEV hev, ULONG timeoutMillis)
 {
-  SemPtr sem = os2::Semaphores().find(hev, Semaphore::Kind::Event);
+  OpenSem sem(hev, Semaphore::Kind::Event);
   if (!sem)
     return ERROR_INVALID_HANDLE;
-  Lock lock(sem->mutex);
-  if (sem->closed)
-    return ERROR_INVALID_HANDLE;
   const uint64_t generation = sem->postGeneration;
-  Semaphore* s = sem.get();
+  Semaphore* s = sem.get().get();
   return sem->waitFor(timeoutMillis, [s, generation] { return s->postCount > 0 || s->postGeneration != generation; });
 }
 
@@ -402,15 +434,14 @@ APIRET DosQueryEventSem(HEV hev, PULONG postCount)
 {
   if (postCount == nullptr)
     return ERROR_INVALID_PARAMETER;
-  SemPtr sem = os2::Semaphores().find(hev, Semaphore::Kind::Event);
+  OpenSem sem(hev, Semaphore::Kind::Event);
   if (!sem)
-    return ERROR_INVALID_HANDLE;
-  Lock lock(sem->mutex);
-  if (sem->closed)
     return ERROR_INVALID_HANDLE;
   *postCount = sem->postCount;
   return NO_ERROR;
 }
+
+// --- 5. Mutex semaphores -------------------------------------------------------------
 
 APIRET DosCreateMutexSem(PCSZ name, PHMTX phmtx, ULONG attributes, BOOL initiallyOwned)
 {
@@ -444,30 +475,23 @@ APIRET DosCreateMutexSem(PCSZ name, PHMTX phmtx, ULONG attributes, BOOL initiall
 
 APIRET DosCloseMutexSem(HMTX hmtx)
 {
-  SemPtr sem = os2::Semaphores().find(hmtx, Semaphore::Kind::Mutex);
+  OpenSem sem(hmtx, Semaphore::Kind::Mutex);
   if (!sem)
     return ERROR_INVALID_HANDLE;
-  {
-    Lock lock(sem->mutex);
-    if (sem->closed)
-      return ERROR_INVALID_HANDLE;
-    // OS/2 refuses to close a mutex that is owned or waited for.
-    if (sem->owner != 0 || sem->waiters > 0)
-      return ERROR_SEM_BUSY;
-    sem->closed = true;
-  }
+  // OS/2 refuses to close a mutex that is owned or waited for.
+  if (sem->owner != 0 || sem->waiters > 0)
+    return ERROR_SEM_BUSY;
+  sem->closed = true;
+  sem.unlock();
   os2::Semaphores().remove(hmtx);
   return NO_ERROR;
 }
 
 APIRET DosRequestMutexSem(HMTX hmtx, ULONG timeoutMillis)
 {
-  SemPtr sem = os2::Semaphores().find(hmtx, Semaphore::Kind::Mutex);
-  if (!sem)
-    return ERROR_INVALID_HANDLE;
   os2::ThreadRecord& self = os2::CurrentThread();
-  Lock lock(sem->mutex);
-  if (sem->closed)
+  OpenSem sem(hmtx, Semaphore::Kind::Mutex);
+  if (!sem)
     return ERROR_INVALID_HANDLE;
   if (sem->owner == self.serial) {
     if (sem->requestCount >= os2::MaxRequests)
@@ -475,12 +499,12 @@ APIRET DosRequestMutexSem(HMTX hmtx, ULONG timeoutMillis)
     ++sem->requestCount;
     return NO_ERROR;
   }
-  Semaphore* s = sem.get();
+  Semaphore* s = sem.get().get();
   APIRET rc = sem->waitFor(timeoutMillis, [s] { return s->owner == 0; });
   if (rc != NO_ERROR)
     return rc;
   try {
-    self.owned.push_back(sem);
+    self.owned.push_back(sem.get());
   } catch (...) {
     return ERROR_NOT_ENOUGH_MEMORY;
   }
@@ -495,25 +519,18 @@ APIRET DosRequestMutexSem(HMTX hmtx, ULONG timeoutMillis)
 
 APIRET DosReleaseMutexSem(HMTX hmtx)
 {
-  SemPtr sem = os2::Semaphores().find(hmtx, Semaphore::Kind::Mutex);
+  OpenSem sem(hmtx, Semaphore::Kind::Mutex);
   if (!sem)
     return ERROR_INVALID_HANDLE;
-  bool released = false;
-  {
-    Lock lock(sem->mutex);
-    if (sem->closed)
-      return ERROR_INVALID_HANDLE;
-    if (sem->owner != os2::CurrentThreadSerial())
-      return ERROR_NOT_OWNER;
-    if (--sem->requestCount == 0) {
-      sem->owner = 0;
-      released = true;
-      // One waiter can take the mutex; waking them all would only make the
-      // others sleep again.
-      (void)pthread_cond_signal(&sem->cond);
-    }
-  }
-  if (released)
-    os2::ForgetOwned(sem);
+  if (sem->owner != os2::CurrentThreadSerial())
+    return ERROR_NOT_OWNER;
+  if (--sem->requestCount != 0)
+    return NO_ERROR;
+  sem->owner = 0;
+  // One waiter can take the mutex; waking them all would only make the
+  // others sleep again.
+  (void)pthread_cond_signal(&sem->cond);
+  sem.unlock();
+  os2::ForgetOwned(sem.get());
   return NO_ERROR;
 }

@@ -43,7 +43,7 @@ char32_t Next(std::string_view s, size_t& i)
   char32_t c = b & (0x7F >> n);
   for (size_t k = 1; k < n; ++k) {
     const auto t = static_cast<unsigned char>(s[i + k]);
-    if ((t & 0xC0) != 0x80) {
+    if (!IsContinuation(t)) {
       ++i;
       return Invalid;
     }
@@ -65,7 +65,7 @@ size_t Previous(std::string_view s, size_t i)
   for (size_t back = 2; back <= 4 && back <= i; ++back) {
     const size_t start = i - back;
     const auto b = static_cast<unsigned char>(s[start]);
-    if ((b & 0xC0) == 0x80)
+    if (IsContinuation(b))
       continue;
     size_t j = start;
     if (Next(s, j) != Invalid && j == i)

@@ -5,9 +5,7 @@
 // deliverInput, the one entry for the X11 display and for injected input.
 //
 // Index:
-//   focus, activation, capture, key state, pointer position
-//   input from the display: mouse, crossing, keys, deliverInput
-//   replacing the display; injected input (LxInjectInput)
+//   1. Input from the display
 #include <cstdlib>
 #include <cstring>
 
@@ -187,7 +185,7 @@ BOOL WinQueryPointerPos(HWND, PPOINTL pptl)
   return TRUE;
 }
 
-// --- Input from the display ----------------------------------------------------------
+// --- 1. Input from the display -------------------------------------------------------
 
 namespace {
 

@@ -3,6 +3,10 @@
 // standard error stream; on a display it is a modal dialog: a frame with the
 // text and the style's icon in a control of the box's own, and WC_BUTTON push
 // buttons.
+//
+// Index:
+//   1. The box's own controls
+//   2. The dialog
 
 #include <unistd.h>
 
@@ -42,7 +46,7 @@ namespace {
   }
 }
 
-// --- The box's own controls ------------------------------------------------------------
+// --- 1. The box's own controls -------------------------------------------------------
 
 constexpr uintptr_t TextAtom = 0xFFFF0F03;
 constexpr ULONG ControlData = 16;
@@ -171,7 +175,7 @@ MRESULT textProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-// --- The dialog ---------------------------------------------------------------------------
+// --- 2. The dialog -------------------------------------------------------------------
 
 ULONG cancelAnswer(HWND dlg)
 {

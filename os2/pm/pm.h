@@ -3,6 +3,11 @@
 //
 // One process-wide lock guards the window table, the queues and the focus
 // state. No window procedure is ever called with it held.
+//
+// Index:
+//   1. Regions
+//   2. Queues
+//   3. Windows
 #ifndef OS2_PM_PM_H
 #define OS2_PM_PM_H
 
@@ -25,7 +30,7 @@
 
 namespace os2::pm {
 
-// --- Regions ----------------------------------------------------------------
+// --- 1. Regions ----------------------------------------------------------------------
 
 // Owner of a cairo region (integer rectangles, device coordinates of a
 // top-level window's back buffer, rows top-down).
@@ -77,7 +82,7 @@ private:
   cairo_region_t* r;
 };
 
-// --- Queues -----------------------------------------------------------------
+// --- 2. Queues -----------------------------------------------------------------------
 
 struct Queue;
 
@@ -123,7 +128,7 @@ struct Queue {
   POINTL lastPos{0, 0};
 };
 
-// --- Windows ----------------------------------------------------------------
+// --- 3. Windows ----------------------------------------------------------------------
 
 struct WindowClass {
   std::string name;    // empty for a predefined class known by its number

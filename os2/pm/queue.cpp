@@ -1,12 +1,11 @@
 // Anchor blocks, message queues, posted and sent messages, and timers.
 //
 // Index:
-//   state and thread state, waiters
-//   WinInitialize, WinTerminate, WinCreateMsgQueue, WinDestroyMsgQueue
-//   posting: WinPostMsg, WinPostQueueMsg, purgeWindow
-//   sending: send, dispatchSent, WinSendMsg
-//   retrieving: nextMessage, WinGetMsg, WinPeekMsg, WinDispatchMsg
-//   timers
+//   1. Sending
+//   2. Anchor blocks and queues
+//   3. Posting
+//   4. Retrieving
+//   5. Timers
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <time.h>
@@ -160,7 +159,7 @@ std::vector<QMSG> purgeWindow(HWND hwnd)
   return discarded;
 }
 
-// --- Sending -------------------------------------------------------------------
+// --- 1. Sending ----------------------------------------------------------------------
 
 MRESULT callProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
@@ -259,7 +258,7 @@ MRESULT send(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 using namespace os2::pm;
 
-// --- Anchor blocks and queues ----------------------------------------------------
+// --- 2. Anchor blocks and queues -----------------------------------------------------
 
 HAB WinInitialize(ULONG)
 {
@@ -396,7 +395,7 @@ ERRORID WinGetLastError(HAB)
   return e;
 }
 
-// --- Posting -----------------------------------------------------------------
+// --- 3. Posting ----------------------------------------------------------------------
 
 namespace os2::pm {
 
@@ -487,7 +486,7 @@ BOOL WinInSendMsg(HAB)
   return q != nullptr && q->sendDepth > 0;
 }
 
-// --- Retrieving ------------------------------------------------------------------
+// --- 4. Retrieving -------------------------------------------------------------------
 
 namespace {
 
@@ -695,7 +694,7 @@ ULONG WinQueryQueueStatus(HWND)
   return (q->posted.empty() ? 0 : 0x0002) | (q->sent.empty() ? 0 : 0x0040) | (q->timers.empty() ? 0 : 0x0004);
 }
 
-// --- Timers ----------------------------------------------------------------------
+// --- 5. Timers -----------------------------------------------------------------------
 
 ULONG WinStartTimer(HAB, HWND hwnd, ULONG idTimer, ULONG dtTimeout)
 {

@@ -2,15 +2,15 @@
 // presentation parameters.
 //
 // Index:
-//   window words
-//   enable, text, presentation parameters
+//   1. Window words
+//   2. Enable, text, presentation parameters
 #include <cstring>
 
 #include "pm.h"
 
 using namespace os2::pm;
 
-// --- Window words ---------------------------------------------------------------
+// --- 1. Window words -----------------------------------------------------------------
 
 namespace {
 
@@ -133,7 +133,7 @@ BOOL WinSetWindowBits(HWND hwnd, LONG index, ULONG flData, ULONG flMask)
   return writeWord(w, index, (v & ~flMask) | (flData & flMask)) ? TRUE : FALSE;
 }
 
-// --- Enable, text, presentation parameters ----------------------------------------
+// --- 2. Enable, text, presentation parameters ----------------------------------------
 
 BOOL WinEnableWindow(HWND hwnd, BOOL fEnable)
 {

@@ -1,12 +1,15 @@
 // The default window procedure, where the messages that a window, a control
 // or a dialog does not handle itself end, and subclassing.
+//
+// Index:
+//   1. Default processing
 #include <cstring>
 
 #include "pm.h"
 
 using namespace os2::pm;
 
-// --- Default processing ---------------------------------------------------------
+// --- 1. Default processing -----------------------------------------------------------
 
 MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {

@@ -1,12 +1,15 @@
 // Window positions: WinSetWindowPos and the calls built on it, the window's
 // position and rectangle, and mapping points between windows.
+//
+// Index:
+//   1. Position
 #include <cstring>
 
 #include "pm.h"
 
 using namespace os2::pm;
 
-// --- Position ------------------------------------------------------------------------
+// --- 1. Position ---------------------------------------------------------------------
 
 namespace {
 

@@ -4,10 +4,10 @@
 // text and presentation parameters in window-data.cpp.
 //
 // Index:
-//   the table: find, allocation, geometry helpers
-//   classes: WinRegisterClass, predefined classes
-//   creation and destruction
-//   relations: WinQueryWindow, WinSetParent, WinSetOwner, WinWindowFromID/Point
+//   1. The table: find, allocation, geometry helpers
+//   2. Classes: WinRegisterClass, predefined classes
+//   3. Creation and destruction
+//   4. Relations: WinQueryWindow, WinSetParent, WinSetOwner, WinWindowFromID/Point
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -16,7 +16,7 @@
 
 namespace os2::pm {
 
-// --- The table -------------------------------------------------------------------
+// --- 1. The table --------------------------------------------------------------------
 
 Window* find(HWND hwnd)
 {
@@ -292,7 +292,7 @@ void destroyWindowsOf(Queue* q)
 
 using namespace os2::pm;
 
-// --- Classes -----------------------------------------------------------------------
+// --- 2. Classes ----------------------------------------------------------------------
 
 BOOL WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle, ULONG cbWindowData)
 {
@@ -332,7 +332,7 @@ BOOL WinQueryClassInfo(HAB, PCSZ pszClassName, PCLASSINFO pClassInfo)
   return TRUE;
 }
 
-// --- Creation and destruction --------------------------------------------------
+// --- 3. Creation and destruction -----------------------------------------------------
 
 HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle, LONG x, LONG y, LONG cx, LONG cy,
                      HWND hwndOwner, HWND hwndInsertBehind, ULONG id, PVOID pCtlData, PVOID pPresParams)
@@ -522,7 +522,7 @@ BOOL WinIsWindow(HAB, HWND hwnd)
   return w != nullptr ? TRUE : FALSE;
 }
 
-// --- Relations ----------------------------------------------------------------------
+// --- 4. Relations --------------------------------------------------------------------
 
 HWND WinQueryWindow(HWND hwnd, LONG cmd)
 {

@@ -10,9 +10,9 @@
 // freeing one never takes another caller's.
 //
 // Index:
-//   icon themes: base folders, index files, size matching, lookup
-//   pictures: reading and scaling
-//   WinLoadFileIcon, WinFreeFileIcon
+//   1. Icon themes
+//   2. Pictures
+//   3. The calls
 #include <cairo.h>
 #include <gio/gio.h>
 #include <sys/stat.h>
@@ -29,37 +29,27 @@
 #include <string>
 #include <vector>
 
+#include "../cp/paths.h"
 #include "../pm/pm.h"
 #include "../pm/pointer.h"
 #include "os2/dosfile.h"
 #include "os2/wps.h"
+#include "userdirs.h"
 
 namespace {
 
-// --- Icon themes ---------------------------------------------------------------------
-
-std::string env(const char* name)
-{
-  const char* v = std::getenv(name);
-  return v != nullptr ? v : "";
-}
+// --- 1. Icon themes ------------------------------------------------------------------
 
 std::vector<std::string> split(const std::string& s, char sep)
 {
   std::vector<std::string> out;
-  size_t start = 0;
-  while (start <= s.size()) {
-    size_t end = s.find(sep, start);
-    if (end == std::string::npos)
-      end = s.size();
-    std::string part = s.substr(start, end - start);
+  for (std::string part : os2::SplitPathList(s, sep)) {
     while (!part.empty() && (part.back() == ' ' || part.back() == '\r'))
       part.pop_back();
     while (!part.empty() && part.front() == ' ')
       part.erase(part.begin());
     if (!part.empty())
-      out.push_back(part);
-    start = end + 1;
+      out.push_back(std::move(part));
   }
   return out;
 }
@@ -74,18 +64,13 @@ bool isFile(const std::string& p)
 std::vector<std::string> baseFolders()
 {
   std::vector<std::string> out;
-  std::string home = env("HOME");
-  std::string dataHome = env("XDG_DATA_HOME");
-  if (dataHome.empty() && !home.empty())
-    dataHome = home + "/.local/share";
+  const std::string home = os2::UserHomeDir();
+  const std::string dataHome = os2::XdgBaseDir("XDG_DATA_HOME", "/.local/share");
   if (!home.empty())
     out.push_back(home + "/.icons");
   if (!dataHome.empty())
     out.push_back(dataHome + "/icons");
-  std::string dirs = env("XDG_DATA_DIRS");
-  if (dirs.empty())
-    dirs = "/usr/local/share:/usr/share";
-  for (const std::string& d : split(dirs, ':'))
+  for (const std::string& d : os2::XdgDataDirs())
     out.push_back(d + "/icons");
   return out;
 }
@@ -174,9 +159,9 @@ int sizeDistance(const ThemeDir& d, int size)
 // The user's theme, as the desktop's settings name it.
 std::string userTheme()
 {
-  std::string config = env("XDG_CONFIG_HOME");
-  if (config.empty() && !env("HOME").empty())
-    config = env("HOME") + "/.config";
+  const std::string config = os2::XdgBaseDir("XDG_CONFIG_HOME", "/.config");
+  if (config.empty())
+    return std::string();
   for (const char* file : {"/gtk-4.0/settings.ini", "/gtk-3.0/settings.ini"}) {
     std::ifstream in(config + file);
     std::string line;
@@ -261,7 +246,7 @@ struct Themes {
   }
 };
 
-// --- Pictures ---------------------------------------------------------------------
+// --- 2. Pictures ---------------------------------------------------------------------
 
 // A PNG scaled to size x size, as 0xAARRGGBB without premultiplied alpha.
 bool readPicture(const std::string& path, int size, std::vector<uint32_t>& out)
@@ -358,7 +343,7 @@ std::vector<std::string> iconNames(const std::string& native, const struct stat&
 
 }  // namespace
 
-// --- The calls ---------------------------------------------------------------------
+// --- 3. The calls --------------------------------------------------------------------
 
 HPOINTER WinLoadFileIcon(PCSZ pszFileName, BOOL)
 {

@@ -26,6 +26,7 @@
 #include "../cp/fd.h"
 #include "../cp/paths.h"
 #include "os2/dosfile.h"
+#include "userdirs.h"
 #include "os2/wps.h"
 
 extern char** environ;
@@ -75,28 +76,22 @@ ObjectTable& Objects()
   return true;
 }
 
-[[nodiscard]] std::string Home()
-{
-  const char* home = getenv("HOME");
-  return home != nullptr && home[0] == '/' ? home : "/";
-}
-
 [[nodiscard]] bool IsDirectory(const std::string& path)
 {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// $XDG_DESKTOP_DIR, else the entry of user-dirs.dirs, else ~/Desktop.
+// $XDG_DESKTOP_DIR, else the entry of user-dirs.dirs, else ~/Desktop; empty
+// when there is no home to put it in.
 [[nodiscard]] std::string DesktopDir()
 {
   const char* env = getenv("XDG_DESKTOP_DIR");
   if (env != nullptr && env[0] == '/')
     return env;
-  const char* config = getenv("XDG_CONFIG_HOME");
-  std::string dirs =
-      (config != nullptr && config[0] == '/' ? std::string(config) : Home() + "/.config") + "/user-dirs.dirs";
-  std::ifstream in(dirs);
+  const std::string home = UserHomeDir();
+  const std::string config = XdgBaseDir("XDG_CONFIG_HOME", "/.config");
+  std::ifstream in(config.empty() ? std::string() : config + "/user-dirs.dirs");
   std::string line;
   while (std::getline(in, line)) {
     const std::string key = "XDG_DESKTOP_DIR=\"";
@@ -104,18 +99,17 @@ ObjectTable& Objects()
       continue;
     std::string value = line.substr(key.size(), line.size() - key.size() - 1);
     if (value.compare(0, 5, "$HOME") == 0)
-      value = Home() + value.substr(5);
+      value = home + value.substr(5);
     if (!value.empty() && value[0] == '/')
       return value;
   }
-  return Home() + "/Desktop";
+  return home.empty() ? std::string() : home + "/Desktop";
 }
 
 [[nodiscard]] std::string TrashFilesDir()
 {
-  const char* data = getenv("XDG_DATA_HOME");
-  std::string base = data != nullptr && data[0] == '/' ? std::string(data) : Home() + "/.local/share";
-  return base + "/Trash/files";
+  const std::string base = XdgBaseDir("XDG_DATA_HOME", "/.local/share");
+  return base.empty() ? std::string() : base + "/Trash/files";
 }
 
 // Creates the directory and its missing parents, private to the user.

@@ -4,6 +4,12 @@
 //
 // Index: locating the file; reading it; the national settings of the locale;
 // PrfQueryProfileString.
+//
+// Index:
+//   1. Locating the file
+//   2. Reading it
+//   3. The national settings of the locale
+//   4. PrfQueryProfileString
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -26,7 +32,7 @@
 namespace os2 {
 namespace {
 
-// ---- Locating the file -------------------------------------------------------
+// --- 1. Locating the file ------------------------------------------------------------
 
 // OS2_USER_PROFILE names the file outright (tests point it at a file of their
 // own); otherwise it is tarvo/os2user.ini in the XDG configuration directory.
@@ -42,7 +48,7 @@ std::string userProfilePath()
   return configDir + "/tarvo/os2user.ini";
 }
 
-// ---- Reading it --------------------------------------------------------------
+// --- 2. Reading it -------------------------------------------------------------------
 
 // A profile is a few hundred bytes; anything this large is not one of ours.
 constexpr off_t MaxProfileSize = 1024 * 1024;
@@ -124,7 +130,7 @@ std::optional<std::string> findProfileValue(const std::string& content, std::str
   return std::nullopt;
 }
 
-// ---- The national settings of the locale -------------------------------------
+// --- 3. The national settings of the locale ------------------------------------------
 
 class LocaleObject
 {
@@ -384,7 +390,7 @@ ULONG storeString(const char* text, size_t length, PVOID buffer, ULONG bufferMax
 }  // namespace
 }  // namespace os2
 
-// ---- PrfQueryProfileString ---------------------------------------------------
+// --- 4. PrfQueryProfileString --------------------------------------------------------
 
 ULONG PrfQueryProfileString(HINI hini, PCSZ app, PCSZ key, PCSZ defaultValue, PVOID buffer, ULONG bufferMax)
 {

@@ -27,6 +27,7 @@
 #include "../cp/rename.h"
 #include "os2/utf8.h"
 #include "os2/dosfile.h"
+#include "userdirs.h"
 
 namespace os2 {
 namespace {
@@ -83,13 +84,7 @@ std::string TopDirOf(const std::string& physicalParent, dev_t dev)
 // info files hold absolute paths.
 [[nodiscard]] bool TrashFor(dev_t dev, const std::string& physicalParent, std::string* trash, std::string* topDir)
 {
-  std::string dataHome;
-  const char* xdg = getenv("XDG_DATA_HOME");
-  const char* home = getenv("HOME");
-  if (xdg != nullptr && xdg[0] == '/')
-    dataHome = xdg;
-  else if (home != nullptr && home[0] == '/')
-    dataHome = std::string(home) + "/.local/share";
+  const std::string dataHome = XdgBaseDir("XDG_DATA_HOME", "/.local/share");
   if (!dataHome.empty()) {
     std::string homeTrash = dataHome + "/Trash";
     // The home trash, and the data directory above it, are made where they

@@ -44,6 +44,18 @@ std::string XdgBaseDir(const char* variable, const char* homeFallback)
   return home + homeFallback;
 }
 
+std::vector<std::string> XdgDataDirs()
+{
+  std::vector<std::string> dirs;
+  const char* value = std::getenv("XDG_DATA_DIRS");
+  for (std::string& dir : SplitPathList(value != nullptr ? value : "", ':'))
+    if (dir[0] == '/')
+      dirs.push_back(std::move(dir));
+  if (dirs.empty())
+    dirs = {"/usr/local/share", "/usr/share"};
+  return dirs;
+}
+
 namespace {
 
 // Every missing level is made with mode 0700, as the XDG rules ask of the

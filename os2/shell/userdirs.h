@@ -4,6 +4,7 @@
 #define OS2_SHELL_USERDIRS_H
 
 #include <string>
+#include <vector>
 
 namespace os2 {
 
@@ -14,6 +15,10 @@ namespace os2 {
 // The XDG base directory that the variable names when it is absolute, else
 // the home directory followed by the fallback ("/.config"), else empty.
 [[nodiscard]] std::string XdgBaseDir(const char* variable, const char* homeFallback);
+
+// The absolute entries of $XDG_DATA_DIRS in their order, or the standard
+// /usr/local/share and /usr/share when it names none.
+[[nodiscard]] std::vector<std::string> XdgDataDirs();
 
 }  // namespace os2
 

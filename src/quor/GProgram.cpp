@@ -1,5 +1,6 @@
 // The program object.
 //
+// Index:
 //   1. Class-wide state and small helpers
 //   2. Options
 //   3. Construction and destruction
@@ -33,7 +34,7 @@
 #include "quor/util/GSectionBag.h"
 #include "quor/vfs/GFile.h"
 
-// 1. Class-wide state and small helpers -----------------------------------
+// --- 1. Class-wide state and small helpers -------------------------------------------
 
 GProgram* GProgram::Singleton = nullptr;
 GCmdLineParameters* GProgram::CmdLineParameters = nullptr;
@@ -69,7 +70,7 @@ public:
 
 }  // namespace
 
-// 2. Options -------------------------------------------------------------------
+// --- 2. Options ----------------------------------------------------------------------
 
 GProgram::Parameter::Parameter(GProgram& program, const GString& envVarName, const GString& cmdLineSwitch,
                                const GString& defaultValue)
@@ -95,7 +96,7 @@ GString GProgram::Parameter::getPathValue(const GCmdLineParameters* params) cons
   return GFile::FromUserPath(getValue(params));
 }
 
-// 3. Construction and destruction ------------------------------------------------
+// --- 3. Construction and destruction -------------------------------------------------
 
 GProgram::GProgram(bool loadIniFile, bool loadResourceScript, bool loadLocaleScript) : GThread("MainThread", 0, nullptr)
 {
@@ -233,7 +234,7 @@ void GProgram::SetDialogToolkit(DialogToolkit* toolkit)
   Toolkit = toolkit;
 }
 
-// 4. Accessors and the environment -------------------------------------------
+// --- 4. Accessors and the environment ------------------------------------------------
 
 GString GProgram::getEnvironmentVar(const GString& name, const GString& defaultValue) const
 {
@@ -249,7 +250,7 @@ void GProgram::setEnvironmentVar(const GString& nameAndValue)
   environment.setEnvironmentVar(nameAndValue);
 }
 
-// 5. The run ---------------------------------------------------------------------
+// --- 5. The run ----------------------------------------------------------------------
 
 GString GProgram::toString() const
 {
@@ -355,7 +356,7 @@ void GProgram::writeUserProfile()
   }
 }
 
-// 6. Settings and resources ----------------------------------------------------
+// --- 6. Settings and resources -------------------------------------------------------
 
 GSectionBag* GProgram::loadIniProperties(const Parameter& param)
 {
@@ -414,7 +415,7 @@ void GProgram::checkLocaleTexts(GKeyBag<GTextResource>& mainTexts, GKeyBag<GText
   }
 }
 
-// 7. Dialogs and the message loop ----------------------------------------------
+// --- 7. Dialogs and the message loop -------------------------------------------------
 
 const GDialogResource* GProgram::findDialogResource(const GString& dlgID) const
 {

@@ -26,9 +26,9 @@ class GWindow;
 // the stack of its entry function; everything else reaches it through
 // GetProgram().
 //
-// Contents: the option class - the dialog toolkit seam - construction and
-// the singleton - accessors - virtual operations in slot order - options,
-// settings and resources - dialogs and the message loop.
+// Index:
+//   1. Virtual operations, in slot order after those of GThread
+//   2. Dialogs and the message loop (main thread only)
 class GProgram : public GThread
 {
 public:
@@ -169,7 +169,7 @@ public:
   // NAME=value sets, changes or removes a variable of the copy only.
   void setEnvironmentVar(const GString& nameAndValue);
 
-  // ---- Virtual operations, in slot order after those of GThread ----
+  // --- 1. Virtual operations, in slot order after those of GThread -------------------
   virtual GString toString() const override;
   // The program object is the running main thread, always.
   virtual bool isRunning() const override;
@@ -198,7 +198,7 @@ public:
   aptr<GResourceTable> loadResourceTable(const Parameter& param, GString* path);
   void checkLocaleTexts(GKeyBag<GTextResource>& mainTexts, GKeyBag<GTextResource>& localeTexts);
 
-  // ---- Dialogs and the message loop (main thread only) ----
+  // --- 2. Dialogs and the message loop (main thread only) ----------------------------
   // Throws GNoSuchResourceException for an ID the resource table lacks; an
   // empty ID gives a frame of an empty dialog. A template only so that the
   // owning pointer is made where the frame's class is complete.

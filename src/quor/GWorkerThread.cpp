@@ -11,8 +11,12 @@
 #include "quor/sys/GSystem.h"
 #include "quor/util/GLog.h"
 
-// Contents: companion classes - construction and the callbacks - running a
-// job - the thread body and the worker's side - the dialog's side.
+// Index:
+//   1. Companion classes
+//   2. Construction and the callbacks
+//   3. Running a job (GUI thread)
+//   4. The thread body and the worker's side
+//   5. The dialog's side (GUI thread)
 
 namespace {
 
@@ -35,7 +39,7 @@ GString MakeThreadName(const GString& format)
 
 }  // namespace
 
-// ---- Companion classes ----
+// --- 1. Companion classes ------------------------------------------------------------
 
 GWorkerThread::BckThread::BckThread(GWorkerThread& owner, const GString& name) : GThread(name, 262144), owner(owner) {}
 
@@ -62,7 +66,7 @@ GWorkerThread::MessageBoxInfo::~MessageBoxInfo() = default;
 
 GWorkerThread::UserMsgData::~UserMsgData() = default;
 
-// ---- Construction and the callbacks ----
+// --- 2. Construction and the callbacks -----------------------------------------------
 
 GWorkerThread::GWorkerThread(const GString& dlgID, int monitorUpdateMillis, GWorkerThreadAdapter* adapter,
                              bool autoDeleteAdapter, const GString& threadName)
@@ -165,7 +169,7 @@ GWorkerThread::MessageBoxAnswer GWorkerThread::showMessageBoxInGUI(GWindow& owne
                               info.monoFont, info.userText1, info.userText2, info.userText3);
 }
 
-// ---- Running a job (GUI thread) ----
+// --- 3. Running a job (GUI thread) ---------------------------------------------------
 
 bool GWorkerThread::isWorkerThread() const
 {
@@ -282,7 +286,7 @@ long long GWorkerThread::getTimeMillisSinceStart(bool excludeMessageBoxTime) con
   return elapsed;
 }
 
-// ---- The thread body and the worker's side ----
+// --- 4. The thread body and the worker's side ----------------------------------------
 
 void GWorkerThread::runThreadBody()
 {
@@ -379,7 +383,7 @@ void GWorkerThread::sendUserMessageToMonitor(const GString& msgID, GObject* user
   sendMessageToGUI(um);
 }
 
-// ---- The dialog's side (GUI thread) ----
+// --- 5. The dialog's side (GUI thread) -----------------------------------------------
 
 bool GWorkerThread::handleMsgProcMessage(GDialogMessage& msg)
 {

@@ -20,8 +20,11 @@ class GWindow;
 // the dialog only through synchronous GM_USER messages, and the GUI learns of
 // progress only through them and two timers. Stopping is cooperative.
 //
-// Contents: companion classes - construction - running a job (GUI thread) -
-// the worker's side - the dialog's side.
+// Index:
+//   1. Callbacks, forwarded to the adapter when there is one
+//   2. Running a job (GUI thread)
+//   3. The worker's side (worker thread only)
+//   4. The dialog's side (GUI thread)
 class GWorkerThread : public GWorkerThreadAdapter
 {
 public:
@@ -116,7 +119,7 @@ public:
   GWorkerThread(const GWorkerThread&) = delete;
   GWorkerThread& operator=(const GWorkerThread&) = delete;
 
-  // ---- Callbacks, forwarded to the adapter when there is one ----
+  // --- 1. Callbacks, forwarded to the adapter when there is one ----------------------
   virtual void onWorkerThreadCommand(GWorkerThread& worker, GDialogPanel& monitor, const GString& cmdID) override;
   virtual void onWorkerThreadCtrlChanged(GWorkerThread& worker, GDialogPanel& monitor, const GString& compID,
                                          const GString& newValue) override;
@@ -136,7 +139,7 @@ public:
   // Shows the box the worker asked for, owned by owner; a job may override.
   virtual MessageBoxAnswer showMessageBoxInGUI(GWindow& owner, MessageBoxInfo& info);
 
-  // ---- Running a job (GUI thread) ----
+  // --- 2. Running a job (GUI thread) -------------------------------------------------
 
   // Runs the job with its dialog, modal over owner; the dialog stays
   // invisible for the first stayInvisibleMillis (0 or less: shown at once).
@@ -156,7 +159,7 @@ public:
   int getThreadID() const { return bckThread.getThreadID(); }
   const GString& getThreadName() const { return bckThread.getName(); }
 
-  // ---- The worker's side (worker thread only) ----
+  // --- 3. The worker's side (worker thread only) -------------------------------------
 
   MessageBoxAnswer showWorkerMessageBox(const GString& msg, MessageBoxType type = GProgram::MB_TYPE_ERROR,
                                         const GString& title = GString::Empty, const GString& flags = GString::Empty,
@@ -167,7 +170,7 @@ public:
   void sendUserMessageToMonitor(const GString& msgID, GObject* userParam = nullptr);
   void sendMessageToGUI(GDialogMessage& msg);
 
-  // ---- The dialog's side (GUI thread) ----
+  // --- 4. The dialog's side (GUI thread) ---------------------------------------------
 
   bool handleMsgProcMessage(GDialogMessage& msg);
 

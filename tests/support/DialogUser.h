@@ -15,7 +15,7 @@
 #include "os2.h"
 #include "os2/lxtest.h"
 
-namespace dialogtest {
+namespace support {
 
 // While the dialog runs, its owner's timer plays one step of the script at
 // each tick. A timer ticks only when the queue is otherwise empty, so every
@@ -100,6 +100,6 @@ inline std::string item(HWND list, LONG i)
   return buf;
 }
 
-}  // namespace dialogtest
+}  // namespace support
 
 #endif

@@ -1,6 +1,7 @@
 // Drives mapped to fresh directories for the library's file tests: T: for
-// one test, and V: with a program object whose TMP points at its folder tmp,
-// so that every temporary file an extraction makes can be counted.
+// one test (the layer's fixture), and V: with a program object whose TMP
+// points at its folder tmp, so that every temporary file an extraction makes
+// can be counted.
 #ifndef TESTS_SUPPORT_LIBRARYDRIVES_H
 #define TESTS_SUPPORT_LIBRARYDRIVES_H
 
@@ -18,71 +19,13 @@
 #include "quor/TestProgram.h"
 #include "quor/primitives/GString.h"
 #include "quor/vfs/GFile.h"
+#include "support/DriveFixture.h"
 #include "support/TempDir.h"
 
-// A fresh directory mapped as drive T: for one test. Files are made and
-// inspected through their Linux paths (native) and used through the
-// library by their OS/2 paths (os2).
-class TestDrive : public ::testing::Test
-{
-protected:
-  static constexpr char Letter = 'T';
-  std::filesystem::path root;
-  ULONG savedDrive = 0;
+namespace support {
 
-  void SetUp() override
-  {
-    std::string dir = support::MakeTempDir("files");
-    ASSERT_FALSE(dir.empty());
-    root = dir;
-    ASSERT_EQ(LxMapDrive(Letter, root.c_str()), 0u);
-    ULONG map = 0;
-    ASSERT_EQ(DosQueryCurrentDisk(&savedDrive, &map), 0u);
-  }
-
-  void TearDown() override
-  {
-    // A test that made T: current gives the process its drive back first.
-    ULONG current = 0, map = 0;
-    if (DosQueryCurrentDisk(&current, &map) == 0 && current != savedDrive)
-      (void)DosSetDefaultDisk(savedDrive);
-    (void)LxMapDrive(Letter, "");
-    support::RemoveTree(root);
-  }
-
-  std::filesystem::path native(const std::string& relative) const { return root / relative; }
-
-  // "T:\" followed by the relative path with '\' separators.
-  static GString os2(const std::string& relative)
-  {
-    std::string p = std::string(1, Letter) + ":\\" + relative;
-    for (char& c : p)
-      if (c == '/')
-        c = '\\';
-    return GString(p.c_str());
-  }
-
-  void writeFile(const std::string& relative, const std::string& content) const
-  {
-    std::filesystem::create_directories(native(relative).parent_path());
-    std::ofstream out(native(relative), std::ios::binary);
-    out << content;
-  }
-
-  std::string readFile(const std::string& relative) const
-  {
-    std::ifstream in(native(relative), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
-  void makeDir(const std::string& relative) const { std::filesystem::create_directories(native(relative)); }
-
-  bool exists(const std::string& relative) const
-  {
-    std::error_code ignored;
-    return std::filesystem::exists(std::filesystem::symlink_status(native(relative), ignored));
-  }
-};
+// Drive T: for the library's tests, which name files by GString.
+using LibraryTestDrive = BasicTestDrive<GString>;
 
 // Drive V: for the virtual-file-system tests, with the program's TMP at
 // V:\tmp.
@@ -157,5 +100,7 @@ protected:
     return n;
   }
 };
+
+}  // namespace support
 
 #endif

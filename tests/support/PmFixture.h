@@ -13,7 +13,7 @@
 
 #include "os2.h"
 
-namespace pmtest {
+namespace support {
 
 inline std::mutex recordLock;
 inline std::vector<std::string> records;
@@ -147,6 +147,32 @@ protected:
   }
 };
 
-}  // namespace pmtest
+// A visible top window "T" with a child "C" that has the focus, the queue
+// handled and the record cleared: where a test of the input starts.
+class PmInputTest : public PmTest
+{
+protected:
+  HWND top = 0;
+  HWND c = 0;
+  std::vector<QMSG> got;
+
+  void SetUp() override
+  {
+    PmTest::SetUp();
+    top = make("T", HWND_DESKTOP, WS_VISIBLE, 0, 0, 100, 100);
+    c = make("C", top, WS_VISIBLE, 20, 20, 60, 60);
+    ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, c));
+    pump();
+    clear();
+  }
+
+  void TearDown() override
+  {
+    EXPECT_TRUE(WinDestroyWindow(top));
+    PmTest::TearDown();
+  }
+};
+
+}  // namespace support
 
 #endif

@@ -7,7 +7,7 @@
 
 #include "support/PmFixture.h"
 
-namespace pmtest {
+namespace support {
 
 // The columns and rows of a rectangle where anything but white was drawn;
 // an empty rectangle (right of left, below bottom) when nothing was.
@@ -62,6 +62,6 @@ protected:
   }
 };
 
-}  // namespace pmtest
+}  // namespace support
 
 #endif

@@ -15,7 +15,7 @@
 #include "support/XvfbServer.h"
 #include "os2.h"
 
-namespace xvfb {
+namespace support {
 
 // Runs the named test of this program in a child under a fresh Xvfb, or
 // skips when the server or the tools are missing.
@@ -85,6 +85,6 @@ inline int runPumping(HAB hab, Child& c)
   return rc;
 }
 
-}  // namespace xvfb
+}  // namespace support
 
 #endif

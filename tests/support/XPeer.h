@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace xpeer {
+namespace support {
 
 // The first window below parent, at any depth, whose name is title.
 inline Window windowNamed(::Display* d, Window parent, const char* title)
@@ -45,6 +45,6 @@ inline uint32_t pixelAt(::Display* d, Window w, int x, int y)
   return p;
 }
 
-}  // namespace xpeer
+}  // namespace support
 
 #endif

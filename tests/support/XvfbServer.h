@@ -18,7 +18,7 @@
 
 extern char** environ;
 
-namespace xvfb {
+namespace support {
 
 inline bool onPath(const char* program)
 {
@@ -211,6 +211,6 @@ private:
   bool hadDisplay = false;
 };
 
-}  // namespace xvfb
+}  // namespace support
 
 #endif

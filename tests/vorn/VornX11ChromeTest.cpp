@@ -118,7 +118,7 @@ const std::string LeftColumns = "MainWin.Client.FilePanels.Frame1.Panel.ColumnsB
 class VornX11ChromeTest : public Program
 {
 protected:
-  xvfb::Child vorn;
+  support::Child vorn;
   std::string window;
 
   void SetUp() override
@@ -144,7 +144,7 @@ protected:
                                         << "\nColumnsbar=1\n";
     // The pointer away from where the window comes up, as the last run
     // left it over a button.
-    if (xvfb::run({"xdotool", "mousemove", "1020", "760"}) != 0)
+    if (support::run({"xdotool", "mousemove", "1020", "760"}) != 0)
       return "no pointer";
     if (!vorn.start({TARVO_VORN, "-leftDir", (dir / "files").string(), "-rightDir", (dir / "right").string()}, false,
                     true))
@@ -152,7 +152,8 @@ protected:
     window = WaitForMainWindow();
     if (window.empty())
       return "no window";
-    if (xvfb::run({"xdotool", "windowsize", "--sync", window, "700", "500"}) != 0 || !WaitForTitle(window, "\\files"))
+    if (support::run({"xdotool", "windowsize", "--sync", window, "700", "500"}) != 0 ||
+        !WaitForTitle(window, "\\files"))
       return "no title: " + Title(window);
     if (!FirstPress(window, "Tab", "\\right") || !Press(window, "Tab") || !WaitForTitle(window, "\\files"))
       return "keys not read: " + Title(window);
@@ -201,7 +202,7 @@ protected:
 
   bool click(int x, int y) const
   {
-    return xvfb::run(
+    return support::run(
                {"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"}) == 0;
   }
 
@@ -209,9 +210,9 @@ protected:
   // release reach the program together.
   bool drag(int x0, int y, int x1) const
   {
-    return xvfb::run({"xdotool", "mousemove", "--window", window, std::to_string(x0), std::to_string(y), "mousedown",
-                      "1", "mousemove", "--window", window, std::to_string(x1), std::to_string(y), "mouseup", "1"}) ==
-           0;
+    return support::run({"xdotool", "mousemove", "--window", window, std::to_string(x0), std::to_string(y), "mousedown",
+                         "1", "mousemove", "--window", window, std::to_string(x1), std::to_string(y), "mouseup",
+                         "1"}) == 0;
   }
 
   // Clicks the size column's button as often as asked, each time at
@@ -384,12 +385,12 @@ int NameColumns(const Picture& p, int from, int to)
 
 TEST_F(VornX11FirstStartTest, NamesShowInColumnsInBothPanelsAndTheHeadersTellTheCurrentOne)
 {
-  xvfb::Child vorn;
+  support::Child vorn;
   ASSERT_TRUE(
       vorn.start({TARVO_VORN, "-leftDir", (dir / "many").string(), "-rightDir", (dir / "more").string()}, false, true));
   const std::string window = WaitForMainWindow();
   ASSERT_FALSE(window.empty());
-  ASSERT_EQ(0, xvfb::run({"xdotool", "windowsize", "--sync", window, "700", "500"}));
+  ASSERT_EQ(0, support::run({"xdotool", "windowsize", "--sync", window, "700", "500"}));
   ASSERT_TRUE(WaitForTitle(window, "\\many")) << Title(window);
   // A first start greets with the tip of the day; the user closes it.
   ASSERT_TRUE(CloseStartupTip());

@@ -35,7 +35,7 @@ class VornX11CommandsTest : public Program
 protected:
   static constexpr int Width = 700;
   static constexpr int Height = 500;
-  xvfb::Child vorn;
+  support::Child vorn;
   std::string window;
 
   void SetUp() override
@@ -55,7 +55,7 @@ protected:
                                         << "PanelModesAndSortOptions=1\nCurDir=1\n"
                                         << "[" << LeftView << "]\nMode=0\n"
                                         << "[" << RightView << "]\nMode=0\n";
-    if (xvfb::run({"xdotool", "mousemove", "1020", "760"}) != 0)
+    if (support::run({"xdotool", "mousemove", "1020", "760"}) != 0)
       return "no pointer";
     if (!vorn.start({TARVO_VORN, "-leftDir", (dir / "left").string(), "-rightDir", (dir / "right").string()}, false,
                     true))
@@ -63,7 +63,7 @@ protected:
     window = WaitForMainWindow();
     if (window.empty())
       return "no window";
-    if (xvfb::run({"xdotool", "windowsize", "--sync", window, std::to_string(Width), std::to_string(Height)}) != 0 ||
+    if (support::run({"xdotool", "windowsize", "--sync", window, std::to_string(Width), std::to_string(Height)}) != 0 ||
         !WaitForTitle(window, "\\left"))
       return "no title: " + Title(window);
     if (!FirstPress(window, "Tab", "\\right") || !Press(window, "Tab") || !WaitForTitle(window, "\\left"))
@@ -83,7 +83,7 @@ protected:
 
   bool click(int x, int y) const
   {
-    return xvfb::run(
+    return support::run(
                {"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"}) == 0;
   }
 
@@ -127,7 +127,7 @@ protected:
 
   // A key for the window or menu that has the keyboard: a menu that is up
   // holds it, so the focus is not moved.
-  static bool Key(const char* key) { return xvfb::run({"xdotool", "key", key}) == 0; }
+  static bool Key(const char* key) { return support::run({"xdotool", "key", key}) == 0; }
 
   static bool WaitForBox(bool shown)
   {

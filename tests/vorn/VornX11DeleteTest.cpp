@@ -24,7 +24,7 @@ using namespace vornx11;
 class VornX11DeleteTest : public Program
 {
 protected:
-  std::unique_ptr<xvfb::Child> vorn;
+  std::unique_ptr<support::Child> vorn;
   std::string window;
 
   void SetUp() override
@@ -53,11 +53,11 @@ protected:
     std::ofstream(ini, std::ios::trunc) << BaseSettings << extraSettings;
     std::vector<std::string> args{TARVO_VORN, "-leftDir", (dir / "left").string(), "-rightDir",
                                   (dir / "right").string()};
-    vorn = std::make_unique<xvfb::Child>();
+    vorn = std::make_unique<support::Child>();
     ASSERT_TRUE(vorn->start(args, false, true));
     window = WaitForMainWindow();
     ASSERT_FALSE(window.empty()) << "the main window did not appear";
-    ASSERT_EQ(0, xvfb::run({"xdotool", "windowsize", "--sync", window, "700", "500"}));
+    ASSERT_EQ(0, support::run({"xdotool", "windowsize", "--sync", window, "700", "500"}));
     ASSERT_TRUE(WaitForTitle(window, "\\left")) << Title(window);
     ASSERT_TRUE(FirstPress(window, "Tab", "\\right")) << Title(window);
     ASSERT_TRUE(Press(window, "Tab"));
@@ -139,7 +139,7 @@ protected:
     ASSERT_TRUE(Press(dlg, "End"));
     for (int i = 0; i < 20; i++)
       ASSERT_TRUE(Press(dlg, "BackSpace"));
-    ASSERT_EQ(0, xvfb::run({"xdotool", "type", "--delay", "30", name}));
+    ASSERT_EQ(0, support::run({"xdotool", "type", "--delay", "30", name}));
   }
 };
 

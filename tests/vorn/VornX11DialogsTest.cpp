@@ -26,8 +26,8 @@ class VornX11DialogsTest : public ManyFiles
 protected:
   static bool Type(const std::string& window, const std::string& text)
   {
-    return xvfb::run({"xdotool", "windowfocus", "--sync", window}) == 0 &&
-           xvfb::run({"xdotool", "type", "--delay", "30", text}) == 0;
+    return support::run({"xdotool", "windowfocus", "--sync", window}) == 0 &&
+           support::run({"xdotool", "type", "--delay", "30", text}) == 0;
   }
 };
 
@@ -36,12 +36,12 @@ TEST_F(VornX11DialogsTest, TheGreyKeysTagByThePatternTypedAndAltEnterShowsTheDet
   std::ofstream(ini, std::ios::trunc) << BaseSettings
                                       << "[MainWin.Client.FilePanels.Frame1.Panel.Container.List(View)]\nMode="
                                       << VornFilePanelViewOptions::VIEWMODE_WIDE << "\n";
-  xvfb::Child vorn;
+  support::Child vorn;
   ASSERT_TRUE(vorn.start({TARVO_VORN, "-leftDir", (dir / "many").string(), "-rightDir", (dir / "right").string()},
                          false, true));
   std::string window = WaitForMainWindow();
   ASSERT_FALSE(window.empty()) << "the main window did not appear";
-  ASSERT_EQ(0, xvfb::run({"xdotool", "windowsize", "--sync", window, "700", "500"}));
+  ASSERT_EQ(0, support::run({"xdotool", "windowsize", "--sync", window, "700", "500"}));
   ASSERT_TRUE(WaitForTitle(window, "\\many")) << Title(window);
   ASSERT_TRUE(FirstPress(window, "Tab", "\\right")) << Title(window);
   ASSERT_TRUE(Press(window, "Tab"));

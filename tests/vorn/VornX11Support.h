@@ -32,7 +32,7 @@ namespace vornx11 {
 // The output of a short tool run, or empty when it failed.
 inline std::string Output(const std::vector<std::string>& args)
 {
-  xvfb::Child c;
+  support::Child c;
   if (!c.start(args, false, true))
     return std::string();
   int rc = -1;
@@ -90,8 +90,8 @@ inline bool CloseStartupTip()
     return false;
   tip = tip.substr(0, tip.find('\n'));
   for (int i = 0; i < 250; i++) {
-    if (xvfb::run({"xdotool", "windowfocus", "--sync", tip}) == 0)
-      (void)xvfb::run({"xdotool", "key", "Escape"});
+    if (support::run({"xdotool", "windowfocus", "--sync", tip}) == 0)
+      (void)support::run({"xdotool", "key", "Escape"});
     for (int j = 0; j < 10; j++) {
       if (Output({"xdotool", "search", "--onlyvisible", "--name", "^Tip of the Day"}).empty())
         return true;
@@ -131,7 +131,7 @@ inline std::string Geometry(const std::string& window)
   return position + " " + size;
 }
 
-inline bool Ends(xvfb::Child& c, int& rc)
+inline bool Ends(support::Child& c, int& rc)
 {
   for (int i = 0; i < 3000; i++) {
     if (c.finished(rc))
@@ -145,10 +145,10 @@ inline bool Ends(xvfb::Child& c, int& rc)
 // visible before the program reads its keys (a slow build still starts
 // up), and a key pressed then is gone. Once the exit runs, a second F10
 // changes nothing.
-inline bool QuitWithF10(xvfb::Child& c, const std::string& window, int& rc)
+inline bool QuitWithF10(support::Child& c, const std::string& window, int& rc)
 {
   for (int attempt = 0; attempt < 30; attempt++) {
-    if (xvfb::run({"xdotool", "windowfocus", "--sync", window}) != 0 || xvfb::run({"xdotool", "key", "F10"}) != 0)
+    if (support::run({"xdotool", "windowfocus", "--sync", window}) != 0 || support::run({"xdotool", "key", "F10"}) != 0)
       return c.finished(rc);
     for (int i = 0; i < 200; i++) {
       if (c.finished(rc))
@@ -160,7 +160,7 @@ inline bool QuitWithF10(xvfb::Child& c, const std::string& window, int& rc)
 }
 
 // Ends the program with F10; empty when it ended well, else what went wrong.
-inline std::string QuitAndCheck(xvfb::Child& c, const std::string& window)
+inline std::string QuitAndCheck(support::Child& c, const std::string& window)
 {
   int rc = -1;
   if (!QuitWithF10(c, window, rc))
@@ -211,7 +211,7 @@ inline bool HasLine(const std::string& text, const std::string& line)
 
 inline bool Press(const std::string& window, const char* key)
 {
-  return xvfb::run({"xdotool", "windowfocus", "--sync", window}) == 0 && xvfb::run({"xdotool", "key", key}) == 0;
+  return support::run({"xdotool", "windowfocus", "--sync", window}) == 0 && support::run({"xdotool", "key", key}) == 0;
 }
 
 // Keys typed one right after the other, as a user types ahead of the
@@ -220,7 +220,7 @@ inline bool PressInARow(const std::string& window, std::initializer_list<const c
 {
   std::vector<std::string> args{"xdotool", "key", "--delay", "1"};
   args.insert(args.end(), keys.begin(), keys.end());
-  return xvfb::run({"xdotool", "windowfocus", "--sync", window}) == 0 && xvfb::run(args) == 0;
+  return support::run({"xdotool", "windowfocus", "--sync", window}) == 0 && support::run(args) == 0;
 }
 
 // The first key of a run: pressed again while the title does not answer,
@@ -340,14 +340,14 @@ constexpr const char* BaseSettings = "[MainWin(VfsZip)]\nsysLaunch=0\n[StartupTi
 class Program : public ::testing::Test
 {
 protected:
-  xvfb::XvfbServer server;
+  support::XvfbServer server;
   support::TempDir dir{"vorn-x11"};
   std::optional<support::ScopedEnv> display, state, config;
   std::string ini;
 
   void SetUp() override
   {
-    if (!xvfb::onPath("xdotool"))
+    if (!support::onPath("xdotool"))
       GTEST_SKIP() << "xdotool is not installed";
     if (!server.start())
       GTEST_SKIP() << "no X server can be started here (Xvfb)";
@@ -398,14 +398,14 @@ protected:
     std::ofstream(ini, std::ios::trunc) << BaseSettings
                                         << "[MainWin.Client.FilePanels.Frame1.Panel.Container.List(View)]\nMode="
                                         << mode << "\n";
-    xvfb::Child vorn;
+    support::Child vorn;
     if (!vorn.start({TARVO_VORN, "-leftDir", (dir / "many").string(), "-rightDir", (dir / "right").string()}, false,
                     true))
       return "not started";
     std::string window = WaitForMainWindow();
     if (window.empty())
       return "no window";
-    if (xvfb::run({"xdotool", "windowsize", "--sync", window, "700", "500"}) != 0 || !WaitForTitle(window, "\\many"))
+    if (support::run({"xdotool", "windowsize", "--sync", window, "700", "500"}) != 0 || !WaitForTitle(window, "\\many"))
       return "no title: " + Title(window);
     // Tab and back: once the title answers, the program reads every key.
     if (!FirstPress(window, "Tab", "\\right") || !Press(window, "Tab") || !WaitForTitle(window, "\\many"))

@@ -30,9 +30,9 @@ using namespace vornx11;
 
 TEST(VornX11Test, F10EndsTheRunWithTheSettingsWrittenAndTheNextStartKeepsThePlace)
 {
-  if (!xvfb::onPath("xdotool"))
+  if (!support::onPath("xdotool"))
     GTEST_SKIP() << "xdotool is not installed";
-  xvfb::XvfbServer server;
+  support::XvfbServer server;
   if (!server.start())
     GTEST_SKIP() << "no X server can be started here (Xvfb)";
   support::TempDir dir("vorn-x11");
@@ -43,14 +43,14 @@ TEST(VornX11Test, F10EndsTheRunWithTheSettingsWrittenAndTheNextStartKeepsThePlac
 
   std::string placed;
   {
-    xvfb::Child vorn;
+    support::Child vorn;
     ASSERT_TRUE(vorn.start({TARVO_VORN}, false, true));
     std::string window = WaitForMainWindow();
     ASSERT_FALSE(window.empty()) << "the main window did not appear";
     // A first start shows a tip over the panels.
     ASSERT_TRUE(CloseStartupTip()) << "no start-up tip came, or Esc did not close it";
-    ASSERT_EQ(0, xvfb::run({"xdotool", "windowmove", "--sync", window, "120", "80"}));
-    ASSERT_EQ(0, xvfb::run({"xdotool", "windowsize", "--sync", window, "700", "500"}));
+    ASSERT_EQ(0, support::run({"xdotool", "windowmove", "--sync", window, "120", "80"}));
+    ASSERT_EQ(0, support::run({"xdotool", "windowsize", "--sync", window, "700", "500"}));
     placed = Geometry(window);
     int rc = -1;
     ASSERT_TRUE(QuitWithF10(vorn, window, rc)) << "F10 did not end the program";
@@ -61,7 +61,7 @@ TEST(VornX11Test, F10EndsTheRunWithTheSettingsWrittenAndTheNextStartKeepsThePlac
   EXPECT_EQ(std::filesystem::perms::owner_all,
             std::filesystem::status(dir / "config/tarvo").permissions() & std::filesystem::perms::all);
 
-  xvfb::Child again;
+  support::Child again;
   ASSERT_TRUE(again.start({TARVO_VORN}, false, true));
   std::string window = WaitForMainWindow();
   ASSERT_FALSE(window.empty());
@@ -80,7 +80,7 @@ protected:
   // Starts the program on left\sub and right; Tab makes the right panel
   // current, and again the left, as the title shows. The window, or empty
   // with the failure recorded.
-  std::string startOnLeftSub(xvfb::Child& vorn)
+  std::string startOnLeftSub(support::Child& vorn)
   {
     std::filesystem::create_directories(dir / "left/sub");
     std::filesystem::create_directories(dir / "right");
@@ -106,7 +106,7 @@ protected:
 
 TEST_F(VornX11NavigateTest, EnterTabAndWalkingUpMoveThePanelsAsTheTitleShows)
 {
-  xvfb::Child vorn;
+  support::Child vorn;
   std::string window = startOnLeftSub(vorn);
   ASSERT_FALSE(window.empty());
   // Enter on "..", the first item, goes up; "sub" is then current, so a
@@ -133,7 +133,7 @@ TEST_F(VornX11NavigateTest, KeysTypedDuringAReadActOnTheNewDirectory)
   std::filesystem::create_directories(dir / "left/sub");
   for (const char* name : {"a", "b", "c"})
     std::ofstream(dir / "left/sub" / name) << name;
-  xvfb::Child vorn;
+  support::Child vorn;
   std::string window = startOnLeftSub(vorn);
   ASSERT_FALSE(window.empty());
 
@@ -154,7 +154,7 @@ TEST_F(VornX11NavigateTest, EnterOnAnArchiveShowsItsMembers)
   std::filesystem::create_directories(dir / "right");
   std::ofstream(dir / "box/a.zip", std::ios::binary) << ziptest::Build({{"member.txt", "text", 0}});
   support::ScopedEnv drive("OS2_DRIVE_Z", (dir / "box").c_str());
-  xvfb::Child vorn;
+  support::Child vorn;
   // After "-leftDir Z:\" a Linux path would be taken on drive Z:, so the
   // other directory is named with its drive.
   char right[4096];
@@ -293,7 +293,7 @@ TEST(VornX11Test, WithoutADisplayTheProgramSaysItNeedsOne)
   support::TempDir dir("vorn-no-display");
   support::ScopedEnv state("XDG_STATE_HOME", (dir / "state").c_str());
   support::ScopedEnv config("XDG_CONFIG_HOME", (dir / "config").c_str());
-  xvfb::Child vorn;
+  support::Child vorn;
   ASSERT_TRUE(vorn.start({TARVO_VORN}, false, true));
   int rc = -1;
   ASSERT_TRUE(Ends(vorn, rc));

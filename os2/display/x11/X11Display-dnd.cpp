@@ -7,11 +7,11 @@
 // gets the paths exactly as decoded, so a drop can name no other file.
 //
 // Index:
-//   URIs: encoding (the list is read in ../urilist.cpp)
-//   atoms and awareness
-//   as a source: the window under the pointer, messages, dragBegin,
-//     dragMotion, dragDrop, dragEnd, serving the selection
-//   as a target: client messages, the data, dragAnswer, dragFinished
+//   1. URIs: encoding (the list is read in ../urilist.cpp)
+//   2. Atoms and awareness
+//   3. As a source: the window under the pointer, messages, dragBegin,
+//      dragMotion, dragDrop, dragEnd, serving the selection
+//   4. As a target: client messages, the data, dragAnswer, dragFinished
 #include "X11Display-impl.h"
 
 #include "../../cp/percent.h"
@@ -27,7 +27,7 @@ namespace os2::display {
 
 namespace {
 
-// --- URIs ---------------------------------------------------------------------------
+// --- 1. URIs -------------------------------------------------------------------------
 
 constexpr int xdndVersion = 5;
 constexpr int dropStatusTimeoutMs = 2000;
@@ -100,7 +100,7 @@ int awareVersion(X11Display::Impl& m, ::Window w)
 
 }  // namespace
 
-// --- Atoms and awareness -----------------------------------------------------------
+// --- 2. Atoms and awareness ----------------------------------------------------------
 
 bool X11Display::Impl::initDnd()
 {
@@ -119,7 +119,7 @@ void X11Display::Impl::makeDndAware(::Window w)
   (void)XChangeProperty(dpy, w, dnd.aware, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&version), 1);
 }
 
-// --- As a source ------------------------------------------------------------------------
+// --- 3. As a source ------------------------------------------------------------------
 
 namespace {
 
@@ -328,7 +328,7 @@ bool X11Display::Impl::dndServe(const XSelectionRequestEvent& r)
   return true;
 }
 
-// --- As a target --------------------------------------------------------------------------
+// --- 4. As a target ------------------------------------------------------------------
 
 namespace {
 

@@ -13,6 +13,9 @@
 // eventfd of ours. Xlib reads events into its own queue whenever it waits
 // for a reply or flushes, where no poll of the connection would see them;
 // each call that may have done so raises the eventfd.
+//
+// Index:
+//   1. State
 #ifndef OS2_DISPLAY_X11_X11DISPLAY_IMPL_H
 #define OS2_DISPLAY_X11_X11DISPLAY_IMPL_H
 
@@ -167,7 +170,7 @@ struct PendingEvent {
 using namespace x11;
 
 struct X11Display::Impl {
-  // --- State ---------------------------------------------------------------------------
+  // --- 1. State ----------------------------------------------------------------------
   struct Closer {
     void operator()(::Display* d) const
     {

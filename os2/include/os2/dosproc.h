@@ -4,6 +4,11 @@
 // only the standard handles its start names, and starts in the directory the
 // start names (by default the current directory of the current drive). The
 // parent's own standard handles are never changed by a start.
+//
+// Index:
+//   1. Processes
+//   2. Named pipes
+//   3. Sessions
 #ifndef OS2_DOSPROC_H
 #define OS2_DOSPROC_H
 
@@ -20,7 +25,7 @@
 #define ERROR_INVALID_PROCID 303
 #define ERROR_SMG_SESSION_NOT_FOUND 369
 
-// ---- Processes ----
+// --- 1. Processes --------------------------------------------------------------------
 
 typedef struct _RESULTCODES {
   ULONG codeTerminate;  // after an asynchronous start: the child's process ID
@@ -105,7 +110,7 @@ APIRET DosSendSignalException(PID pid, ULONG exception);
 #define FAPPTYP_WINDOWSPROT31 0x1000
 APIRET DosQueryAppType(PCSZ programName, PULONG flags);
 
-// ---- Named pipes ----
+// --- 2. Named pipes ------------------------------------------------------------------
 // A pipe of the \PIPE\ name space is a kernel pipe with one server end and
 // one client end, each a file handle; names ignore case. Only inbound and
 // outbound byte pipes of one instance exist.
@@ -176,7 +181,7 @@ typedef struct _PIPESEMSTATE {
 APIRET DosSetNPipeSem(HPIPE pipe, HSEM sem, ULONG key);
 APIRET DosQueryNPipeSemState(HSEM sem, PPIPESEMSTATE states, ULONG cb);
 
-// ---- Sessions ----
+// --- 3. Sessions ---------------------------------------------------------------------
 
 typedef struct _STARTDATA {
   USHORT Length;  // sizeof(STARTDATA)

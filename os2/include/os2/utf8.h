@@ -18,6 +18,12 @@ namespace os2::utf8 {
 inline constexpr char32_t Invalid = 0xFFFFFFFF;
 inline constexpr char32_t Replacement = 0xFFFD;
 
+// A byte of the form 10xxxxxx, which never starts a character.
+inline constexpr bool IsContinuation(unsigned char b)
+{
+  return (b & 0xC0) == 0x80;
+}
+
 // Decodes the character at s[i] and steps i over it (over one byte when it
 // answers Invalid). i must be below s.size().
 char32_t Next(std::string_view s, size_t& i);

@@ -137,7 +137,7 @@ MRESULT importText(Mle& m, PIPT offset, ULONG bytes)
   size_t whole = raw.size();
   for (size_t back = 1; back <= 3 && back <= raw.size(); back++) {
     unsigned char b = static_cast<unsigned char>(raw[raw.size() - back]);
-    if ((b & 0xC0) == 0x80)
+    if (utf8::IsContinuation(b))
       continue;
     size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
     if (need > back)

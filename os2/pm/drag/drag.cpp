@@ -9,8 +9,12 @@
 // runs.
 //
 // Index:
-//   tables; drag information; string handles; rendering and format strings;
-//   transfers and their messages; presentation spaces; test counts
+//   1. Drag information
+//   2. String handles
+//   3. Rendering and format strings
+//   4. Transfers
+//   5. Presentation spaces
+//   6. Test counts
 #include "drag.h"
 #include "os2/dosfile.h"
 
@@ -73,7 +77,7 @@ void badParameter()
 
 }  // namespace
 
-// --- Drag information -----------------------------------------------------------
+// --- 1. Drag information -------------------------------------------------------------
 
 PDRAGINFO DrgAllocDraginfo(ULONG cditem)
 {
@@ -198,7 +202,7 @@ std::vector<std::string> filePaths(PDRAGINFO pdinfo)
 
 }  // namespace os2::pm::drag
 
-// --- String handles ---------------------------------------------------------------
+// --- 2. String handles ---------------------------------------------------------------
 
 HSTR DrgAddStrHandle(PCSZ psz)
 {
@@ -248,7 +252,7 @@ ULONG DrgQueryStrName(HSTR hstr, ULONG cbBuffer, PSZ pBuffer)
   return ULONG(n);
 }
 
-// --- Rendering and format strings ------------------------------------------------
+// --- 3. Rendering and format strings -------------------------------------------------
 
 namespace {
 
@@ -346,7 +350,7 @@ BOOL DrgVerifyRMF(PDRAGITEM pditem, PCSZ pszMech, PCSZ pszFmt)
   return offers(rmf, pszMech, pszFmt) ? TRUE : FALSE;
 }
 
-// --- Transfers -------------------------------------------------------------------
+// --- 4. Transfers --------------------------------------------------------------------
 
 PDRAGTRANSFER DrgAllocDragtransfer(ULONG cdxfer)
 {
@@ -396,7 +400,7 @@ MRESULT DrgSendTransferMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   return r;
 }
 
-// --- Presentation spaces ------------------------------------------------------------
+// --- 5. Presentation spaces ----------------------------------------------------------
 
 // The drag images are windows of their own, so a window's presentation space
 // can draw emphasis beneath them without hiding them first.
@@ -410,7 +414,7 @@ BOOL DrgReleasePS(HPS hps)
   return WinReleasePS(hps);
 }
 
-// --- Test counts --------------------------------------------------------------------
+// --- 6. Test counts ------------------------------------------------------------------
 
 BOOL LxQueryDragResources(PULONG infos, PULONG strings, PULONG transfers)
 {

@@ -8,9 +8,9 @@
 // the program, the display may offer the files to another program.
 //
 // Index:
-//   the drag images' window
-//   hit testing and the modifier keys
-//   the loop: motion, keys, the drop, the end
+//   1. The drag images' window
+//   2. Hit testing and the modifier keys
+//   3. The loop
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -28,7 +28,7 @@ HWND windowAt(Window* top, LONG x, LONG y);
 
 namespace {
 
-// --- The drag images' window ---------------------------------------------------------
+// --- 1. The drag images' window ------------------------------------------------------
 
 constexpr const char* ImageClass = "Lx.DragImages";
 
@@ -97,7 +97,7 @@ HWND createImages(HAB hab, Images& images, POINTL at)
   return h;
 }
 
-// --- Hit testing and the modifier keys ------------------------------------------------
+// --- 2. Hit testing and the modifier keys --------------------------------------------
 
 display::Display::DragAction actionOf(USHORT op)
 {
@@ -162,7 +162,7 @@ HWND targetAt(POINTL p, HWND skip)
 
 }  // namespace os2::pm::drag
 
-// --- The loop ------------------------------------------------------------------------
+// --- 3. The loop ---------------------------------------------------------------------
 
 namespace {
 

@@ -27,6 +27,8 @@
 #include "quor/primitives/GVArgs.h"
 #include "quor/util/GLog.h"
 
+// --- 1. The trace stack --------------------------------------------------------------
+
 // A stack of header pointers in blocks of TraceBlockEntries, so that a
 // push rarely allocates.
 class GCImpl::TraceStack
@@ -79,6 +81,8 @@ public:
     }
   }
 };
+
+// --- 2. Null cells, headers and lookups ----------------------------------------------
 
 namespace {
 
@@ -189,6 +193,8 @@ GCImpl::Header* GCImpl::findContainer(const void* address)
   return nullptr;
 }
 
+// --- 3. Start-up and the collector thread --------------------------------------------
+
 void GCImpl::Startup(HeapManager& heapManager)
 {
   GCImpl& gc = Instance();
@@ -253,6 +259,8 @@ void GCImpl::StopCollectorThread()
   thread.wake.notifyAll();
   thread.waitUntilTheThreadHasExited();
 }
+
+// --- 4. Collecting: mark, trace, finalize, sweep -------------------------------------
 
 void GCImpl::Collect(bool wait)
 {
@@ -377,6 +385,8 @@ void GCImpl::sweep()
   }
 }
 
+// --- 5. Counts and shut-down ---------------------------------------------------------
+
 int GCImpl::GetObjectCount()
 {
   GCImpl& gc = Instance();
@@ -449,6 +459,8 @@ void GCImpl::logLeftovers(int collections)
   }
 }
 
+// --- 6. Allocating and abandoning objects --------------------------------------------
+
 void* GCImpl::NewObject(size_t size)
 {
   GCImpl& gc = Instance();
@@ -494,6 +506,8 @@ void GCImpl::AbandonObject(void* object)
   if (header->rootCount > 0)
     header->rootCount--;
 }
+
+// --- 7. The collector thread's loop --------------------------------------------------
 
 GCImpl::GCThread::GCThread() : GThread("GarbageCollector", 262144) {}
 

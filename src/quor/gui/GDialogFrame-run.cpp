@@ -1,6 +1,10 @@
 // GDialogFrame while the dialog runs: dismissal, closing, keys and the focus
 // record that tells the panels which of their components lost and gained the
 // focus.
+//
+// Index:
+//   1. Dismissal and closing
+//   2. The focus record
 
 #include <vector>
 
@@ -60,7 +64,7 @@ bool Contains(const GWindow& outer, const GWindow& inner)
 
 }  // namespace
 
-// 1. Dismissal and closing ---------------------------------------------------
+// --- 1. Dismissal and closing --------------------------------------------------------
 
 void GDialogFrame::dismiss(const GString& argument)
 {
@@ -123,7 +127,7 @@ bool GDialogFrame::onKeyDown(const GKeyMessage& key)
   return GWindow::onKeyDown(key);
 }
 
-// 2. The focus record ----------------------------------------------------------
+// --- 2. The focus record -------------------------------------------------------------
 
 void GDialogFrame::trackFocusChange(GWindow& newFocus)
 {

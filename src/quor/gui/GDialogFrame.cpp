@@ -1,5 +1,10 @@
 // GDialogFrame: construction, execution, size and position, and the modal
 // loop.
+//
+// Index:
+//   1. Construction
+//   2. Execution
+//   3. Size and position
 
 #include "quor/gui/GDialogFrame.h"
 
@@ -27,7 +32,7 @@ GString FrameNameOf(const GDialogResource& resource)
 
 }  // namespace
 
-// 1. Construction --------------------------------------------------------------
+// --- 1. Construction -----------------------------------------------------------------
 
 GDialogFrame::GDialogFrame(GDialogMessageHandler* handler, const GDialogResource& resource)
     : GFrameWindow(FrameNameOf(resource), GString::Empty, nullptr, 0, OPT_NATIVE_Y, true), dialogPos(resource.getPos()),
@@ -77,7 +82,7 @@ void GDialogFrame::setFocusManager(GFocusManager* manager, bool autoDelete)
   autoDeleteFocusManager = autoDelete;
 }
 
-// 2. Execution -------------------------------------------------------------------
+// --- 2. Execution --------------------------------------------------------------------
 
 const GString& GDialogFrame::execute(GWindow* owner, GObject* initArg)
 {
@@ -253,7 +258,7 @@ void GDialogFrame::replayTypedAhead(GWindow* ownerTop)
     (void)LxPostInput(focus, key.msg, key.mp1, key.mp2);
 }
 
-// 3. Size and position -------------------------------------------------------------
+// --- 3. Size and position ------------------------------------------------------------
 
 void GDialogFrame::setDialogSize(double width, double height)
 {

@@ -1,8 +1,12 @@
 // GDialogPanel at run time: components by ID, default and escape push
 // buttons, keys and hot keys, focus, commands and timers.
 //
-// Contents: 1. components - 2. push buttons - 3. focus - 4. hot keys -
-// 5. keys, commands and timers.
+// Index:
+//   1. Components
+//   2. Push buttons
+//   3. Focus
+//   4. Hot keys
+//   5. Keys, commands and timers
 
 #include <cctype>
 
@@ -17,7 +21,7 @@
 
 #include "quor/gui/GPushButton.h"
 
-// 1. Components ------------------------------------------------------------
+// --- 1. Components -------------------------------------------------------------------
 
 int GDialogPanel::getComponentCount() const
 {
@@ -184,7 +188,7 @@ void GDialogPanel::removeComponent(int index)
     layout();
 }
 
-// 2. Push buttons -------------------------------------------------------------
+// --- 2. Push buttons -----------------------------------------------------------------
 
 void GDialogPanel::setDefaultPushButton(GPushButton* button)
 {
@@ -215,7 +219,7 @@ GPushButton* GDialogPanel::getEscapePushButton(bool searchUpwards) const
   return nullptr;
 }
 
-// 3. Focus ---------------------------------------------------------------------
+// --- 3. Focus ------------------------------------------------------------------------
 
 bool GDialogPanel::activateNextEditableComponent(bool skipOily)
 {
@@ -252,7 +256,7 @@ void GDialogPanel::grabFocus(bool force)
   GWindow::grabFocus(force);
 }
 
-// 4. Hot keys ------------------------------------------------------------------
+// --- 4. Hot keys ---------------------------------------------------------------------
 
 void GDialogPanel::initBagOfAvailableHotKeys()
 {
@@ -310,7 +314,7 @@ bool GDialogPanel::pressHotKey(char chr)
   return true;
 }
 
-// 5. Keys, commands and timers -------------------------------------------------
+// --- 5. Keys, commands and timers ----------------------------------------------------
 
 bool GDialogPanel::onKeyDown(const GKeyMessage& key)
 {

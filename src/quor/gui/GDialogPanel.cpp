@@ -1,8 +1,12 @@
 // GDialogPanel: construction from a dialog resource, adding components,
 // character units and the panel's settings.
 //
-// Contents: 1. construction - 2. adding components - 3. units and size -
-// 4. title, icon, wallpaper and profile - 5. menu, tool and status bars.
+// Index:
+//   1. Construction
+//   2. Adding components
+//   3. Units and size
+//   4. Title, icon, wallpaper and profile
+//   5. Menu, tool and status bars
 
 #include "quor/gui/GDialogPanel.h"
 
@@ -63,7 +67,7 @@ bool HasChildNamed(const GWindow& parent, const GString& name)
 
 }  // namespace
 
-// 1. Construction ------------------------------------------------------------
+// --- 1. Construction -----------------------------------------------------------------
 
 GDialogPanel::GDialogPanel(GDialogFrame& frame, const GString& name, const GString& constraints,
                            GDialogMessageHandler* handler, const GDialogResource& resource)
@@ -185,7 +189,7 @@ void GDialogPanel::destroyParts()
     dialogFrame->setTopLevelPanel(nullptr);
 }
 
-// 2. Adding components ----------------------------------------------------
+// --- 2. Adding components ------------------------------------------------------------
 
 GWindow& GDialogPanel::addComponent(const GComponentParams& params, const GString& constraints)
 {
@@ -231,7 +235,7 @@ GWindow& GDialogPanel::addComponent(const GString& definition, const GString& co
   return addComponent(*params, constraints);
 }
 
-// 3. Units and size ------------------------------------------------------------
+// --- 3. Units and size ---------------------------------------------------------------
 
 int GDialogPanel::convertToPixelWidth(double width) const
 {
@@ -285,7 +289,7 @@ GComponentSize GDialogPanel::getDialogSize() const
   return convertToCharDimension(d.width, d.height);
 }
 
-// 4. Title, icon, wallpaper and profile --------------------------------------
+// --- 4. Title, icon, wallpaper and profile -------------------------------------------
 
 void GDialogPanel::setTitleText(const GString& text)
 {
@@ -386,7 +390,7 @@ void GDialogPanel::setFontNameSize(const GString& font)
     clientArea->setFontNameSize(font);
 }
 
-// 5. Menu, tool and status bars ---------------------------------------------
+// --- 5. Menu, tool and status bars ---------------------------------------------------
 
 void GDialogPanel::ensureCommandPalette()
 {

@@ -23,9 +23,9 @@ class GWallPaperParams;
 // "ClientArea", in creation order; their names are their IDs. Positions and
 // sizes come in dialog character units of the panel's font.
 //
-// Contents: construction (GDialogPanel.cpp) - the component table
-// (GDialogPanel-components.cpp) - component access, keys, hot keys and focus
-// at run time (GDialogPanel-run.cpp).
+// Index:
+//   1. Construction, units and settings (GDialogPanel.cpp)
+//   2. Components at run time (GDialogPanel-run.cpp)
 class GDialogPanel : public GWindow
 {
 public:
@@ -81,7 +81,7 @@ public:
   static GComponentSize DefaultComponentSize(const GString& type);
 
 public:
-  // ---- Construction, units and settings (GDialogPanel.cpp) ----
+  // --- 1. Construction, units and settings (GDialogPanel.cpp) ------------------------
   // The new component window, owned by the client area. The constraints
   // argument is traced only; the record's constraints place the component.
   GWindow& addComponent(const GComponentParams& params, const GString& constraints = GString::Empty);
@@ -128,7 +128,7 @@ public:
   virtual bool isFocusCycleRoot() const override;
   void setFocusCycleRoot(bool flag) { focusCycleRoot = flag; }
 
-  // ---- Components at run time (GDialogPanel-run.cpp) ----
+  // --- 2. Components at run time (GDialogPanel-run.cpp) ------------------------------
   // IDs are component IDs; an ID that no component has is absent, and the
   // readers then give the default and the setters do nothing.
   virtual int getComponentCount() const override;

@@ -1,5 +1,11 @@
 // Index: 1. construction and destruction - 2. forwarding to the system
 // frame - 3. layout - 4. activation.
+//
+// Index:
+//   1. Construction and destruction
+//   2. Forwarding to the system frame
+//   3. Layout
+//   4. Activation
 
 #include "quor/gui/GFrameWindow.h"
 
@@ -31,7 +37,7 @@ void AdoptClient(GWindow& window, HWND hwnd)
 
 }  // namespace
 
-// 1. Construction and destruction -------------------------------------------------
+// --- 1. Construction and destruction -------------------------------------------------
 
 GFrameWindow::FrameWin::FrameWin(GFrameWindow& frameWindow, HWND hwndFrame)
     : GWindow("Frame", hwndFrame, OPT_DEFAULT_PAINT | OPT_PROFILE_1 | OPT_PROFILE_2 | OPT_INITIAL_FONT),
@@ -155,7 +161,7 @@ MRESULT GFrameWindow::DialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
 
-// 2. Forwarding to the system frame -------------------------------------------------
+// --- 2. Forwarding to the system frame -----------------------------------------------
 
 GWindow& GFrameWindow::getFrameWindow()
 {
@@ -268,7 +274,7 @@ GString GFrameWindow::getText() const
   return GString(buffer.c_str());
 }
 
-// 3. Layout -----------------------------------------------------------------------
+// --- 3. Layout -----------------------------------------------------------------------
 
 void GFrameWindow::layout()
 {
@@ -309,7 +315,7 @@ void GFrameWindow::setAutoLayoutClientWin(GWindow* win)
     layout();
 }
 
-// 4. Activation ---------------------------------------------------------------------
+// --- 4. Activation -------------------------------------------------------------------
 
 MRESULT GFrameWindow::FrameWin::handleWindowMessage(GWindowMessage& msg)
 {

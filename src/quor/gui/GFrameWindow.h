@@ -71,7 +71,7 @@ public:
                int options = 0, bool isDialog = false);
   virtual ~GFrameWindow() override;
 
-  // ---- The system frame ----
+  // --- 1. The system frame -----------------------------------------------------------
   // The wrapper of the system frame, or this window when built the dialog way.
   GWindow& getFrameWindow();
   HWND getFrameHandle() const { return hwndFrame; }
@@ -96,7 +96,7 @@ public:
   virtual GString getText() const override;
   virtual int getTextLength() const override { return getText().length(); }
 
-  // ---- Layout and bars ----
+  // --- 2. Layout and bars ------------------------------------------------------------
   // From top to bottom: tool bar, client, key bar, status bar.
   virtual void layout() override;
   // The window that the layout sizes to what the bars leave; not owned.
@@ -116,14 +116,14 @@ public:
   bool isToolbarVisible() const;
   int getKeybarHeight() const;
 
-  // ---- Menu bar ----
+  // --- 3. Menu bar -------------------------------------------------------------------
   // An ID without a menu resource leaves the current menu bar.
   void setMenubar(const GString& menuID, bool useFancyMenus, bool autoMnemonics);
   void removeMenubar();
   // Opens the menu bar at the item of the command.
   void startMenubarMode(const GString& commandID);
 
-  // ---- Status bar texts ----
+  // --- 4. Status bar texts -----------------------------------------------------------
   void setStatusbarText(const GString& text);
   void setStatusbarHint(const GString& text);
   // Saves the current main text and shows the given one; popStatusbarText
@@ -131,7 +131,7 @@ public:
   void pushStatusbarText(const GString& text);
   void popStatusbarText();
 
-  // ---- Profile ----
+  // --- 5. Profile --------------------------------------------------------------------
   void setAutoStoreWindowPos(bool flag) { autoStoreWindowPos = flag; }
   bool isAutoStoreWindowPos() const { return autoStoreWindowPos; }
   virtual void writeProfile(const GString& section, bool force) override;
@@ -146,20 +146,20 @@ public:
   void setFramePosAndState(const GPoint& position, const GDimension& size, BYTE state);
   BYTE getFrameState() const;
 
-  // ---- Activation ----
+  // --- 6. Activation -----------------------------------------------------------------
   // While set, the title bar stays highlighted and the frame keeps its
   // active look when another window is activated.
   void setKeepTitleBarHilite(bool flag);
   bool isKeepTitleBarHilite() const { return keepTitleBarHilite; }
 
-  // ---- Hooks ----
+  // --- 7. Hooks ----------------------------------------------------------------------
   // Puts the keyboard focus on the right child; empty here.
   virtual void ensureFocusOK() {}
   // Refreshes the enable and toggle states of the frame's commands; empty
   // here, called when a menu opens.
   virtual void updateCommandStates() {}
 
-  // ---- Keys, menus, commands and hints ----
+  // --- 8. Keys, menus, commands and hints --------------------------------------------
   virtual bool onKey(const GKeyMessage& key) override;
   virtual bool onCommand(int id) override;
   virtual void setCommandEnableState(const char* commandID, bool enable) override;

@@ -87,7 +87,7 @@ GGraphics::~GGraphics()
     (void)GpiDestroyPS(hps);
     break;
   default:
-    GTRACE_(1, "Error: Unknown HandleReleaseType");
+    GTRACE_(GLog::DEBUG, "Error: Unknown HandleReleaseType");
     break;
   }
   if (hdc != NULLHANDLE)
@@ -196,7 +196,7 @@ void GGraphics::drawFilledPolygon(const GArray<GPoint>& points)
 
 void GGraphics::drawPixel(int x, int y)
 {
-  GTRACE_(0, GString("xpos=%d, ypos=%d", GVArgs(x).add(y)));
+  GTRACE_(GLog::LOGGING_OFF, GString("xpos=%d, ypos=%d", GVArgs(x).add(y)));
   const POINTL pt = {x, convertY(y)};
   (void)GpiSetPel(hps, &pt);
 }

@@ -14,7 +14,7 @@
 
 const GColor GListBox::SelectedBackground(0, 127, 127);
 
-// 1. The peer --------------------------------------------------------------------
+// --- 1. The peer ---------------------------------------------------------------------
 
 GListBox::Peer::Peer(GListBox& owner, bool multipleSelection)
     : GWindow("Peer", GBorderLayout::CENTER, &owner, &owner, GWindowClass::LISTBOX,
@@ -55,7 +55,7 @@ void GListBox::Peer::onFocusKill()
   owner.onPeerFocusKill();
 }
 
-// 2. Construction ------------------------------------------------------------------
+// --- 2. Construction -----------------------------------------------------------------
 
 GListBox::GListBox(const GString& name, const GString& constraints, GWindow& parentWin, bool multipleSelection,
                    ULONG winStyle, int winOptions)
@@ -86,7 +86,7 @@ GListBox::~GListBox()
   listeners.clear();
 }
 
-// 3. Values and window operations ------------------------------------------------
+// --- 3. Values and window operations -------------------------------------------------
 
 void GListBox::changeValue(const GString& value, bool notify)
 {
@@ -153,7 +153,7 @@ void GListBox::addListSelectionListener(GListSelectionListener* listener, bool a
   listeners.add(listener, autoDelete);
 }
 
-// 4. Items ---------------------------------------------------------------------------
+// --- 4. Items ------------------------------------------------------------------------
 
 int GListBox::resolveIndex(int index) const
 {
@@ -364,7 +364,7 @@ bool GListBox::selectItemByCharacter(char c)
   return false;
 }
 
-// 5. Notifications, drawing and measuring ---------------------------------------
+// --- 5. Notifications, drawing and measuring -----------------------------------------
 
 bool GListBox::onControl(int ctrlID, int notifyID, MPARAM)
 {

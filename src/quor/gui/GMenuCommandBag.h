@@ -51,9 +51,9 @@ public:
   // The first registration of an ID stays; a second one is logged.
   void addCommand(const GString& commandID, GCommandMethod method)
   {
-    GTRACE_(1, GString("cmdID=\"%s\"", GVArgs(commandID)));
+    GTRACE_(GLog::DEBUG, GString("cmdID=\"%s\"", GVArgs(commandID)));
     if (commands.containsKey(commandID)) {
-      GTRACE_(3, GString("Command already defined: \"%s\"", GVArgs(commandID)));
+      GTRACE_(GLog::PROD, GString("Command already defined: \"%s\"", GVArgs(commandID)));
       return;
     }
     (void)commands.put(commandID, new GMenuCommand<T>(method), true);
@@ -64,7 +64,7 @@ public:
   {
     if (cmd == nullptr)
       return false;
-    GTRACE_(1, GString("cmdID=\"%s\"", GVArgs(cmd->getIDString())));
+    GTRACE_(GLog::DEBUG, GString("cmdID=\"%s\"", GVArgs(cmd->getIDString())));
     GMenuCommand<T>* entry = commands.get(cmd->getIDString());
     if (entry == nullptr)
       return false;

@@ -1,5 +1,6 @@
 // GMenuPopup: one level of a menu.
 //
+// Index:
 //   1. Item IDs
 //   2. The level's system window: construction, mnemonic keys, painting
 //   3. Building a level
@@ -71,7 +72,7 @@ constexpr int ArrowMargin = 6;
 
 }  // namespace
 
-// 1. Item IDs ---------------------------------------------------------------------
+// --- 1. Item IDs ---------------------------------------------------------------------
 
 int GMenuPopup::NewMenuItemID()
 {
@@ -91,7 +92,7 @@ void GMenuPopup::ReleaseMenuItemID(int id)
   (void)LiveItems().erase(id);
 }
 
-// 2. The level's system window -------------------------------------------------------
+// --- 2. The level's system window ----------------------------------------------------
 
 GMenuPopup::TheWindow::TheWindow(GMenuPopup& popup, const GString& name, GWindow* ownerWindow,
                                  const GString& constraints, int level)
@@ -196,7 +197,7 @@ bool GMenuPopup::TheWindow::onPaint(GGraphics& g, const GRectangle& rect)
   return true;
 }
 
-// 3. Building a level ----------------------------------------------------------------
+// --- 3. Building a level -------------------------------------------------------------
 
 GMenuPopup::GMenuPopup(const GString& name, const GString& constraints, GMenu* rootMenu, GWindow* ownerWindow,
                        const GMenuPopupParams* resource, bool autoMnemonics, int level, bool deferBuild, bool asMenubar)
@@ -292,7 +293,7 @@ void GMenuPopup::insertItem(GMenuPopupItem& item)
   (void)theWindow.sendMessage(MM_INSERTITEM, MPFROMP(&mi), param);
 }
 
-// 4. Owner-drawn items ------------------------------------------------------------------
+// --- 4. Owner-drawn items ------------------------------------------------------------
 
 GDimension GMenuPopup::measureItem(GGraphics& g, const GMenuPopupItem& item) const
 {
@@ -412,7 +413,7 @@ MRESULT GMenuPopup::HandleOwnerItem(ULONG msg, OWNERITEM* oi)
   return 1;
 }
 
-// 5. Switching between plain and fancy menus ----------------------------------------------
+// --- 5. Switching between plain and fancy menus --------------------------------------
 
 void GMenuPopup::setUseFancyMenus(bool fancy)
 {

@@ -18,8 +18,10 @@
 #include "quor/primitives/GVArgs.h"
 #include "quor/util/GLog.h"
 
-// Contents: helpers - construction and the button letters - the dialog -
-// running the box.
+// Index:
+//   1. Construction and the button letters
+//   2. The dialog
+//   3. Running the box
 
 const GString GMessageBox::TimeoutArgument(":Timer!");
 const GString GMessageBox::TimerName("TIMER1HZ");
@@ -98,7 +100,7 @@ void SetCloseEnabled(GWindow& frame, bool enable)
 
 }  // namespace
 
-// ---- Construction and the button letters ----
+// --- 1. Construction and the button letters ------------------------------------------
 
 GMessageBox::GMessageBox(Type type, const GString& message, const GString& titleText, const GString& flags,
                          bool monospace, const GString& userText1, const GString& userText2, const GString& userText3)
@@ -217,7 +219,7 @@ void GMessageBox::parseFlags(const GString& flags, const GString& userText1, con
   }
 }
 
-// ---- The dialog ----
+// --- 2. The dialog -------------------------------------------------------------------
 
 void GMessageBox::buildDialog(const GString& message, bool monospace)
 {
@@ -296,7 +298,7 @@ void GMessageBox::buildDialog(const GString& message, bool monospace)
   }
 }
 
-// ---- Running the box ----
+// --- 3. Running the box --------------------------------------------------------------
 
 GMessageBox::Answer GMessageBox::show(GWindow* owner)
 {

@@ -11,10 +11,15 @@
 #include "quor/gui/event/GKeyMessage.h"
 #include "quor/sys/GSystem.h"
 
-// Contents: the peer and the command - construction - sizes, text and state
-// - messages, keys and clicks - painting - the focus frame.
+// Index:
+//   1. The peer and the command
+//   2. Construction
+//   3. Sizes, text and state
+//   4. Messages, keys and clicks
+//   5. Painting
+//   6. The focus frame
 
-// ---- The peer and the command ----
+// --- 1. The peer and the command -----------------------------------------------------
 
 GPushButton::Peer::Peer(GPushButton& owner)
     : GWindow("Peer", GBorderLayout::CENTER, &owner, &owner, GWindowClass::BUTTON, WS_VISIBLE | BS_USERBUTTON,
@@ -59,7 +64,7 @@ GPushButton::Command::Command(const GString& id) : GAbstractCommand(id, GString:
 
 GPushButton::Command::~Command() {}
 
-// ---- Construction ----
+// --- 2. Construction -----------------------------------------------------------------
 
 GPushButton::GPushButton(const GString& name, const GString& constraints, GWindow* parent, ULONG winStyle, int options,
                          const GString& iconName, bool isDefault, bool noFocusPaint, IconPos iconPos, bool noBoldBorder,
@@ -76,7 +81,7 @@ GPushButton::GPushButton(const GString& name, const GString& constraints, GWindo
 
 GPushButton::~GPushButton() {}
 
-// ---- Sizes, text and state ----
+// --- 3. Sizes, text and state --------------------------------------------------------
 
 int GPushButton::getPreferredHeight() const
 {
@@ -122,7 +127,7 @@ void GPushButton::setDefault(bool flag)
   invalidateAll(true);
 }
 
-// ---- Messages, keys and clicks ----
+// --- 4. Messages, keys and clicks ----------------------------------------------------
 
 MRESULT GPushButton::handleWindowMessage(GWindowMessage& msg)
 {
@@ -188,7 +193,7 @@ bool GPushButton::onControl(int id, int notifyCode, MPARAM data)
   return true;
 }
 
-// ---- Painting ----
+// --- 5. Painting ---------------------------------------------------------------------
 
 bool GPushButton::isBold() const
 {
@@ -297,7 +302,7 @@ void GPushButton::paintButton(GGraphics& g, bool pressed)
   postMessage(GM_CREATE_CARET);
 }
 
-// ---- The focus frame ----
+// --- 6. The focus frame --------------------------------------------------------------
 
 void GPushButton::createFocusFrame()
 {

@@ -1,5 +1,10 @@
-// Contents: construction - sizes - painting (border, face) - texts and the
-// command - mouse tracking - the tooltip.
+// Index:
+//   1. Construction
+//   2. Sizes
+//   3. Painting
+//   4. Texts and the command
+//   5. Mouse tracking
+//   6. The tooltip
 #include "quor/gui/GToolbarButton.h"
 
 #include "quor/GProgram.h"
@@ -21,7 +26,7 @@ const GColor ShadowColor(127, 127, 127);
 
 GToolbarButton::Command::~Command() {}
 
-// 1. Construction -------------------------------------------------------------
+// --- 1. Construction -----------------------------------------------------------------
 
 GToolbarButton::GToolbarButton(const GString& name, const GString& constraints, GAbstractToolbarWindow& bar,
                                const GString& commandID, const GString& text, const GString& iconID,
@@ -37,7 +42,7 @@ GToolbarButton::~GToolbarButton()
   GTooltip::Forget(*this);
 }
 
-// 2. Sizes ----------------------------------------------------------------------
+// --- 2. Sizes ------------------------------------------------------------------------
 
 int GToolbarButton::getPreferredWidth() const
 {
@@ -66,7 +71,7 @@ int GToolbarButton::getPreferredHeight() const
   return height + 8;
 }
 
-// 3. Painting -------------------------------------------------------------------
+// --- 3. Painting ---------------------------------------------------------------------
 
 void GToolbarButton::paintButton(bool inclFace)
 {
@@ -230,7 +235,7 @@ bool GToolbarButton::onPaintBackground(GGraphics& g, const GRectangle& area)
   return true;
 }
 
-// 4. Texts and the command ------------------------------------------------------
+// --- 4. Texts and the command --------------------------------------------------------
 
 GIcon* GToolbarButton::getIcon() const
 {
@@ -271,7 +276,7 @@ void GToolbarButton::performAction()
     postCommand(&command);
 }
 
-// 5. Mouse tracking -------------------------------------------------------------
+// --- 5. Mouse tracking ---------------------------------------------------------------
 
 bool GToolbarButton::holdsMouse() const
 {
@@ -387,7 +392,7 @@ bool GToolbarButton::onButton1Up(int x, int y, const GWindowMessage::InputFlags&
   return true;
 }
 
-// 6. The tooltip ----------------------------------------------------------------
+// --- 6. The tooltip ------------------------------------------------------------------
 
 void GToolbarButton::showTooltip(bool below)
 {

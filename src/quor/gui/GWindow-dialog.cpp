@@ -1,6 +1,13 @@
 // GWindow: the part every window plays in a dialog - preparation and
 // dismissal, dialog messages, value reports, hot keys and the lookup of
 // components.
+//
+// Index:
+//   1. Values and the handler
+//   2. Preparation and dismissal
+//   3. Dialog messages
+//   4. Hot keys
+//   5. Components
 
 #include <cctype>
 #include <typeinfo>
@@ -13,7 +20,7 @@
 #include "quor/primitives/GVArgs.h"
 #include "quor/util/GLog.h"
 
-// 1. Values and the handler -------------------------------------------------
+// --- 1. Values and the handler -------------------------------------------------------
 
 void GWindow::fireValueChangeListeners()
 {
@@ -27,7 +34,7 @@ GDialogMessageHandler* GWindow::setDialogMessageHandler(GDialogMessageHandler* h
   return previous;
 }
 
-// 2. Preparation and dismissal ----------------------------------------------
+// --- 2. Preparation and dismissal ----------------------------------------------------
 
 bool GWindow::prepareForExecution(GObject* initArg, bool* dismissRequested)
 {
@@ -91,7 +98,7 @@ void GWindow::dismiss(const GString& argument)
   initialized = false;
 }
 
-// 3. Dialog messages ---------------------------------------------------------
+// --- 3. Dialog messages --------------------------------------------------------------
 
 bool GWindow::sendDialogMessage(GDialogMessage& msg)
 {
@@ -154,7 +161,7 @@ void GWindow::sendCtrlChanged()
   (void)panel->deliverDialogMessage(msg, traceText);
 }
 
-// 4. Hot keys ------------------------------------------------------------------
+// --- 4. Hot keys ---------------------------------------------------------------------
 
 int GWindow::autoAssocAHotKey(const GString& text)
 {
@@ -184,7 +191,7 @@ void GWindow::hotKeyAction()
   }
 }
 
-// 5. Components ------------------------------------------------------------------
+// --- 5. Components -------------------------------------------------------------------
 
 GWindow& GWindow::getComponentByIndex(int index)
 {

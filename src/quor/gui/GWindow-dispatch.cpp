@@ -1,10 +1,11 @@
 // GWindow: message dispatch, in the order a message passes through it.
 //
+// Index:
 //   1. GenericWindowProc: the one window procedure
 //   2. WinEntry::dispatchMessage: the border no exception crosses
 //   3. handleWindowMessage: the message table
-//   4. The cases with more than one step: activation, paint, timers,
-//      keys, mouse, messages from threads
+//   4. The cases with more than one step: activation, paint, timers, keys, mouse,
+//      messages from threads
 //   5. The default handlers
 
 #include <cstdio>
@@ -101,7 +102,7 @@ void ReportUnhandledException(const GString& explanation, const GWindowMessage& 
 
 }  // namespace
 
-// 1. GenericWindowProc -----------------------------------------------------------
+// --- 1. GenericWindowProc ------------------------------------------------------------
 
 MRESULT GWindow::GenericWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
@@ -130,7 +131,7 @@ MRESULT GWindow::GenericWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   return result;
 }
 
-// 2. WinEntry::dispatchMessage ---------------------------------------------------
+// --- 2. WinEntry::dispatchMessage ----------------------------------------------------
 
 MRESULT GWindow::WinEntry::dispatchMessage(GWindowMessage& msg)
 {
@@ -152,7 +153,7 @@ MRESULT GWindow::WinEntry::dispatchMessage(GWindowMessage& msg)
   return 0;
 }
 
-// 3. handleWindowMessage -----------------------------------------------------------
+// --- 3. handleWindowMessage ----------------------------------------------------------
 
 MRESULT GWindow::handleWindowMessage(GWindowMessage& msg)
 {
@@ -291,7 +292,7 @@ MRESULT GWindow::handleWindowMessage(GWindowMessage& msg)
   return result;
 }
 
-// 4. The cases with more than one step ----------------------------------------------
+// --- 4. The cases with more than one step --------------------------------------------
 
 MRESULT GWindow::handleActivate(GWindowMessage& msg)
 {
@@ -334,9 +335,10 @@ MRESULT GWindow::handlePaint(GWindowMessage& msg)
     paintFailures = 0;
   } catch (...) {
     if (++paintFailures == MaxPaintFailures)
-      GTRACE_(3, GString("Painting of window \"%s\" stopped until its next size change: its paint handlers threw "
-                         "%d times in a row.",
-                         GVArgs(getFullName()).add(MaxPaintFailures)));
+      GTRACE_(GLog::PROD,
+              GString("Painting of window \"%s\" stopped until its next size change: its paint handlers threw "
+                      "%d times in a row.",
+                      GVArgs(getFullName()).add(MaxPaintFailures)));
     throw;
   }
   return 0;
@@ -468,7 +470,7 @@ MRESULT GWindow::handleUserMessageFromThread(GWindowMessage& msg)
   return handled ? 1 : 0;
 }
 
-// 5. The default handlers --------------------------------------------------------
+// --- 5. The default handlers ---------------------------------------------------------
 
 void GWindow::onFocusChanged(bool gained)
 {

@@ -1,5 +1,6 @@
 // GWindow: the window-system error check and the debug texts.
 //
+// Index:
 //   1. The names of the window-system error codes
 //   2. The error check
 //   3. Debug names, trace records, the info line and the tree
@@ -12,7 +13,7 @@
 #include "quor/primitives/GVArgs.h"
 #include "quor/util/GLog.h"
 
-// 1. The names of the window-system error codes ------------------------------------
+// --- 1. The names of the window-system error codes -----------------------------------
 
 namespace {
 
@@ -118,7 +119,7 @@ GString GWindow::GetSystemErrorName(USHORT code)
   return it != end && it->code == code ? GString(it->name) : GString("Unknown code");
 }
 
-// 2. The error check -------------------------------------------------------------
+// --- 2. The error check --------------------------------------------------------------
 
 GString GWindow::FormatSystemError(ERRORID error, const GWindow* window, const char* sourceFile, int line)
 {
@@ -144,7 +145,7 @@ void GWindow::CheckSystemErrorLevel(const GWindow* window, const char* sourceFil
     GLog::Log(nullptr, nullptr, sourceFile, line, __PRETTY_FUNCTION__, text);
 }
 
-// 3. Debug names, trace records, the info line and the tree ------------------------
+// --- 3. Debug names, trace records, the info line and the tree -----------------------
 
 GString GWindow::getDebugName()
 {

@@ -1,5 +1,6 @@
 // GWindow: input and what it leads to.
 //
+// Index:
 //   1. Mouse listeners and capture
 //   2. Named timers
 //   3. The caret
@@ -38,7 +39,7 @@ GString LocalFormat(const char* key, const GVArgs& args)
 
 }  // namespace
 
-// 1. Mouse listeners and capture ---------------------------------------------
+// --- 1. Mouse listeners and capture --------------------------------------------------
 
 void GWindow::addMouseListener(GMouseListener* listener, bool autoDelete)
 {
@@ -109,7 +110,7 @@ bool GWindow::captureMouse(bool capture)
   return mouseCaptured;
 }
 
-// 2. Named timers ---------------------------------------------------------------
+// --- 2. Named timers -----------------------------------------------------------------
 
 void GWindow::startTimer(const GString& timerName, int millis, GObject* data, bool autoDelete)
 {
@@ -163,7 +164,7 @@ GWindow::TimerData* GWindow::getTimerData(const GString& timerName, bool throwIf
   return nullptr;
 }
 
-// 3. The caret ----------------------------------------------------------------
+// --- 3. The caret --------------------------------------------------------------------
 
 int GWindow::caretSystemY() const
 {
@@ -231,7 +232,7 @@ void GWindow::setCaretPos_()
   (void)WinCreateCursor(hwnd, caretX, caretSystemY(), 0, 0, CURSOR_SETPOS, nullptr);
 }
 
-// 4. Keys and accelerator tables ---------------------------------------------------
+// --- 4. Keys and accelerator tables --------------------------------------------------
 
 bool GWindow::onKey(const GKeyMessage& key)
 {
@@ -292,7 +293,7 @@ GAccelItem* GWindow::getAccelItemByCommandID(const GString& commandID) const
   return nullptr;
 }
 
-// 5. Commands --------------------------------------------------------------------
+// --- 5. Commands ---------------------------------------------------------------------
 
 bool GWindow::executeAbstractCommand(GAbstractCommand* cmd)
 {

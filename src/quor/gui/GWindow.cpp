@@ -1,5 +1,6 @@
 // GWindow: the library object of a system window.
 //
+// Index:
 //   1. Process-wide state: the statics, the window map, the ID counter
 //   2. The window system in the threads: queues, delivery, discarded messages
 //   3. Construction and destruction
@@ -7,10 +8,13 @@
 //   5. The tree, names and owned windows
 //   6. Messages out
 //
-// Dispatch and the handlers are in GWindow-dispatch.cpp; mouse, timers,
-// caret, keys and commands in GWindow-input.cpp; the error check and the
-// debug texts in GWindow-errors.cpp; geometry, layout and painting requests
-// in GWindow-geometry.cpp.
+// The rest of the class is in its hyphen files: GWindow-dispatch.cpp (the
+// dispatch and the handlers), GWindow-input.cpp (mouse, timers, caret, keys
+// and commands), GWindow-geometry.cpp (geometry, states, layout, painting
+// requests, focus queries), GWindow-text.cpp (text, current font and
+// colours, measures, the window profile), GWindow-menu.cpp (the popup menu
+// and command states), GWindow-dialog.cpp (the window's part in a dialog)
+// and GWindow-errors.cpp (the error check and the debug texts).
 
 #include "quor/gui/GWindow.h"
 
@@ -35,7 +39,7 @@
 #include "quor/sys/QuorSys_OS2.h"
 #include "quor/util/GLog.h"
 
-// 1. Process-wide state -------------------------------------------------------
+// --- 1. Process-wide state -----------------------------------------------------------
 
 const GString GWindow::PrfItemName_Font("Font");
 const GString GWindow::DesktopWindowName("!DESKTOP!");
@@ -86,7 +90,7 @@ const GColor& DefaultForeground()
 
 }  // namespace
 
-// 2. The window system in the threads ------------------------------------------
+// --- 2. The window system in the threads ---------------------------------------------
 
 // The library messages whose parameters carry something that must not be
 // lost with an undelivered message. A payload is registered while it is
@@ -199,7 +203,7 @@ HAB GWindow::GetHAB()
   return WinQueryAnchorBlock(HWND_DESKTOP);
 }
 
-// 3. Construction and destruction ---------------------------------------------
+// --- 3. Construction and destruction -------------------------------------------------
 
 GWindow::WinEntry::~WinEntry() {}
 
@@ -301,8 +305,8 @@ void GWindow::createTheWindow(GWindow* parent, GWindow* owner, ULONG winStyle)
   if (parent != nullptr) {
     systemParent = parent->getHWND();
     if (systemParent == NULLHANDLE) {
-      GTRACE_(3, GString("Possible error; parentWin->getHWND() returned null, this=\"%s\", parentWin=\"%s\"",
-                         GVArgs(name).add(parent->getFullName())));
+      GTRACE_(GLog::PROD, GString("Possible error; parentWin->getHWND() returned null, this=\"%s\", parentWin=\"%s\"",
+                                  GVArgs(name).add(parent->getFullName())));
       systemParent = HWND_DESKTOP;
     }
   }
@@ -310,8 +314,8 @@ void GWindow::createTheWindow(GWindow* parent, GWindow* owner, ULONG winStyle)
   if (owner != nullptr) {
     systemOwner = owner->getHWND();
     if (systemOwner == NULLHANDLE) {
-      GTRACE_(3, GString("Possible error; ownerWin->getHWND() returned null, this=\"%s\", ownerWin=\"%s\"",
-                         GVArgs(name).add(owner->getFullName())));
+      GTRACE_(GLog::PROD, GString("Possible error; ownerWin->getHWND() returned null, this=\"%s\", ownerWin=\"%s\"",
+                                  GVArgs(name).add(owner->getFullName())));
       systemOwner = HWND_DESKTOP;
     }
   }
@@ -463,7 +467,7 @@ GWindow& GWindow::getComponentByID(const GString& id)
   return getChildWindow(id);
 }
 
-// 4. Colours and font ------------------------------
+// --- 4. Colours and font -------------------------------------------------------------
 
 void GWindow::setBackgroundColor(const GColor& color)
 {
@@ -489,7 +493,7 @@ void GWindow::setFontNameSize(const GString& font)
                         const_cast<char*>(font.cstring()));
 }
 
-// 5. The tree, names and owned windows ------------------------------------------
+// --- 5. The tree, names and owned windows --------------------------------------------
 
 void GWindow::setName(const GString& newName)
 {
@@ -716,7 +720,7 @@ ERRORID GWindow::ClearLastSystemError()
   return WinGetLastError(GetHAB());
 }
 
-// 6. Messages out -------------------------------------------------------------
+// --- 6. Messages out -----------------------------------------------------------------
 
 void GWindow::postMessage(ULONG id, MPARAM mp1, MPARAM mp2) const
 {

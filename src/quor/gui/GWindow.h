@@ -39,14 +39,30 @@ class GUserMessage;
 // handleWindowMessage, which calls one virtual handler; a handler answers
 // "handled", and an unhandled message goes to the default procedure.
 //
-// Contents: messages and options - the dispatch record and timers - members
-// - construction and life cycle - the tree, names and owned windows -
-// messages out - dispatch and the handlers - mouse - timers and caret -
-// keys and accelerators - commands - the error check and debug texts.
+// Index:
+//   1. Messages and options
+//   2. The dispatch record and timers
+//   3. Members
+//   4. Construction and life cycle
+//   5. Colours and font
+//   6. Focus
+//   7. Font choice
+//   8. Text, string measures, profile and attributes
+//   9. Geometry and layout
+//   10. The tree, names and owned windows
+//   11. Messages out
+//   12. Dispatch and the handlers
+//   13. Mouse
+//   14. Timers and caret
+//   15. Keys and accelerators
+//   16. Commands
+//   17. The popup menu
+//   18. Dialog components (GWindow-dialog.cpp)
+//   19. The error check and debug texts
 class GWindow : public GObject, public GChangeableValueContainer, public GSystemYConverter
 {
 public:
-  // ---- Messages and options ----
+  // --- 1. Messages and options -------------------------------------------------------
   static constexpr ULONG GM_ABSTRACTCOMMAND = 0x1000;
   static constexpr ULONG GM_PRESPARAMCHANGED = 0x1001;
   static constexpr ULONG GM_USERMESSAGE = 0x1002;
@@ -85,7 +101,7 @@ public:
   static const GString DefaultToolbarFont;
   static const GString SampleTextForAverageCharWidth;
 
-  // ---- The dispatch record and timers ----
+  // --- 2. The dispatch record and timers ---------------------------------------------
   // The record in window word 0 that leads the shared window procedure from
   // a system window to its library window.
   class WinEntry : public GObject
@@ -117,7 +133,7 @@ public:
   static constexpr int MaxTimers = 1000;
 
 private:
-  // ---- Members ----
+  // --- 3. Members --------------------------------------------------------------------
   GString name;
   GString fullName;
   int childNameCounter = 0;
@@ -190,7 +206,7 @@ private:
   void releaseSystemWindow();
 
 public:
-  // ---- Construction and life cycle ----
+  // --- 4. Construction and life cycle ------------------------------------------------
   // The main constructor. The undefined colour and an empty font make the
   // window inherit them from its parent, else take the system's.
   GWindow(const GString& name, const GString& constraints, GWindow* parent, GWindow* owner = nullptr,
@@ -263,7 +279,7 @@ public:
   // does it too.
   static void InstallWindowSystemHooks();
 
-  // ---- Colours and font ----
+  // --- 5. Colours and font -----------------------------------------------------------
   // The current ones, read from the system window each time, so that what
   // an ancestor has counts; black and empty without a system window. The
   // window keeps only the ones it was created with, which the profile
@@ -279,7 +295,7 @@ public:
   // An empty font changes nothing.
   virtual void setFontNameSize(const GString& font);
 
-  // ---- Focus ----
+  // --- 6. Focus ----------------------------------------------------------------------
   // The window with the keyboard focus when it is this one or lies below it.
   virtual GWindow* getFocusedWindow() const;
   virtual bool isCtrlActivable() const { return !isStatic_ && isVisible() && isEnabled(); }
@@ -288,7 +304,7 @@ public:
   // Activates the window, or the first visible window it has made modal.
   void setActive(bool flag = true);
 
-  // ---- Font choice ----
+  // --- 7. Font choice ----------------------------------------------------------------
   // One attribute suffix of a font string and its selection flag.
   class FontAttr : public GObject
   {
@@ -317,7 +333,7 @@ public:
   // the chosen file, or an empty string.
   GString userChooseFile(const GString& title, const GString& initialPath);
 
-  // ---- Text, string measures, profile and attributes ----
+  // --- 8. Text, string measures, profile and attributes ------------------------------
   // A "%"-prefixed text is the key of a localised text.
   virtual void setText(const GString& text);
   virtual GString getText() const { return text; }
@@ -346,7 +362,7 @@ public:
   void setLeaderStyle(int style) { leaderStyle = static_cast<unsigned char>(style); }
   static void SetDefaultLeaderStyle(int style);
 
-  // ---- Geometry and layout ----
+  // --- 9. Geometry and layout --------------------------------------------------------
   // Sizes are the preferred, minimum or maximum size, else the layout
   // manager's, else the defaults, always plus the insets.
   virtual int getPreferredWidth() const;
@@ -422,7 +438,7 @@ private:
   int trackSplit(bool horizontal, int minPos, int maxPos, int curPos, int noChange);
 
 public:
-  // ---- The tree, names and owned windows ----
+  // --- 10. The tree, names and owned windows -----------------------------------------
   const GString& getFullName();
   void addChildWindow(GWindow& child);
   void removeChildWindow(GWindow& child);
@@ -451,7 +467,7 @@ public:
   USHORT getWindowID() const;
   static ERRORID ClearLastSystemError();
 
-  // ---- Messages out ----
+  // --- 11. Messages out --------------------------------------------------------------
   // Any thread may post; the result is not reported.
   void postMessage(ULONG id, MPARAM mp1 = 0, MPARAM mp2 = 0) const;
   MRESULT sendMessage(ULONG id, MPARAM mp1 = 0, MPARAM mp2 = 0) const;
@@ -462,7 +478,7 @@ public:
   bool sendUserMessage(GUserMessage& msg);
   bool sendUserMessage(const GString& name, GObject* param2 = nullptr);
 
-  // ---- Dispatch and the handlers ----
+  // --- 12. Dispatch and the handlers -------------------------------------------------
   static MRESULT GenericWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
   virtual MRESULT handleWindowMessage(GWindowMessage& msg);
 
@@ -514,7 +530,7 @@ private:
   MRESULT handleUserMessageFromThread(GWindowMessage& msg);
 
 public:
-  // ---- Mouse ----
+  // --- 13. Mouse ---------------------------------------------------------------------
   void addMouseListener(GMouseListener* listener, bool autoDelete = false);
   bool fireMouseMoved(const GMouseEvent& ev);
   bool fireMouseClicked(const GMouseEvent& ev);
@@ -524,7 +540,7 @@ public:
   bool captureMouse(bool capture);
   bool isMouseCaptured() const { return mouseCaptured; }
 
-  // ---- Timers and caret ----
+  // --- 14. Timers and caret ----------------------------------------------------------
   void startTimer(const GString& name, int millis, GObject* userData = nullptr, bool autoDelete = false);
   void stopTimer(const GString& name);
   bool isTimerStarted(const GString& name) const;
@@ -545,7 +561,7 @@ private:
   int caretSystemY() const;
 
 public:
-  // ---- Keys and accelerators ----
+  // --- 15. Keys and accelerators -----------------------------------------------------
   virtual bool onKey(const GKeyMessage& key);
   virtual bool onKeyDown(const GKeyMessage&) { return false; }
   virtual bool onKeyUp(const GKeyMessage&) { return false; }
@@ -560,7 +576,7 @@ protected:
   virtual void setAccelTable_(GAccelResource* table) { accelTable = table; }
 
 public:
-  // ---- Commands ----
+  // --- 16. Commands ------------------------------------------------------------------
   virtual bool executeCommandFromMap(GAbstractCommand*) { return false; }
   virtual bool executeAbstractCommand(GAbstractCommand* cmd);
   // Posts a copy of the command (ID and user data) that the message owns,
@@ -574,7 +590,7 @@ public:
   virtual void setCommandEnableState(const char* commandID, bool enable);
   virtual void setCommandToggleState(const char* commandID, bool toggleOn);
 
-  // ---- The popup menu ----
+  // --- 17. The popup menu ------------------------------------------------------------
   // The menu of that ID in the window's resource table, or the resource,
   // replaces the popup menu; an unknown ID leaves the current one, a null
   // resource removes it.
@@ -585,7 +601,7 @@ public:
   void setVisiblePopupMenu(bool show, int x, int y);
   bool isVisiblePopupMenu() const;
 
-  // ---- Dialog components (GWindow-dialog.cpp) ----
+  // --- 18. Dialog components (GWindow-dialog.cpp) ------------------------------------
   // The value of a control as text; a plain window has none.
   virtual void changeValue(const GString&, bool /*notify*/ = true) override {}
   virtual GString queryValue() const override { return GString::Empty; }
@@ -675,7 +691,7 @@ private:
   bool deliverDialogMessage(GDialogMessage& msg, const GString& traceText);
 
 public:
-  // ---- The error check and debug texts ----
+  // --- 19. The error check and debug texts -------------------------------------------
   // Logs the pending window-system error of this thread, if any, at the
   // production level; never throws.
   static void CheckSystemErrorLevel(const GWindow* window, const char* sourceFile, int line, bool flag = false);

@@ -31,7 +31,7 @@ void GWindowClass::ensureRegistered(HAB hab) const
   if (predefined || registered)
     return;
   if (!WinRegisterClass(hab, classID, GWindow::GenericWindowProc, CS_CLIPCHILDREN | CS_CLIPSIBLINGS, 8)) {
-    GSTATIC_TRACE_(3, GString("WinRegisterClass(\"%s\") failed.", GVArgs(name)));
+    GSTATIC_TRACE_(GLog::PROD, GString("WinRegisterClass(\"%s\") failed.", GVArgs(name)));
     return;
   }
   registered = true;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "quor/exceptions/GFileNotFoundException.h"
+#include "quor/io/GTextMode.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/sys/GSystem.h"
 #include "quor/util/GLog.h"
@@ -72,24 +73,7 @@ int GFileInputStream::readRaw()
 
 int GFileInputStream::read()
 {
-  if (endMarkSeen)
-    return -1;
-  int c = readRaw();
-  if (textMode) {
-    if (c == 26) {
-      endMarkSeen = true;
-      return -1;
-    }
-    if (c == '\r') {
-      // The byte after a CR is kept raw, so that a byte 26 after a lone CR
-      // still ends the text when its turn comes.
-      int next = readRaw();
-      if (next == '\n')
-        return '\n';
-      lookahead = next;
-    }
-  }
-  return c;
+  return GTextMode::Read(textMode, lookahead, endMarkSeen, [this] { return readRaw(); });
 }
 
 void GFileInputStream::readLine(GString& str)
@@ -105,7 +89,7 @@ void GFileInputStream::readLine(GString& str)
       const unsigned char* end = buffer.get() + bufferCount;
       const unsigned char* stop = start;
       if (textMode) {
-        while (stop < end && *stop != '\n' && *stop != '\r' && *stop != 26)
+        while (stop < end && *stop != '\n' && *stop != '\r' && *stop != GTextMode::EndMark)
           ++stop;
       } else {
         const void* lf = std::memchr(start, '\n', static_cast<size_t>(end - start));

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "quor/exceptions/GFileNotFoundException.h"
+#include "quor/io/GTextMode.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/sys/GSystem.h"
 #include "quor/util/GLog.h"
@@ -92,11 +93,7 @@ void GFileOutputStream::write(const void* data, int size, int count)
   const unsigned char* bytes = static_cast<const unsigned char*>(data);
   const long long n = static_cast<long long>(size) * count;
   if (textMode) {
-    for (long long i = 0; i < n; i++) {
-      if (bytes[i] == '\n')
-        write('\r');
-      write(bytes[i]);
-    }
+    GTextMode::Write(bytes, n, [this](int byte) { write(byte); });
     return;
   }
   if (bufferCount + n <= BufferSize) {

@@ -1,6 +1,7 @@
 #include "quor/io/GRandomAccessFile.h"
 
 #include "quor/exceptions/GFileNotFoundException.h"
+#include "quor/io/GTextMode.h"
 #include "quor/exceptions/GIllegalArgumentException.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/sys/GSystem.h"
@@ -68,7 +69,7 @@ void GRandomAccessFile::requireWritable() const
     gthrow_(GIOException("File not writable."));
 }
 
-// ---- Input ----
+// --- 1. Input ------------------------------------------------------------------------
 
 int GRandomAccessFile::readRaw()
 {
@@ -88,22 +89,7 @@ int GRandomAccessFile::readRaw()
 int GRandomAccessFile::read()
 {
   requireReadable();
-  if (endMarkSeen)
-    return -1;
-  int c = readRaw();
-  if (textMode) {
-    if (c == 26) {
-      endMarkSeen = true;
-      return -1;
-    }
-    if (c == '\r') {
-      int next = readRaw();
-      if (next == '\n')
-        return '\n';
-      lookahead = next;
-    }
-  }
-  return c;
+  return GTextMode::Read(textMode, lookahead, endMarkSeen, [this] { return readRaw(); });
 }
 
 void GRandomAccessFile::readLine(GString& str)
@@ -150,7 +136,7 @@ void GRandomAccessFile::readExact(void* buffer, int count)
   }
 }
 
-// ---- Output ----
+// --- 2. Output -----------------------------------------------------------------------
 
 void GRandomAccessFile::flush() {}
 
@@ -184,17 +170,13 @@ void GRandomAccessFile::write(const void* buffer, int size, int count)
   const unsigned char* bytes = static_cast<const unsigned char*>(buffer);
   const long long n = static_cast<long long>(size) * count;
   if (textMode) {
-    for (long long i = 0; i < n; i++) {
-      if (bytes[i] == '\n')
-        write('\r');
-      write(bytes[i]);
-    }
+    GTextMode::Write(bytes, n, [this](int byte) { write(byte); });
     return;
   }
   writeBytes(bytes, n);
 }
 
-// ---- Positions ----
+// --- 3. Positions --------------------------------------------------------------------
 
 void GRandomAccessFile::checkSeek(APIRET rc) const
 {

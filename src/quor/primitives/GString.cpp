@@ -36,7 +36,7 @@
 //   6. Modification
 //   7. Concatenation and conversions
 
-// 1. ASCII character classes and case ------------------------------------------
+// --- 1. ASCII character classes and case ---------------------------------------------
 
 // The process locale is never consulted: only the ASCII letters have a case and
 // bytes from 128 up belong to no class, whatever locale the process runs in.
@@ -122,7 +122,7 @@ int AddLengths(int a, int b)
   gthrow_(GArrayIndexOutOfBoundsException(""));
 }
 
-// 2. Shared constants ------------------------------------------------------------
+// --- 2. Shared constants -------------------------------------------------------------
 
 // Storage for a constant that is built by GStringConstantsInit rather than by the
 // ordinary dynamic initialisation, whose order between units is unspecified.
@@ -171,7 +171,7 @@ GStringConstantsInit::~GStringConstantsInit()
   }
 }
 
-// 3. Construction and storage ----------------------------------------------------
+// --- 3. Construction and storage -----------------------------------------------------
 
 GString::GString() {}
 
@@ -355,7 +355,7 @@ void GString::clear()
     buffer[0] = '\0';
 }
 
-// 4. Comparison ------------------------------------------------------------------
+// --- 4. Comparison -------------------------------------------------------------------
 
 int GString::compare(const GString& str) const
 {
@@ -516,7 +516,7 @@ bool GString::endsWithLinefeed() const
   return last == '\r' || last == '\n';
 }
 
-// 5. Search, substrings and tokens -----------------------------------------------
+// --- 5. Search, substrings and tokens ------------------------------------------------
 
 int GString::indexOf(char c, int start) const
 {
@@ -632,7 +632,7 @@ GString GString::getIndexedToken(int index, const char* separators) const
   }
 }
 
-// 6. Modification ----------------------------------------------------------------
+// --- 6. Modification -----------------------------------------------------------------
 
 GString& GString::operator=(const GString& str)
 {
@@ -951,7 +951,7 @@ int GString::normalizeTrailingLinefeeds()
   return count;
 }
 
-// 7. Concatenation and conversions -----------------------------------------------
+// --- 7. Concatenation and conversions ------------------------------------------------
 
 GString GString::operator+(const GString& str) const
 {

@@ -30,7 +30,7 @@
 //   4. The conversions
 //   5. The format language
 
-// 1. The argument list ----------------------------------------------------------
+// --- 1. The argument list ------------------------------------------------------------
 
 const GString GVArgs::ErrorText("[error]");
 const GString GVArgs::NullText("[null]");
@@ -191,7 +191,7 @@ int GVArgs::num() const
   return args.getCount();
 }
 
-// 2. Texts and small helpers of the engine ---------------------------------------
+// --- 2. Texts and small helpers of the engine ----------------------------------------
 
 namespace {
 
@@ -268,7 +268,7 @@ Fetched Fetch(const GVArgs& args, int index)
   return result;
 }
 
-// 3. Floating-point digits -------------------------------------------------------
+// --- 3. Floating-point digits --------------------------------------------------------
 
 constexpr double TwoTo31 = 2147483648.0;
 
@@ -400,7 +400,7 @@ GString ExponentDigits(double v, int p, char conversion, bool alternate)
   return text;
 }
 
-// 4. The conversions ---------------------------------------------------------------
+// --- 4. The conversions --------------------------------------------------------------
 
 GString SignPrefix(bool negative, const GVArgs::Tag& tag)
 {
@@ -623,7 +623,7 @@ void ParseTag(const char* text, int length, GVArgs::Tag& tag)
 
 }  // namespace
 
-// 5. The format language -------------------------------------------------------------
+// --- 5. The format language ----------------------------------------------------------
 
 void GVArgs::FormatArgs(GString& target, const char* format, int formatLength, const GVArgs& args)
 {

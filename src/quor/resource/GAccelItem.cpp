@@ -2,6 +2,7 @@
 
 #include "quor/exceptions/GRcException.h"
 #include "quor/resource/GRcCompiler.h"
+#include "quor/resource/GRcParamList.h"
 #include "quor/resource/GRcTokenizer.h"
 
 GAccelItem::GAccelItem(const GString& commandID) : GAbstractCommand(commandID, GString::Empty) {}
@@ -52,17 +53,10 @@ const GKeyBag<GString>& GAccelItem::GetKeyNameTable()
 
 void GAccelItem::loadFromScript(GRcTokenizer& tokenizer, GResourceTable*)
 {
-  const GRcToken* token = &tokenizer.nextPreCompiledToken(false);
-  if (*token != GRcCompiler::LeftParen)
-    gthrow_(GRcException(tokenizer, 14, GVArgs(token->getText())));
+  GRcParamList list(tokenizer);
   GString key;
   bool control = false, alt = false, shift = false, num = false, up = false;
-  for (;;) {
-    token = &tokenizer.nextPreCompiledToken(false);
-    if (*token == GRcCompiler::RightParen)
-      break;
-    if (*token == GRcCompiler::Comma)
-      continue;
+  while (const GRcToken* token = list.next()) {
     if (*token == GRcCompiler::KwKey) {
       if (!key.isEmpty())
         gthrow_(GRcException(tokenizer, 49));

@@ -4,6 +4,7 @@
 
 #include "quor/exceptions/GRcException.h"
 #include "quor/resource/GRcCompiler.h"
+#include "quor/resource/GRcParamList.h"
 #include "quor/resource/GRcTokenizer.h"
 
 GAccelResource::GAccelResource(const GString& id)
@@ -19,13 +20,8 @@ GAccelResource::~GAccelResource()
 
 void GAccelResource::loadFromScript(GRcTokenizer& tokenizer, GResourceTable* table)
 {
-  const GRcToken* token = &tokenizer.nextPreCompiledToken(false);
-  if (*token != GRcCompiler::LeftParen)
-    gthrow_(GRcException(tokenizer, 14, GVArgs(token->getText())));
-  for (;;) {
-    token = &tokenizer.nextPreCompiledToken(false);
-    if (*token == GRcCompiler::RightParen)
-      return;
+  GRcParamList list(tokenizer, GRcParamList::NoCommas);
+  while (const GRcToken* token = list.next()) {
     std::unique_ptr<GAccelItem> item(new GAccelItem(token->getText()));
     item->loadFromScript(tokenizer, table);
     if (!addAccelItem(item.get()))

@@ -5,6 +5,7 @@
 #include "quor/exceptions/GRcException.h"
 #include "quor/primitives/GStringStream.h"
 #include "quor/resource/GRcCompiler.h"
+#include "quor/resource/GRcParamList.h"
 #include "quor/resource/GRcTokenizer.h"
 
 GComponentParams::GComponentParams() : params(true) {}
@@ -34,18 +35,8 @@ void GComponentParams::putParameter(const GString& name, const GString& value)
 
 void GComponentParams::loadFromScript(GRcTokenizer& tokenizer, GResourceTable*)
 {
-  const GRcToken* token = &tokenizer.nextPreCompiledToken(false);
-  if (*token != GRcCompiler::LeftParen)
-    gthrow_(GRcException(tokenizer, 14, GVArgs(token->getText())));
-  bool pending = false;
-  for (;;) {
-    if (!pending)
-      token = &tokenizer.nextPreCompiledToken(false);
-    pending = false;
-    if (*token == GRcCompiler::RightParen)
-      return;
-    if (*token == GRcCompiler::Comma)
-      continue;
+  GRcParamList list(tokenizer);
+  while (const GRcToken* token = list.next()) {
     if (*token == GRcCompiler::KwId) {
       if (!getIDString().isEmpty())
         gthrow_(GRcException(tokenizer, 44));
@@ -54,26 +45,7 @@ void GComponentParams::loadFromScript(GRcTokenizer& tokenizer, GResourceTable*)
       text = tokenizer.nextTokenAfterEquals().getText();
     } else if (*token == GRcCompiler::KwHint) {
       hint = tokenizer.nextTokenAfterEquals().getText();
-    } else if (*token == GRcCompiler::KwXPos) {
-      if (pos.x != 0.0)
-        gthrow_(GRcException(tokenizer, 56));
-      pos.x = tokenizer.nextDoubleArgument();
-    } else if (*token == GRcCompiler::KwYPos) {
-      if (pos.y != 0.0)
-        gthrow_(GRcException(tokenizer, 57));
-      pos.y = tokenizer.nextDoubleArgument();
-    } else if (*token == GRcCompiler::KwWidth) {
-      if (size.width != 0.0)
-        gthrow_(GRcException(tokenizer, 43));
-      size.width = tokenizer.nextDoubleArgument();
-      if (!(size.width > 0.0))
-        gthrow_(GRcException(tokenizer, 33));
-    } else if (*token == GRcCompiler::KwHeight) {
-      if (size.height != 0.0)
-        gthrow_(GRcException(tokenizer, 42));
-      size.height = tokenizer.nextDoubleArgument();
-      if (!(size.height > 0.0))
-        gthrow_(GRcException(tokenizer, 34));
+    } else if (GRcParamList::ReadPlacement(tokenizer, *token, pos, size)) {
     } else if (*token == GRcCompiler::KwConstraints) {
       constraints = tokenizer.nextTokenAfterEquals().getText();
     } else if (*token == GRcCompiler::KwOily) {
@@ -85,13 +57,14 @@ void GComponentParams::loadFromScript(GRcTokenizer& tokenizer, GResourceTable*)
     } else if (*token == GRcCompiler::KwHidden) {
       hidden = true;
     } else {
+      // A free parameter, with or without a value.
       GString name(token->getText());
-      token = &tokenizer.nextPreCompiledToken(false);
-      if (*token == GRcCompiler::Equal) {
+      const GRcToken& after = tokenizer.nextPreCompiledToken(false);
+      if (after == GRcCompiler::Equal) {
         putParameter(name, tokenizer.nextPreCompiledToken(false).getText());
       } else {
         putParameter(name, GString::Empty);
-        pending = true;
+        list.giveBack(after);
       }
     }
   }

@@ -4,6 +4,7 @@
 
 #include "quor/exceptions/GRcException.h"
 #include "quor/resource/GRcCompiler.h"
+#include "quor/resource/GRcParamList.h"
 #include "quor/resource/GRcTokenizer.h"
 #include "quor/resource/GResourceTable.h"
 #include "quor/util/GKeyBag.h"
@@ -37,15 +38,8 @@ void GDialogResource::loadFromScript(GRcTokenizer& tokenizer, GResourceTable* ta
 
 void GDialogResource::loadHeader(GRcTokenizer& tokenizer, GResourceTable* table)
 {
-  const GRcToken* token = &tokenizer.nextPreCompiledToken(false);
-  if (*token != GRcCompiler::LeftParen)
-    gthrow_(GRcException(tokenizer, 14, GVArgs(token->getText())));
-  for (;;) {
-    token = &tokenizer.nextPreCompiledToken(false);
-    if (*token == GRcCompiler::RightParen)
-      return;
-    if (*token == GRcCompiler::Comma)
-      continue;
+  GRcParamList list(tokenizer);
+  while (const GRcToken* token = list.next()) {
     if (*token == GRcCompiler::KwText) {
       if (!text.isEmpty())
         gthrow_(GRcException(tokenizer, 48));
@@ -68,26 +62,7 @@ void GDialogResource::loadHeader(GRcTokenizer& tokenizer, GResourceTable* table)
       toolbarID = tokenizer.nextTokenAfterEquals().getText();
       if (table != nullptr && table->getToolbarResource(toolbarID) == nullptr)
         gthrow_(GRcException(tokenizer, 65, GVArgs(toolbarID)));
-    } else if (*token == GRcCompiler::KwXPos) {
-      if (pos.x != 0.0)
-        gthrow_(GRcException(tokenizer, 56));
-      pos.x = tokenizer.nextDoubleArgument();
-    } else if (*token == GRcCompiler::KwYPos) {
-      if (pos.y != 0.0)
-        gthrow_(GRcException(tokenizer, 57));
-      pos.y = tokenizer.nextDoubleArgument();
-    } else if (*token == GRcCompiler::KwWidth) {
-      if (size.width != 0.0)
-        gthrow_(GRcException(tokenizer, 43));
-      size.width = tokenizer.nextDoubleArgument();
-      if (!(size.width > 0.0))
-        gthrow_(GRcException(tokenizer, 33));
-    } else if (*token == GRcCompiler::KwHeight) {
-      if (size.height != 0.0)
-        gthrow_(GRcException(tokenizer, 42));
-      size.height = tokenizer.nextDoubleArgument();
-      if (!(size.height > 0.0))
-        gthrow_(GRcException(tokenizer, 34));
+    } else if (GRcParamList::ReadPlacement(tokenizer, *token, pos, size)) {
     } else if (*token == GRcCompiler::KwIcon) {
       if (!iconID.isEmpty())
         gthrow_(GRcException(tokenizer, 45));

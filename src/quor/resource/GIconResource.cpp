@@ -2,6 +2,7 @@
 
 #include "quor/exceptions/GRcException.h"
 #include "quor/resource/GRcCompiler.h"
+#include "quor/resource/GRcParamList.h"
 #include "quor/resource/GRcTokenizer.h"
 
 namespace {
@@ -101,9 +102,7 @@ const GVector<int>& GIconResource::GetDefaultPalette256()
 
 void GIconResource::loadFromScript(GRcTokenizer& tokenizer, GResourceTable*)
 {
-  const GRcToken* token = &tokenizer.nextPreCompiledToken(false);
-  if (*token != GRcCompiler::LeftParen)
-    gthrow_(GRcException(tokenizer, 14, GVArgs(token->getText())));
+  GRcParamList list(tokenizer);
   width = 0;
   height = 0;
   colorBits = 0;
@@ -113,12 +112,7 @@ void GIconResource::loadFromScript(GRcTokenizer& tokenizer, GResourceTable*)
   bool pixelsRead = false;
   bool paletteRead = false;
   int pixelMode = 0;
-  for (;;) {
-    token = &tokenizer.nextPreCompiledToken(false);
-    if (*token == GRcCompiler::RightParen)
-      break;
-    if (*token == GRcCompiler::Comma)
-      continue;
+  while (const GRcToken* token = list.next()) {
     if (*token == GRcCompiler::KwWidth) {
       if (width != 0)
         gthrow_(GRcException(tokenizer, 43));
@@ -179,15 +173,10 @@ void GIconResource::loadFromScript(GRcTokenizer& tokenizer, GResourceTable*)
 
 void GIconResource::readPalette(GRcTokenizer& tokenizer)
 {
-  const GRcToken* token = &tokenizer.nextPreCompiledToken(false);
-  if (*token != GRcCompiler::LeftParen)
-    gthrow_(GRcException(tokenizer, 14, GVArgs(token->getText())));
+  GRcParamList list(tokenizer, GRcParamList::NoCommas);
   int expected = (colorBits == 4) ? 16 : 256;
   palette.ensureCapacity(expected);
-  for (;;) {
-    token = &tokenizer.nextPreCompiledToken(false);
-    if (*token == GRcCompiler::RightParen)
-      break;
+  while (const GRcToken* token = list.next()) {
     if (palette.getCount() >= expected)
       gthrow_(GRcException(tokenizer, 97));
     int value = 0;
@@ -201,9 +190,7 @@ void GIconResource::readPalette(GRcTokenizer& tokenizer)
 
 void GIconResource::readPixels(GRcTokenizer& tokenizer)
 {
-  const GRcToken* token = &tokenizer.nextPreCompiledToken(false);
-  if (*token != GRcCompiler::LeftParen)
-    gthrow_(GRcException(tokenizer, 14, GVArgs(token->getText())));
+  GRcParamList list(tokenizer, GRcParamList::NoCommas);
   // Both are at most MaxSize, so the product fits an int.
   const int expected = width * height;
   pixels.ensureCapacity(expected);
@@ -211,10 +198,7 @@ void GIconResource::readPixels(GRcTokenizer& tokenizer)
     palette = (colorBits == 4) ? GetDefaultPalette16() : GetDefaultPalette256();
   const int paletteSize = palette.getCount();
   const int mode = colorBits;
-  for (;;) {
-    token = &tokenizer.nextPreCompiledToken(false);
-    if (*token == GRcCompiler::RightParen)
-      break;
+  while (const GRcToken* token = list.next()) {
     const GString& text = token->getText();
     if (mode == 4) {
       for (int i = 0, n = text.length(); i < n; i++) {

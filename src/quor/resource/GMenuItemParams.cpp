@@ -2,6 +2,7 @@
 
 #include "quor/exceptions/GRcException.h"
 #include "quor/resource/GRcCompiler.h"
+#include "quor/resource/GRcParamList.h"
 #include "quor/resource/GRcTokenizer.h"
 
 GMenuItemParams::GMenuItemParams() : type(TYPE_ITEM) {}
@@ -17,16 +18,9 @@ void GMenuItemParams::loadFromScript(GRcTokenizer& tokenizer, GResourceTable*)
 
 void GMenuItemParams::loadSettings(GRcTokenizer& tokenizer)
 {
-  const GRcToken* token = &tokenizer.nextPreCompiledToken(false);
-  if (*token != GRcCompiler::LeftParen)
-    gthrow_(GRcException(tokenizer, 14, GVArgs(token->getText())));
+  GRcParamList list(tokenizer);
   const bool separator = (type == TYPE_SEPARATOR);
-  for (;;) {
-    token = &tokenizer.nextPreCompiledToken(false);
-    if (*token == GRcCompiler::RightParen)
-      break;
-    if (*token == GRcCompiler::Comma)
-      continue;
+  while (const GRcToken* token = list.next()) {
     if (*token == GRcCompiler::KwId) {
       if (!getIDString().isEmpty())
         gthrow_(GRcException(tokenizer, 44));

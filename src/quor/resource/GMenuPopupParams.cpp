@@ -5,6 +5,7 @@
 #include "quor/exceptions/GRcException.h"
 #include "quor/resource/GMenuSeparatorParams.h"
 #include "quor/resource/GRcCompiler.h"
+#include "quor/resource/GRcParamList.h"
 #include "quor/resource/GRcTokenizer.h"
 
 GMenuPopupParams::GMenuPopupParams() : GMenuItemParams(TYPE_POPUP), items(8, -3) {}
@@ -24,13 +25,8 @@ void GMenuPopupParams::loadPopup(GRcTokenizer& tokenizer, GResourceTable* table,
 
 void GMenuPopupParams::loadEntries(GRcTokenizer& tokenizer, GResourceTable* table, int depth)
 {
-  const GRcToken* token = &tokenizer.nextPreCompiledToken(false);
-  if (*token != GRcCompiler::LeftParen)
-    gthrow_(GRcException(tokenizer, 14, GVArgs(token->getText())));
-  for (;;) {
-    token = &tokenizer.nextPreCompiledToken(false);
-    if (*token == GRcCompiler::RightParen)
-      return;
+  GRcParamList list(tokenizer, GRcParamList::NoCommas);
+  while (const GRcToken* token = list.next()) {
     if (*token == GRcCompiler::KwItem) {
       std::unique_ptr<GMenuItemParams> item(new GMenuItemParams());
       item->loadFromScript(tokenizer, table);

@@ -67,7 +67,7 @@ bool IsOctalDigit(char c)
 
 }  // namespace
 
-// ---- Construction ----------------------------------------------------------
+// --- 1. Construction -----------------------------------------------------------------
 
 GRcTokenizer::GRcTokenizer(const GString& script, bool isFile)
     : includeStack(4), conditionalStack(8), macros(16, -3, false), pendingTexts(4)
@@ -160,7 +160,7 @@ GString GRcTokenizer::QuoteMacroValue(const GString& text)
   return quoted;
 }
 
-// ---- Characters ------------------------------------------------------------
+// --- 2. Characters -------------------------------------------------------------------
 
 // The end of a macro value reads as the end of a line once, so that the
 // value's last token ends there and never runs on into the text after the
@@ -194,7 +194,7 @@ void GRcTokenizer::ungetChar()
     module->ungetChar();
 }
 
-// ---- Lexical tokens --------------------------------------------------------
+// --- 3. Lexical tokens ---------------------------------------------------------------
 
 void GRcTokenizer::appendToQuoted(char c)
 {
@@ -318,7 +318,7 @@ const GRcToken& GRcTokenizer::readToken()
   return currentToken;
 }
 
-// ---- Comments and macros ---------------------------------------------------
+// --- 4. Comments and macros ----------------------------------------------------------
 
 bool GRcTokenizer::isMacroActive(const GString& name) const
 {
@@ -400,7 +400,7 @@ const GRcToken& GRcTokenizer::nextToken(bool expandMacros, bool acceptEnd)
   }
 }
 
-// ---- Directives ------------------------------------------------------------
+// --- 5. Directives -------------------------------------------------------------------
 
 bool GRcTokenizer::isActive() const
 {
@@ -567,7 +567,7 @@ void GRcTokenizer::defineMacro()
   stored.release();
 }
 
-// ---- Expressions and arguments ---------------------------------------------
+// --- 6. Expressions and arguments ----------------------------------------------------
 
 const GAbstractToken& GRcTokenizer::getNextAbstractToken()
 {

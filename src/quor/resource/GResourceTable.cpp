@@ -48,7 +48,7 @@ bool GResourceTable::IsTextReference(const GString& text)
   return text.length() > 1 && text.charAt(0) == '%' && text.charAt(1) != '%';
 }
 
-// ---- Best match ------------------------------------------------------------
+// --- 1. Best match -------------------------------------------------------------------
 
 const GString& GResourceTable::BestOf(int maxLen, const GString* const* candidates, int count)
 {
@@ -90,7 +90,7 @@ const GString& GResourceTable::GetBestMatch(int maxLen, const GString& s0, const
   return BestOf(maxLen, candidates, 11);
 }
 
-// ---- Resolution ------------------------------------------------------------
+// --- 2. Resolution -------------------------------------------------------------------
 
 GString GResourceTable::loadText(const char* text, int flags, int maxLen) const
 {

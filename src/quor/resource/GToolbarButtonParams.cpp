@@ -2,6 +2,7 @@
 
 #include "quor/exceptions/GRcException.h"
 #include "quor/resource/GRcCompiler.h"
+#include "quor/resource/GRcParamList.h"
 #include "quor/resource/GRcTokenizer.h"
 #include "quor/resource/GResourceTable.h"
 
@@ -11,15 +12,8 @@ GToolbarButtonParams::~GToolbarButtonParams() {}
 
 void GToolbarButtonParams::loadFromScript(GRcTokenizer& tokenizer, GResourceTable* table)
 {
-  const GRcToken* token = &tokenizer.nextPreCompiledToken(false);
-  if (*token != GRcCompiler::LeftParen)
-    gthrow_(GRcException(tokenizer, 14, GVArgs(token->getText())));
-  for (;;) {
-    token = &tokenizer.nextPreCompiledToken(false);
-    if (*token == GRcCompiler::RightParen)
-      break;
-    if (*token == GRcCompiler::Comma)
-      continue;
+  GRcParamList list(tokenizer);
+  while (const GRcToken* token = list.next()) {
     if (*token == GRcCompiler::KwIcon) {
       if (iconDefined)
         gthrow_(GRcException(tokenizer, 45));

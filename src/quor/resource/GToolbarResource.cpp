@@ -4,6 +4,7 @@
 
 #include "quor/exceptions/GRcException.h"
 #include "quor/resource/GRcCompiler.h"
+#include "quor/resource/GRcParamList.h"
 #include "quor/resource/GRcTokenizer.h"
 
 GToolbarResource::GToolbarResource(const GString& id) : GAbstractResource(id), items(16, -3) {}
@@ -12,15 +13,8 @@ GToolbarResource::~GToolbarResource() {}
 
 void GToolbarResource::loadFromScript(GRcTokenizer& tokenizer, GResourceTable* table)
 {
-  const GRcToken* token = &tokenizer.nextPreCompiledToken(false);
-  if (*token != GRcCompiler::LeftParen)
-    gthrow_(GRcException(tokenizer, 14, GVArgs(token->getText())));
-  for (;;) {
-    token = &tokenizer.nextPreCompiledToken(false);
-    if (*token == GRcCompiler::RightParen)
-      return;
-    if (*token == GRcCompiler::Comma)
-      continue;
+  GRcParamList list(tokenizer);
+  while (const GRcToken* token = list.next()) {
     std::unique_ptr<GToolbarButtonParams> item(new GToolbarButtonParams());
     if (*token == GRcCompiler::KwItem)
       item->isButton = true;

@@ -145,7 +145,7 @@ unsigned long long GSystem::CurrentTimeMillis()
   return clock.advance(reading);
 }
 
-// ---- Workplace Shell ----
+// --- 1. Workplace Shell --------------------------------------------------------------
 
 bool GSystem::OpenShellObject(const GString& name)
 {
@@ -213,7 +213,7 @@ void GSystem::CreateSystemShellObject(const GString& path, const GString& startu
     (void)WinCreateShadow(object, desktop, 0);
 }
 
-// ---- Configuration ----
+// --- 2. Configuration ----------------------------------------------------------------
 
 GString GSystem::ScanSystemConfig(const GString& name)
 {
@@ -330,7 +330,7 @@ void GSystem::Beep(int frequency, int milliseconds)
     GSTATIC_TRACE_(GLog::DEBUG, GString("DosBeep: %s", GVArgs(GetApiRetString(rc))));
 }
 
-// ---- The window system ----
+// --- 3. The window system ------------------------------------------------------------
 
 namespace {
 
@@ -344,7 +344,7 @@ HAB WindowSystemHAB()
 
 bool GSystem::SetMouseCursorShape(int id)
 {
-  GSTATIC_TRACE_(1, GString("id=%d", GVArgs(id)));
+  GSTATIC_TRACE_(GLog::DEBUG, GString("id=%d", GVArgs(id)));
   static const LONG Pointers[] = {SPTR_ARROW,    SPTR_TEXT,     SPTR_WAIT,   SPTR_MOVE,
                                   SPTR_SIZENWSE, SPTR_SIZENESW, SPTR_SIZEWE, SPTR_SIZENS};
   if (id < 0 || id > 7)
@@ -357,7 +357,7 @@ bool GSystem::SetMouseCursorShape(int id)
 
 bool GSystem::IsShiftKeyToggledOn(int id)
 {
-  GSTATIC_TRACE_(1, GString("id=%d", GVArgs(id)));
+  GSTATIC_TRACE_(GLog::DEBUG, GString("id=%d", GVArgs(id)));
   static const LONG Keys[] = {VK_SHIFT, VK_ALT, VK_CTRL, VK_CAPSLOCK, VK_NUMLOCK, VK_SCRLLOCK};
   if (id < 0 || id > 5)
     gthrow_(GIllegalArgumentException(GString("Unsupported key id: %d", GVArgs(id))));
@@ -366,7 +366,7 @@ bool GSystem::IsShiftKeyToggledOn(int id)
 
 int GSystem::GetSystemMetrics(int id)
 {
-  GSTATIC_TRACE_(1, GString("id=%d", GVArgs(id)));
+  GSTATIC_TRACE_(GLog::DEBUG, GString("id=%d", GVArgs(id)));
   static const LONG Values[] = {SV_CYTITLEBAR, SV_CXDLGFRAME, SV_CYDLGFRAME, SV_INSERTMODE, SV_CXSCREEN,
                                 SV_CYSCREEN,   SV_CXVSCROLL,  SV_CYHSCROLL,  SV_CXICON};
   if (id == SMID_CXICON_SMALL)
@@ -388,7 +388,7 @@ int GSystem::GetHScrollBarHeight()
 
 GColor GSystem::GetSystemColor(int id)
 {
-  GSTATIC_TRACE_(1, GString("id=%d", GVArgs(id)));
+  GSTATIC_TRACE_(GLog::DEBUG, GString("id=%d", GVArgs(id)));
   static const LONG Colors[] = {
       SYSCLR_DIALOGBACKGROUND, SYSCLR_WINDOWTEXT, SYSCLR_BUTTONMIDDLE, SYSCLR_BUTTONDEFAULT, 0,
       SYSCLR_BUTTONLIGHT,      SYSCLR_BUTTONDARK, SYSCLR_MENU,         SYSCLR_MENUTEXT,      SYSCLR_MENUDISABLEDTEXT,
@@ -402,7 +402,7 @@ GColor GSystem::GetSystemColor(int id)
 
 bool GSystem::CopyTextToClipboard(const GString& text)
 {
-  GSTATIC_TRACE_(1, "GSystem::CopyTextToClipboard(const GString &)");
+  GSTATIC_TRACE_(GLog::DEBUG, "GSystem::CopyTextToClipboard(const GString &)");
   HAB hab = WindowSystemHAB();
   if (!WinOpenClipbrd(hab))
     return false;
@@ -417,7 +417,7 @@ bool GSystem::CopyTextToClipboard(const GString& text)
 
 GString GSystem::GetClipboardText()
 {
-  GSTATIC_TRACE_(1, "GSystem::GetClipboardText()");
+  GSTATIC_TRACE_(GLog::DEBUG, "GSystem::GetClipboardText()");
   HAB hab = WindowSystemHAB();
   if (!WinOpenClipbrd(hab))
     return GString::Empty;
@@ -431,7 +431,7 @@ GString GSystem::GetClipboardText()
 
 bool GSystem::IsAnyTextOnClipboard()
 {
-  GSTATIC_TRACE_(1, "GSystem::IsAnyTextOnClipboard()");
+  GSTATIC_TRACE_(GLog::DEBUG, "GSystem::IsAnyTextOnClipboard()");
   HAB hab = WindowSystemHAB();
   if (!WinOpenClipbrd(hab))
     return false;

@@ -47,7 +47,7 @@ public:
   // Milliseconds since the system started; never decreases.
   static unsigned long long CurrentTimeMillis();
 
-  // ---- Workplace Shell ----
+  // --- 1. Workplace Shell ------------------------------------------------------------
   // Opens an object by its ID (such as "<WP_DESKTOP>") or a file or directory
   // by its association; false when there is no such object.
   static bool OpenShellObject(const GString& name);
@@ -58,7 +58,7 @@ public:
   // A value made literal for a setup string ("KEY=VALUE;..."): "^" escapes.
   static GString EscapeSetupValue(const GString& value);
 
-  // ---- Configuration ----
+  // --- 2. Configuration --------------------------------------------------------------
   // The value of a "name=value" line of the boot drive's CONFIG.SYS; "" when
   // there is none. This platform has no CONFIG.SYS, so the answer is always
   // "" (a file of that name would belong to someone else).
@@ -79,14 +79,14 @@ public:
   // the XDG state directory).
   static GString GetUserStateDirectory(bool make = false);
 
-  // ---- Processes and sound ----
+  // --- 3. Processes and sound --------------------------------------------------------
   enum BreakType : unsigned char { BT_CtrlC = 0, BT_CtrlBreak = 1, BT_Kill = 2, BT_Exit = 3 };
   // Signals (types 0 and 1) or kills (2 and 3) a process, or with tree its
   // whole tree; true when the system call succeeded.
   static bool BreakProcess(PID pid, BreakType type, bool tree);
   static void Beep(int frequency, int milliseconds);
 
-  // ---- The window system (clipboard and pointer on the main thread) ----
+  // --- 4. The window system (clipboard and pointer on the main thread) ---------------
   enum MouseCursorShapeID : unsigned char {
     MCSI_ARROW = 0,
     MCSI_TEXT = 1,

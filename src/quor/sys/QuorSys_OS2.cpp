@@ -1,5 +1,6 @@
 // The start-up of the process.
 //
+// Index:
 //   1. Process-wide state
 //   2. Reports
 //   3. Main: Presentation Manager, the platform check, the protected run
@@ -20,7 +21,7 @@
 #include "quor/util/GLog.h"
 #include "quor/util/aptr.h"
 
-// 1. Process-wide state ------------------------------------------------------
+// --- 1. Process-wide state -----------------------------------------------------------
 
 HAB QuorSys_OS2::MainHAB = NULLHANDLE;
 HMQ QuorSys_OS2::MainHMQ = NULLHANDLE;
@@ -67,7 +68,7 @@ void QuorSys_OS2::SetPlatformQuery(PlatformQuery query)
   platformQuery = query;
 }
 
-// 2. Reports -------------------------------------------------------------------
+// --- 2. Reports ----------------------------------------------------------------------
 
 void QuorSys_OS2::ReportFatal(const GString& text)
 {
@@ -77,7 +78,7 @@ void QuorSys_OS2::ReportFatal(const GString& text)
     LogFromMain(__FILE__, __LINE__, "WinMessageBox() failed.");
 }
 
-// 3. Main ---------------------------------------------------------------------
+// --- 3. Main -------------------------------------------------------------------------
 
 int QuorSys_OS2::Main(int argc, char* argv[], ApplicationEntry entry)
 {

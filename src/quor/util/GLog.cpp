@@ -1,5 +1,6 @@
 // The diagnostic log.
 //
+// Index:
 //   1. Process-wide state and its lock
 //   2. Filter and small helpers
 //   3. The method text: class and method columns
@@ -23,7 +24,7 @@
 #include "quor/util/GCriticalSection.h"
 #include "quor/util/GTimeStamp.h"
 
-// 1. Process-wide state and its lock ---------------------------------------
+// --- 1. Process-wide state and its lock ----------------------------------------------
 
 namespace {
 
@@ -103,7 +104,7 @@ bool WriteAll(HFILE file, const char* text, ULONG length)
 
 }  // namespace
 
-// 2. Filter and small helpers ----------------------------------------------
+// --- 2. Filter and small helpers -----------------------------------------------------
 
 bool GLog::Filter(int level)
 {
@@ -162,7 +163,7 @@ GString GLog::GetModuleName(const char* sourcePath)
   return GString(sourcePath + last + 1);
 }
 
-// 3. The method text: class and method columns ------------------------------
+// --- 3. The method text: class and method columns ------------------------------------
 
 namespace {
 
@@ -312,7 +313,7 @@ GString GLog::GetTypeName(const std::type_info& type)
   return TypeName(type);
 }
 
-// 4. Opening the file --------------------------------------------------------
+// --- 4. Opening the file -------------------------------------------------------------
 
 void GLog::SetFileOption(FileOption* option)
 {
@@ -378,7 +379,7 @@ void GLog::OpenLogFile()
   }
 }
 
-// 5. Writing a record --------------------------------------------------------
+// --- 5. Writing a record -------------------------------------------------------------
 
 void GLog::Log(const std::type_info* type, const void* obj, const char* sourcePath, int line, const char* method,
                const char* message)

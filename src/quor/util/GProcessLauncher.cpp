@@ -1,8 +1,13 @@
 // The process launcher.
 //
-// Contents: process-wide data - construction - the standard-input queue -
-// the child's state - pipes - run: resolving, starting with pipes, starting
-// in a session.
+// Index:
+//   1. Process-wide data
+//   2. Construction
+//   3. Hooks
+//   4. The standard-input queue
+//   5. The child's state
+//   6. Pipes
+//   7. run
 //
 // The launcher lock is held from the change of the process's current
 // directory to the end of the start, so that no other launch changes the
@@ -25,7 +30,7 @@
 #include "quor/util/GEnvironment.h"
 #include "quor/util/GLog.h"
 
-// ---- Process-wide data ----
+// --- 1. Process-wide data ------------------------------------------------------------
 
 namespace {
 
@@ -73,7 +78,7 @@ public:
 
 }  // namespace
 
-// ---- Construction ----
+// --- 2. Construction -----------------------------------------------------------------
 
 GProcessLauncher::GProcessLauncher(const GString& workingDir, const GString& prgName, const GString& paramStr,
                                    bool forceNewSession, bool closeOnExit, bool startConsoleFullScreen,
@@ -118,7 +123,7 @@ GString GProcessLauncher::QuoteParameter(const GString& parameter)
   return GString(buffer.data());
 }
 
-// ---- Hooks ----
+// --- 3. Hooks ------------------------------------------------------------------------
 
 GString GProcessLauncher::getWorkingDir(const GString& dir) const
 {
@@ -163,7 +168,7 @@ void GProcessLauncher::setDetached()
   detachedSignal.notifyAll();
 }
 
-// ---- The standard-input queue ----
+// --- 4. The standard-input queue -----------------------------------------------------
 
 void GProcessLauncher::queueStdInText(const GString& text)
 {
@@ -207,7 +212,7 @@ bool GProcessLauncher::waitForStdInText(int milliseconds)
   }
 }
 
-// ---- The child's state ----
+// --- 5. The child's state ------------------------------------------------------------
 
 ULONG GProcessLauncher::getChildPid() const
 {
@@ -268,7 +273,7 @@ bool GProcessLauncher::breakChildProg(BreakType type, bool tree)
   return rc == NO_ERROR;
 }
 
-// ---- Pipes ----
+// --- 6. Pipes ------------------------------------------------------------------------
 
 APIRET GProcessLauncher::createPipe(GSysFileHandle* serverEnd, GSysFileHandle* clientEnd)
 {
@@ -305,7 +310,7 @@ APIRET GProcessLauncher::createPipe(GSysFileHandle* serverEnd, GSysFileHandle* c
   return NO_ERROR;
 }
 
-// ---- run ----
+// --- 7. run --------------------------------------------------------------------------
 
 void GProcessLauncher::run()
 {

@@ -105,7 +105,7 @@ public:
   // quotes, "$" or ";" it holds: for building paramStr from file names.
   static GString QuoteParameter(const GString& parameter);
 
-  // ---- Hooks, in slot order ----
+  // --- 1. Hooks, in slot order -------------------------------------------------------
   virtual GString getWorkingDir(const GString& dir) const;
   virtual void programPathHasBeenValidated(const GString& prgName, const GString& paramStr);
   virtual void processHasBeenLaunched(bool asChild);

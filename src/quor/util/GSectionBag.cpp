@@ -95,7 +95,7 @@ void RemoveStaleTemporaries(const GString& dir)
 
 }  // namespace
 
-// ---- Reading ----
+// --- 1. Reading ----------------------------------------------------------------------
 
 GSectionBag::GSectionBag(const GString& fileName, bool ignoreCase) : fileName(fileName), sections(25, -3, ignoreCase)
 {
@@ -199,7 +199,7 @@ void GSectionBag::parse(const GString& text)
   }
 }
 
-// ---- Writing ----
+// --- 2. Writing ----------------------------------------------------------------------
 
 void GSectionBag::writeToStream(GOutputStream& os) const
 {
@@ -316,7 +316,7 @@ void GSectionBag::writeIfDirty()
     write(fileName);
 }
 
-// ---- Getters ----
+// --- 3. Getters ----------------------------------------------------------------------
 
 const GString* GSectionBag::find(const GString& section, const GString& key) const
 {
@@ -370,7 +370,7 @@ GColor GSectionBag::getColor(const GString& section, const GString& key, const G
   return GColor::ParseColor(value, def);
 }
 
-// ---- Putters ----
+// --- 4. Putters ----------------------------------------------------------------------
 
 void GSectionBag::putString(const GString& section, const GString& key, const GString& value, bool doWrite)
 {
@@ -416,7 +416,7 @@ void GSectionBag::putObject(const GString& section, const GString& key, const GO
     putString(section, key, value.toString(), true);
 }
 
-// ---- Removal and enumeration ----
+// --- 5. Removal and enumeration ------------------------------------------------------
 
 bool GSectionBag::deleteKey(const GString& section, const GString& key)
 {

@@ -1,8 +1,13 @@
 // GExtendedAttributes: reading, changing and writing the extended attributes
 // of one file, and the direct removal of one attribute.
 //
-// Contents: system structures - construction and reading - lookups -
-// changes in memory - writing and removing - comparing.
+// Index:
+//   1. System structures
+//   2. Construction and reading
+//   3. Lookups
+//   4. Changes in memory
+//   5. Writing and removing
+//   6. Comparing
 
 #include "quor/vfs/GExtendedAttributes.h"
 
@@ -27,7 +32,7 @@
 
 namespace {
 
-// ---- System structures ----
+// --- 1. System structures ------------------------------------------------------------
 
 constexpr size_t FeaHeader = offsetof(FEA2, szName);
 constexpr size_t GeaHeader = offsetof(GEA2, szName);
@@ -74,7 +79,7 @@ GString TextOf(const std::vector<unsigned char>& value)
 
 }  // namespace
 
-// ---- Construction and reading ----
+// --- 2. Construction and reading -----------------------------------------------------
 
 GExtendedAttributes::GExtendedAttributes(const GString& fileName) : removedEAs(new GKeyBag<GString>(4, -3, true))
 {
@@ -166,7 +171,7 @@ void GExtendedAttributes::queryEAs(const FileRef& file)
   }
 }
 
-// ---- Lookups ----
+// --- 3. Lookups ----------------------------------------------------------------------
 
 bool GExtendedAttributes::isRemoved(const GString& name) const
 {
@@ -236,7 +241,7 @@ bool GExtendedAttributes::isEADefined(const GString& name) const
   return !isRemoved(name) && find(name) != nullptr;
 }
 
-// ---- Changes in memory ----
+// --- 4. Changes in memory ------------------------------------------------------------
 
 void GExtendedAttributes::setEAString(const GString& name, const GString& value)
 {
@@ -276,7 +281,7 @@ void GExtendedAttributes::removeEA(const GString& name)
     removedEAs->put(name, new GString());
 }
 
-// ---- Writing and removing ----
+// --- 5. Writing and removing ---------------------------------------------------------
 
 APIRET GExtendedAttributes::WriteOne(const FileRef& file, BYTE fEA, const GString& name, const unsigned char* value,
                                      USHORT cbValue)
@@ -372,7 +377,7 @@ bool GExtendedAttributes::DiscardEA(const GString& fileName, const GString& eaNa
   return GenDiscardEA(FileRef{true, fileName.cstring(), 0}, eaName);
 }
 
-// ---- Comparing ----
+// --- 6. Comparing --------------------------------------------------------------------
 
 bool GExtendedAttributes::hasEqualEAs(const GExtendedAttributes& other) const
 {

@@ -1,10 +1,18 @@
 // GFile: the path model, the static file services and the per-drive cache of
 // current directories.
 //
-// Contents: shared state - construction and parts - splitting and joining -
-// wildcard filters - unique, short and program names - opening and handle
-// calls - names, attributes and existence - removing - temporary files and
-// contents - current drive and directories.
+// Index:
+//   1. Shared state
+//   2. Construction and parts
+//   3. Splitting and joining
+//   4. Wildcard filters
+//   5. Unique, short and program names
+//   6. Opening and handle calls
+//   7. Names, attributes and existence
+//   8. Removing
+//   9. Temporary files and contents
+//   10. Current drive and directories
+//   11. Directory listing
 
 #include "quor/vfs/GFile.h"
 
@@ -39,7 +47,7 @@
 
 namespace {
 
-// ---- Shared state ----
+// --- 1. Shared state -----------------------------------------------------------------
 
 const char* const ShortNameChars = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 const char* const UniqueNameFillers = "abcdefguijklmnopqerstuvxyz1234567890_";
@@ -158,7 +166,7 @@ APIRET Seek(GSysFileHandle handle, long long offset, ULONG method)
 
 const GString GFile::SlashStr("\\");
 
-// ---- Construction and parts ----
+// --- 2. Construction and parts -------------------------------------------------------
 
 GFile::DriveQueryException::DriveQueryException(const char* message, APIRET rc)
     : GIOException(message, static_cast<int>(rc))
@@ -292,7 +300,7 @@ GString GFile::toString() const
   return drive + directory + name + extension;
 }
 
-// ---- Splitting and joining ----
+// --- 3. Splitting and joining --------------------------------------------------------
 
 void GFile::SplitPath(const GString& path, GString* drive, GString* dir, GString* name, GString* ext)
 {
@@ -411,7 +419,7 @@ GString& GFile::CutFileName(GString& path)
   return path;
 }
 
-// ---- Wildcard filters ----
+// --- 4. Wildcard filters -------------------------------------------------------------
 
 bool GFile::IsFileNameInFilter(const GString& fileName, const GString& filter)
 {
@@ -478,7 +486,7 @@ bool GFile::IsFileNameInFilterList(const GString& fileName, const GString& filte
   return false;
 }
 
-// ---- Unique, short and program names ----
+// --- 5. Unique, short and program names ----------------------------------------------
 
 GString GFile::GetUniqueFileName(const GString& dir, const GString& prefix, const GString& extension)
 {
@@ -559,7 +567,7 @@ bool GFile::LocateExecutableFileInDir(const GString& dir, const GString& fileNam
   return false;
 }
 
-// ---- Opening and handle calls ----
+// --- 6. Opening and handle calls -----------------------------------------------------
 
 GSysFileHandle GFile::OpenFile(const GString& path, int* errorCode, bool writable, char createMode, char shareMode,
                                char flags, char* action)
@@ -625,7 +633,7 @@ void GFile::SetFileSize(GSysFileHandle handle, long long size)
                          static_cast<int>(rc)));
 }
 
-// ---- Names, attributes and existence ----
+// --- 7. Names, attributes and existence ----------------------------------------------
 
 APIRET GFile::MoveFile(const GString& sourcePath, const GString& targetPath, bool skipDriveCheck)
 {
@@ -709,7 +717,7 @@ bool GFile::exist() const
   return Exist(toString());
 }
 
-// ---- Removing ----
+// --- 8. Removing ---------------------------------------------------------------------
 
 APIRET GFile::RemoveFile(const GString& path, bool trashCan)
 {
@@ -754,7 +762,7 @@ bool GFile::removeEA(const GString& eaName) const
   return GExtendedAttributes::DiscardEA(toString(), eaName);
 }
 
-// ---- Temporary files and contents ----
+// --- 9. Temporary files and contents -------------------------------------------------
 
 namespace {
 
@@ -857,7 +865,7 @@ bool GFile::IsSameContent(const GFile& file1, const GFile& file2)
   return IsSameContent(file1.getFullPath(), file2.getFullPath());
 }
 
-// ---- Current drive and directories ----
+// --- 10. Current drive and directories -----------------------------------------------
 
 int GFile::GetCurrentDriveNum()
 {
@@ -973,7 +981,7 @@ bool GFile::IsCaseSensitiveFileSystem(const GString& path)
   return rc != NO_ERROR || caseSensitive != FALSE;
 }
 
-// ---- Directory listing ----
+// --- 11. Directory listing -----------------------------------------------------------
 
 GFile::List::Item::Item(const GString& fileName, int attributes, ULONG sizeLow, ULONG sizeHigh, ULONG allocatedLow,
                         ULONG allocatedHigh)

@@ -14,8 +14,11 @@ typedef HFILE GSysFileHandle;
 // the static file-system services of the library. Paths follow OS/2 rules:
 // an optional drive letter and colon, '\' or '/' as separators.
 //
-// Contents: path parts - path strings - file operations - current drive and
-// directories - directory listing.
+// Index:
+//   1. Path parts
+//   2. Path strings
+//   3. File operations
+//   4. Current drive and directories
 class GFile : public GObject
 {
 public:
@@ -99,7 +102,7 @@ public:
   GFile& operator=(const GString& path);
   virtual GObject& operator=(const GObject& src) override;
 
-  // ---- Path parts ----
+  // --- 1. Path parts -----------------------------------------------------------------
   const GString& getDrive() const { return drive; }
   const GString& getDirectory() const { return directory; }
   const GString& getName() const { return name; }
@@ -119,7 +122,7 @@ public:
   void setFullPath(const GString& path);
   virtual GString toString() const override;
 
-  // ---- Path strings ----
+  // --- 2. Path strings ---------------------------------------------------------------
   // Fills whichever of the four outputs are given (each may be null).
   static void SplitPath(const GString& path, GString* drive, GString* dir, GString* name, GString* ext);
   static bool ContainsDrive(const GString& path);
@@ -145,7 +148,7 @@ public:
   static GString GetShortenedDirOrPath(const GString& path);
   static bool LocateExecutableFileInDir(const GString& dir, const GString& fileName, GFile& result);
 
-  // ---- File operations ----
+  // --- 3. File operations ------------------------------------------------------------
   // createMode: 0 open an existing file, 1 create a new one, 2 or 3 create
   // or replace. shareMode: bit 0 denies others reading, bit 1 writing.
   // flags: 0x01 random access, 0x02 append, 0x04 fail if the file exists.
@@ -183,7 +186,7 @@ public:
   static bool IsSameContent(const GString& path1, const GString& path2);
   static bool IsSameContent(const GFile& file1, const GFile& file2);
 
-  // ---- Current drive and directories ----
+  // --- 4. Current drive and directories ----------------------------------------------
   // Throws DriveQueryException.
   static int GetCurrentDriveNum();
   // drive: 0 the current drive, 1 = A: to 26 = Z:. Answers from a cache that

@@ -1,6 +1,10 @@
 // GVfs: the companion classes and the operations that every file system
 // shares: list filling, path walking, the wildcard match and the emptiness
 // and circularity tests.
+//
+// Index:
+//   1. Companion classes
+//   2. Shared operations
 
 #include "quor/vfs/GVfs.h"
 
@@ -10,7 +14,7 @@
 #include "quor/primitives/GVArgs.h"
 #include "quor/util/GLog.h"
 
-// ---- Companion classes ----
+// --- 1. Companion classes ------------------------------------------------------------
 
 GVfs::File::File(const GString& virtualName, const GString& physicalPath, bool isDirectory, bool deleteOnDestroy)
     : virtualName(virtualName), physicalPath(physicalPath), isDirectory(isDirectory), deleteOnDestroy(deleteOnDestroy)
@@ -38,7 +42,7 @@ GVfs::GVfs() {}
 
 GVfs::~GVfs() {}
 
-// ---- Shared operations ----
+// --- 2. Shared operations ------------------------------------------------------------
 
 void GVfs::fillList(GFile::List& list, const GString& pathPattern, bool includeFiles, bool includeDirs,
                     bool includeHidden, bool includeSystem)

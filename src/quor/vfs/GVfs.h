@@ -11,8 +11,9 @@
 // tree. The panels keep a stack of these, the local file system at the
 // bottom.
 //
-// Contents: companion classes - the virtual operations in slot order - the
-// operations shared by every file system.
+// Index:
+//   1. Virtual operations, in slot order
+//   2. Shared operations
 class GVfs : public GObject
 {
 public:
@@ -61,7 +62,7 @@ public:
   GVfs(const GVfs&) = delete;
   GVfs& operator=(const GVfs&) = delete;
 
-  // ---- Virtual operations, in slot order ----
+  // --- 1. Virtual operations, in slot order ------------------------------------------
 
   // Fills the list with the matching items of one directory: the directory
   // part of pathPattern is read, its file-name part is the wildcard pattern.
@@ -105,7 +106,7 @@ public:
   virtual bool isFileNameCasePreserving() = 0;
   virtual bool isFileNameCaseSensitive() = 0;
 
-  // ---- Shared operations ----
+  // --- 2. Shared operations ----------------------------------------------------------
 
   // True when the directory holds nothing but "." and "..", and when it
   // cannot be read. The flag, when given, is set to false at entry.

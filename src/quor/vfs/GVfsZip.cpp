@@ -1,7 +1,12 @@
 // GVfsZip: the ZIP archive file system.
 //
-// Contents: record layouts - helpers - construction - reading the
-// directory - extraction - capability answers.
+// Index:
+//   1. Record layouts
+//   2. Helpers
+//   3. Construction
+//   4. Reading the directory
+//   5. Extraction
+//   6. Capability answers
 
 #include "quor/vfs/GVfsZip.h"
 
@@ -9,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,7 +30,7 @@
 
 namespace {
 
-// ---- Record layouts ----
+// --- 1. Record layouts ---------------------------------------------------------------
 // Every field is little-endian; the records are read as bytes and decoded
 // field by field, so neither packing nor the host's byte order matters.
 
@@ -62,7 +68,7 @@ ULONG U32(const unsigned char* p)
          (static_cast<ULONG>(p[3]) << 24);
 }
 
-// ---- Helpers ----
+// --- 2. Helpers ----------------------------------------------------------------------
 
 // The raw inflater of one extraction; ended on every way out.
 class Inflater
@@ -227,7 +233,7 @@ void SetDosTimeStamp(GTimeStamp& stamp, USHORT date, USHORT time)
 
 }  // namespace
 
-// ---- Construction ----
+// --- 3. Construction -----------------------------------------------------------------
 
 GVfsZip::ZipItem::ZipItem() {}
 
@@ -307,190 +313,32 @@ GString GVfsZip::MakeSafeEntryName(const GString& storedName)
   return safe;
 }
 
-// ---- Reading the directory ----
+// --- 4. Reading the directory --------------------------------------------------------
+// loadItems finds the end record, from it the central directory, reads the
+// directory's headers into pending entries and last makes the items of
+// them in key order; the steps follow in that order.
 
-void GVfsZip::loadItems(bool* cancel, int* counter)
+namespace {
+
+// The progress dialog sets the flag and reads the counter on the GUI thread
+// while the directory is read on a worker.
+bool Cancelled(bool* cancel)
 {
-  GSynchronizer lock(this);
-  items.removeAll();
-  knownLength = -1;
-  // The progress dialog sets the flag and reads the counter on the GUI
-  // thread while this runs on a worker.
-  auto cancelled = [cancel] { return cancel != nullptr && std::atomic_ref<bool>(*cancel).load(); };
+  return cancel != nullptr && std::atomic_ref<bool>(*cancel).load();
+}
 
-  // The end record: the first signature met going backwards from the end.
-  // The tail is read in one block and searched in memory.
-  long long endRecordOffset = -1;
-  unsigned char endRecord[EndRecordSize] = {};
-  bool hasZip64Locator = false;
-  try {
-    const long long size = archiveLength();
-    const int tail = static_cast<int>(std::min<long long>(size, MaxEndRecordDistance));
-    if (tail >= EndRecordSize) {
-      std::vector<unsigned char> block(static_cast<size_t>(tail));
-      if (readAt(size - tail, block.data(), tail) == tail) {
-        for (int p = tail - EndRecordSize; p >= 0 && !cancelled(); p--) {
-          if (U32(&block[static_cast<size_t>(p)]) == EndRecordSignature) {
-            endRecordOffset = size - tail + p;
-            std::memcpy(endRecord, &block[static_cast<size_t>(p)], EndRecordSize);
-            unsigned char locator[4];
-            hasZip64Locator = endRecordOffset >= Zip64LocatorSize &&
-                              readAt(endRecordOffset - Zip64LocatorSize, locator, 4) == 4 &&
-                              U32(locator) == Zip64LocatorSignature;
-            break;
-          }
-        }
-      }
-    }
-  } catch (GIOException&) {
-    endRecordOffset = -1;
-  }
-  if (cancelled())
-    return;
-  if (endRecordOffset < 0)
-    gthrow_(GIOException(notFoundMessage("This is not a ZIP archive: ")));
+// A block reader over the directory: records are taken from memory and the
+// file is read 64 KiB at a time.
+class BlockReader
+{
+public:
+  using ReadAt = std::function<int(long long offset, void* buffer, int count)>;
 
-  const USHORT diskNumber = U16(endRecord + 4);
-  const USHORT directoryDisk = U16(endRecord + 6);
-  const USHORT totalEntries = U16(endRecord + 10);
-  const ULONG directorySize = U32(endRecord + 12);
-  const ULONG recordedDirectoryOffset = U32(endRecord + 16);
-  // A field at its largest value defers to the ZIP64 record. Counts do not
-  // matter, as the directory is read to its last header (an archive of
-  // more than 65535 entries has them there), but a size or an offset there
-  // would be read as a wrong one.
-  const bool disksDefer = diskNumber == Zip64Marker16 || directoryDisk == Zip64Marker16;
-  if (directorySize == Zip64Marker32 || recordedDirectoryOffset == Zip64Marker32 || (hasZip64Locator && disksDefer))
-    gthrow_(GIOException(notFoundMessage("ZIP64 archives are not supported. ZIP-file: ")));
-  if (diskNumber != 0 || directoryDisk != 0)
-    gthrow_(GIOException(notFoundMessage("The ZIP-file is one part of a multi-part archive, "
-                                         "which is not supported: ")));
+  BlockReader(ReadAt readAt, long long start) : readAt(std::move(readAt)), bufferStart(start), buffer(ChunkSize) {}
 
-  // Data put in front of an archive (a self-extracting program) moves the
-  // directory by its length while the recorded offsets stay: the directory
-  // really ends where the end record begins, and every recorded offset
-  // moves by the same amount.
-  long long directoryOffset = recordedDirectoryOffset;
-  long long shift = 0;
-  const long long realStart = endRecordOffset - static_cast<long long>(directorySize);
-  if (!hasZip64Locator && realStart > directoryOffset) {
-    unsigned char signature[4];
-    const bool recordedHolds = readAt(directoryOffset, signature, 4) == 4 && U32(signature) == CentralHeaderSignature;
-    if (!recordedHolds && readAt(realStart, signature, 4) == 4 && U32(signature) == CentralHeaderSignature) {
-      shift = realStart - directoryOffset;
-      directoryOffset = realStart;
-    }
-  }
-
-  // The entries are collected first and put into the bag in key order, so
-  // that each one is appended rather than inserted into the middle; the
-  // stable sort keeps the first of two equal names in front, and the bag
-  // keeps it. Whatever was read before an error is kept, as the reading is
-  // not repeated; a ZIP64 member refuses the whole archive.
-  // The items are made only once the keys are sorted, in key order: the
-  // bag is then laid out in memory as it is walked and freed.
-  struct Pending {
-    GString key;
-    int ordinal;
-    USHORT date;
-    USHORT time;
-    USHORT flags;
-    USHORT method;
-    ULONG crc;
-    ULONG compressedSize;
-    ULONG uncompressedSize;
-    long long localHeaderOffset;
-  };
-  std::vector<Pending> pending;
-  // The record offsets of every entry read, in directory order.
-  std::vector<long long> records;
-  // The count of the end record is a hint only (it may be wrong or capped).
-  const size_t expected = std::min<size_t>(totalEntries, directorySize / CentralHeaderSize);
-  pending.reserve(expected);
-  records.reserve(expected);
-  auto storePending = [this, &pending, &records, directoryOffset] {
-    // The records in file order, for the limits of the entries' data. Most
-    // directories list them so already, and then the next record of an
-    // entry is the one that follows it in the directory.
-    const bool inFileOrder = std::adjacent_find(records.begin(), records.end(),
-                                                [](long long a, long long b) { return a >= b; }) == records.end();
-    if (!inFileOrder)
-      std::sort(records.begin(), records.end());
-    // The keys hold no zero byte, so unsigned byte order is the bag's;
-    // the directory position breaks ties, which keeps the first of two
-    // equal names in front. The first eight bytes, as one big-endian
-    // number, decide most comparisons without a look at the text.
-    struct SortKey {
-      unsigned long long prefix;
-      const char* text;
-      size_t length;
-      size_t position;
-    };
-    std::vector<SortKey> byKey;
-    byKey.reserve(pending.size());
-    for (size_t i = 0; i < pending.size(); i++) {
-      const GString& key = pending[i].key;
-      const size_t length = static_cast<size_t>(key.length());
-      unsigned long long prefix = 0;
-      for (size_t b = 0; b < 8; b++)
-        prefix = (prefix << 8) | (b < length ? static_cast<unsigned char>(key.cstring()[b]) : 0u);
-      byKey.push_back({prefix, key.cstring(), length, i});
-    }
-    std::sort(byKey.begin(), byKey.end(), [](const SortKey& a, const SortKey& b) {
-      if (a.prefix != b.prefix)
-        return a.prefix < b.prefix;
-      const size_t common = std::min(a.length, b.length);
-      const int c = common > 8 ? std::memcmp(a.text + 8, b.text + 8, common - 8) : 0;
-      if (c != 0)
-        return c < 0;
-      if (a.length != b.length)
-        return a.length < b.length;
-      return a.position < b.position;
-    });
-    // Each item starts as a copy of one blank item: a new one would read
-    // the clock for each of its three time stamps.
-    const ZipItem blank;
-    for (const SortKey& k : byKey) {
-      Pending& p = pending[k.position];
-      std::unique_ptr<ZipItem> item(new ZipItem(blank));
-      item->ordinal = p.ordinal;
-      item->path = p.key;
-      SetDosTimeStamp(item->timeWrite, p.date, p.time);
-      item->timeCreate = item->timeWrite;
-      item->timeAccess = item->timeWrite;
-      item->size = p.uncompressedSize;
-      item->allocatedSize = p.compressedSize;
-      item->localHeaderOffset = p.localHeaderOffset;
-      item->attributes = isSlash(p.key.lastChar()) ? FILE_DIRECTORY : FILE_ARCHIVED;
-      item->crc32 = p.crc;
-      item->compressedSize = p.compressedSize;
-      item->flags = p.flags;
-      item->method = p.method;
-      // Each entry's data must end where the next record in the file
-      // begins.
-      const long long at = p.localHeaderOffset;
-      if (inFileOrder) {
-        const size_t following = static_cast<size_t>(p.ordinal) + 1;
-        item->dataLimit = following < records.size() ? records[following] : std::max(directoryOffset, at);
-      } else {
-        auto next = std::upper_bound(records.begin(), records.end(), at);
-        item->dataLimit = next == records.end() ? std::max(directoryOffset, at) : *next;
-        item->sharesRecord = next - records.begin() >= 2 && *(next - 2) == at;
-      }
-      if (items.put(std::move(p.key), item.get()))
-        (void)item.release();
-    }
-    pending.clear();
-    records.clear();
-  };
-
-  // A block reader over the directory: records are taken from memory and
-  // the file is read 64 KiB at a time.
-  std::vector<unsigned char> buffer(ChunkSize);
-  long long bufferStart = directoryOffset;
-  size_t bufferLength = 0;
-  size_t bufferPos = 0;
-  auto fetch = [&](size_t need) -> size_t {
+  // Brings up to need bytes at the position into memory; how many there are.
+  size_t fetch(size_t need)
+  {
     if (bufferLength - bufferPos >= need)
       return need;
     std::memmove(buffer.data(), buffer.data() + bufferPos, bufferLength - bufferPos);
@@ -507,8 +355,14 @@ void GVfsZip::loadItems(bool* cancel, int* counter)
       bufferLength += static_cast<size_t>(n);
     }
     return std::min(need, bufferLength);
-  };
-  auto skip = [&](long long count) {
+  }
+
+  const unsigned char* data() const { return buffer.data() + bufferPos; }
+  size_t available() const { return bufferLength - bufferPos; }
+  void advance(size_t count) { bufferPos += count; }
+
+  void skip(long long count)
+  {
     if (count <= static_cast<long long>(bufferLength - bufferPos)) {
       bufferPos += static_cast<size_t>(count);
     } else {
@@ -516,70 +370,296 @@ void GVfsZip::loadItems(bool* cancel, int* counter)
       bufferLength = 0;
       bufferPos = 0;
     }
-  };
-
-  try {
-    for (int ordinal = 0; !cancelled(); ordinal++) {
-      if (fetch(CentralHeaderSize) < static_cast<size_t>(CentralHeaderSize))
-        break;
-      const unsigned char* h = buffer.data() + bufferPos;
-      if (U32(h) != CentralHeaderSignature)
-        break;
-      const USHORT flags = U16(h + 8);
-      const USHORT method = U16(h + 10);
-      const USHORT time = U16(h + 12);
-      const USHORT date = U16(h + 14);
-      const ULONG crc = U32(h + 16);
-      const ULONG compressedSize = U32(h + 20);
-      const ULONG uncompressedSize = U32(h + 24);
-      const int nameLength = U16(h + 28);
-      const int extraLength = U16(h + 30);
-      const int commentLength = U16(h + 32);
-      const USHORT startDisk = U16(h + 34);
-      const ULONG localHeaderOffset = U32(h + 42);
-      bufferPos += CentralHeaderSize;
-
-      // Sizes or an offset in a ZIP64 field would be taken for 4 GiB; the
-      // archive is refused before anything of it is shown or extracted.
-      if (compressedSize == Zip64Marker32 || uncompressedSize == Zip64Marker32 || localHeaderOffset == Zip64Marker32 ||
-          startDisk == Zip64Marker16) {
-        pending.clear();
-        gthrow_(GIOException(notFoundMessage("ZIP64 archives are not supported. ZIP-file: ")));
-      }
-      if (nameLength >= MaxNameLength)
-        gthrow_(GIOException(notFoundMessage("Central-Directory filename too long in ZIP-file: ")));
-      const size_t variable = static_cast<size_t>(nameLength) + static_cast<size_t>(extraLength);
-      if (fetch(variable) < static_cast<size_t>(nameLength))
-        gthrow_(GIOException(notFoundMessage("Error reading filename element from ZIP-file: ")));
-      const char* nameBytes = reinterpret_cast<const char*>(buffer.data() + bufferPos);
-      // An extra field cut short by the end of the file is no field.
-      const size_t extraRead = std::min(variable, bufferLength - bufferPos) - static_cast<size_t>(nameLength);
-      const std::string_view rawName(nameBytes, static_cast<size_t>(nameLength));
-      const std::string_view extra(nameBytes + nameLength, extraRead);
-      // The name ends at its first zero byte, as a C string would.
-      const std::string_view usedName = rawName.substr(0, std::min(rawName.size(), rawName.find('\0')));
-      GString storedName = DecodeEntryName(usedName, flags, extra);
-      skip(static_cast<long long>(variable) + commentLength);
-      if (counter != nullptr)
-        std::atomic_ref<int>(*counter).fetch_add(1);
-      records.push_back(static_cast<long long>(localHeaderOffset) + shift);
-
-      GString name = IsKeptAsItIs(storedName) ? std::move(storedName) : MakeSafeEntryName(storedName);
-      if (name.isEmpty()) {
-        GTRACE_(GLog::PROD, GString("Skipped the ZIP entry \"%s\": its name leaves no path.", GVArgs(storedName)));
-        continue;
-      }
-      pending.push_back({std::move(name), ordinal, date, time, flags, method, crc, compressedSize, uncompressedSize,
-                         static_cast<long long>(localHeaderOffset) + shift});
-    }
-  } catch (...) {
-    storePending();
-    throw;
   }
-  storePending();
+
+private:
+  ReadAt readAt;
+  long long bufferStart;
+  std::vector<unsigned char> buffer;
+  size_t bufferLength = 0;
+  size_t bufferPos = 0;
+};
+
+// The positions of the entries in the bag's order. The keys hold no zero
+// byte, so unsigned byte order is the bag's; the directory position breaks
+// ties, which keeps the first of two equal names in front. The first eight
+// bytes, as one big-endian number, decide most comparisons without a look
+// at the text.
+template <class Entry>
+std::vector<size_t> KeyOrder(const std::vector<Entry>& entries)
+{
+  struct SortKey {
+    unsigned long long prefix;
+    const char* text;
+    size_t length;
+    size_t position;
+  };
+  std::vector<SortKey> byKey;
+  byKey.reserve(entries.size());
+  for (size_t i = 0; i < entries.size(); i++) {
+    const GString& key = entries[i].key;
+    const size_t length = static_cast<size_t>(key.length());
+    unsigned long long prefix = 0;
+    for (size_t b = 0; b < 8; b++)
+      prefix = (prefix << 8) | (b < length ? static_cast<unsigned char>(key.cstring()[b]) : 0u);
+    byKey.push_back({prefix, key.cstring(), length, i});
+  }
+  std::sort(byKey.begin(), byKey.end(), [](const SortKey& a, const SortKey& b) {
+    if (a.prefix != b.prefix)
+      return a.prefix < b.prefix;
+    const size_t common = std::min(a.length, b.length);
+    const int c = common > 8 ? std::memcmp(a.text + 8, b.text + 8, common - 8) : 0;
+    if (c != 0)
+      return c < 0;
+    if (a.length != b.length)
+      return a.length < b.length;
+    return a.position < b.position;
+  });
+  std::vector<size_t> order;
+  order.reserve(byKey.size());
+  for (const SortKey& k : byKey)
+    order.push_back(k.position);
+  return order;
 }
 
-// ---- Extraction ----
+}  // namespace
+
+// The end record, and where it begins (-1 where none was found).
+struct GVfsZip::EndRecord {
+  long long offset = -1;
+  unsigned char bytes[EndRecordSize] = {};
+  bool hasZip64Locator = false;
+};
+
+// Where the central directory begins, and by how much every recorded
+// offset moves.
+struct GVfsZip::DirectoryPlace {
+  long long offset = 0;
+  long long shift = 0;
+  // The count of the end record is a hint only (it may be wrong or capped).
+  size_t expectedEntries = 0;
+};
+
+// What a central header says of an entry, kept until the items are made.
+struct GVfsZip::PendingEntry {
+  GString key;
+  int ordinal;
+  USHORT date;
+  USHORT time;
+  USHORT flags;
+  USHORT method;
+  ULONG crc;
+  ULONG compressedSize;
+  ULONG uncompressedSize;
+  long long localHeaderOffset;
+};
+
+void GVfsZip::loadItems(bool* cancel, int* counter)
+{
+  GSynchronizer lock(this);
+  items.removeAll();
+  knownLength = -1;
+  EndRecord end;
+  findEndRecord(cancel, end);
+  if (Cancelled(cancel))
+    return;
+  if (end.offset < 0)
+    gthrow_(GIOException(notFoundMessage("This is not a ZIP archive: ")));
+  const DirectoryPlace place = locateDirectory(end);
+
+  // The entries are collected first and put into the bag in key order, so
+  // that each one is appended rather than inserted into the middle; the
+  // bag is then laid out in memory as it is walked and freed. Whatever was
+  // read before an error is kept, as the reading is not repeated; a ZIP64
+  // member refuses the whole archive.
+  std::vector<PendingEntry> pending;
+  // The record offsets of every entry read, in directory order.
+  std::vector<long long> records;
+  pending.reserve(place.expectedEntries);
+  records.reserve(place.expectedEntries);
+  try {
+    readDirectory(place, cancel, counter, pending, records);
+  } catch (...) {
+    storeItems(pending, records, place.offset);
+    throw;
+  }
+  storeItems(pending, records, place.offset);
+}
+
+// The first signature met going backwards from the end. The tail is read in
+// one block and searched in memory.
+void GVfsZip::findEndRecord(bool* cancel, EndRecord& end)
+{
+  try {
+    const long long size = archiveLength();
+    const int tail = static_cast<int>(std::min<long long>(size, MaxEndRecordDistance));
+    if (tail < EndRecordSize)
+      return;
+    std::vector<unsigned char> block(static_cast<size_t>(tail));
+    if (readAt(size - tail, block.data(), tail) != tail)
+      return;
+    for (int p = tail - EndRecordSize; p >= 0 && !Cancelled(cancel); p--) {
+      if (U32(&block[static_cast<size_t>(p)]) == EndRecordSignature) {
+        end.offset = size - tail + p;
+        std::memcpy(end.bytes, &block[static_cast<size_t>(p)], EndRecordSize);
+        unsigned char locator[4];
+        end.hasZip64Locator = end.offset >= Zip64LocatorSize &&
+                              readAt(end.offset - Zip64LocatorSize, locator, 4) == 4 &&
+                              U32(locator) == Zip64LocatorSignature;
+        return;
+      }
+    }
+  } catch (GIOException&) {
+    end.offset = -1;
+  }
+}
+
+GVfsZip::DirectoryPlace GVfsZip::locateDirectory(const EndRecord& end)
+{
+  const USHORT diskNumber = U16(end.bytes + 4);
+  const USHORT directoryDisk = U16(end.bytes + 6);
+  const USHORT totalEntries = U16(end.bytes + 10);
+  const ULONG directorySize = U32(end.bytes + 12);
+  const ULONG recordedDirectoryOffset = U32(end.bytes + 16);
+  // A field at its largest value defers to the ZIP64 record. Counts do not
+  // matter, as the directory is read to its last header (an archive of
+  // more than 65535 entries has them there), but a size or an offset there
+  // would be read as a wrong one.
+  const bool disksDefer = diskNumber == Zip64Marker16 || directoryDisk == Zip64Marker16;
+  if (directorySize == Zip64Marker32 || recordedDirectoryOffset == Zip64Marker32 || (end.hasZip64Locator && disksDefer))
+    gthrow_(GIOException(notFoundMessage("ZIP64 archives are not supported. ZIP-file: ")));
+  if (diskNumber != 0 || directoryDisk != 0)
+    gthrow_(GIOException(notFoundMessage("The ZIP-file is one part of a multi-part archive, "
+                                         "which is not supported: ")));
+
+  // Data put in front of an archive (a self-extracting program) moves the
+  // directory by its length while the recorded offsets stay: the directory
+  // really ends where the end record begins, and every recorded offset
+  // moves by the same amount.
+  DirectoryPlace place;
+  place.offset = recordedDirectoryOffset;
+  place.expectedEntries = std::min<size_t>(totalEntries, directorySize / CentralHeaderSize);
+  const long long realStart = end.offset - static_cast<long long>(directorySize);
+  if (!end.hasZip64Locator && realStart > place.offset) {
+    unsigned char signature[4];
+    const bool recordedHolds = readAt(place.offset, signature, 4) == 4 && U32(signature) == CentralHeaderSignature;
+    if (!recordedHolds && readAt(realStart, signature, 4) == 4 && U32(signature) == CentralHeaderSignature) {
+      place.shift = realStart - place.offset;
+      place.offset = realStart;
+    }
+  }
+  return place;
+}
+
+void GVfsZip::readDirectory(const DirectoryPlace& place, bool* cancel, int* counter, std::vector<PendingEntry>& pending,
+                            std::vector<long long>& records)
+{
+  BlockReader reader([this](long long offset, void* buffer, int count) { return readAt(offset, buffer, count); },
+                     place.offset);
+  for (int ordinal = 0; !Cancelled(cancel); ordinal++) {
+    if (reader.fetch(CentralHeaderSize) < static_cast<size_t>(CentralHeaderSize))
+      break;
+    const unsigned char* h = reader.data();
+    if (U32(h) != CentralHeaderSignature)
+      break;
+    const USHORT flags = U16(h + 8);
+    const USHORT method = U16(h + 10);
+    const USHORT time = U16(h + 12);
+    const USHORT date = U16(h + 14);
+    const ULONG crc = U32(h + 16);
+    const ULONG compressedSize = U32(h + 20);
+    const ULONG uncompressedSize = U32(h + 24);
+    const int nameLength = U16(h + 28);
+    const int extraLength = U16(h + 30);
+    const int commentLength = U16(h + 32);
+    const USHORT startDisk = U16(h + 34);
+    const ULONG localHeaderOffset = U32(h + 42);
+    reader.advance(CentralHeaderSize);
+
+    // Sizes or an offset in a ZIP64 field would be taken for 4 GiB; the
+    // archive is refused before anything of it is shown or extracted.
+    if (compressedSize == Zip64Marker32 || uncompressedSize == Zip64Marker32 || localHeaderOffset == Zip64Marker32 ||
+        startDisk == Zip64Marker16) {
+      pending.clear();
+      gthrow_(GIOException(notFoundMessage("ZIP64 archives are not supported. ZIP-file: ")));
+    }
+    if (nameLength >= MaxNameLength)
+      gthrow_(GIOException(notFoundMessage("Central-Directory filename too long in ZIP-file: ")));
+    const size_t variable = static_cast<size_t>(nameLength) + static_cast<size_t>(extraLength);
+    if (reader.fetch(variable) < static_cast<size_t>(nameLength))
+      gthrow_(GIOException(notFoundMessage("Error reading filename element from ZIP-file: ")));
+    const char* nameBytes = reinterpret_cast<const char*>(reader.data());
+    // An extra field cut short by the end of the file is no field.
+    const size_t extraRead = std::min(variable, reader.available()) - static_cast<size_t>(nameLength);
+    const std::string_view rawName(nameBytes, static_cast<size_t>(nameLength));
+    const std::string_view extra(nameBytes + nameLength, extraRead);
+    // The name ends at its first zero byte, as a C string would.
+    const std::string_view usedName = rawName.substr(0, std::min(rawName.size(), rawName.find('\0')));
+    GString storedName = DecodeEntryName(usedName, flags, extra);
+    reader.skip(static_cast<long long>(variable) + commentLength);
+    if (counter != nullptr)
+      std::atomic_ref<int>(*counter).fetch_add(1);
+    records.push_back(static_cast<long long>(localHeaderOffset) + place.shift);
+
+    GString name = IsKeptAsItIs(storedName) ? std::move(storedName) : MakeSafeEntryName(storedName);
+    if (name.isEmpty()) {
+      GTRACE_(GLog::PROD, GString("Skipped the ZIP entry \"%s\": its name leaves no path.", GVArgs(storedName)));
+      continue;
+    }
+    pending.push_back({std::move(name), ordinal, date, time, flags, method, crc, compressedSize, uncompressedSize,
+                       static_cast<long long>(localHeaderOffset) + place.shift});
+  }
+}
+
+// The items are made only once the keys are sorted, in key order, and the
+// stable order keeps the first of two equal names in front, which the bag
+// keeps.
+void GVfsZip::storeItems(std::vector<PendingEntry>& pending, std::vector<long long>& records, long long directoryOffset)
+{
+  // The records in file order, for the limits of the entries' data. Most
+  // directories list them so already, and then the next record of an entry
+  // is the one that follows it in the directory.
+  const bool inFileOrder = std::adjacent_find(records.begin(), records.end(),
+                                              [](long long a, long long b) { return a >= b; }) == records.end();
+  if (!inFileOrder)
+    std::sort(records.begin(), records.end());
+  // Each item starts as a copy of one blank item: a new one would read the
+  // clock for each of its three time stamps.
+  const ZipItem blank;
+  for (size_t position : KeyOrder(pending)) {
+    PendingEntry& p = pending[position];
+    std::unique_ptr<ZipItem> item(new ZipItem(blank));
+    item->ordinal = p.ordinal;
+    item->path = p.key;
+    SetDosTimeStamp(item->timeWrite, p.date, p.time);
+    item->timeCreate = item->timeWrite;
+    item->timeAccess = item->timeWrite;
+    item->size = p.uncompressedSize;
+    item->allocatedSize = p.compressedSize;
+    item->localHeaderOffset = p.localHeaderOffset;
+    item->attributes = isSlash(p.key.lastChar()) ? FILE_DIRECTORY : FILE_ARCHIVED;
+    item->crc32 = p.crc;
+    item->compressedSize = p.compressedSize;
+    item->flags = p.flags;
+    item->method = p.method;
+    // Each entry's data must end where the next record in the file begins.
+    const long long at = p.localHeaderOffset;
+    if (inFileOrder) {
+      const size_t following = static_cast<size_t>(p.ordinal) + 1;
+      item->dataLimit = following < records.size() ? records[following] : std::max(directoryOffset, at);
+    } else {
+      auto next = std::upper_bound(records.begin(), records.end(), at);
+      item->dataLimit = next == records.end() ? std::max(directoryOffset, at) : *next;
+      item->sharesRecord = next - records.begin() >= 2 && *(next - 2) == at;
+    }
+    if (items.put(std::move(p.key), item.get()))
+      (void)item.release();
+  }
+  pending.clear();
+  records.clear();
+}
+
+// --- 5. Extraction -------------------------------------------------------------------
 
 GVfs::File* GVfsZip::preparePhysicalFile(const GString& fileName, WorkStatus& status, const GString& tempPrefix)
 {
@@ -700,7 +780,7 @@ GVfs::File* GVfsZip::preparePhysicalFile(const GString& fileName, WorkStatus& st
   return new File(key, physicalPath, false, true);
 }
 
-// ---- Capability answers ----
+// --- 6. Capability answers -----------------------------------------------------------
 
 const GString& GVfsZip::getFileSystemName()
 {

@@ -2,6 +2,7 @@
 #define GVFSZIP_H
 
 #include <memory>
+#include <vector>
 
 #include "quor/io/GRandomAccessFile.h"
 #include "quor/vfs/GVfsArchiveFile.h"
@@ -83,6 +84,16 @@ private:
   int readAt(long long offset, void* buffer, int count);
   long long archiveLength();
   GString notFoundMessage(const char* text) const;
+
+  // The steps of loadItems, in the order it takes them.
+  struct EndRecord;
+  struct DirectoryPlace;
+  struct PendingEntry;
+  void findEndRecord(bool* cancel, EndRecord& end);
+  DirectoryPlace locateDirectory(const EndRecord& end);
+  void readDirectory(const DirectoryPlace& place, bool* cancel, int* counter, std::vector<PendingEntry>& pending,
+                     std::vector<long long>& records);
+  void storeItems(std::vector<PendingEntry>& pending, std::vector<long long>& records, long long directoryOffset);
 };
 
 #endif

@@ -5,12 +5,13 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "os2/utf8.h"
 #include "quor/primitives/GCharacter.h"
 #include "quor/exceptions/GArrayIndexOutOfBoundsException.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/util/GLog.h"
 
-// ---- The name pool ----
+// --- 1. The name pool ----------------------------------------------------------------
 
 const char* VornFileItemContainer::NamePool::add(const char* a, int lengthA, const char* b, int lengthB)
 {
@@ -52,7 +53,7 @@ VornFileItemContainer::VornFileItemContainer()
 
 VornFileItemContainer::~VornFileItemContainer() = default;
 
-// ---- Reading ----
+// --- 2. Reading ----------------------------------------------------------------------
 
 int VornFileItemContainer::MeasureBytes(const char* text, int length, const int* charWidths)
 {
@@ -63,7 +64,7 @@ int VornFileItemContainer::MeasureBytes(const char* text, int length, const int*
     // The index is the byte as unsigned: a signed char would read before
     // the table for every non-ASCII byte. Continuation bytes add nothing.
     unsigned char c = static_cast<unsigned char>(text[i]);
-    if ((c & 0xC0) == 0x80)
+    if (os2::utf8::IsContinuation(c))
       continue;
     width += charWidths[c];
   }
@@ -225,7 +226,7 @@ void VornFileItemContainer::add(const GFileItem& entry, const char* name, int na
   readCount.store(static_cast<int>(items.size()));
 }
 
-// ---- Sorting ----
+// --- 3. Sorting ----------------------------------------------------------------------
 
 namespace {
 
@@ -364,7 +365,7 @@ void VornFileItemContainer::sort(const VornFilePanelSortOptions& options)
   items.swap(sorted);
 }
 
-// ---- Access ----
+// --- 4. Access -----------------------------------------------------------------------
 
 VornFileItem& VornFileItemContainer::getItem(int index)
 {

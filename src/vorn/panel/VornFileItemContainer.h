@@ -15,7 +15,10 @@
 // with the panel's filter, measuring them, keeping tags across a re-read of
 // the same directory, and sorting them by the panel's four keys.
 //
-// Contents: the name pool - reading - sorting - access.
+// Index:
+//   1. Reading
+//   2. Sorting
+//   3. Access
 class VornFileItemContainer
 {
 public:
@@ -84,7 +87,7 @@ public:
   VornFileItemContainer(const VornFileItemContainer&) = delete;
   VornFileItemContainer& operator=(const VornFileItemContainer&) = delete;
 
-  // ---- Reading ----
+  // --- 1. Reading --------------------------------------------------------------------
 
   // Replaces the items with the entries of the file system's current
   // directory. Tags of the previous items survive when path equals the path
@@ -102,7 +105,7 @@ public:
   int getPreloadCount() const;
   void requestCancel();
 
-  // ---- Sorting ----
+  // --- 2. Sorting --------------------------------------------------------------------
 
   void sort(const VornFilePanelSortOptions& options);
   // ".." first, then the four keys in order.
@@ -111,7 +114,7 @@ public:
   static int CompareItems_(const VornFileItem& a, const VornFileItem& b, const VornFilePanelSortOptions& options,
                            int keyIndex);
 
-  // ---- Access ----
+  // --- 3. Access ---------------------------------------------------------------------
 
   int getItemCount() const { return static_cast<int>(items.size()); }
   // Throws GArrayIndexOutOfBoundsException outside the list.

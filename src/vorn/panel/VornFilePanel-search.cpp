@@ -62,11 +62,6 @@ int VornFilePanel::findItem(const GString& name, const GString& extension) const
 
 namespace {
 
-bool IsContinuationByte(char c)
-{
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
 // Only whole characters match: the prefix may not end inside one of the
 // name's UTF-8 sequences.
 bool MatchesPrefix(const VornFileItem& item, const GString& prefix)
@@ -75,7 +70,7 @@ bool MatchesPrefix(const VornFileItem& item, const GString& prefix)
   const int nameLength = item.getFileNameLength();
   if (nameLength < length || !SameText(item.getFileNamePtr(), prefix.cstring(), length, false))
     return false;
-  return length == nameLength || !IsContinuationByte(item.getFileNamePtr()[length]);
+  return length == nameLength || !os2::utf8::IsContinuation(static_cast<unsigned char>(item.getFileNamePtr()[length]));
 }
 
 }  // namespace

@@ -1,3 +1,13 @@
+// VornFilePanelModel: the state of one file panel without its window - the
+// file-system stack, the items, reading and sorting, and navigation.
+//
+// Index:
+//   1. The file-system stack
+//   2. The host's defaults
+//   3. Construction
+//   4. Items and the current item
+//   5. Reading and sorting
+//   6. Navigation
 #include "vorn/panel/VornFilePanelModel.h"
 
 #include "quor/exceptions/GIOException.h"
@@ -21,7 +31,7 @@ bool IsDirectoryPath(const GString& path)
 
 }  // namespace
 
-// ---- The file-system stack ----
+// --- 1. The file-system stack --------------------------------------------------------
 
 VornFilePanelModel::VfsStack::VfsStack() : GStack<GVfs>(4)
 {
@@ -76,7 +86,7 @@ GString VornFilePanelModel::VfsStack::getFullVirtualPath() const
   return result;
 }
 
-// ---- The host's defaults ----
+// --- 2. The host's defaults ----------------------------------------------------------
 
 bool VornFilePanelModel::Host::runReadJob(VornFilePanelModel& model)
 {
@@ -89,7 +99,7 @@ bool VornFilePanelModel::Host::runReadJob(VornFilePanelModel& model)
   }
 }
 
-// ---- Construction ----
+// --- 3. Construction -----------------------------------------------------------------
 
 VornFilePanelModel::VornFilePanelModel(Host* host, const VornOptions* options) : host(host), options(options)
 {
@@ -116,7 +126,7 @@ bool VornFilePanelModel::isSaved(bool category) const
   return getOptions().saveOnExit.All || category;
 }
 
-// ---- Items and the current item ----
+// --- 4. Items and the current item ---------------------------------------------------
 
 VornFileItem* VornFilePanelModel::getCurItem()
 {
@@ -203,7 +213,7 @@ GString* VornFilePanelModel::getFontNameSizePtr()
   return nullptr;
 }
 
-// ---- Reading and sorting ----
+// --- 5. Reading and sorting ----------------------------------------------------------
 
 bool VornFilePanelModel::fillList(bool showErrors)
 {
@@ -346,7 +356,7 @@ void VornFilePanelModel::reverseSortOrder()
   sortList(true);
 }
 
-// ---- Navigation ----
+// --- 6. Navigation -------------------------------------------------------------------
 
 GString VornFilePanelModel::getCurrentSysDirectory(bool withSlash) const
 {

@@ -22,8 +22,11 @@
 // the reading job's dialog), so that the model runs and is tested without
 // a display.
 //
-// Contents: the file-system stack - items and the current item - reading
-// and sorting - navigation - settings.
+// Index:
+//   1. Items and the current item
+//   2. Reading and sorting
+//   3. Navigation
+//   4. Settings
 class VornFilePanelModel
 {
 public:
@@ -127,7 +130,7 @@ public:
   Host& getHost() const;
   const VornOptions& getOptions() const;
 
-  // ---- Items and the current item ----
+  // --- 1. Items and the current item -------------------------------------------------
 
   VornFileItem* getCurItem();
   GString getCurItemName();
@@ -143,7 +146,7 @@ public:
   // The font of the current view mode; null outside the five modes.
   GString* getFontNameSizePtr();
 
-  // ---- Reading and sorting ----
+  // --- 2. Reading and sorting --------------------------------------------------------
 
   bool fillList(bool showErrors);
   // selectIndex -1 keeps the current item by name, -2 leaves it as the
@@ -161,7 +164,7 @@ public:
   void sortBy(VornFilePanelSortOptions::SORT_WHAT what, VornFilePanelSortOptions::SORT_HOW how);
   void reverseSortOrder();
 
-  // ---- Navigation ----
+  // --- 3. Navigation -----------------------------------------------------------------
 
   GString getCurrentSysDirectory(bool withSlash) const;
   bool queryCurrentDir();
@@ -178,7 +181,7 @@ public:
   bool enterItem();
   bool startSelectedProgram();
 
-  // ---- Settings ----
+  // --- 4. Settings -------------------------------------------------------------------
 
   void queryProfile(const GSectionBag& ini, const GString& section);
   void writeProfile(GSectionBag& ini, const GString& section, bool force);

@@ -29,7 +29,7 @@ Vorn* FindVorn()
 
 }  // namespace
 
-// ---- Lines ----
+// --- 1. Lines ------------------------------------------------------------------------
 
 namespace {
 
@@ -157,7 +157,7 @@ GString VornInfoPanel::ValueItem::getText()
   return s;
 }
 
-// ---- The view ----
+// --- 2. The view ---------------------------------------------------------------------
 
 VornInfoPanel::VornInfoPanel(VornFilePanel& owner) : owner(owner), items(25, 10)
 {

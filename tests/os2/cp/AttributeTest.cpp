@@ -15,8 +15,8 @@
 
 namespace {
 
-using testdrive::TestDrive;
-using testdrive::WriteFile;
+using support::MakeFile;
+using support::TestDrive;
 
 mode_t ModeOf(const std::string& path)
 {
@@ -47,7 +47,7 @@ using AttributeTest = TestDrive;
 
 TEST_F(AttributeTest, ReadOnlyIsTheOwnersWritePermission)
 {
-  WriteFile(native("f"), "x", 0644);
+  MakeFile(native("f"), "x", 0644);
   EXPECT_EQ(static_cast<ULONG>(FILE_ARCHIVED), AttributesOf("T:\\f"));
   ASSERT_EQ(NO_ERROR, SetAttributes("T:\\f", FILE_READONLY | FILE_ARCHIVED));
   EXPECT_EQ(0444u, ModeOf(native("f")));
@@ -60,7 +60,7 @@ TEST_F(AttributeTest, ReadOnlyIsTheOwnersWritePermission)
 
 TEST_F(AttributeTest, ExecutePermissionFollowsFileExecWhereReadable)
 {
-  WriteFile(native("prog"), "#!/bin/sh\n", 0640);
+  MakeFile(native("prog"), "#!/bin/sh\n", 0640);
   ASSERT_EQ(NO_ERROR, SetAttributes("T:\\prog", FILE_ARCHIVED | FILE_EXEC));
   EXPECT_EQ(0750u, ModeOf(native("prog")));
   EXPECT_EQ(static_cast<ULONG>(FILE_ARCHIVED | FILE_EXEC), AttributesOf("T:\\prog"));
@@ -75,8 +75,8 @@ TEST_F(AttributeTest, ExecutePermissionFollowsFileExecWhereReadable)
 
 TEST_F(AttributeTest, HiddenSystemAndArchiveLiveInTheAttribute)
 {
-  WriteFile(native("f"), "x");
-  WriteFile(native(".dot"), "x");
+  MakeFile(native("f"), "x");
+  MakeFile(native(".dot"), "x");
   EXPECT_EQ(static_cast<ULONG>(FILE_HIDDEN | FILE_ARCHIVED), AttributesOf("T:\\.dot"));
   if (!UserXattrsWork(native("f")))
     GTEST_SKIP() << "no user attributes on this file system";
@@ -100,7 +100,7 @@ TEST_F(AttributeTest, HiddenSystemAndArchiveLiveInTheAttribute)
 
 TEST_F(AttributeTest, TimesAreLocalWithTwoSecondSteps)
 {
-  WriteFile(native("f"), "x");
+  MakeFile(native("f"), "x");
   FILESTATUS3 before{};
   ASSERT_EQ(NO_ERROR, DosQueryPathInfo("T:\\f", FIL_STANDARD, &before, sizeof(before)));
   FILESTATUS3 fs{};
@@ -135,7 +135,7 @@ TEST_F(AttributeTest, TimesAreLocalWithTwoSecondSteps)
 
 TEST_F(AttributeTest, SettingThroughALinkLeavesTheTargetAlone)
 {
-  WriteFile(native("target"), "x", 0644);
+  MakeFile(native("target"), "x", 0644);
   ASSERT_EQ(0, symlink("target", native("link").c_str()));
   EXPECT_EQ(static_cast<ULONG>(FILE_ARCHIVED | FILE_LINK), AttributesOf("T:\\link"));
   EXPECT_EQ(NO_ERROR, SetAttributes("T:\\link", FILE_READONLY | FILE_HIDDEN));
@@ -145,7 +145,7 @@ TEST_F(AttributeTest, SettingThroughALinkLeavesTheTargetAlone)
 
 TEST_F(AttributeTest, HandleInformationMatchesThePath)
 {
-  WriteFile(native("f"), std::string(300, 'x'), 0755);
+  MakeFile(native("f"), std::string(300, 'x'), 0755);
   HFILE hf = 0;
   ULONG action = 0;
   ASSERT_EQ(NO_ERROR, DosOpen("T:\\f", &hf, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS,

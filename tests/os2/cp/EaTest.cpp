@@ -11,8 +11,8 @@
 
 namespace {
 
-using testdrive::TestDrive;
-using testdrive::WriteFile;
+using support::MakeFile;
+using support::TestDrive;
 
 // One attribute as an FEA2LIST: header, name and its zero, value.
 std::vector<char> Fea2List(const std::string& name, const std::string& value)
@@ -91,7 +91,7 @@ protected:
   void SetUp() override
   {
     TestDrive::SetUp();
-    WriteFile(native("f"), "x");
+    MakeFile(native("f"), "x");
     if (setxattr(native("f").c_str(), "user.probe", "1", 1, 0) != 0)
       GTEST_SKIP() << "no user attributes on this file system";
     ASSERT_EQ(0, removexattr(native("f").c_str(), "user.probe"));
@@ -213,7 +213,7 @@ TEST_F(EaTest, ListsThatOverrunTheirSizeAreRefused)
 
 TEST(EaUnsupportedTest, FileSystemWithoutUserAttributesAnswers282)
 {
-  int rc = testdrive::RunOnOwnMount("ramfs", [](const std::string& dir) {
+  int rc = support::RunOnOwnMount("ramfs", [](const std::string& dir) {
     if (LxMapDrive('R', dir.c_str()) != NO_ERROR)
       return 1;
     std::string file = dir + "/f";

@@ -15,10 +15,10 @@
 
 namespace {
 
-using testdrive::Exists;
-using testdrive::ReadFile;
-using testdrive::TestDrive;
-using testdrive::WriteFile;
+using support::Exists;
+using support::MakeFile;
+using support::ReadFile;
+using support::TestDrive;
 
 constexpr ULONG OpenExisting = OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS;
 constexpr ULONG Replace = OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS;
@@ -76,7 +76,7 @@ TEST_F(FileTest, OpenActionsCreateReplaceAndOpen)
 
 TEST_F(FileTest, EveryDescriptorIsClosedOnExec)
 {
-  WriteFile(native("f"), "x");
+  MakeFile(native("f"), "x");
   HFILE hf = 0;
   ASSERT_EQ(NO_ERROR, Open("T:\\f", &hf, OpenExisting, OPEN_SHARE_DENYNONE));
   HFILE dup = 0xFFFFFFFF;
@@ -100,7 +100,7 @@ TEST_F(FileTest, EveryDescriptorIsClosedOnExec)
 
 TEST_F(FileTest, DuplicateSharesThePosition)
 {
-  WriteFile(native("f"), "abcdef");
+  MakeFile(native("f"), "abcdef");
   HFILE hf = 0;
   ASSERT_EQ(NO_ERROR, Open("T:\\f", &hf, OpenExisting, OPEN_SHARE_DENYNONE));
   HFILE dup = 0xFFFFFFFF;
@@ -123,7 +123,7 @@ TEST_F(FileTest, DuplicateSharesThePosition)
 
 TEST_F(FileTest, ConflictingOpenOfTheSameInodeIsASharingViolation)
 {
-  WriteFile(native("data"), "precious");
+  MakeFile(native("data"), "precious");
   ASSERT_EQ(0, link(native("data").c_str(), native("hardlink").c_str()));
   ASSERT_EQ(0, symlink(native("data").c_str(), native("symlink").c_str()));
   HFILE reader = 0;
@@ -175,7 +175,7 @@ TEST_F(FileTest, PrivateOpenMakesMode0600AndRefusesALink)
   ASSERT_EQ(0, stat(native("log.txt").c_str(), &st));
   EXPECT_EQ(0600u, st.st_mode & 0777);
 
-  WriteFile(native("victim"), "keep");
+  MakeFile(native("victim"), "keep");
   ASSERT_EQ(0, symlink(native("victim").c_str(), native("planted").c_str()));
   EXPECT_EQ(ERROR_ACCESS_DENIED,
             DosOpen("T:\\planted", &hf, &action, 0, FILE_NORMAL, Replace,
@@ -225,8 +225,8 @@ TEST_F(FileTest, SizesAndSeeksBeyondFourGiBOnASparseFile)
 
 TEST_F(FileTest, MoveNeverReplacesTarget)
 {
-  WriteFile(native("a"), "A");
-  WriteFile(native("b"), "B");
+  MakeFile(native("a"), "A");
+  MakeFile(native("b"), "B");
   EXPECT_NE(NO_ERROR, DosMove("T:\\a", "T:\\b"));
   EXPECT_EQ("A", ReadFile(native("a")));
   EXPECT_EQ("B", ReadFile(native("b")));
@@ -246,7 +246,7 @@ TEST_F(FileTest, MoveNeverReplacesTarget)
 
 TEST_F(FileTest, RenameAcrossFileSystemsAnswersNotSameDevice)
 {
-  int rc = testdrive::RunOnOwnMount("tmpfs", [this](const std::string& dir) {
+  int rc = support::RunOnOwnMount("tmpfs", [this](const std::string& dir) {
     // The other file system is mounted below drive T:'s folder.
     std::string mountPoint = native("mnt");
     if (mkdir(mountPoint.c_str(), 0755) != 0 || mount(dir.c_str(), mountPoint.c_str(), nullptr, MS_BIND, nullptr) != 0)
@@ -267,8 +267,8 @@ TEST_F(FileTest, RenameAcrossFileSystemsAnswersNotSameDevice)
 TEST_F(FileTest, DeletingALinkNeverTouchesItsTarget)
 {
   ASSERT_EQ(0, mkdir(native("dir").c_str(), 0755));
-  WriteFile(native("dir/inside"), "in");
-  WriteFile(native("file"), "f");
+  MakeFile(native("dir/inside"), "in");
+  MakeFile(native("file"), "f");
   ASSERT_EQ(0, symlink(native("dir").c_str(), native("dirlink").c_str()));
   ASSERT_EQ(0, symlink(native("file").c_str(), native("filelink").c_str()));
 
@@ -284,8 +284,8 @@ TEST_F(FileTest, DeletingALinkNeverTouchesItsTarget)
 TEST_F(FileTest, DeleteRulesForDirectoriesAndReadOnlyFiles)
 {
   ASSERT_EQ(0, mkdir(native("dir").c_str(), 0755));
-  WriteFile(native("dir/inside"), "in");
-  WriteFile(native("ro"), "r", 0444);
+  MakeFile(native("dir/inside"), "in");
+  MakeFile(native("ro"), "r", 0444);
   EXPECT_EQ(ERROR_ACCESS_DENIED, DosDelete("T:\\dir"));
   EXPECT_EQ(ERROR_DIR_NOT_EMPTY, DosDeleteDir("T:\\dir"));
   EXPECT_EQ(ERROR_PATH_NOT_FOUND, DosDeleteDir("T:\\ro"));
@@ -337,10 +337,10 @@ struct WithoutRenameFlags {
 TEST_F(FileTest, MoveWithoutRenameFlagsStillNeverReplaces)
 {
   WithoutRenameFlags fallback;
-  WriteFile(native("a"), "A");
-  WriteFile(native("b"), "B");
+  MakeFile(native("a"), "A");
+  MakeFile(native("b"), "B");
   ASSERT_EQ(0, mkdir(native("dir").c_str(), 0755));
-  WriteFile(native("dir/in"), "in");
+  MakeFile(native("dir/in"), "in");
   ASSERT_EQ(0, mkdir(native("empty").c_str(), 0755));
   ASSERT_EQ(0, symlink("a", native("link").c_str()));
 
@@ -380,7 +380,7 @@ TEST_F(FileTest, ADrivesCurrentDirectoryIsNeitherMovedNorDeleted)
 
 TEST_F(FileTest, ReadOnlyFileRefusesEveryWriteOpenWhoeverRuns)
 {
-  WriteFile(native("ro"), "keep", 0444);
+  MakeFile(native("ro"), "keep", 0444);
   for (ULONG flags : {OpenExisting, Replace})
     for (ULONG access : {OPEN_ACCESS_WRITEONLY, OPEN_ACCESS_READWRITE}) {
       HFILE hf = 0;

@@ -18,8 +18,8 @@
 
 namespace {
 
-using testdrive::TestDrive;
-using testdrive::WriteFile;
+using support::MakeFile;
+using support::TestDrive;
 
 constexpr ULONG AllAttributes = FILE_ARCHIVED | FILE_DIRECTORY | FILE_SYSTEM | FILE_HIDDEN | FILE_READONLY;
 
@@ -72,7 +72,7 @@ TEST_F(FindTest, WildcardsFollowOs2Rules)
 {
   ASSERT_EQ(0, mkdir(native("d").c_str(), 0755));
   for (const char* n : {"README", "cmd.exe", "SETUP.NEW.EXE", "a.txt", "ab.txt", "abc.txt", "noext", "x.y.z"})
-    WriteFile(native(std::string("d/") + n), "");
+    MakeFile(native(std::string("d/") + n), "");
   using S = std::set<std::string>;
   const S every = {".", "..", "README", "cmd.exe", "SETUP.NEW.EXE", "a.txt", "ab.txt", "abc.txt", "noext", "x.y.z"};
   struct Case {
@@ -113,9 +113,9 @@ TEST_F(FindTest, DotEntriesOnlyBelowADrivesRoot)
 TEST_F(FindTest, HiddenSystemAndDirectoriesNeedTheirMaskBits)
 {
   ASSERT_EQ(0, mkdir(native("dir").c_str(), 0755));
-  WriteFile(native(".hidden"), "");
-  WriteFile(native("plain"), "");
-  WriteFile(native("ro"), "", 0444);
+  MakeFile(native(".hidden"), "");
+  MakeFile(native("plain"), "");
+  MakeFile(native("ro"), "", 0444);
   EXPECT_EQ((std::set<std::string>{"plain", "ro"}), Names("T:\\*", FILE_READONLY | FILE_ARCHIVED));
   EXPECT_EQ((std::set<std::string>{"plain", "ro", "dir"}), Names("T:\\*", FILE_DIRECTORY));
   EXPECT_EQ((std::set<std::string>{"plain", "ro", ".hidden", "dir"}), Names("T:\\*", AllAttributes));
@@ -126,7 +126,7 @@ TEST_F(FindTest, HiddenSystemAndDirectoriesNeedTheirMaskBits)
 TEST_F(FindTest, ManyEntriesComeInChainedBatches)
 {
   for (int i = 0; i < 250; ++i)
-    WriteFile(native("f" + std::to_string(i)), std::string(static_cast<size_t>(i), 'x'));
+    MakeFile(native("f" + std::to_string(i)), std::string(static_cast<size_t>(i), 'x'));
   APIRET rc = 0;
   std::vector<FILEFINDBUF3L> all = FindAll<FILEFINDBUF3L>("T:\\*.*", AllAttributes, FIL_STANDARDL, &rc);
   ASSERT_EQ(NO_ERROR, rc);
@@ -148,7 +148,7 @@ TEST_F(FindTest, ManyEntriesComeInChainedBatches)
 
 TEST_F(FindTest, EntryFieldsAreFilledExactly)
 {
-  WriteFile(native("Data.Bin"), std::string(12345, 'd'), 0755);
+  MakeFile(native("Data.Bin"), std::string(12345, 'd'), 0755);
   struct timespec times[2] = {{0, UTIME_OMIT}, {0, 0}};
   struct tm tm {};
   tm.tm_year = 2021 - 1900;
@@ -187,7 +187,7 @@ TEST_F(FindTest, EntryFieldsAreFilledExactly)
 TEST_F(FindTest, LinksShowTheirTargetAndCarryFileLink)
 {
   ASSERT_EQ(0, mkdir(native("dir").c_str(), 0755));
-  WriteFile(native("file"), "12345");
+  MakeFile(native("file"), "12345");
   ASSERT_EQ(0, symlink("dir", native("dirlink").c_str()));
   ASSERT_EQ(0, symlink("file", native("filelink").c_str()));
   ASSERT_EQ(0, symlink("nowhere", native("dangling").c_str()));
@@ -208,7 +208,7 @@ TEST_F(FindTest, LinksShowTheirTargetAndCarryFileLink)
 
 TEST_F(FindTest, OneNameSearchesAndTheirErrors)
 {
-  WriteFile(native("here"), "");
+  MakeFile(native("here"), "");
   EXPECT_EQ((std::set<std::string>{"here"}), Names("T:\\here"));
   EXPECT_EQ((std::set<std::string>{"rc=2"}), Names("T:\\gone"));
   EXPECT_EQ((std::set<std::string>{"rc=3"}), Names("T:\\nodir\\gone"));
@@ -225,7 +225,7 @@ TEST_F(FindTest, PatternsOfManyStarsMatchWithoutTryingEverySplit)
   // Trying every way to split the name takes hours for these; the matcher
   // must answer at once.
   const std::string name(200, 'a');
-  WriteFile(native(name), "");
+  MakeFile(native(name), "");
   EXPECT_EQ((std::set<std::string>{"rc=18"}), Names("T:\\*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b"));
   EXPECT_EQ((std::set<std::string>{name}), Names("T:\\*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a"));
   EXPECT_EQ((std::set<std::string>{name}), Names("T:\\*a?*?a*.*"));
@@ -233,7 +233,7 @@ TEST_F(FindTest, PatternsOfManyStarsMatchWithoutTryingEverySplit)
 
 TEST_F(FindTest, EntriesWithoutUserAttributesLeaveTheOthersTheirBits)
 {
-  WriteFile(native("probe"), "");
+  MakeFile(native("probe"), "");
   if (setxattr(native("probe").c_str(), "user.probe", "1", 1, 0) != 0)
     GTEST_SKIP() << "no user attributes on this file system";
   // Files first: a file system that lists the newest first shows the links
@@ -241,7 +241,7 @@ TEST_F(FindTest, EntriesWithoutUserAttributesLeaveTheOthersTheirBits)
   std::set<std::string> files;
   for (int i = 0; i < 10; ++i) {
     std::string f = "f" + std::to_string(i);
-    WriteFile(native(f), "");
+    MakeFile(native(f), "");
     const unsigned char system = FILE_SYSTEM;
     ASSERT_EQ(0, setxattr(native(f).c_str(), "user.os2.attr", &system, 1, 0));
     files.insert(f);
@@ -254,7 +254,7 @@ TEST_F(FindTest, EntriesWithoutUserAttributesLeaveTheOthersTheirBits)
 TEST_F(FindTest, DirectoryThatCanBeReadButNotSearchedIsRefused)
 {
   ASSERT_EQ(0, mkdir(native("locked").c_str(), 0755));
-  WriteFile(native("locked/inside"), "");
+  MakeFile(native("locked/inside"), "");
   ASSERT_EQ(0, chmod(native("locked").c_str(), 0444));
   ASSERT_EQ(0, chmod(root.c_str(), 0755));
   // Root searches every directory; the check runs as another user then.
@@ -279,8 +279,8 @@ TEST_F(FindTest, StoredSpellingIsTheDirectorysOwn)
   // What a one-name search reports on a file system that ignores case: the
   // entry as stored, found by its identity, the asked name where it is
   // stored as it stands.
-  WriteFile(native("Stored.TXT"), "");
-  WriteFile(native("other"), "");
+  MakeFile(native("Stored.TXT"), "");
+  MakeFile(native("other"), "");
   ASSERT_EQ(0, link(native("Stored.TXT").c_str(), native("Twin.txt").c_str()));
   struct statx stored {};
   struct statx other {};
@@ -359,16 +359,16 @@ TEST_F(FindTest, LargeDirectoriesListInDirectoryOrderWhateverTheBatches)
       ASSERT_EQ(0, symlink("nowhere", (path + "dangling" + n).c_str()));
       break;
     case 3:
-      WriteFile(path + ".hidden" + n, "h");
+      MakeFile(path + ".hidden" + n, "h");
       break;
     case 4:
-      WriteFile(path + "odd?" + n + ":|name", "odd");
+      MakeFile(path + "odd?" + n + ":|name", "odd");
       break;
     case 5:
-      WriteFile(path + "ro" + n, "r", 0444);
+      MakeFile(path + "ro" + n, "r", 0444);
       break;
     case 6: {
-      WriteFile(path + "File" + n + ".TXT", std::string(static_cast<size_t>(i % 300), 'x'));
+      MakeFile(path + "File" + n + ".TXT", std::string(static_cast<size_t>(i % 300), 'x'));
       const unsigned char bits = FILE_SYSTEM | FILE_HIDDEN;
       if (userAttributes) {
         ASSERT_EQ(0, setxattr((path + "File" + n + ".TXT").c_str(), "user.os2.attr", &bits, 1, 0));
@@ -376,7 +376,7 @@ TEST_F(FindTest, LargeDirectoriesListInDirectoryOrderWhateverTheBatches)
       break;
     }
     default:
-      WriteFile(path + "file" + n + ".txt", std::string(static_cast<size_t>(i % 500), 'y'), i % 2 ? 0755 : 0644);
+      MakeFile(path + "file" + n + ".txt", std::string(static_cast<size_t>(i % 500), 'y'), i % 2 ? 0755 : 0644);
       struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(400000000) + i * 86413, 0}};
       ASSERT_EQ(0, utimensat(AT_FDCWD, (path + "file" + n + ".txt").c_str(), times, 0));
     }

@@ -13,7 +13,7 @@
 
 namespace {
 
-using testdrive::TestDrive;
+using support::TestDrive;
 
 std::string ToNative(const char* os2Path)
 {
@@ -94,7 +94,7 @@ TEST_F(PathTest, RelativeAndDriveRelativePathsUseEachDrivesDirectory)
 
 TEST_F(PathTest, CurrentDirectoryErrors)
 {
-  testdrive::WriteFile(native("file"), "x");
+  support::MakeFile(native("file"), "x");
   EXPECT_EQ(ERROR_PATH_NOT_FOUND, DosSetCurrentDir("T:\\missing"));
   EXPECT_EQ(ERROR_PATH_NOT_FOUND, DosSetCurrentDir("T:\\file"));
   ASSERT_EQ(0, mkdir(native("a-rather-long-directory-name").c_str(), 0755));
@@ -108,7 +108,7 @@ TEST_F(PathTest, CurrentDirectoryErrors)
 
 TEST_F(PathTest, ForbiddenCharactersInLinuxNamesStayReachable)
 {
-  testdrive::WriteFile(native("a:b*c\\d"), "content");
+  support::MakeFile(native("a:b*c\\d"), "content");
   // U+F000 plus each character that OS/2 forbids in names.
   const std::string shown = "a\xEF\x80\xBA"
                             "b\xEF\x80\xAA"
@@ -170,9 +170,18 @@ TEST_F(PathTest, FileSystemQueriesNameTheDrivesFileSystem)
   EXPECT_EQ(fsd == "FAT" ? FALSE : TRUE, sensitive);
 }
 
+TEST(PathListTest, EmptyPiecesAreDroppedAndTheOrderKept)
+{
+  using Pieces = std::vector<std::string>;
+  EXPECT_EQ(Pieces({"/a", "b", "/c"}), os2::SplitPathList("/a::b:/c:", ':'));
+  EXPECT_EQ(Pieces({"C:\\x", "D:\\y z"}), os2::SplitPathList(";C:\\x;D:\\y z", ';'));
+  EXPECT_EQ(Pieces(), os2::SplitPathList("", ':'));
+  EXPECT_EQ(Pieces(), os2::SplitPathList(":::", ':'));
+}
+
 TEST(PathCaseTest, RamDiskAttachesAsRamfs)
 {
-  int rc = testdrive::RunOnOwnMount("tmpfs", [](const std::string& dir) {
+  int rc = support::RunOnOwnMount("tmpfs", [](const std::string& dir) {
     if (LxMapDrive('R', dir.c_str()) != NO_ERROR)
       return 1;
     char buf[256];
@@ -240,7 +249,7 @@ TEST_F(PathTest, NamesHoldingTheMappingCodesStayTheirOwnFiles)
                                             "a\xEF\x80\x80\xEF\x80\xBA"
                                             "b"};
   for (const std::string& n : natives)
-    testdrive::WriteFile(native(n), n);
+    support::MakeFile(native(n), n);
   std::vector<std::string> listed = Listed("T:\\a*");
   ASSERT_EQ(natives.size(), listed.size());
   std::set<std::string> contents;
@@ -252,8 +261,8 @@ TEST_F(PathTest, NamesHoldingTheMappingCodesStayTheirOwnFiles)
     const std::string owner = ReadThroughLayer("T:\\" + name);
     ASSERT_EQ(NO_ERROR, DosDelete(("T:\\" + name).c_str())) << owner;
     for (const std::string& n : natives)
-      EXPECT_EQ(n != owner, testdrive::Exists(native(n))) << "deleting " << owner;
-    testdrive::WriteFile(native(owner), owner);
+      EXPECT_EQ(n != owner, support::Exists(native(n))) << "deleting " << owner;
+    support::MakeFile(native(owner), owner);
   }
   // U+F000 alone has no Linux form: the name it would give belongs to the
   // doubled form.

@@ -12,8 +12,8 @@ TEST(PercentTest, EncodesAndDecodesEveryByte)
 {
   struct Case {
     std::string plain, encoded;
-  } cases[] = {{"/tmp/a b.txt", "/tmp/a%20b.txt"},
-               {"/tmp/50%.txt", "/tmp/50%25.txt"},
+  } cases[] = {{"/home/u/a b.txt", "/home/u/a%20b.txt"},
+               {"/home/u/50%.txt", "/home/u/50%25.txt"},
                {"/x/(it's)~!*", "/x/(it's)~!*"},
                {"/\xC3\xA4#?\n", "/%C3%A4%23%3F%0A"}};
   for (const Case& c : cases) {

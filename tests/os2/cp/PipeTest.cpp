@@ -131,7 +131,7 @@ TEST(PipeTest, BlockingConnectWaitsForTheClient)
   EXPECT_EQ(NO_ERROR, DosClose(server));
 }
 
-class ChildPipeTest : public testdrive::TestDrive
+class ChildPipeTest : public support::TestDrive
 {
 protected:
   PID start(const char* script, HFILE in, HFILE out)
@@ -185,7 +185,7 @@ TEST_F(ChildPipeTest, ChildSeesTheEndOfItsInputWhenTheParentClosesIt)
   ASSERT_EQ(NO_ERROR, DosClose(p.client));
   p.client = 0;
   EXPECT_TRUE(endsWithin(pid, 5000));
-  EXPECT_EQ("abc", testdrive::ReadFile(native("out")));
+  EXPECT_EQ("abc", support::ReadFile(native("out")));
 }
 
 TEST_F(ChildPipeTest, ChildBlockedInAReadIsSeenWaitingForInput)
@@ -210,7 +210,7 @@ TEST_F(ChildPipeTest, ChildBlockedInAReadIsSeenWaitingForInput)
   ULONG n = 0;
   ASSERT_EQ(NO_ERROR, DosWrite(p.client, "x\n", 2, &n));
   EXPECT_TRUE(endsWithin(pid, 5000));
-  EXPECT_EQ("got x\n", testdrive::ReadFile(native("out")));
+  EXPECT_EQ("got x\n", support::ReadFile(native("out")));
   EXPECT_FALSE(waitsForInput(sem));
   EXPECT_EQ(NO_ERROR, DosCloseEventSem(sem));
 }

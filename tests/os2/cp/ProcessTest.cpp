@@ -18,13 +18,13 @@
 
 namespace {
 
-using testdrive::ReadFile;
-using testdrive::WriteFile;
+using support::MakeFile;
+using support::ReadFile;
 
 // Prints every argument in brackets.
 constexpr const char* EchoArgs = "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done\n";
 
-class ProcessTest : public testdrive::TestDrive
+class ProcessTest : public support::TestDrive
 {
 protected:
   // Starts the program with the parameter text, its standard output into the
@@ -50,7 +50,7 @@ protected:
 
   std::string script(const std::string& name, const std::string& text)
   {
-    WriteFile(native(name), text, 0755);
+    MakeFile(native(name), text, 0755);
     return "T:\\" + name;
   }
 
@@ -270,8 +270,8 @@ TEST_F(ProcessTest, MissingInterpreterIsNamedAsTheFailingModule)
 
 TEST_F(ProcessTest, AppTypeComesFromThePermissionAndTheLibraries)
 {
-  WriteFile(native("data.exe"), "MZ", 0644);
-  WriteFile(native("tool.txt"), "#!/bin/sh\n", 0755);
+  MakeFile(native("data.exe"), "MZ", 0644);
+  MakeFile(native("tool.txt"), "#!/bin/sh\n", 0755);
   ASSERT_EQ(0, mkdir(native("dir").c_str(), 0755));
   ULONG flags = 0xFFFF;
   EXPECT_NE(NO_ERROR, DosQueryAppType("T:\\data.exe", &flags));

@@ -12,7 +12,7 @@
 #include "support/DriveFixture.h"
 #include "os2.h"
 
-using namespace testdrive;
+using namespace support;
 
 namespace {
 
@@ -23,7 +23,7 @@ protected:
   // program does, and replaces the target with it.
   APIRET replace(const std::string& target, const std::string& text, const std::string& tempName = "new.tmp")
   {
-    WriteFile(native(tempName), text, 0600);
+    MakeFile(native(tempName), text, 0600);
     return LxReplaceFile(("T:\\" + tempName).c_str(), ("T:\\" + target).c_str());
   }
 
@@ -38,7 +38,7 @@ TEST_F(ReplaceTest, ReplacesOrCreatesTheFileAndLeavesNoTemporaryFile)
 {
   ASSERT_EQ(NO_ERROR, replace("a.ini", "first"));
   EXPECT_EQ("first", ReadFile(native("a.ini")));
-  WriteFile(native("b.ini"), "old", 0640);
+  MakeFile(native("b.ini"), "old", 0640);
   ASSERT_EQ(NO_ERROR, replace("b.ini", "new"));
   EXPECT_EQ("new", ReadFile(native("b.ini")));
   EXPECT_EQ(0640u, modeOf("b.ini") & 07777);
@@ -49,7 +49,7 @@ TEST_F(ReplaceTest, KeepsTheUsersSetUp)
 {
   // A link is followed and stays a link.
   ASSERT_EQ(0, mkdir(native("real").c_str(), 0755));
-  WriteFile(native("real/vorn.ini"), "old", 0604);
+  MakeFile(native("real/vorn.ini"), "old", 0604);
   ASSERT_EQ(0, symlink("real/vorn.ini", native("vorn.ini").c_str()));
   ASSERT_EQ(NO_ERROR, replace("vorn.ini", "through the link"));
   EXPECT_TRUE(S_ISLNK(modeOf("vorn.ini")));
@@ -64,7 +64,7 @@ TEST_F(ReplaceTest, KeepsTheUsersSetUp)
   EXPECT_EQ("made", ReadFile(native("real/later.ini")));
 
   // Extended attributes come over to the new file.
-  WriteFile(native("ea.ini"), "old");
+  MakeFile(native("ea.ini"), "old");
   if (setxattr(native("ea.ini").c_str(), "user.os2.attr", "\x21\x00", 2, 0) == 0) {
     ASSERT_EQ(0, setxattr(native("ea.ini").c_str(), "user.NOTE", "kept", 4, 0));
     ASSERT_EQ(NO_ERROR, replace("ea.ini", "new"));
@@ -75,7 +75,7 @@ TEST_F(ReplaceTest, KeepsTheUsersSetUp)
   }
 
   // Every hard link goes on seeing the one file.
-  WriteFile(native("linked.ini"), "old");
+  MakeFile(native("linked.ini"), "old");
   ASSERT_EQ(0, link(native("linked.ini").c_str(), native("other.ini").c_str()));
   ASSERT_EQ(NO_ERROR, replace("linked.ini", "shared"));
   EXPECT_EQ("shared", ReadFile(native("other.ini")));
@@ -86,7 +86,7 @@ TEST_F(ReplaceTest, KeepsTheUsersSetUp)
 TEST_F(ReplaceTest, RefusesWhatItMustNotReplace)
 {
   ASSERT_EQ(0, mkdir(native("dir").c_str(), 0755));
-  WriteFile(native("ro.ini"), "old", 0444);
+  MakeFile(native("ro.ini"), "old", 0444);
   const struct {
     const char* target;
     APIRET rc;
@@ -101,7 +101,7 @@ TEST_F(ReplaceTest, RefusesWhatItMustNotReplace)
 
 TEST_F(ReplaceTest, TheNameNeverGoesMissing)
 {
-  WriteFile(native("busy.ini"), "version 0");
+  MakeFile(native("busy.ini"), "version 0");
   std::atomic<bool> done{false};
   std::atomic<int> bad{0};
   std::thread reader([&] {
@@ -122,7 +122,7 @@ TEST_F(ReplaceTest, TheNameNeverGoesMissing)
 TEST_F(ReplaceTest, FollowsALinkOntoAnotherFileSystem)
 {
   int rc = RunOnOwnMount("tmpfs", [this](const std::string& mnt) {
-    WriteFile(mnt + "/vorn.ini", "old", 0640);
+    MakeFile(mnt + "/vorn.ini", "old", 0640);
     if (symlink((mnt + "/vorn.ini").c_str(), native("vorn.ini").c_str()) != 0)
       return 2;
     if (replace("vorn.ini", "across") != NO_ERROR)

@@ -29,22 +29,22 @@ constexpr const char* scenarioVariable = "OS2_X11_CLIPBOARD_SCENARIO";
 
 void runScenario(const char* filter, const std::vector<const char*>& tools)
 {
-  xvfb::runScenario(scenarioVariable, filter, tools);
+  support::runScenario(scenarioVariable, filter, tools);
 }
 
 bool inScenario()
 {
-  return xvfb::inScenario(scenarioVariable);
+  return support::inScenario(scenarioVariable);
 }
 
-using xvfb::pumpMessages;
-using xvfb::pumpUntil;
-using xvfb::runPumping;
+using support::pumpMessages;
+using support::pumpUntil;
+using support::runPumping;
 
 // The same while the program sleeps in WinGetMsg: a window-less timer lets
 // it look at the child now and then, but only the X connection's descriptor
 // wakes it for a paste.
-int runWaiting(HAB hab, xvfb::Child& c)
+int runWaiting(HAB hab, support::Child& c)
 {
   ULONG timer = WinStartTimer(hab, NULLHANDLE, 0, 50);
   if (timer == 0)
@@ -116,7 +116,7 @@ TEST(X11ClipboardTest, TextCrossesBetweenTheProgramAndXclipBothWays)
     ASSERT_EQ(copyInProgram(hab, text), "");
     for (bool sleeping : {false, true}) {
       SCOPED_TRACE(sleeping ? "in WinGetMsg" : "in WinPeekMsg");
-      xvfb::Child paste;
+      support::Child paste;
       ASSERT_TRUE(paste.start({"xclip", "-o", "-selection", "clipboard"}, false, true));
       EXPECT_EQ(sleeping ? runWaiting(hab, paste) : runPumping(hab, paste), 0);
       EXPECT_TRUE(paste.output == text) << paste.output.size() << " bytes, wanted " << text.size();
@@ -129,7 +129,7 @@ TEST(X11ClipboardTest, TextCrossesBetweenTheProgramAndXclipBothWays)
     // The owner before xclip starts: xclip may take the clipboard as soon as
     // its input ends, before the test could look.
     Window ours = XGetSelectionOwner(peer, clipboard);
-    xvfb::Child copy;
+    support::Child copy;
     ASSERT_TRUE(copy.start({"xclip", "-quiet", "-loops", "1", "-selection", "clipboard"}, true, false));
     {
       size_t off = 0;
@@ -183,8 +183,8 @@ MRESULT ResizeProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-using xpeer::pixelAt;
-using xpeer::windowNamed;
+using support::pixelAt;
+using support::windowNamed;
 
 int64_t processCpuMicros()
 {

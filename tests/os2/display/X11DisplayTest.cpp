@@ -37,10 +37,10 @@
 
 namespace {
 
-using xvfb::Child;
-using xvfb::onPath;
-using xvfb::run;
-using xvfb::XvfbServer;
+using support::Child;
+using support::onPath;
+using support::run;
+using support::XvfbServer;
 
 using os2::display::InputEvent;
 using os2::display::X11Display;

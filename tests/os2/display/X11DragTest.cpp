@@ -105,7 +105,7 @@ struct Peer {
   }
 };
 
-using xpeer::windowNamed;
+using support::windowNamed;
 
 // --- The program's side ---------------------------------------------------------------
 
@@ -223,8 +223,9 @@ DropResult peerDrops(Peer& p, Window target, const std::string& list, int rootX,
 
 TEST(X11DragTest, DropOfAnotherProgramNamesOnlyItsLocalFiles)
 {
-  if (!xvfb::inScenario(scenarioVariable))
-    return xvfb::runScenario(scenarioVariable, "X11DragTest.DropOfAnotherProgramNamesOnlyItsLocalFiles", {"xdotool"});
+  if (!support::inScenario(scenarioVariable))
+    return support::runScenario(scenarioVariable, "X11DragTest.DropOfAnotherProgramNamesOnlyItsLocalFiles",
+                                {"xdotool"});
 
   support::TempDir temp("x11drag");
   ASSERT_TRUE(temp.valid());
@@ -237,8 +238,9 @@ TEST(X11DragTest, DropOfAnotherProgramNamesOnlyItsLocalFiles)
   ASSERT_TRUE(peer.open());
   peer.makeWindow(0, 0, false);
   Window target = 0;
-  ASSERT_TRUE(xvfb::pumpUntil(prog.hab, [&] { return (target = windowNamed(peer.d, peer.root, "DropTarget")) != 0; }));
-  xvfb::pumpMessages(prog.hab, 100);
+  ASSERT_TRUE(
+      support::pumpUntil(prog.hab, [&] { return (target = windowNamed(peer.d, peer.root, "DropTarget")) != 0; }));
+  support::pumpMessages(prog.hab, 100);
 
   std::atomic<bool> done{false};
   DropResult mixed, none;
@@ -251,7 +253,7 @@ TEST(X11DragTest, DropOfAnotherProgramNamesOnlyItsLocalFiles)
     none = peerDrops(peer, target, "http://example.com/a\r\nfile://" + dir + "/gone\r\n", 250, 500);
     done = true;
   });
-  bool ended = xvfb::pumpUntil(
+  bool ended = support::pumpUntil(
       prog.hab, [&] { return done.load(); }, 30000);
   other.join();
   ASSERT_TRUE(ended);
@@ -274,8 +276,8 @@ TEST(X11DragTest, DropOfAnotherProgramNamesOnlyItsLocalFiles)
 
 TEST(X11DragTest, DragOutOffersPercentEncodedUris)
 {
-  if (!xvfb::inScenario(scenarioVariable))
-    return xvfb::runScenario(scenarioVariable, "X11DragTest.DragOutOffersPercentEncodedUris", {"xdotool"});
+  if (!support::inScenario(scenarioVariable))
+    return support::runScenario(scenarioVariable, "X11DragTest.DragOutOffersPercentEncodedUris", {"xdotool"});
 
   support::TempDir temp("x11drag");
   ASSERT_TRUE(temp.valid());
@@ -288,12 +290,12 @@ TEST(X11DragTest, DragOutOffersPercentEncodedUris)
   ASSERT_TRUE(peer.open());
   peer.makeWindow(600, 300, true);
   Window ours = 0;
-  ASSERT_TRUE(xvfb::pumpUntil(prog.hab, [&] {
+  ASSERT_TRUE(support::pumpUntil(prog.hab, [&] {
     ours = windowNamed(peer.d, peer.root, "DragSource");
     XWindowAttributes a{};
     return ours != 0 && XGetWindowAttributes(peer.d, ours, &a) && a.map_state == IsViewable;
   }));
-  xvfb::pumpMessages(prog.hab, 100);
+  support::pumpMessages(prog.hab, 100);
 
   PDRAGINFO info = DrgAllocDraginfo(2);
   ASSERT_NE(info, nullptr);
@@ -340,11 +342,11 @@ TEST(X11DragTest, DragOutOffersPercentEncodedUris)
         }
       }
     };
-    (void)xvfb::run({"xdotool", "mousemove", "700", "400"});
+    (void)support::run({"xdotool", "mousemove", "700", "400"});
     answerPositions(1);
-    (void)xvfb::run({"xdotool", "mousemove", "705", "405"});
+    (void)support::run({"xdotool", "mousemove", "705", "405"});
     answerPositions(1);
-    (void)xvfb::run({"xdotool", "click", "3"});
+    (void)support::run({"xdotool", "click", "3"});
     XEvent e;
     Window source = 0;
     // Positions keep coming until the drop, each one answered.

@@ -57,8 +57,8 @@ MRESULT SmokeProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-using xvfb::pumpMessages;
-using xvfb::pumpUntil;
+using support::pumpMessages;
+using support::pumpUntil;
 
 const Seen* find(ULONG msg, HWND hwnd)
 {
@@ -68,13 +68,13 @@ const Seen* find(ULONG msg, HWND hwnd)
   return nullptr;
 }
 
-using xpeer::pixelAt;
-using xpeer::windowNamed;
+using support::pixelAt;
+using support::windowNamed;
 
 TEST(X11WindowTest, KeysClicksPaintAndCloseReachTheProgram)
 {
-  if (!xvfb::inScenario(scenarioVariable))
-    return xvfb::runScenario(scenarioVariable, "X11WindowTest.KeysClicksPaintAndCloseReachTheProgram", {"xdotool"});
+  if (!support::inScenario(scenarioVariable))
+    return support::runScenario(scenarioVariable, "X11WindowTest.KeysClicksPaintAndCloseReachTheProgram", {"xdotool"});
 
   HAB hab = WinInitialize(0);
   ASSERT_NE(hab, 0u);
@@ -108,7 +108,7 @@ TEST(X11WindowTest, KeysClicksPaintAndCloseReachTheProgram)
   ASSERT_TRUE(pumpUntil(hab, [&] { return pixelAt(peer, w, 60, 200 - 1 - 60) == 0xC08020; }));
 
   // Ctrl+F5 reaches the focus window as the virtual key, with the Ctrl flag.
-  ASSERT_EQ(xvfb::run({"xdotool", "key", "ctrl+F5"}), 0);
+  ASSERT_EQ(support::run({"xdotool", "key", "ctrl+F5"}), 0);
   const Seen* f5 = nullptr;
   ASSERT_TRUE(pumpUntil(hab, [&] {
     for (const Seen& s : seen)
@@ -124,7 +124,7 @@ TEST(X11WindowTest, KeysClicksPaintAndCloseReachTheProgram)
   // A click on the child, in its own bottom-up coordinates.
   seen.clear();
   int rootX = wx + 50 + 10, rootY = wy + (200 - 1 - (40 + 20));
-  ASSERT_EQ(xvfb::run({"xdotool", "mousemove", std::to_string(rootX), std::to_string(rootY), "click", "1"}), 0);
+  ASSERT_EQ(support::run({"xdotool", "mousemove", std::to_string(rootX), std::to_string(rootY), "click", "1"}), 0);
   ASSERT_TRUE(pumpUntil(hab, [&] { return find(WM_BUTTON1UP, childWindow) != nullptr; }));
   const Seen* down = find(WM_BUTTON1DOWN, childWindow);
   ASSERT_NE(down, nullptr);
@@ -150,8 +150,8 @@ TEST(X11WindowTest, KeysClicksPaintAndCloseReachTheProgram)
 
 TEST(X11WindowTest, AnOwnedTopLevelWindowThatIsNoFrameIsAPopUp)
 {
-  if (!xvfb::inScenario(scenarioVariable))
-    return xvfb::runScenario(scenarioVariable, "X11WindowTest.AnOwnedTopLevelWindowThatIsNoFrameIsAPopUp", {});
+  if (!support::inScenario(scenarioVariable))
+    return support::runScenario(scenarioVariable, "X11WindowTest.AnOwnedTopLevelWindowThatIsNoFrameIsAPopUp", {});
 
   HAB hab = WinInitialize(0);
   ASSERT_NE(hab, 0u);

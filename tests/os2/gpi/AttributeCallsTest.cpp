@@ -3,7 +3,7 @@
 
 #include "support/SpaceFixture.h"
 
-using namespace pmtest;
+using namespace support;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "support/SpaceFixture.h"
 #include "os2/lxtest.h"
 
-using namespace pmtest;
+using namespace support;
 
 namespace {
 

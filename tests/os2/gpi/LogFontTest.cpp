@@ -6,7 +6,7 @@
 
 #include "support/PmFixture.h"
 
-using namespace pmtest;
+using namespace support;
 
 namespace {
 

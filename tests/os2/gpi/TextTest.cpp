@@ -11,7 +11,7 @@
 #include "support/SpaceFixture.h"
 #include "support/XvfbServer.h"
 
-using namespace pmtest;
+using namespace support;
 
 namespace {
 
@@ -343,7 +343,7 @@ std::string RunScenario(const char* scenario)
     return "no program";
   self[n] = '\0';
   ::setenv(FontSetUpScenario, scenario, 1);
-  xvfb::Child child;
+  support::Child child;
   const bool started = child.start(
       {self, "--gtest_filter=FontSetUpTest.TheEarlyDefaultFontIsTheOneTheEnvironmentNamesWhenAskedFor"}, false, true);
   ::unsetenv(FontSetUpScenario);

@@ -8,7 +8,7 @@
 
 #include "support/PmFixture.h"
 
-using namespace pmtest;
+using namespace support;
 
 namespace {
 

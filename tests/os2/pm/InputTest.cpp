@@ -9,7 +9,7 @@
 #include "../../../os2/pm/input.h"
 #include "support/PmFixture.h"
 
-using namespace pmtest;
+using namespace support;
 using os2::display::InputEvent;
 using Seq = std::vector<std::string>;
 
@@ -29,29 +29,9 @@ public:
   std::vector<os2::display::SurfaceId> pointerSurfaces;
 };
 
-class InputTest : public PmTest
+class InputTest : public PmInputTest
 {
 protected:
-  HWND top = 0;
-  HWND c = 0;
-  std::vector<QMSG> got;
-
-  void SetUp() override
-  {
-    PmTest::SetUp();
-    top = make("T", HWND_DESKTOP, WS_VISIBLE, 0, 0, 100, 100);
-    c = make("C", top, WS_VISIBLE, 20, 20, 60, 60);
-    ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, c));
-    pump();
-    clear();
-  }
-
-  void TearDown() override
-  {
-    EXPECT_TRUE(WinDestroyWindow(top));
-    PmTest::TearDown();
-  }
-
   static void inject(InputEvent e) { ASSERT_TRUE(os2::display::injectHeadless(e)); }
 
   InputEvent at(InputEvent::Kind kind, int x, int yTopDown) const

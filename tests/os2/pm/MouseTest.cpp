@@ -3,34 +3,14 @@
 #include "support/PmFixture.h"
 #include "os2/lxtest.h"
 
-using namespace pmtest;
+using namespace support;
 using Seq = std::vector<std::string>;
 
 namespace {
 
-class MouseTest : public PmTest
+class MouseTest : public PmInputTest
 {
 protected:
-  HWND top = 0;
-  HWND c = 0;
-  std::vector<QMSG> got;
-
-  void SetUp() override
-  {
-    PmTest::SetUp();
-    top = make("T", HWND_DESKTOP, WS_VISIBLE, 0, 0, 100, 100);
-    c = make("C", top, WS_VISIBLE, 20, 20, 60, 60);
-    ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, c));
-    pump();
-    clear();
-  }
-
-  void TearDown() override
-  {
-    EXPECT_TRUE(WinDestroyWindow(top));
-    PmTest::TearDown();
-  }
-
   void press(ULONG kind, ULONG button, LONG x, LONG y, ULONG time)
   {
     LXINPUT in{kind, top, x, y, button, FALSE, 0, 0, 0, 0, time};

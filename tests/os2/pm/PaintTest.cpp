@@ -3,7 +3,7 @@
 #include "support/PmFixture.h"
 #include "os2/lxtest.h"
 
-using namespace pmtest;
+using namespace support;
 using Seq = std::vector<std::string>;
 
 namespace {

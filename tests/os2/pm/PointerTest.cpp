@@ -4,7 +4,7 @@
 #include "os2/lxtest.h"
 #include "support/PmFixture.h"
 
-using namespace pmtest;
+using namespace support;
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "support/PmFixture.h"
 
-using namespace pmtest;
+using namespace support;
 
 namespace {
 

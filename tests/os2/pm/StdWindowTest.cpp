@@ -10,7 +10,7 @@
 
 namespace {
 
-using pmtest::PmTest;
+using support::PmTest;
 
 // The flags a program's main frame is made with.
 constexpr ULONG MainFrameFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINBUTTON | FCF_MAXBUTTON |
@@ -46,7 +46,7 @@ MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   case WM_WINDOWPOSCHANGED:
   case WM_MOVE:
   case WM_DESTROY:
-    heard.messages.push_back(pmtest::messageName(msg));
+    heard.messages.push_back(support::messageName(msg));
     break;
   default:
     break;

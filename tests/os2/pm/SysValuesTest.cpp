@@ -9,7 +9,7 @@
 #include "../../../os2/pm/input.h"
 #include "support/PmFixture.h"
 
-using namespace pmtest;
+using namespace support;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "os2/lxtest.h"
 #include "support/PmFixture.h"
 
-using namespace pmtest;
+using namespace support;
 
 namespace {
 

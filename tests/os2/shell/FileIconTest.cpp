@@ -14,7 +14,7 @@
 
 namespace {
 
-class FileIconTest : public pmtest::PmTest
+class FileIconTest : public support::PmTest
 {
 protected:
   support::TempDir temp{"fileicon"};
@@ -26,7 +26,7 @@ protected:
     PmTest::SetUp();
     ASSERT_TRUE(temp.valid());
     canvas = make("canvas", HWND_DESKTOP, WS_VISIBLE, 0, 0, 64, 64);
-    pmtest::paintColors[canvas] = 0xFFFFFF;
+    support::paintColors[canvas] = 0xFFFFFF;
     pump();
   }
 

@@ -12,19 +12,10 @@
 #include <thread>
 
 #include "os2.h"
+#include "support/ShellOpener.h"
 #include "support/TempDir.h"
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return "<missing>";
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 std::string Os2(const std::string& native)
 {
@@ -38,45 +29,10 @@ std::string Os2(const std::string& native)
 class ShellObjectsTest : public ::testing::Test
 {
 protected:
-  std::string root;
-  std::string desktop;
-  std::string log;
-
-  void SetUp() override
-  {
-    root = support::MakeTempDir("objects");
-    ASSERT_FALSE(root.empty());
-    desktop = root + "/Desktop";
-    log = root + "/opened.log";
-    ASSERT_EQ(0, mkdir(desktop.c_str(), 0755));
-    std::string opener = root + "/opener";
-    std::ofstream(opener) << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" << log << "'\n";
-    ASSERT_EQ(0, chmod(opener.c_str(), 0755));
-    ASSERT_EQ(0, setenv("XDG_DESKTOP_DIR", desktop.c_str(), 1));
-    ASSERT_EQ(0, setenv("OS2_XDG_OPEN", opener.c_str(), 1));
-  }
-
-  void TearDown() override
-  {
-    (void)unsetenv("XDG_DESKTOP_DIR");
-    (void)unsetenv("OS2_XDG_OPEN");
-    std::string cmd = "rm -rf '" + root + "'";
-    ASSERT_EQ(0, system(cmd.c_str()));
-  }
-
-  std::string WaitForLog(size_t lines)
-  {
-    for (int i = 0; i < 500; i++) {
-      std::string s = ReadAll(log);
-      size_t n = 0;
-      for (char c : s)
-        n += c == '\n';
-      if (s != "<missing>" && n >= lines)
-        return s;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return ReadAll(log);
-  }
+  support::TempDir dir{"objects"};
+  const std::string root = dir.path();
+  support::ShellOpener opener{root};
+  const std::string& desktop = opener.desktop;
 };
 
 TEST_F(ShellObjectsTest, QueryFindsExistingPathsAndKnownIds)
@@ -100,9 +56,9 @@ TEST_F(ShellObjectsTest, OpenPassesThePathAsOneArgumentAndSurfacesASecondOpen)
   ASSERT_NE(0u, h);
   EXPECT_TRUE(WinOpenObject(h, OPEN_DEFAULT, TRUE));
   EXPECT_TRUE(WinOpenObject(h, OPEN_DEFAULT, TRUE));
-  EXPECT_EQ("1|" + file + "\n", WaitForLog(1));
+  EXPECT_EQ("1|" + file + "\n", opener.waitForLines(1));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ("1|" + file + "\n", ReadAll(log)) << "the second open only surfaces the first";
+  EXPECT_EQ("1|" + file + "\n", opener.read()) << "the second open only surfaces the first";
   EXPECT_NE(0, access((root + "/pwned").c_str(), F_OK));
   EXPECT_FALSE(WinOpenObject(0, OPEN_DEFAULT, TRUE));
 }
@@ -164,7 +120,7 @@ TEST_F(ShellObjectsTest, ProgramObjectIsAnEscapedDesktopEntry)
                 dir +
                 "\n"
                 "Terminal=false\n",
-            ReadAll(desktop + "/My Tool.desktop"));
+            support::ReadFile(desktop + "/My Tool.desktop"));
   EXPECT_EQ(0u, WinCreateObject("WPProgram", "My Tool", setup.c_str(), "<WP_DESKTOP>", CO_FAILIFEXISTS))
       << "an existing object is not replaced";
 }
@@ -179,7 +135,7 @@ TEST_F(ShellObjectsTest, ProgramObjectRefusesLineBreaksAndUnknownClasses)
   EXPECT_EQ(0u, WinCreateObject("WPProgram", "Tool", evil.c_str(), "<WP_DESKTOP>", CO_FAILIFEXISTS));
   EXPECT_EQ(0u, WinCreateObject("WPFolder", "Tool", setup.c_str(), "<WP_DESKTOP>", CO_FAILIFEXISTS));
   EXPECT_EQ(0u, WinCreateObject("WPProgram", "Tool", "STARTUPDIR=C:\\", "<WP_DESKTOP>", CO_FAILIFEXISTS));
-  EXPECT_EQ("<missing>", ReadAll(desktop + "/Tool.desktop"));
+  EXPECT_EQ("<missing>", support::ReadFile(desktop + "/Tool.desktop"));
 }
 
 TEST_F(ShellObjectsTest, ShadowIsALinkInTheFolder)

@@ -13,10 +13,10 @@
 
 namespace {
 
-using testdrive::Exists;
-using testdrive::ReadFile;
-using testdrive::TestDrive;
-using testdrive::WriteFile;
+using support::Exists;
+using support::MakeFile;
+using support::ReadFile;
+using support::TestDrive;
 
 class TrashTest : public TestDrive
 {
@@ -46,7 +46,7 @@ protected:
 
 TEST_F(TrashTest, FileIsInTheTrashWhenTheCallReturns)
 {
-  WriteFile(native("doc one.txt"), "doc");
+  MakeFile(native("doc one.txt"), "doc");
   ASSERT_EQ(NO_ERROR, LxMoveToTrash("T:\\doc one.txt"));
   EXPECT_FALSE(Exists(native("doc one.txt")));
   EXPECT_EQ("doc", ReadFile(native("data/Trash/files/doc one.txt")));
@@ -54,7 +54,7 @@ TEST_F(TrashTest, FileIsInTheTrashWhenTheCallReturns)
   EXPECT_EQ(0u, info.find("[Trash Info]\nPath=" + root + "/doc%20one.txt\nDeletionDate=")) << info;
 
   // A second file of the same name gets a name of its own.
-  WriteFile(native("doc one.txt"), "again");
+  MakeFile(native("doc one.txt"), "again");
   ASSERT_EQ(NO_ERROR, LxMoveToTrash("T:\\doc one.txt"));
   EXPECT_EQ("again", ReadFile(native("data/Trash/files/doc one.txt.2")));
   EXPECT_EQ("doc", ReadFile(native("data/Trash/files/doc one.txt")));
@@ -64,7 +64,7 @@ TEST_F(TrashTest, FileIsInTheTrashWhenTheCallReturns)
 TEST_F(TrashTest, DirectoriesAndLinksGoWhole)
 {
   ASSERT_EQ(0, mkdir(native("dir").c_str(), 0755));
-  WriteFile(native("dir/inside"), "in");
+  MakeFile(native("dir/inside"), "in");
   ASSERT_EQ(0, symlink("dir", native("link").c_str()));
   ASSERT_EQ(NO_ERROR, LxMoveToTrash("T:\\link"));
   EXPECT_EQ("in", ReadFile(native("dir/inside")));
@@ -77,7 +77,7 @@ TEST_F(TrashTest, DirectoriesAndLinksGoWhole)
 
 TEST(TrashElsewhereTest, OtherFileSystemUsesItsOwnTrashOrFailsKeepingTheFile)
 {
-  int rc = testdrive::RunOnOwnMount("tmpfs", [](const std::string& dir) {
+  int rc = support::RunOnOwnMount("tmpfs", [](const std::string& dir) {
     if (LxMapDrive('R', dir.c_str()) != NO_ERROR)
       return 1;
     std::string a = dir + "/a";
@@ -108,7 +108,7 @@ TEST_F(TrashTest, MissingDataDirectoryIsMadePrivateWithItsTrash)
 {
   ASSERT_EQ(0, setenv("XDG_DATA_HOME", native("home/.local/share").c_str(), 1));
   ASSERT_EQ(0, mkdir(native("home").c_str(), 0755));
-  WriteFile(native("f"), "f");
+  MakeFile(native("f"), "f");
   ASSERT_EQ(NO_ERROR, LxMoveToTrash("T:\\f"));
   EXPECT_EQ("f", ReadFile(native("home/.local/share/Trash/files/f")));
   EXPECT_TRUE(Exists(native("home/.local/share/Trash/info/f.trashinfo")));
@@ -123,8 +123,8 @@ TEST_F(TrashTest, WithoutRenameFlagsFilesAndDirectoriesStillGo)
 {
   os2::SetRenameFlagsMissingForTesting(true);
   ASSERT_EQ(0, mkdir(native("dir").c_str(), 0755));
-  WriteFile(native("dir/inside"), "in");
-  WriteFile(native("file"), "file");
+  MakeFile(native("dir/inside"), "in");
+  MakeFile(native("file"), "file");
   EXPECT_EQ(NO_ERROR, LxMoveToTrash("T:\\dir"));
   EXPECT_EQ(NO_ERROR, LxMoveToTrash("T:\\file"));
   os2::SetRenameFlagsMissingForTesting(false);
@@ -147,7 +147,7 @@ TEST_F(TrashTest, LongNameIsCutAtACharacterInTheTrash)
   std::string name = "a";
   for (int i = 0; i < 84; ++i)
     name += "\xE2\x82\xAC";  // three bytes each: 253 in all
-  WriteFile(native(name), "long");
+  MakeFile(native(name), "long");
   ASSERT_EQ(NO_ERROR, LxMoveToTrash(("T:\\" + name).c_str()));
   // Room is left for ".trashinfo" and a number: at most 240 bytes, whole
   // characters only.

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "../../../os2/shell/userdirs.h"
 #include "os2.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -61,6 +63,46 @@ TEST_F(UserDirsTest, KindsFollowTheXdgRulesAndAQueryMakesNothing)
     EXPECT_EQ(c.expected, Native(buffer));
     EXPECT_FALSE(std::filesystem::exists(c.expected));
   }
+}
+
+// Every module of the layer takes its directories from here, so the rule that
+// a relative value is ignored holds for the data and icon folders as well.
+TEST_F(UserDirsTest, BaseAndDataDirsIgnoreRelativeValues)
+{
+  std::string home = (scratch / "home").string();
+  {
+    ScopedEnv data("XDG_DATA_HOME", "share");
+    EXPECT_EQ(home + "/.local/share", os2::XdgBaseDir("XDG_DATA_HOME", "/.local/share"));
+  }
+  {
+    ScopedEnv data("XDG_DATA_HOME", "/srv/data");
+    EXPECT_EQ("/srv/data", os2::XdgBaseDir("XDG_DATA_HOME", "/.local/share"));
+  }
+  const std::vector<std::string> standard = {"/usr/local/share", "/usr/share"};
+  struct Case {
+    const char* value;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {nullptr, standard},
+      {"", standard},
+      {"relative:also/relative", standard},
+      {"/opt/share", {"/opt/share"}},
+      {"rel::/a:/b:", {"/a", "/b"}},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv dirs("XDG_DATA_DIRS", c.value);
+    EXPECT_EQ(c.expected, os2::XdgDataDirs()) << (c.value != nullptr ? c.value : "(unset)");
+  }
+}
+
+TEST_F(UserDirsTest, HomeIsNeverARelativeValue)
+{
+  ScopedEnv relative("HOME", "not/absolute");
+  // The password database's entry, or nothing; never the relative value.
+  std::string home = os2::UserHomeDir();
+  EXPECT_TRUE(home.empty() || home[0] == '/') << home;
+  std::string config = os2::XdgBaseDir("XDG_CONFIG_HOME", "/.config");
+  EXPECT_TRUE(config.empty() || config[0] == '/') << config;
 }
 
 TEST_F(UserDirsTest, MakeCreatesMissingLevelsPrivateAndKeepsExistingOnes)

@@ -69,14 +69,14 @@ RECTL ItemRect(const GMenuPopup& level, int index)
 void Click(HWND hwnd, const RECTL& r)
 {
   const POINTL p = OnScreen(hwnd, (r.xLeft + r.xRight) / 2, (r.yBottom + r.yTop) / 2);
-  ASSERT_EQ(0, xvfb::run({"xdotool", "mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"}));
+  ASSERT_EQ(0, support::run({"xdotool", "mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"}));
 }
 
 // A pel of a window as the X server shows it.
 LONG PelOnScreen(::Display* peer, HWND hwnd, LONG x, LONG y)
 {
   const POINTL p = OnScreen(hwnd, x, y);
-  return LONG(xpeer::pixelAt(peer, DefaultRootWindow(peer), p.x, p.y));
+  return LONG(support::pixelAt(peer, DefaultRootWindow(peer), p.x, p.y));
 }
 
 // Pels of the given colour in the right half of an item: its key text.
@@ -91,9 +91,9 @@ int PelsInKeyColumn(::Display* peer, HWND hwnd, const RECTL& r, LONG color)
 
 TEST(GMenuX11Test, MenuBarOpensByAltLetterAndByClickAndRunsTheChosenCommand)
 {
-  if (!xvfb::inScenario(ScenarioVariable)) {
-    xvfb::runScenario(ScenarioVariable, "GMenuX11Test.MenuBarOpensByAltLetterAndByClickAndRunsTheChosenCommand",
-                      {"xdotool"});
+  if (!support::inScenario(ScenarioVariable)) {
+    support::runScenario(ScenarioVariable, "GMenuX11Test.MenuBarOpensByAltLetterAndByClickAndRunsTheChosenCommand",
+                         {"xdotool"});
     return;
   }
   HAB hab = WinInitialize(0);
@@ -114,8 +114,8 @@ TEST(GMenuX11Test, MenuBarOpensByAltLetterAndByClickAndRunsTheChosenCommand)
     frame->setVisible(true);
     frame->setActive();
     frame->grabFocus(true);
-    ASSERT_EQ(0, xvfb::run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Menu Frame"}));
-    xvfb::pumpMessages(hab, 300);
+    ASSERT_EQ(0, support::run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Menu Frame"}));
+    support::pumpMessages(hab, 300);
 
     const GMenuPopup& file = *bar->getItem(0).getSubmenu();
     const GMenuPopup& edit = *bar->getItem(1).getSubmenu();
@@ -123,9 +123,9 @@ TEST(GMenuX11Test, MenuBarOpensByAltLetterAndByClickAndRunsTheChosenCommand)
     EXPECT_EQ(std::string("~File"), std::string(bar->getItem(0).getMenuText().cstring()));
 
     // Alt and F open the File pull-down, drawn by the library.
-    ASSERT_EQ(0, xvfb::run({"xdotool", "key", "alt+f"}));
-    ASSERT_TRUE(xvfb::pumpUntil(hab, [&] { return WinIsWindowVisible(fileHwnd) != FALSE; }));
-    xvfb::pumpMessages(hab, 200);
+    ASSERT_EQ(0, support::run({"xdotool", "key", "alt+f"}));
+    ASSERT_TRUE(support::pumpUntil(hab, [&] { return WinIsWindowVisible(fileHwnd) != FALSE; }));
+    support::pumpMessages(hab, 200);
     const RECTL open = ItemRect(file, 0);
     ::Display* peer = XOpenDisplay(nullptr);
     ASSERT_NE(nullptr, peer);
@@ -133,18 +133,18 @@ TEST(GMenuX11Test, MenuBarOpensByAltLetterAndByClickAndRunsTheChosenCommand)
     EXPECT_EQ(0x7F7F7F, PelOnScreen(peer, fileHwnd, 0, (open.yBottom + open.yTop) / 2)) << "the raised frame";
     XCloseDisplay(peer);
     // Its mnemonic runs Open.
-    ASSERT_EQ(0, xvfb::run({"xdotool", "key", "o"}));
-    ASSERT_TRUE(xvfb::pumpUntil(hab, [&] { return !ran.empty(); }));
+    ASSERT_EQ(0, support::run({"xdotool", "key", "o"}));
+    ASSERT_TRUE(support::pumpUntil(hab, [&] { return !ran.empty(); }));
     EXPECT_EQ(std::vector<std::string>{"cmdOpen"}, ran);
     EXPECT_FALSE(WinIsWindowVisible(fileHwnd));
 
     // A click on Edit opens its pull-down, a click on Cut runs it.
     Click(barHwnd, ItemRect(*bar, 1));
     const HWND editHwnd = edit.getTheWindow().getHWND();
-    ASSERT_TRUE(xvfb::pumpUntil(hab, [&] { return WinIsWindowVisible(editHwnd) != FALSE; }));
-    xvfb::pumpMessages(hab, 200);
+    ASSERT_TRUE(support::pumpUntil(hab, [&] { return WinIsWindowVisible(editHwnd) != FALSE; }));
+    support::pumpMessages(hab, 200);
     Click(editHwnd, ItemRect(edit, 0));
-    ASSERT_TRUE(xvfb::pumpUntil(hab, [&] { return ran.size() == 2; }));
+    ASSERT_TRUE(support::pumpUntil(hab, [&] { return ran.size() == 2; }));
     EXPECT_EQ((std::vector<std::string>{"cmdOpen", "cmdCut"}), ran);
     EXPECT_FALSE(WinIsWindowVisible(editHwnd));
 

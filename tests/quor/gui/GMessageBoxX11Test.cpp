@@ -34,7 +34,7 @@ void TypeAtBox(const std::string& title, const std::vector<std::string>& keys, H
     return;
   ::Window w = 0;
   for (int i = 0; i < 1000 && w == 0; i++) {
-    w = xpeer::windowNamed(d, DefaultRootWindow(d), title.c_str());
+    w = support::windowNamed(d, DefaultRootWindow(d), title.c_str());
     if (w == 0)
       usleep(10000);
   }
@@ -47,15 +47,15 @@ void TypeAtBox(const std::string& title, const std::vector<std::string>& keys, H
   usleep(200000);
   ownerDisabled = w != 0 && !WinIsWindowEnabled(owner);
   for (const std::string& key : keys)
-    (void)xvfb::run({"xdotool", "key", key});
+    (void)support::run({"xdotool", "key", key});
   XCloseDisplay(d);
 }
 
 TEST(GMessageBoxX11Test, ABoxFromLettersAnswersItsKeysAndClosesByItsTimeOut)
 {
-  if (!xvfb::inScenario(ScenarioVariable)) {
-    xvfb::runScenario(ScenarioVariable, "GMessageBoxX11Test.ABoxFromLettersAnswersItsKeysAndClosesByItsTimeOut",
-                      {"xdotool"});
+  if (!support::inScenario(ScenarioVariable)) {
+    support::runScenario(ScenarioVariable, "GMessageBoxX11Test.ABoxFromLettersAnswersItsKeysAndClosesByItsTimeOut",
+                         {"xdotool"});
     return;
   }
   HAB hab = WinInitialize(0);
@@ -72,7 +72,7 @@ TEST(GMessageBoxX11Test, ABoxFromLettersAnswersItsKeysAndClosesByItsTimeOut)
     ASSERT_NE(0u, frameHwnd);
     (void)WinSetWindowPos(frameHwnd, HWND_TOP, 50, 50, 500, 350, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE);
     GWindow owner("Owner", frameHwnd, GWindow::OPT_NATIVE_Y);
-    xvfb::pumpMessages(hab, 300);
+    support::pumpMessages(hab, 300);
 
     struct Case {
       const char* title;

@@ -56,8 +56,8 @@ constexpr const char* ScenarioVariable = "TARVO_X11_TOOLTIP_SCENARIO";
 
 TEST(GTooltipX11Test, ATooltipOverABarAtTheBottomOfTheScreenOpensAboveItOnTop)
 {
-  if (!xvfb::inScenario(ScenarioVariable)) {
-    xvfb::runScenario(ScenarioVariable, "GTooltipX11Test.*", {"xdotool"});
+  if (!support::inScenario(ScenarioVariable)) {
+    support::runScenario(ScenarioVariable, "GTooltipX11Test.*", {"xdotool"});
     return;
   }
   HAB hab = WinInitialize(0);
@@ -81,9 +81,9 @@ TEST(GTooltipX11Test, ATooltipOverABarAtTheBottomOfTheScreenOpensAboveItOnTop)
     bar->layout();
     ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, top->getHWND()));
     ::Window barWindow = 0;
-    ASSERT_TRUE(xvfb::pumpUntil(hab, [&] {
+    ASSERT_TRUE(support::pumpUntil(hab, [&] {
       XWindowAttributes a{};
-      barWindow = xpeer::windowNamed(peer, DefaultRootWindow(peer), "Tool bar at the bottom");
+      barWindow = support::windowNamed(peer, DefaultRootWindow(peer), "Tool bar at the bottom");
       return barWindow != 0 && XGetWindowAttributes(peer, barWindow, &a) && a.map_state == IsViewable &&
              top->isActive();
     }));
@@ -93,12 +93,12 @@ TEST(GTooltipX11Test, ATooltipOverABarAtTheBottomOfTheScreenOpensAboveItOnTop)
     POINTL p{b->getWindowSize().width / 2, b->getWindowSize().height / 2};
     ASSERT_TRUE(WinMapWindowPoints(b->getHWND(), HWND_DESKTOP, &p, 1));
     const int xTop = screenHeight - 1 - p.y;
-    ASSERT_EQ(0, xvfb::run({"xdotool", "mousemove", std::to_string(p.x - 1), std::to_string(xTop)}));
-    ASSERT_EQ(0, xvfb::run({"xdotool", "mousemove", std::to_string(p.x), std::to_string(xTop)}));
+    ASSERT_EQ(0, support::run({"xdotool", "mousemove", std::to_string(p.x - 1), std::to_string(xTop)}));
+    ASSERT_EQ(0, support::run({"xdotool", "mousemove", std::to_string(p.x), std::to_string(xTop)}));
     ::Window tipWindow = 0;
     XWindowAttributes tip{};
-    ASSERT_TRUE(xvfb::pumpUntil(hab, [&] {
-      tipWindow = xpeer::windowNamed(peer, DefaultRootWindow(peer), "Tip text");
+    ASSERT_TRUE(support::pumpUntil(hab, [&] {
+      tipWindow = support::windowNamed(peer, DefaultRootWindow(peer), "Tip text");
       return tipWindow != 0 && XGetWindowAttributes(peer, tipWindow, &tip) && tip.map_state == IsViewable;
     }));
     EXPECT_TRUE(tip.override_redirect);
@@ -134,8 +134,8 @@ TEST(GTooltipX11Test, ATooltipOverABarAtTheBottomOfTheScreenOpensAboveItOnTop)
     EXPECT_GT(tipIndex, barIndex);
 
     // Leaving the bar takes the tooltip away.
-    ASSERT_EQ(0, xvfb::run({"xdotool", "mousemove", std::to_string(p.x), std::to_string(xTop - 200)}));
-    EXPECT_TRUE(xvfb::pumpUntil(hab, [&] {
+    ASSERT_EQ(0, support::run({"xdotool", "mousemove", std::to_string(p.x), std::to_string(xTop - 200)}));
+    EXPECT_TRUE(support::pumpUntil(hab, [&] {
       XWindowAttributes a{};
       return XGetWindowAttributes(peer, tipWindow, &a) && a.map_state != IsViewable;
     }));

@@ -162,7 +162,7 @@ TEST(GWindowFontChoiceTest, TheStartingFontGivesPointsAndEachSuffixOnceInTableOr
 class GWindowChooseTest : public guitest::GuiTest
 {
 protected:
-  dialogtest::DialogUser user;
+  support::DialogUser user;
 
   void SetUp() override
   {
@@ -183,7 +183,7 @@ protected:
   {
     HWND list = WinWindowFromID(dlg, id);
     LONG i = SHORT1FROMMR(WinSendMsg(list, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
-    return i < 0 ? std::string() : dialogtest::item(list, i);
+    return i < 0 ? std::string() : support::item(list, i);
   }
 };
 
@@ -193,18 +193,18 @@ TEST_F(GWindowChooseTest, AFamilySizeAndBoldChosenBecomeTheFontString)
   const GString before = top.getFontNameSize();
   std::string title, family, size;
   bool bold = true, italic = false;
-  dialogtest::then([&](HWND dlg) {
+  support::then([&](HWND dlg) {
     char buf[64] = {};
     (void)WinQueryWindowText(dlg, sizeof buf, buf);
     title = buf;
     bold = checked(dlg, 103);
     italic = checked(dlg, 104);
-    family = dialogtest::item(WinWindowFromID(dlg, 101), 1);
+    family = support::item(WinWindowFromID(dlg, 101), 1);
   });
   // Next family, one size up, Bold on, OK.
-  dialogtest::keys({VK_DOWN, VK_TAB, VK_DOWN, VK_TAB, VK_SPACE});
-  dialogtest::then([&](HWND dlg) { size = selected(dlg, 102); });
-  dialogtest::keys({VK_NEWLINE});
+  support::keys({VK_DOWN, VK_TAB, VK_DOWN, VK_TAB, VK_SPACE});
+  support::then([&](HWND dlg) { size = selected(dlg, 102); });
+  support::keys({VK_NEWLINE});
   // Bold is tested first, while Italic still ends the string: italic only.
   GString chosen = top.userChooseFont("Font", true, nullptr, "9.Anything.Bold.Italic", false);
   EXPECT_EQ(title, "Font");
@@ -224,8 +224,8 @@ TEST_F(GWindowChooseTest, AStartWithoutDigitsProposesTwelvePointsAndCancelChange
   GWindow top("Top", "", nullptr);
   const GString before = top.getFontNameSize();
   std::string size;
-  dialogtest::then([&](HWND dlg) { size = selected(dlg, 102); });
-  dialogtest::keys({VK_DOWN, VK_TAB, VK_DOWN, VK_ESC});
+  support::then([&](HWND dlg) { size = selected(dlg, 102); });
+  support::keys({VK_DOWN, VK_TAB, VK_DOWN, VK_ESC});
   EXPECT_EQ(GString::Empty, top.userChooseFont("Font", true, nullptr, "Helv", true));
   EXPECT_EQ(size, "12");
   EXPECT_EQ(before, top.getFontNameSize());
@@ -239,18 +239,18 @@ TEST_F(GWindowChooseTest, AFileIsPickedOrCancelled)
   ASSERT_EQ(LxMapDrive('T', dir.path().c_str()), 0u);
   GWindow top("Top", "", nullptr);
   std::string title;
-  dialogtest::then([&](HWND dlg) {
+  support::then([&](HWND dlg) {
     char buf[64] = {};
     (void)WinQueryWindowText(dlg, sizeof buf, buf);
     title = buf;
   });
-  dialogtest::keys({VK_TAB, VK_TAB, VK_TAB, VK_END, VK_ENTER});  // name, drives, directories, files
+  support::keys({VK_TAB, VK_TAB, VK_TAB, VK_END, VK_ENTER});  // name, drives, directories, files
   EXPECT_EQ(GString("T:\\beta.txt"), top.userChooseFile("Open a file", "T:\\*.txt"));
   EXPECT_EQ(title, "Open a file");
 
-  dialogtest::steps.clear();
-  dialogtest::nextStep = 0;
-  dialogtest::keys({VK_TAB, VK_ESC});
+  support::steps.clear();
+  support::nextStep = 0;
+  support::keys({VK_TAB, VK_ESC});
   EXPECT_EQ(GString::Empty, top.userChooseFile("Open a file", "T:\\*.txt"));
   (void)LxMapDrive('T', nullptr);
 }

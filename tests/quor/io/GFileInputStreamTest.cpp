@@ -21,7 +21,7 @@ std::string ReadAll(GInputStream& in)
 
 }  // namespace
 
-class GFileInputStreamTest : public TestDrive
+class GFileInputStreamTest : public support::LibraryTestDrive
 {};
 
 TEST_F(GFileInputStreamTest, TextModeJoinsCrLfAndStopsAtByte26)

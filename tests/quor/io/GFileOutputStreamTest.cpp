@@ -8,7 +8,7 @@
 #include "quor/primitives/GVArgs.h"
 #include "support/LibraryDrives.h"
 
-class GFileOutputStreamTest : public TestDrive
+class GFileOutputStreamTest : public support::LibraryTestDrive
 {};
 
 TEST_F(GFileOutputStreamTest, TextModeWritesCrLfForBlocksOnly)

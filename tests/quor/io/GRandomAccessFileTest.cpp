@@ -10,7 +10,7 @@
 
 namespace fs = std::filesystem;
 
-class GRandomAccessFileTest : public TestDrive
+class GRandomAccessFileTest : public support::LibraryTestDrive
 {};
 
 TEST_F(GRandomAccessFileTest, ModesAndTheirMessages)

@@ -22,19 +22,10 @@
 #include "quor/sys/GSystem.h"
 #include "quor/util/ProfileFixture.h"
 #include "support/ScopedEnv.h"
+#include "support/ShellOpener.h"
 #include "support/TempDir.h"
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return "<missing>";
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 GString Os2(const std::string& native)
 {
@@ -47,38 +38,18 @@ GString Os2(const std::string& native)
 class GSystemShellTest : public ::testing::Test
 {
 protected:
-  std::string root;
-  std::string desktop;
-  std::string log;
+  support::TempDir dir{"system-shell"};
+  const std::string root = dir.path();
+  support::ShellOpener opener{root};
+  const std::string& desktop = opener.desktop;
 
-  void SetUp() override
-  {
-    root = support::MakeTempDir("system-shell");
-    ASSERT_FALSE(root.empty());
-    desktop = root + "/Desktop";
-    log = root + "/opened.log";
-    ASSERT_EQ(0, mkdir(desktop.c_str(), 0755));
-    std::string opener = root + "/opener";
-    std::ofstream(opener) << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" << log << "'\n";
-    ASSERT_EQ(0, chmod(opener.c_str(), 0755));
-    ASSERT_EQ(0, setenv("XDG_DESKTOP_DIR", desktop.c_str(), 1));
-    ASSERT_EQ(0, setenv("OS2_XDG_OPEN", opener.c_str(), 1));
-  }
-
-  void TearDown() override
-  {
-    (void)unsetenv("XDG_DESKTOP_DIR");
-    (void)unsetenv("OS2_XDG_OPEN");
-    std::string cmd = "rm -rf '" + root + "'";
-    ASSERT_EQ(0, system(cmd.c_str()));
-  }
-
+  // The log once the first call is in, and a while after, so that a second
+  // call would be in it too.
   std::string WaitForLog()
   {
-    for (int i = 0; i < 500 && ReadAll(log) == "<missing>"; i++)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    (void)opener.waitForLines(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return ReadAll(log);
+    return opener.read();
   }
 };
 
@@ -98,7 +69,7 @@ TEST_F(GSystemShellTest, ProgramFileBecomesADesktopEntryWithItsPathIntact)
   std::ofstream(prog) << "#!/bin/sh\n";
   ASSERT_EQ(0, chmod(prog.c_str(), 0755));
   GSystem::CreateSystemShellObject(Os2(prog), Os2(root), "Runner");
-  std::string entry = ReadAll(desktop + "/Runner.desktop");
+  std::string entry = support::ReadFile(desktop + "/Runner.desktop");
   EXPECT_NE(std::string::npos, entry.find("Exec=\"" + prog + "\"\n")) << entry;
   EXPECT_NE(std::string::npos, entry.find("Path=" + root + "\n")) << entry;
 }

@@ -173,8 +173,7 @@ protected:
   void TearDown() override
   {
     (void)DosSetCurrentDir(savedCwd);
-    std::string cmd = "rm -rf '" + root + "'";
-    ASSERT_EQ(0, system(cmd.c_str()));
+    support::RemoveTree(root);
   }
 
   GString Path(const char* rel) const { return os2Root + rel; }

@@ -28,12 +28,12 @@ std::vector<unsigned char> TextValue(const std::string& text)
 
 }  // namespace
 
-class GExtendedAttributesTest : public TestDrive
+class GExtendedAttributesTest : public support::LibraryTestDrive
 {
 protected:
   void SetUp() override
   {
-    TestDrive::SetUp();
+    support::LibraryTestDrive::SetUp();
     writeFile("f.txt", "content");
     if (setxattr(native("f.txt").c_str(), "user.probe", "1", 1, 0) != 0)
       GTEST_SKIP() << "the test directory's file system keeps no user attributes";

@@ -10,7 +10,7 @@
 
 namespace fs = std::filesystem;
 
-class GFileItemTest : public TestDrive
+class GFileItemTest : public support::LibraryTestDrive
 {};
 
 TEST_F(GFileItemTest, ItemFromPathHoldsTheStoredName)

@@ -21,7 +21,7 @@ std::set<std::string> NamesOf(const GFile::List& list)
 
 }  // namespace
 
-class GFileListTest : public TestDrive
+class GFileListTest : public support::LibraryTestDrive
 {};
 
 TEST_F(GFileListTest, DirectoryWithOnlyDotsIsEmpty)

@@ -214,7 +214,7 @@ TEST(GFileTest, ShortenedNameIsAnEightDotThreeName)
 
 // ---- File system fixture ----
 
-class GFileFsTest : public TestDrive
+class GFileFsTest : public support::LibraryTestDrive
 {};
 
 TEST_F(GFileFsTest, UniqueNameAvoidsExistingFilesAndEnds)

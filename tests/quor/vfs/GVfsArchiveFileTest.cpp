@@ -75,7 +75,7 @@ public:
   virtual bool isFileNameCaseSensitive() override { return true; }
 };
 
-class GVfsArchiveFileTest : public VfsTestDrive
+class GVfsArchiveFileTest : public support::VfsTestDrive
 {
 protected:
   GString archivePath;

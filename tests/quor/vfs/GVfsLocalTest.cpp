@@ -16,7 +16,7 @@
 
 namespace {
 
-class GVfsLocalTest : public VfsTestDrive
+class GVfsLocalTest : public support::VfsTestDrive
 {};
 
 TEST(GVfsWildcardTest, MatchesStarsAndQuestionMarks)

@@ -47,7 +47,7 @@ std::string Pattern(size_t size, unsigned seed)
   return s;
 }
 
-class GVfsZipTest : public VfsTestDrive
+class GVfsZipTest : public support::VfsTestDrive
 {
 protected:
   GString writeZip(const std::string& bytes, const std::string& name = "test.zip")

@@ -25,7 +25,7 @@ protected:
   std::string window;
 
   // The program on dir/work, its window up and the title showing it.
-  bool startOnWork(xvfb::Child& vorn)
+  bool startOnWork(support::Child& vorn)
   {
     std::filesystem::create_directories(dir / "work");
     for (const char* name : {"alpha.txt", "beta file"})
@@ -39,14 +39,14 @@ protected:
 
   bool type(const char* text)
   {
-    return xvfb::run({"xdotool", "windowfocus", "--sync", window}) == 0 &&
-           xvfb::run({"xdotool", "type", "--delay", "20", text}) == 0;
+    return support::run({"xdotool", "windowfocus", "--sync", window}) == 0 &&
+           support::run({"xdotool", "type", "--delay", "20", text}) == 0;
   }
 
   // The clipboard once it holds what is expected, or its last text.
   std::string clipboardAfter(const char* key, const std::string& expected)
   {
-    (void)xvfb::run({"xclip", "-selection", "clipboard", "/dev/null"});
+    (void)support::run({"xclip", "-selection", "clipboard", "/dev/null"});
     std::string text;
     if (!Press(window, key))
       return "(key failed)";
@@ -71,7 +71,7 @@ protected:
     return false;
   }
 
-  void quit(xvfb::Child& vorn)
+  void quit(support::Child& vorn)
   {
     int rc = -1;
     ASSERT_TRUE(QuitWithF10(vorn, window, rc)) << "F10 did not end the program";
@@ -81,9 +81,9 @@ protected:
 
 TEST_F(VornX11CmdLineTest, TypingNamingCompletingAndRunningGoThroughTheCommandLine)
 {
-  if (!xvfb::onPath("xclip"))
+  if (!support::onPath("xclip"))
     GTEST_SKIP() << "xclip is not installed";
-  xvfb::Child vorn;
+  support::Child vorn;
   ASSERT_TRUE(startOnWork(vorn)) << "the program did not come up on the directory";
 
   // Letters typed over the panels go into the command line.
@@ -109,7 +109,7 @@ TEST_F(VornX11CmdLineTest, TypingNamingCompletingAndRunningGoThroughTheCommandLi
   EXPECT_EQ("", commandLine(""));
   ASSERT_TRUE(Press(window, "alt+F8"));
   EXPECT_TRUE(windowNamed("^Command History$")) << "the history dialog did not open";
-  ASSERT_TRUE(xvfb::run({"xdotool", "key", "Return"}) == 0);
+  ASSERT_TRUE(support::run({"xdotool", "key", "Return"}) == 0);
   EXPECT_EQ("cat 'beta file'", commandLine("cat 'beta file'"));
 
   // A click puts the focus into the monitor, whose text can be selected
@@ -122,8 +122,8 @@ TEST_F(VornX11CmdLineTest, TypingNamingCompletingAndRunningGoThroughTheCommandLi
   const int height = std::stoi(geometry.substr(x + 1));
   std::string monitorText;
   for (int percent : {72, 68, 76, 64, 80}) {
-    ASSERT_EQ(0, xvfb::run({"xdotool", "mousemove", "--window", window, std::to_string(width / 2),
-                            std::to_string(height * percent / 100), "click", "1"}));
+    ASSERT_EQ(0, support::run({"xdotool", "mousemove", "--window", window, std::to_string(width / 2),
+                               std::to_string(height * percent / 100), "click", "1"}));
     (void)Press(window, "ctrl+a");
     monitorText = clipboardAfter("ctrl+Insert", ">cat 'beta file'");
     if (monitorText.find(">cat 'beta file'") != std::string::npos)
@@ -135,10 +135,10 @@ TEST_F(VornX11CmdLineTest, TypingNamingCompletingAndRunningGoThroughTheCommandLi
 
 TEST_F(VornX11CmdLineTest, UpAndDownWalkTheHistoryWhenThePanelsAreHidden)
 {
-  if (!xvfb::onPath("xclip"))
+  if (!support::onPath("xclip"))
     GTEST_SKIP() << "xclip is not installed";
   std::ofstream(ini, std::ios::app) << "[MainWin.Client.FilePanels]\nPanelsVisible=0\n";
-  xvfb::Child vorn;
+  support::Child vorn;
   ASSERT_TRUE(startOnWork(vorn)) << "the program did not come up on the directory";
   ASSERT_TRUE(type("first"));
   ASSERT_TRUE(Press(window, "Return"));

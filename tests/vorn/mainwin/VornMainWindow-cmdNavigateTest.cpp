@@ -18,6 +18,7 @@
 #include "quor/sys/GSystem.h"
 #include "quor/vfs/GFile.h"
 #include "quor/vfs/ZipBuilder.h"
+#include "support/ShellOpener.h"
 #include "vorn/console/VornCmdContainer.h"
 #include "vorn/console/VornConsoleMonitor.h"
 #include "vorn/panel/VornFilePanel.h"
@@ -128,11 +129,7 @@ TEST_F(VornNavigateTest, EnterOnAnArchiveShowsItsMembersAndWalkingUpLeavesItOnTh
 
 TEST_F(VornNavigateTest, EnterOnAnArchiveWithSystemLaunchHandsItToTheDesktop)
 {
-  std::filesystem::path log = dir / "opened.log";
-  std::filesystem::path opener = dir / "opener";
-  std::ofstream(opener) << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" << log.string() << "'\n";
-  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
-  support::ScopedEnv open("OS2_XDG_OPEN", opener.c_str());
+  support::ShellOpener opener(dir.path());
   writeSettings("[MainWin(VfsZip)]\nsysLaunch=1\n");
   startIn("W:\\left", "W:\\right");
   VornFilePanel& left = *vorn->leftPanel;
@@ -140,13 +137,7 @@ TEST_F(VornNavigateTest, EnterOnAnArchiveWithSystemLaunchHandsItToTheDesktop)
   pressEnter();
   EXPECT_TRUE(left.vfsStack.isRootVfsOnly());
   EXPECT_EQ(GString("W:\\left"), Dir(left));
-  std::string opened;
-  for (int i = 0; i < 500 && opened.empty(); i++) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::ifstream in(log);
-    std::getline(in, opened);
-  }
-  EXPECT_EQ("1|" + (root / "left/a.zip").string(), opened);
+  EXPECT_EQ("1|" + (root / "left/a.zip").string() + "\n", opener.waitForLines(1));
 }
 
 TEST_F(VornNavigateTest, EnterWithTextOnTheCommandLineLeavesTheItemAlone)

@@ -99,7 +99,7 @@ TEST(VornFileItemContainerTest, TimeStampsSurviveTheirPackedForm)
   EXPECT_LT(earlier.time, packed.time);
 }
 
-class VornFileItemContainerReadTest : public VfsTestDrive
+class VornFileItemContainerReadTest : public support::VfsTestDrive
 {
 protected:
   VornFilePanelFilterOptions filter;

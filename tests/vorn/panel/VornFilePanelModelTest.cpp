@@ -44,7 +44,7 @@ public:
   }
 };
 
-class VornFilePanelModelTest : public VfsTestDrive
+class VornFilePanelModelTest : public support::VfsTestDrive
 {
 protected:
   RecordingHost host;

@@ -228,7 +228,7 @@ void ExpectBetween(const char* what, double shownLow, double shownUnit, double b
 TEST_F(VornInfoPanelTest, FiguresAgreeWithTheSystemTools)
 {
   for (const char* tool : {"free", "df", "ps", "cat"}) {
-    if (!xvfb::onPath(tool))
+    if (!support::onPath(tool))
       GTEST_SKIP() << tool << " is not installed";
   }
   VornInfoPanel info(left());

@@ -1,3 +1,10 @@
+// VornFilePanelColumnsBar: the column heads of the full view, each a button
+// that sorts by its column and resizes at its edge.
+//
+// Index:
+//   1. Buttons
+//   2. The six columns
+//   3. The bar
 #include "vorn/panel/chrome/VornFilePanelColumnsBar.h"
 
 #include <algorithm>
@@ -52,7 +59,7 @@ bool SaveVisibility()
 
 }  // namespace
 
-// ---- Buttons ----
+// --- 1. Buttons ----------------------------------------------------------------------
 
 VornFilePanelColumnsBar::Button::Button(VornFilePanelColumnsBar& bar, const GString& commandID,
                                         const GString& shortcutID, Sort::SORT_WHAT sortKey)
@@ -261,7 +268,7 @@ void VornFilePanelColumnsBar::Button::cmdColumnsbarButtonMinWidth(GAbstractComma
     setCustomizedWidth(1, true);
 }
 
-// ---- The six columns ----
+// --- 2. The six columns --------------------------------------------------------------
 
 VornFilePanelColumnsBar::ButtonIcon::ButtonIcon(VornFilePanelColumnsBar& bar)
     : Button(bar, "cmdSortByType", GString::Empty, Sort::SORT_UNSORTED)
@@ -390,7 +397,7 @@ void VornFilePanelColumnsBar::ButtonTime::drawCell(GGraphics& g, VornFilePanel& 
   DrawCellText(g, item.timeWrite.toTimeStamp().getTimeString(true), cell, text, GGraphics::RIGHT);
 }
 
-// ---- The bar ----
+// --- 3. The bar ----------------------------------------------------------------------
 
 VornFilePanelColumnsBar::VornFilePanelColumnsBar(VornFilePanelParent& parent, const GString& constraints)
     : GToolbar("ColumnsBar", constraints, parent, GString::Empty), panelParent(parent), iconButton(*this),

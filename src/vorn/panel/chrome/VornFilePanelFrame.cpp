@@ -24,7 +24,7 @@ constexpr int PointerSizeNS = 7;
 
 }  // namespace
 
-// ---- Panel parent ----
+// --- 1. Panel parent -----------------------------------------------------------------
 
 VornFilePanelParent::VornFilePanelParent(VornFilePanelFrame& frame, const GString& constraints)
     : GWindow("Panel", constraints, &frame, &frame, GWindowClass::GENERIC, WS_VISIBLE,
@@ -91,7 +91,7 @@ void VornFilePanelParent::cmdSortByTime(GAbstractCommand* /*cmd*/)
   sortPanel(VornFilePanelSortOptions::SORT_BY_TIME);
 }
 
-// ---- Frame ----
+// --- 2. Frame ------------------------------------------------------------------------
 
 VornFilePanelFrame::VornFilePanelFrame(const GString& name, const GString& constraints, VornPanelsParent& parent)
     : GWindow(name, constraints, &parent, &parent, GWindowClass::GENERIC, WS_VISIBLE, OPT_NATIVE_Y),

@@ -25,7 +25,7 @@ GString SideCommand(const VornFilePanel& panel, const char* left, const char* ri
 
 }  // namespace
 
-// ---- Buttons ----
+// --- 1. Buttons ----------------------------------------------------------------------
 
 VornFilePanelHeader::Button::Button(VornFilePanelHeader& header, const GString& iconID)
     : GToolbarButton(GString::Empty, GString::Empty, header, GString::Empty, GString::Empty, iconID, GString::Empty,
@@ -138,7 +138,7 @@ void VornFilePanelHeader::RootButton::updateCommandID()
   setCommandID(SideCommand(header.getPanel(), "cmdLeftWalkRootDirectory", "cmdRightWalkRootDirectory"));
 }
 
-// ---- The header ----
+// --- 2. The header -------------------------------------------------------------------
 
 VornFilePanelHeader::VornFilePanelHeader(VornFilePanelFrame& frame, const GString& constraints)
     : GAbstractToolbarWindow("Header", constraints, frame, true, WS_VISIBLE, OPT_NATIVE_Y | OPT_PROFILE_1),

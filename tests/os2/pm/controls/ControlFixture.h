@@ -77,7 +77,7 @@ inline MRESULT OwnerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   }
 }
 
-class ControlTest : public pmtest::PmTest
+class ControlTest : public support::PmTest
 {
 protected:
   HWND top = 0;

@@ -41,7 +41,7 @@ inline std::string nameOf(ULONG msg)
   case WM_HELP:
     return "HELP";
   default:
-    return pmtest::messageName(msg);
+    return support::messageName(msg);
   }
 }
 
@@ -101,7 +101,7 @@ inline MRESULT FeedingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-class ControlsTest : public pmtest::PmTest
+class ControlsTest : public support::PmTest
 {
 protected:
   HWND frame = 0, client = 0;

@@ -25,9 +25,9 @@ std::string textOf(HWND h)
 
 TEST(EntryFieldX11Test, CutAndPasteGoThroughTheClipboardSelection)
 {
-  if (!xvfb::inScenario(scenarioVariable))
-    return xvfb::runScenario(scenarioVariable, "EntryFieldX11Test.CutAndPasteGoThroughTheClipboardSelection",
-                             {"xclip", "xdotool"});
+  if (!support::inScenario(scenarioVariable))
+    return support::runScenario(scenarioVariable, "EntryFieldX11Test.CutAndPasteGoThroughTheClipboardSelection",
+                                {"xclip", "xdotool"});
   HAB hab = WinInitialize(0);
   ASSERT_NE(hab, 0u);
   HMQ hmq = WinCreateMsgQueue(hab, 0);
@@ -43,16 +43,16 @@ TEST(EntryFieldX11Test, CutAndPasteGoThroughTheClipboardSelection)
                            "b",
                            WS_VISIBLE | ES_MARGIN | ES_AUTOSCROLL, 10, 10, 200, 24, top, HWND_TOP, 2, nullptr, nullptr);
   ASSERT_NE(e, 0u);
-  xvfb::pumpMessages(hab, 100);
+  support::pumpMessages(hab, 100);
 
   // A selection that ends inside 😀 stops before it.
   (void)WinSendMsg(e, EM_SETSEL, MPFROM2SHORT(1, 7), 0);
   ASSERT_TRUE(LONGFROMMR(WinSendMsg(e, EM_CUT, 0, 0)));
   EXPECT_EQ(textOf(e), "a\xF0\x9F\x98\x80"
                        "b");
-  xvfb::Child paste;
+  support::Child paste;
   ASSERT_TRUE(paste.start({"xclip", "-o", "-selection", "clipboard"}, false, true));
-  EXPECT_EQ(xvfb::runPumping(hab, paste), 0);
+  EXPECT_EQ(support::runPumping(hab, paste), 0);
   EXPECT_EQ(paste.output, "\xD0\x96\xE4\xB8\xAD");
 
   // Copied by xclip, pasted in the field: the first line only.
@@ -61,11 +61,11 @@ TEST(EntryFieldX11Test, CutAndPasteGoThroughTheClipboardSelection)
   Atom clipboard = XInternAtom(peer, "CLIPBOARD", False);
   Window ours = XGetSelectionOwner(peer, clipboard);
   std::string theirs = "\xD0\xBF\xD1\x80\xD0\xB8 \xF0\x9F\x98\x80\nsecond line";
-  xvfb::Child copy;
+  support::Child copy;
   ASSERT_TRUE(copy.start({"xclip", "-quiet", "-loops", "1", "-selection", "clipboard"}, true, false));
   ASSERT_EQ(::write(copy.in, theirs.data(), theirs.size()), ssize_t(theirs.size()));
   copy.closeInput();
-  ASSERT_TRUE(xvfb::pumpUntil(hab, [&] {
+  ASSERT_TRUE(support::pumpUntil(hab, [&] {
     Window now = XGetSelectionOwner(peer, clipboard);
     return now != None && now != ours;
   }));
@@ -73,7 +73,7 @@ TEST(EntryFieldX11Test, CutAndPasteGoThroughTheClipboardSelection)
   ASSERT_TRUE(LONGFROMMR(WinSendMsg(e, EM_PASTE, 0, 0)));
   EXPECT_EQ(textOf(e), "a\xD0\xBF\xD1\x80\xD0\xB8 \xF0\x9F\x98\x80\xF0\x9F\x98\x80"
                        "b");
-  EXPECT_EQ(xvfb::runPumping(hab, copy), 0);
+  EXPECT_EQ(support::runPumping(hab, copy), 0);
   // The caret stands after what was pasted, between whole characters.
   MRESULT sel = WinSendMsg(e, EM_QUERYSEL, 0, 0);
   EXPECT_EQ(SHORT1FROMMR(sel), 1 + 6 + 1 + 4);
@@ -107,14 +107,14 @@ TEST(EntryFieldX11Test, CutAndPasteGoThroughTheClipboardSelection)
   }
   ASSERT_TRUE(WinSetWindowText(e, ""));
   ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, e));
-  xvfb::pumpMessages(hab, 300);
-  ASSERT_EQ(xvfb::run({"xdotool", "type", "--delay", "30", "x\xD0\x96\xF0\x9F\x98\x80"}), 0);
-  EXPECT_TRUE(xvfb::pumpUntil(hab, [&] { return textOf(e) == "x\xD0\x96\xF0\x9F\x98\x80"; })) << textOf(e);
-  ASSERT_EQ(xvfb::run({"xdotool", "key", "shift+Left", "ctrl+x"}), 0);
-  EXPECT_TRUE(xvfb::pumpUntil(hab, [&] { return textOf(e) == "x\xD0\x96"; })) << textOf(e);
-  xvfb::Child cut;
+  support::pumpMessages(hab, 300);
+  ASSERT_EQ(support::run({"xdotool", "type", "--delay", "30", "x\xD0\x96\xF0\x9F\x98\x80"}), 0);
+  EXPECT_TRUE(support::pumpUntil(hab, [&] { return textOf(e) == "x\xD0\x96\xF0\x9F\x98\x80"; })) << textOf(e);
+  ASSERT_EQ(support::run({"xdotool", "key", "shift+Left", "ctrl+x"}), 0);
+  EXPECT_TRUE(support::pumpUntil(hab, [&] { return textOf(e) == "x\xD0\x96"; })) << textOf(e);
+  support::Child cut;
   ASSERT_TRUE(cut.start({"xclip", "-o", "-selection", "clipboard"}, false, true));
-  EXPECT_EQ(xvfb::runPumping(hab, cut), 0);
+  EXPECT_EQ(support::runPumping(hab, cut), 0);
   EXPECT_EQ(cut.output, "\xF0\x9F\x98\x80");
 
   XCloseDisplay(peer);

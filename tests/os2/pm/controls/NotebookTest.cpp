@@ -6,7 +6,7 @@
 #include "support/PmFixture.h"
 #include "os2/lxtest.h"
 
-using namespace pmtest;
+using namespace support;
 
 namespace {
 

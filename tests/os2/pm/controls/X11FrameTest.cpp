@@ -31,12 +31,12 @@ constexpr const char* scenarioVariable = "OS2_X11_FRAME_SCENARIO";
 
 void runAsChild(const char* test)
 {
-  xvfb::runScenario(scenarioVariable, (std::string("X11FrameTest.") + test).c_str(), {"xdotool"});
+  support::runScenario(scenarioVariable, (std::string("X11FrameTest.") + test).c_str(), {"xdotool"});
 }
 
 bool inScenario()
 {
-  return xvfb::inScenario(scenarioVariable);
+  return support::inScenario(scenarioVariable);
 }
 
 MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
@@ -55,12 +55,12 @@ MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-using xvfb::pumpMessages;
+using support::pumpMessages;
 
 template <class Pred>
 bool pumpUntil(HAB hab, Pred done, int ms = 5000)
 {
-  return xvfb::pumpUntil(hab, done, ms);
+  return support::pumpUntil(hab, done, ms);
 }
 
 // The top-level X window of that name, 0 when there is none.
@@ -170,15 +170,15 @@ TEST(X11FrameTest, FrameShowsItsTitleAndIconAndItsTitleBarDragsIt)
     XWindowAttributes a{};
     return XGetWindowAttributes(s.peer, w, &a) && a.map_state == IsViewable;
   }));
-  ASSERT_EQ(xvfb::run({"xdotool", "mousemove", std::to_string(p.x), std::to_string(p.y), "mousedown", "1"}), 0);
+  ASSERT_EQ(support::run({"xdotool", "mousemove", std::to_string(p.x), std::to_string(p.y), "mousedown", "1"}), 0);
   ASSERT_TRUE(pumpUntil(s.hab, [&] { return WinQueryCapture(HWND_DESKTOP) == title; }));
-  ASSERT_EQ(xvfb::run({"xdotool", "mousemove", std::to_string(p.x + 40), std::to_string(p.y + 30)}), 0);
+  ASSERT_EQ(support::run({"xdotool", "mousemove", std::to_string(p.x + 40), std::to_string(p.y + 30)}), 0);
   ASSERT_TRUE(pumpUntil(s.hab, [&] {
     SWP f{};
     (void)WinQueryWindowPos(frame, &f);
     return f.x == 140 && f.y == 170;
   }));
-  ASSERT_EQ(xvfb::run({"xdotool", "mouseup", "1"}), 0);
+  ASSERT_EQ(support::run({"xdotool", "mouseup", "1"}), 0);
   ASSERT_TRUE(pumpUntil(s.hab, [&] { return WinQueryCapture(HWND_DESKTOP) == 0; }));
   int wx = 0, wy = 0;
   ::Window child;
@@ -272,7 +272,7 @@ TEST(X11FrameTest, PopupIsOverrideRedirectAndAClickOutsideClosesIt)
 
   // A click on the client, outside the menu.
   POINTL out = onScreen(client, 300, 20);
-  ASSERT_EQ(xvfb::run({"xdotool", "mousemove", std::to_string(out.x), std::to_string(out.y), "click", "1"}), 0);
+  ASSERT_EQ(support::run({"xdotool", "mousemove", std::to_string(out.x), std::to_string(out.y), "click", "1"}), 0);
   ASSERT_TRUE(pumpUntil(s.hab, [&] { return !WinIsWindowVisible(menu); }));
   ASSERT_TRUE(pumpUntil(s.hab, [&] {
     XWindowAttributes b{};
@@ -316,9 +316,9 @@ void answerBox(const char* title, bool byClick, std::atomic<int>& buttons)
     SWP b{};
     (void)WinQueryWindowPos(yes, &b);
     POINTL p = onScreen(yes, b.cx / 2, b.cy / 2);
-    (void)xvfb::run({"xdotool", "mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"});
+    (void)support::run({"xdotool", "mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"});
   } else {
-    (void)xvfb::run({"xdotool", "key", "y"});
+    (void)support::run({"xdotool", "key", "y"});
   }
   XCloseDisplay(d);
 }
@@ -376,7 +376,7 @@ void typeAtBox(const char* title, const std::vector<std::pair<const char*, USHOR
   waitForMapped(d, title);
   HWND box = WinQueryActiveWindow(HWND_DESKTOP);
   for (const auto& [key, focusId] : keys) {
-    (void)xvfb::run({"xdotool", "key", key});
+    (void)support::run({"xdotool", "key", key});
     for (int i = 0; i < 500 && focusId != 0; i++) {
       HWND focus = WinQueryFocus(HWND_DESKTOP);
       if (WinQueryWindow(focus, QW_PARENT) == box && WinQueryWindowUShort(focus, QWS_ID) == focusId)
@@ -470,15 +470,15 @@ TEST(X11FrameTest, MenuBarAnswersAltF10AndMnemonicsFromTheKeyboard)
   auto selected = [&] { return SHORT(SHORT1FROMMR(WinSendMsg(bar, MM_QUERYSELITEMID, 0, 0))); };
   for (const char* enter : {"alt", "F10"}) {
     SCOPED_TRACE(enter);
-    ASSERT_EQ(xvfb::run({"xdotool", "key", enter}), 0);
+    ASSERT_EQ(support::run({"xdotool", "key", enter}), 0);
     ASSERT_TRUE(pumpUntil(s.hab, [&] { return selected() == 10; }));
-    ASSERT_EQ(xvfb::run({"xdotool", "key", "Escape"}), 0);
+    ASSERT_EQ(support::run({"xdotool", "key", "Escape"}), 0);
     ASSERT_TRUE(pumpUntil(s.hab, [&] { return selected() == MIT_NONE; }));
   }
   // Alt+F opens File, O chooses Open: one command.
-  ASSERT_EQ(xvfb::run({"xdotool", "key", "alt+f"}), 0);
+  ASSERT_EQ(support::run({"xdotool", "key", "alt+f"}), 0);
   ASSERT_TRUE(pumpUntil(s.hab, [&] { return WinIsWindowVisible(file) != FALSE; }));
-  ASSERT_EQ(xvfb::run({"xdotool", "key", "o"}), 0);
+  ASSERT_EQ(support::run({"xdotool", "key", "o"}), 0);
   ASSERT_TRUE(pumpUntil(s.hab, [&] { return !commands.empty(); }));
   pumpMessages(s.hab, 100);
   EXPECT_EQ(commands, std::vector<ULONG>{101});

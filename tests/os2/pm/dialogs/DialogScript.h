@@ -8,9 +8,9 @@
 #include "support/DialogUser.h"
 #include "support/PmFixture.h"
 
-namespace dialogtest {
+namespace support {
 
-class DialogScriptTest : public pmtest::PmTest
+class DialogScriptTest : public PmTest
 {
 protected:
   HWND owner = 0;
@@ -30,6 +30,6 @@ protected:
   }
 };
 
-}  // namespace dialogtest
+}  // namespace support
 
 #endif

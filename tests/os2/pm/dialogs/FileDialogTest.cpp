@@ -9,7 +9,7 @@
 #include "DialogScript.h"
 #include "support/TempDir.h"
 
-using namespace dialogtest;
+using namespace support;
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "DialogScript.h"
 
-using namespace dialogtest;
+using namespace support;
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-using pmtest::PmTest;
+using support::PmTest;
 
 struct Heard {
   std::vector<std::string> events;   // "OVER(op)", "LEAVE", "DROP", "END(id)"
