@@ -400,15 +400,15 @@ TEST_F(VornDlgOptionsTest, AModeFontIsChosenInThatModeAndTheCommonDefaultsResetT
   typedef VornFilePanelViewOptions V;
   left().setViewMode(V::VIEWMODE_BRIEF, true);
   const GString brief = left().fontBrief;
-  dialogtest::DialogUser user;
+  support::DialogUser user;
   user.start(hab);
   V::VIEWMODE modeDuringDialog = V::VIEWMODE_BRIEF;
   run("LFont", {Press("LFont", "DLG_DEFAULT"),
                 On("LFont",
                    [&](GDialogPanel& p) {
-                     dialogtest::then([&](HWND) { modeDuringDialog = left().viewOptions.mode; });
+                     support::then([&](HWND) { modeDuringDialog = left().viewOptions.mode; });
                      // One size up, OK.
-                     dialogtest::keys({VK_TAB, VK_DOWN, VK_NEWLINE});
+                     support::keys({VK_TAB, VK_DOWN, VK_NEWLINE});
                      DialogActor::Press(p, "CmdWide");
                    }),
                 Leave()});
@@ -434,7 +434,7 @@ TEST_F(VornDlgOptionsTest, EditsSurviveASaveAndARestart)
 {
   startProgram();
   vorn->options.saveOnExit.All = true;
-  dialogtest::DialogUser user;
+  support::DialogUser user;
   user.start(hab);
   GString wideFont;
   run("LFilter", {SetBool("LFilter", "107", false), SetText("LFilter", "101", "*.log"), Set("LSort", "102", 6),
@@ -444,7 +444,7 @@ TEST_F(VornDlgOptionsTest, EditsSurviveASaveAndARestart)
                   On("LFont",
                      [&](GDialogPanel& p) {
                        // Two sizes up, OK.
-                       dialogtest::keys({VK_TAB, VK_DOWN, VK_DOWN, VK_NEWLINE});
+                       support::keys({VK_TAB, VK_DOWN, VK_DOWN, VK_NEWLINE});
                        DialogActor::Press(p, "CmdWide");
                      }),
                   On("LFont", [&](GDialogPanel& p) { wideFont = p.getComponentValue("TxtWide"); }), Leave()});

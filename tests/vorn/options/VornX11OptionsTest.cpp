@@ -21,7 +21,7 @@ using namespace vornx11;
 class VornX11OptionsTest : public Program
 {
 protected:
-  xvfb::Child vorn;
+  support::Child vorn;
   std::string window;
 
   void SetUp() override
