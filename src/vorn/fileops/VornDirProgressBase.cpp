@@ -192,6 +192,12 @@ bool VornDirProgressBase::editFileFilter(GDialogPanel&)
   return false;
 }
 
+GMessageBox::Answer VornDirProgressBase::askUser(GWindow& owner, const GString& text, GMessageBox::Type type,
+                                                 const GString& flags)
+{
+  return owner.showMessageBox(text, type, flags);
+}
+
 // 3. Services for jobs --------------------------------------------------------
 
 bool VornDirProgressBase::setPathInfo(const GFileItem& item, bool* skipped, bool* updatePanelItem)
@@ -420,8 +426,13 @@ void VornDirProgressBase::onWorkerThreadUserEvent(GWorkerThread&, GDialogPanel& 
     return;
   if (change->select)
     (void)panel->selectItem(change->index);
-  if (change->update != nullptr)
-    panel->items.getItem(change->index).setEntry(*change->update);
+  if (change->update != nullptr) {
+    VornFileItem& item = panel->items.getItem(change->index);
+    item.setEntry(*change->update);
+    // A job may rename what it handles.
+    if (item.getFileName() != change->update->getFileName())
+      panel->items.renameItem(change->index, change->update->getName(), change->update->getExtension());
+  }
   if (change->untag) {
     panel->tagItem(change->index, false, true);
     panel->refreshInfoBar();

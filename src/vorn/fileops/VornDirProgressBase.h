@@ -6,6 +6,7 @@
 #include "os2.h"
 #include "quor/GWorkerThread.h"
 #include "quor/gui/GDialogMessageHandler.h"
+#include "quor/gui/GMessageBox.h"
 #include "quor/primitives/GString.h"
 #include "quor/vfs/GFileItem.h"
 #include "vorn/dialogs/VornDlgFileFilterProperties.h"
@@ -107,6 +108,9 @@ protected:
   // Opens the file filter's own dialog; false when it was not confirmed or
   // there is none.
   virtual bool editFileFilter(GDialogPanel& owner);
+  // A question or message over a window of the GUI thread.
+  virtual GMessageBox::Answer askUser(GWindow& owner, const GString& text, GMessageBox::Type type,
+                                      const GString& flags);
 
   // ---- The monitor (GUI thread) ----
 

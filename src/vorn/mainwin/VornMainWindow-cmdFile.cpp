@@ -6,6 +6,7 @@
 #include "quor/sys/GSystem.h"
 #include "vorn/app/Vorn.h"
 #include "vorn/app/VornExitWorker.h"
+#include "vorn/fileops/VornDlgFileAttributes.h"
 #include "vorn/mainwin/VornMainWindow.h"
 #include "vorn/panel/VornFilePanel.h"
 
@@ -88,7 +89,8 @@ void VornMainWindow::cmdInvertSelection(GAbstractCommand*)
 
 void VornMainWindow::cmdChooseFileAttrib(GAbstractCommand*)
 {
-  notAvailable("cmdChooseFileAttrib");
+  if (VornFilePanel* panel = getPanel(PANEL_CURRENT))
+    (void)VornDlgFileAttributes(*panel).execute();
 }
 
 void VornMainWindow::cmdChooseFileNameCase(GAbstractCommand*)
