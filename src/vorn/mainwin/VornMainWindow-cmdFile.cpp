@@ -7,6 +7,7 @@
 #include "vorn/app/Vorn.h"
 #include "vorn/app/VornExitWorker.h"
 #include "vorn/fileops/VornDlgFileAttributes.h"
+#include "vorn/fileops/VornDlgFileTime.h"
 #include "vorn/mainwin/VornMainWindow.h"
 #include "vorn/panel/VornFilePanel.h"
 
@@ -100,7 +101,8 @@ void VornMainWindow::cmdChooseFileNameCase(GAbstractCommand*)
 
 void VornMainWindow::cmdChooseFileTime(GAbstractCommand*)
 {
-  notAvailable("cmdChooseFileTime");
+  if (VornFilePanel* panel = getPanel(PANEL_CURRENT))
+    (void)VornDlgFileTime(*panel).execute();
 }
 
 void VornMainWindow::cmdShowFileInfo(GAbstractCommand*)
