@@ -206,28 +206,37 @@ bool VornDirProgressBase::setPathInfo(const GFileItem& item, bool* skipped, bool
     APIRET rc = item.setPathInfo(currentPath);
     if (rc == NO_ERROR)
       return true;
-    MessageBoxAnswer answer = GMessageBox::ANSWER_SKIP;
-    if (!skipAllErrors) {
-      GString text("Failed on update: '%s'\nMessage from the system: %s",
-                   GVArgs(currentPath).add(GSystem::GetApiRetString(rc)));
-      answer = showWorkerMessageBox(text, GProgram::MB_TYPE_ERROR, GString::Empty, "Ss!rc");
-    }
-    switch (answer) {
-    case GMessageBox::ANSWER_CANCEL:
-      ok = false;
-      return false;
-    case GMessageBox::ANSWER_SKIPALL:
-      skipAllErrors = true;
-      [[fallthrough]];
-    case GMessageBox::ANSWER_SKIP:
-      *updatePanelItem = false;
-      // A directory that kept its old values is still entered.
-      if (!item.isDirectory())
-        *skipped = true;
-      return true;
-    default:
-      break;
-    }
+    GString text("Failed on update: '%s'\nMessage from the system: %s",
+                 GVArgs(currentPath).add(GSystem::GetApiRetString(rc)));
+    bool result = true;
+    if (!askRetry(text, item.isDirectory(), skipped, updatePanelItem, &result))
+      return result;
+  }
+}
+
+bool VornDirProgressBase::askRetry(const GString& text, bool isDirectory, bool* skipped, bool* updatePanelItem,
+                                   bool* result)
+{
+  MessageBoxAnswer answer = GMessageBox::ANSWER_SKIP;
+  if (!skipAllErrors)
+    answer = showWorkerMessageBox(text, GProgram::MB_TYPE_ERROR, GString::Empty, "Ss!rc");
+  switch (answer) {
+  case GMessageBox::ANSWER_CANCEL:
+    ok = false;
+    *result = false;
+    return false;
+  case GMessageBox::ANSWER_SKIPALL:
+    skipAllErrors = true;
+    [[fallthrough]];
+  case GMessageBox::ANSWER_SKIP:
+    *updatePanelItem = false;
+    // A directory that kept its old values is still entered.
+    if (!isDirectory)
+      *skipped = true;
+    *result = true;
+    return false;
+  default:
+    return true;
   }
 }
 

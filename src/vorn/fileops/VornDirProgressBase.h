@@ -92,6 +92,10 @@ public:
   // Writes the item's attributes and times to currentPath, asking Skip,
   // Skip all, Retry or Cancel on failure.
   bool setPathInfo(const GFileItem& item, bool* skipped, bool* updatePanelItem);
+  // After a failure: asks Skip, Skip all, Retry or Cancel (or skips
+  // after Skip all). True means try again; else *result is what the job's
+  // handler answers.
+  bool askRetry(const GString& text, bool isDirectory, bool* skipped, bool* updatePanelItem, bool* result);
   static bool MatchesFileFilter(const GFileItem& item, const VornDlgFileFilterProperties& filter);
   // Directories the walk could not read; the job tells the user at the end.
   int getUnreadableDirCount() const { return unreadableDirCount; }

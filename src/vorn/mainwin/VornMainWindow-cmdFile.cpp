@@ -6,6 +6,7 @@
 #include "quor/sys/GSystem.h"
 #include "vorn/app/Vorn.h"
 #include "vorn/app/VornExitWorker.h"
+#include "vorn/fileops/VornDlgFNameCase.h"
 #include "vorn/fileops/VornDlgFileAttributes.h"
 #include "vorn/fileops/VornDlgFileTime.h"
 #include "vorn/mainwin/VornMainWindow.h"
@@ -96,7 +97,8 @@ void VornMainWindow::cmdChooseFileAttrib(GAbstractCommand*)
 
 void VornMainWindow::cmdChooseFileNameCase(GAbstractCommand*)
 {
-  notAvailable("cmdChooseFileNameCase");
+  if (VornFilePanel* panel = getPanel(PANEL_CURRENT))
+    (void)VornDlgFNameCase(*panel).execute();
 }
 
 void VornMainWindow::cmdChooseFileTime(GAbstractCommand*)
