@@ -187,9 +187,9 @@ bool VornDirProgressBase::handleDialogMessage(GDialogMessage& msg)
   }
 }
 
-bool VornDirProgressBase::editFileFilter(GDialogPanel&)
+bool VornDirProgressBase::editFileFilter(GDialogPanel& owner)
 {
-  return false;
+  return fileFilter->execute(owner);
 }
 
 GMessageBox::Answer VornDirProgressBase::askUser(GWindow& owner, const GString& text, GMessageBox::Type type,

@@ -109,8 +109,7 @@ protected:
   bool processFilePanel();
   bool recurseSubDir();
   bool wrapHandleFileItem(GFileItem& item, int index, bool* skipped);
-  // Opens the file filter's own dialog; false when it was not confirmed or
-  // there is none.
+  // Opens the file filter's own dialog; false when it was not confirmed.
   virtual bool editFileFilter(GDialogPanel& owner);
   // A question or message over a window of the GUI thread.
   virtual GMessageBox::Answer askUser(GWindow& owner, const GString& text, GMessageBox::Type type,
