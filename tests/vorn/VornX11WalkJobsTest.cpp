@@ -1,0 +1,157 @@
+// The jobs over the directory walker as a user runs them on an X server:
+// Alt+F5 compares the panels and tags what differs, Alt+F4 turns a file's
+// read-only attribute on and off again.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "VornX11Support.h"
+#include "support/XvfbServer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace vornx11;
+
+class VornX11WalkJobsTest : public Program
+{
+protected:
+  std::unique_ptr<xvfb::Child> vorn;
+  std::string window;
+  static constexpr const char* JobWindows =
+      "^(Compare Directories|Change Attributes|Delete|Question|Information|Error|Warning)$";
+
+  void SetUp() override
+  {
+    Program::SetUp();
+    if (IsSkipped())
+      return;
+    fs::create_directories(dir / "left");
+    fs::create_directories(dir / "right");
+  }
+
+  void TearDown() override
+  {
+    if (!window.empty()) {
+      int rc = -1;
+      EXPECT_TRUE(QuitWithF10(*vorn, window, rc)) << "F10 did not end the program";
+      EXPECT_EQ(0, rc) << vorn->output;
+    }
+  }
+
+  // The left panel current with its cursor on "..".
+  void start(const std::string& extraSettings)
+  {
+    std::ofstream(ini, std::ios::trunc) << BaseSettings << extraSettings;
+    vorn = std::make_unique<xvfb::Child>();
+    ASSERT_TRUE(vorn->start({TARVO_VORN, "-leftDir", (dir / "left").string(), "-rightDir", (dir / "right").string()},
+                            false, true));
+    window = WaitForMainWindow();
+    ASSERT_FALSE(window.empty()) << "the main window did not appear";
+    ASSERT_EQ(0, xvfb::run({"xdotool", "windowsize", "--sync", window, "700", "500"}));
+    ASSERT_TRUE(WaitForTitle(window, "\\left")) << Title(window);
+    ASSERT_TRUE(FirstPress(window, "Tab", "\\right")) << Title(window);
+    ASSERT_TRUE(Press(window, "Tab"));
+    ASSERT_TRUE(WaitForTitle(window, "\\left")) << Title(window);
+    ASSERT_TRUE(Press(window, "Home"));
+  }
+
+  std::string waitForJobWindow(const std::string& notThis = std::string())
+  {
+    return WaitForWindowMatching(JobWindows, {window, notThis}, 250);
+  }
+
+  bool backToMain()
+  {
+    for (int i = 0; i < 250; i++) {
+      if (Output({"xdotool", "search", "--onlyvisible", "--name", JobWindows}).empty())
+        return true;
+      usleep(20000);
+    }
+    return false;
+  }
+
+  int answerAllWithEnter()
+  {
+    int answered = 0;
+    std::string last;
+    for (int i = 0; i < 40; i++) {
+      const std::string w = waitForJobWindow(last);
+      if (w.empty() || !Press(w, "Return"))
+        break;
+      answered++;
+      last = w;
+    }
+    return answered;
+  }
+
+  // The attributes dialog on the current item, the read-only box pressed
+  // that many times (it goes clear, set, leave), then OK.
+  void readOnlyBox(int presses)
+  {
+    ASSERT_TRUE(Press(window, "alt+F4"));
+    const std::string dlg = waitForJobWindow();
+    ASSERT_FALSE(dlg.empty()) << "Alt+F4 opened no dialog";
+    // From OK back over the four boxes to read-only.
+    for (int i = 0; i < 4; i++)
+      ASSERT_TRUE(Press(dlg, "shift+Tab"));
+    for (int i = 0; i < presses; i++)
+      ASSERT_TRUE(Press(dlg, "space"));
+    ASSERT_TRUE(Press(dlg, "Return"));
+    ASSERT_TRUE(backToMain());
+  }
+
+  static unsigned Mode(const fs::path& p)
+  {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 0777u : 0u;
+  }
+};
+
+TEST_F(VornX11WalkJobsTest, AltF5TagsExactlyTheTwoFilesThatDiffer)
+{
+  for (const char* name : {"a", "b", "c", "d"}) {
+    std::ofstream(dir / "left" / name) << "same";
+    std::ofstream(dir / "right" / name) << (name[0] == 'b' || name[0] == 'd' ? "longer" : "same");
+    fs::last_write_time(dir / "right" / name, fs::last_write_time(dir / "left" / name));
+  }
+  start("[MainWin(Confirm)]\nDelFile=1\n");
+  ASSERT_TRUE(Press(window, "alt+F5"));
+  const std::string dlg = waitForJobWindow();
+  ASSERT_FALSE(dlg.empty()) << "Alt+F5 opened no dialog";
+  ASSERT_TRUE(Press(dlg, "Return"));
+  ASSERT_TRUE(backToMain());
+  // The tags show in what F8 takes: the two that differ, nothing else.
+  ASSERT_TRUE(Press(window, "F8"));
+  EXPECT_GE(answerAllWithEnter(), 1);
+  ASSERT_TRUE(backToMain());
+  EXPECT_TRUE(fs::exists(dir / "left/a"));
+  EXPECT_FALSE(fs::exists(dir / "left/b"));
+  EXPECT_TRUE(fs::exists(dir / "left/c"));
+  EXPECT_FALSE(fs::exists(dir / "left/d"));
+}
+
+TEST_F(VornX11WalkJobsTest, AltF4TurnsReadOnlyOnAndOffAgain)
+{
+  std::ofstream(dir / "left/f") << "f";
+  fs::permissions(dir / "left/f", fs::perms(0644));
+  start("");
+  ASSERT_TRUE(Press(window, "Down"));
+  readOnlyBox(1);
+  for (int i = 0; i < 100 && (Mode(dir / "left/f") & 0222u) != 0; i++)
+    usleep(20000);
+  EXPECT_EQ(0u, Mode(dir / "left/f") & 0222u);
+  readOnlyBox(2);
+  for (int i = 0; i < 100 && (Mode(dir / "left/f") & 0200u) == 0; i++)
+    usleep(20000);
+  EXPECT_NE(0u, Mode(dir / "left/f") & 0200u);
+}
+
+}  // namespace
