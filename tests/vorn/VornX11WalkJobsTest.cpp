@@ -25,8 +25,8 @@ class VornX11WalkJobsTest : public Program
 protected:
   std::unique_ptr<xvfb::Child> vorn;
   std::string window;
-  static constexpr const char* JobWindows =
-      "^(Compare Directories|Change Attributes|Delete|Question|Information|Error|Warning)$";
+  static constexpr const char* JobWindows = "^(Compare Directories|Change Attributes|Change Name Case|Change Date and "
+                                            "Time|Delete|Question|Information|Error|Warning)$";
 
   void SetUp() override
   {
@@ -108,6 +108,37 @@ protected:
     ASSERT_TRUE(backToMain());
   }
 
+  // The Files menu's item that many places below its first, View; the
+  // dialog it opens.
+  std::string filesMenuItem(int downs)
+  {
+    if (!Press(window, "F9"))
+      return std::string();
+    usleep(200000);
+    // Esc closes the left panel's menu and keeps the bar; Right goes to
+    // Files, Down opens it.
+    for (const char* key : {"Escape", "Right", "Down"}) {
+      usleep(100000);
+      if (xvfb::run({"xdotool", "key", key}) != 0)
+        return std::string();
+    }
+    usleep(200000);
+    for (int i = 0; i < downs; i++)
+      if (xvfb::run({"xdotool", "key", "Down"}) != 0)
+        return std::string();
+    if (xvfb::run({"xdotool", "key", "Return"}) != 0)
+      return std::string();
+    return waitForJobWindow();
+  }
+
+  static void Retype(const std::string& dlg, const std::string& text)
+  {
+    ASSERT_TRUE(Press(dlg, "End"));
+    for (int i = 0; i < 8; i++)
+      ASSERT_TRUE(Press(dlg, "BackSpace"));
+    ASSERT_EQ(0, xvfb::run({"xdotool", "type", "--delay", "30", text}));
+  }
+
   static unsigned Mode(const fs::path& p)
   {
     struct stat st {};
@@ -152,6 +183,62 @@ TEST_F(VornX11WalkJobsTest, AltF4TurnsReadOnlyOnAndOffAgain)
   for (int i = 0; i < 100 && (Mode(dir / "left/f") & 0200u) == 0; i++)
     usleep(20000);
   EXPECT_NE(0u, Mode(dir / "left/f") & 0200u);
+}
+
+TEST_F(VornX11WalkJobsTest, TheNameCaseDialogLowersAName)
+{
+  std::ofstream(dir / "left/README.TXT") << "r";
+  start("");
+  ASSERT_TRUE(Press(window, "Down"));
+  const std::string dlg = filesMenuItem(12);
+  ASSERT_FALSE(dlg.empty()) << "the menu item opened no dialog";
+  EXPECT_EQ("Change Name Case", Title(dlg));
+  ASSERT_TRUE(Press(dlg, "Return"));
+  ASSERT_TRUE(backToMain());
+  for (int i = 0; i < 100 && !fs::exists(dir / "left/readme.txt"); i++)
+    usleep(20000);
+  std::string names;
+  for (const auto& e : fs::directory_iterator(dir / "left"))
+    names += e.path().filename().string();
+  EXPECT_EQ("readme.txt", names);
+}
+
+TEST_F(VornX11WalkJobsTest, TheTimeDialogSetsTheChosenTime)
+{
+  std::ofstream(dir / "left/f") << "f";
+  start("");
+  ASSERT_TRUE(Press(window, "Down"));
+  const std::string dlg = filesMenuItem(13);
+  ASSERT_FALSE(dlg.empty()) << "the menu item opened no dialog";
+  EXPECT_EQ("Change Date and Time", Title(dlg));
+  // From OK back over "Now" and the six fields to the year.
+  for (int i = 0; i < 7; i++)
+    ASSERT_TRUE(Press(dlg, "shift+Tab"));
+  const char* values[] = {"2015", "5", "20", "10", "20", "30"};
+  for (int i = 0; i < 6; i++) {
+    if (i > 0) {
+      ASSERT_TRUE(Press(dlg, "Tab"));
+    }
+    Retype(dlg, values[i]);
+  }
+  ASSERT_TRUE(Press(dlg, "Return"));
+  ASSERT_TRUE(backToMain());
+  struct tm t {};
+  t.tm_year = 115;
+  t.tm_mon = 4;
+  t.tm_mday = 20;
+  t.tm_hour = 10;
+  t.tm_min = 20;
+  t.tm_sec = 30;
+  t.tm_isdst = -1;
+  const time_t want = mktime(&t);
+  struct stat st {};
+  for (int i = 0; i < 100; i++) {
+    if (::stat((dir / "left/f").c_str(), &st) == 0 && st.st_mtime == want)
+      break;
+    usleep(20000);
+  }
+  EXPECT_EQ(want, st.st_mtime);
 }
 
 }  // namespace
