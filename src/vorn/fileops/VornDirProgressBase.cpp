@@ -192,6 +192,24 @@ bool VornDirProgressBase::editFileFilter(GDialogPanel& owner)
   return fileFilter->execute(owner);
 }
 
+void VornDirProgressBase::dismissUnlessUnwanted(GDialogPanel& dlg, bool nothingChanges, const GString& question)
+{
+  if (nothingChanges) {
+    if (askUser(dlg, question, GMessageBox::TYPE_QUESTION, "Ync") != GMessageBox::ANSWER_YES)
+      return;
+    cancelled = true;
+  }
+  dlg.dismiss("DLG_OK");
+}
+
+int VornDirProgressBase::FirstTicked(GDialogPanel& dlg, int firstID, int count, int none)
+{
+  for (int i = 0; i < count; i++)
+    if (dlg.getComponentBoolValue(GString("%d", GVArgs(firstID + i)), false))
+      return i;
+  return none;
+}
+
 GMessageBox::Answer VornDirProgressBase::askUser(GWindow& owner, const GString& text, GMessageBox::Type type,
                                                  const GString& flags)
 {

@@ -111,6 +111,12 @@ protected:
   bool wrapHandleFileItem(GFileItem& item, int index, bool* skipped);
   // Opens the file filter's own dialog; false when it was not confirmed.
   virtual bool editFileFilter(GDialogPanel& owner);
+  // Ends an options dialog with OK; when nothing would change, asks first:
+  // Yes ends the job without doing anything, No or Cancel keep the dialog.
+  void dismissUnlessUnwanted(GDialogPanel& dlg, bool nothingChanges, const GString& question);
+  // The offset of the first ticked of count radio buttons numbered from
+  // firstID on, else none.
+  static int FirstTicked(GDialogPanel& dlg, int firstID, int count, int none);
   // A question or message over a window of the GUI thread.
   virtual GMessageBox::Answer askUser(GWindow& owner, const GString& text, GMessageBox::Type type,
                                       const GString& flags);

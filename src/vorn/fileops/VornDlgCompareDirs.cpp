@@ -25,15 +25,6 @@ public:
 
 ToggleTag::~ToggleTag() = default;
 
-// The first ticked of four radio buttons from id on; else unchanged.
-unsigned char ReadChoice(GDialogPanel& dlg, int firstID, unsigned char old)
-{
-  for (int i = 0; i < 4; i++)
-    if (dlg.getComponentBoolValue(GString("%d", GVArgs(firstID + i)), false))
-      return static_cast<unsigned char>(i);
-  return old;
-}
-
 // 1 newer or bigger, 2 older or smaller, 3 different.
 template <class T>
 bool Fires(int mode, const T& mine, const T& theirs)
@@ -88,8 +79,8 @@ bool VornDlgCompareDirs::handleDialogMessage(GDialogMessage& msg)
     const bool handled = VornDirProgressBase::handleDialogMessage(msg);
     if (msg.getParam1String() != "DLG_OK")
       return handled;
-    o.timeStampCompare = ReadChoice(dlg, 122, o.timeStampCompare);
-    o.fileSizeCompare = ReadChoice(dlg, 105, o.fileSizeCompare);
+    o.timeStampCompare = static_cast<unsigned char>(FirstTicked(dlg, 122, 4, o.timeStampCompare));
+    o.fileSizeCompare = static_cast<unsigned char>(FirstTicked(dlg, 105, 4, o.fileSizeCompare));
     o.tagUnmatchedFiles = dlg.getComponentBoolValue("111", false);
     o.compareFileContent = dlg.getComponentBoolValue("113", false);
     // Files start untagged on both sides; directories keep their tags.

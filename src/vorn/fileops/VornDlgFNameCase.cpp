@@ -26,15 +26,6 @@ char ToUpper(char c)
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// The first ticked of four radio buttons from id on, else the last value.
-int ReadChoice(GDialogPanel& dlg, int firstID)
-{
-  for (int i = 0; i < 3; i++)
-    if (dlg.getComponentBoolValue(GString("%d", GVArgs(firstID + i)), false))
-      return i;
-  return VornDlgFNameCase::CASE_KEEP;
-}
-
 }  // namespace
 
 VornDlgFNameCase::VornDlgFNameCase(VornFilePanel& panel)
@@ -100,15 +91,10 @@ bool VornDlgFNameCase::handleDialogMessage(GDialogMessage& msg)
     if (msg.getParam1String() != "DLG_OK")
       return handled;
     includeMixedCaseNames = dlg.getComponentBoolValue("105", false);
-    nameCase = ReadChoice(dlg, 110);
-    extensionCase = ReadChoice(dlg, 115);
-    if (nameCase == CASE_KEEP && extensionCase == CASE_KEEP) {
-      if (askUser(dlg, GStringl("%Txt_DlgFNameCase_NoChange"), GMessageBox::TYPE_QUESTION, "Ync") !=
-          GMessageBox::ANSWER_YES)
-        return true;
-      cancelled = true;
-    }
-    dlg.dismiss("DLG_OK");
+    nameCase = FirstTicked(dlg, 110, 3, CASE_KEEP);
+    extensionCase = FirstTicked(dlg, 115, 3, CASE_KEEP);
+    dismissUnlessUnwanted(dlg, nameCase == CASE_KEEP && extensionCase == CASE_KEEP,
+                          GStringl("%Txt_DlgFNameCase_NoChange"));
     return true;
   }
   default:

@@ -71,14 +71,10 @@ bool VornDlgFileAttributes::handleDialogMessage(GDialogMessage& msg)
     archiveState = ReadState(dlg, "105");
     hiddenState = ReadState(dlg, "106");
     systemState = ReadState(dlg, "107");
-    if (readOnlyState == STATE_LEAVE && archiveState == STATE_LEAVE && hiddenState == STATE_LEAVE &&
-        systemState == STATE_LEAVE) {
-      const GString text = GStringl("%Txt_DlgFileAttributes_ConfirmNoChange");
-      if (askUser(dlg, text, GMessageBox::TYPE_QUESTION, "Ync") != GMessageBox::ANSWER_YES)
-        return true;
-      cancelled = true;
-    }
-    dlg.dismiss("DLG_OK");
+    dismissUnlessUnwanted(dlg,
+                          readOnlyState == STATE_LEAVE && archiveState == STATE_LEAVE && hiddenState == STATE_LEAVE &&
+                              systemState == STATE_LEAVE,
+                          GStringl("%Txt_DlgFileAttributes_ConfirmNoChange"));
     return true;
   }
   default:
