@@ -20,77 +20,13 @@ namespace {
 
 using namespace vornx11;
 
-class VornX11WalkJobsTest : public Program
+class VornX11WalkJobsTest : public JobRun
 {
 protected:
-  std::unique_ptr<xvfb::Child> vorn;
-  std::string window;
-  static constexpr const char* JobWindows = "^(Compare Directories|Change Attributes|Change Name Case|Change Date and "
-                                            "Time|Delete|Question|Information|Error|Warning)$";
-
-  void SetUp() override
-  {
-    Program::SetUp();
-    if (IsSkipped())
-      return;
-    fs::create_directories(dir / "left");
-    fs::create_directories(dir / "right");
-  }
-
-  void TearDown() override
-  {
-    if (!window.empty()) {
-      int rc = -1;
-      EXPECT_TRUE(QuitWithF10(*vorn, window, rc)) << "F10 did not end the program";
-      EXPECT_EQ(0, rc) << vorn->output;
-    }
-  }
-
-  // The left panel current with its cursor on "..".
-  void start(const std::string& extraSettings)
-  {
-    std::ofstream(ini, std::ios::trunc) << BaseSettings << extraSettings;
-    vorn = std::make_unique<xvfb::Child>();
-    ASSERT_TRUE(vorn->start({TARVO_VORN, "-leftDir", (dir / "left").string(), "-rightDir", (dir / "right").string()},
-                            false, true));
-    window = WaitForMainWindow();
-    ASSERT_FALSE(window.empty()) << "the main window did not appear";
-    ASSERT_EQ(0, xvfb::run({"xdotool", "windowsize", "--sync", window, "700", "500"}));
-    ASSERT_TRUE(WaitForTitle(window, "\\left")) << Title(window);
-    ASSERT_TRUE(FirstPress(window, "Tab", "\\right")) << Title(window);
-    ASSERT_TRUE(Press(window, "Tab"));
-    ASSERT_TRUE(WaitForTitle(window, "\\left")) << Title(window);
-    ASSERT_TRUE(Press(window, "Home"));
-  }
-
-  std::string waitForJobWindow(const std::string& notThis = std::string())
-  {
-    return WaitForWindowMatching(JobWindows, {window, notThis}, 250);
-  }
-
-  bool backToMain()
-  {
-    for (int i = 0; i < 250; i++) {
-      if (Output({"xdotool", "search", "--onlyvisible", "--name", JobWindows}).empty())
-        return true;
-      usleep(20000);
-    }
-    return false;
-  }
-
-  int answerAllWithEnter()
-  {
-    int answered = 0;
-    std::string last;
-    for (int i = 0; i < 40; i++) {
-      const std::string w = waitForJobWindow(last);
-      if (w.empty() || !Press(w, "Return"))
-        break;
-      answered++;
-      last = w;
-    }
-    return answered;
-  }
+  VornX11WalkJobsTest()
+      : JobRun("^(Compare Directories|Change Attributes|Change Name Case|Change Date and Time|Delete|Question|"
+               "Information|Error|Warning)$")
+  {}
 
   // The attributes dialog on the current item, the read-only box pressed
   // that many times (it goes clear, set, leave), then OK.
