@@ -21,86 +21,17 @@ namespace {
 
 using namespace vornx11;
 
-class VornX11DeleteTest : public Program
+class VornX11DeleteTest : public JobRun
 {
 protected:
-  std::unique_ptr<support::Child> vorn;
-  std::string window;
+  VornX11DeleteTest() : JobRun("^(Delete|Make Directory|Question|Error|Warning)$") {}
 
   void SetUp() override
   {
-    Program::SetUp();
+    JobRun::SetUp();
     if (IsSkipped())
       return;
-    fs::create_directories(dir / "left");
-    fs::create_directories(dir / "right");
     fs::create_directories(dir / "data");
-  }
-
-  void TearDown() override
-  {
-    if (!window.empty()) {
-      int rc = -1;
-      EXPECT_TRUE(QuitWithF10(*vorn, window, rc)) << "F10 did not end the program";
-      EXPECT_EQ(0, rc) << vorn->output;
-    }
-  }
-
-  // Starts the program on the settings with the left panel current and its
-  // cursor on "..".
-  void start(const std::string& extraSettings)
-  {
-    std::ofstream(ini, std::ios::trunc) << BaseSettings << extraSettings;
-    std::vector<std::string> args{TARVO_VORN, "-leftDir", (dir / "left").string(), "-rightDir",
-                                  (dir / "right").string()};
-    vorn = std::make_unique<support::Child>();
-    ASSERT_TRUE(vorn->start(args, false, true));
-    window = WaitForMainWindow();
-    ASSERT_FALSE(window.empty()) << "the main window did not appear";
-    ASSERT_EQ(0, support::run({"xdotool", "windowsize", "--sync", window, "700", "500"}));
-    ASSERT_TRUE(WaitForTitle(window, "\\left")) << Title(window);
-    ASSERT_TRUE(FirstPress(window, "Tab", "\\right")) << Title(window);
-    ASSERT_TRUE(Press(window, "Tab"));
-    ASSERT_TRUE(WaitForTitle(window, "\\left")) << Title(window);
-    ASSERT_TRUE(Press(window, "Home"));
-  }
-
-  // A visible dialog or message box of the job, other than the one given;
-  // empty when none comes. There is no window manager to say which window
-  // is active, so the titles tell.
-  static constexpr const char* JobWindows = "^(Delete|Make Directory|Question|Error|Warning)$";
-
-  std::string waitForOtherWindow(const std::string& notThis = std::string())
-  {
-    return WaitForWindowMatching(JobWindows, {window, notThis}, 250);
-  }
-
-  bool backToMain()
-  {
-    for (int i = 0; i < 250; i++) {
-      if (Output({"xdotool", "search", "--onlyvisible", "--name", JobWindows}).empty())
-        return true;
-      usleep(20000);
-    }
-    return false;
-  }
-
-  // Answers every dialog and question with Enter until the main window is
-  // active again; the number answered.
-  int answerAllWithEnter()
-  {
-    int answered = 0;
-    std::string last;
-    for (int i = 0; i < 40; i++) {
-      std::string w = waitForOtherWindow(last);
-      if (w.empty())
-        break;
-      if (!Press(w, "Return"))
-        break;
-      answered++;
-      last = w;
-    }
-    return answered;
   }
 
   // A title round trip: every key pressed before it has been handled.
@@ -126,7 +57,7 @@ protected:
   {
     if (!Press(window, "F7"))
       return std::string();
-    const std::string dlg = waitForOtherWindow();
+    const std::string dlg = waitForJobWindow();
     if (dlg.empty())
       return dlg;
     typeName(dlg, name);
@@ -208,7 +139,7 @@ TEST_F(VornX11DeleteTest, F7MakesOneOrTwoLevelsAndRefusesANameThatIsTaken)
   const std::string dlg = makeDirWithF7("newdir");
   ASSERT_FALSE(dlg.empty());
   // The error box, over the main window.
-  std::string box = waitForOtherWindow(dlg);
+  std::string box = waitForJobWindow(dlg);
   EXPECT_FALSE(box.empty()) << "no error for a name that is taken";
   if (!box.empty()) {
     ASSERT_TRUE(Press(box, "Return"));

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -441,6 +442,88 @@ protected:
   {
     const std::string name = run(mode, {key});
     return name.size() == 5 && name[0] == 'f' ? std::stoi(name.substr(1)) + 1 : -1;
+  }
+};
+
+// The program on two fresh directories, left and right, with the left
+// panel current and its cursor on "..", for tests of a job's dialogs and
+// questions. jobWindows matches their titles: without a window manager to
+// say which window is active, the titles tell.
+class JobRun : public Program
+{
+protected:
+  std::unique_ptr<support::Child> vorn;
+  std::string window;
+  const std::string jobWindows;
+
+  explicit JobRun(const char* jobWindows) : jobWindows(jobWindows) {}
+
+  void SetUp() override
+  {
+    Program::SetUp();
+    if (IsSkipped())
+      return;
+    std::filesystem::create_directories(dir / "left");
+    std::filesystem::create_directories(dir / "right");
+  }
+
+  void TearDown() override
+  {
+    if (!window.empty()) {
+      int rc = -1;
+      EXPECT_TRUE(QuitWithF10(*vorn, window, rc)) << "F10 did not end the program";
+      EXPECT_EQ(0, rc) << vorn->output;
+    }
+  }
+
+  void start(const std::string& extraSettings)
+  {
+    std::ofstream(ini, std::ios::trunc) << BaseSettings << extraSettings;
+    std::vector<std::string> args{TARVO_VORN, "-leftDir", (dir / "left").string(), "-rightDir",
+                                  (dir / "right").string()};
+    vorn = std::make_unique<support::Child>();
+    ASSERT_TRUE(vorn->start(args, false, true));
+    window = WaitForMainWindow();
+    ASSERT_FALSE(window.empty()) << "the main window did not appear";
+    ASSERT_EQ(0, support::run({"xdotool", "windowsize", "--sync", window, "700", "500"}));
+    ASSERT_TRUE(WaitForTitle(window, "\\left")) << Title(window);
+    ASSERT_TRUE(FirstPress(window, "Tab", "\\right")) << Title(window);
+    ASSERT_TRUE(Press(window, "Tab"));
+    ASSERT_TRUE(WaitForTitle(window, "\\left")) << Title(window);
+    ASSERT_TRUE(Press(window, "Home"));
+  }
+
+  // A visible window of the job other than the one given; empty when none
+  // comes.
+  std::string waitForJobWindow(const std::string& notThis = std::string())
+  {
+    return WaitForWindowMatching(jobWindows, {window, notThis}, 250);
+  }
+
+  bool backToMain()
+  {
+    for (int i = 0; i < 250; i++) {
+      if (Output({"xdotool", "search", "--onlyvisible", "--name", jobWindows}).empty())
+        return true;
+      usleep(20000);
+    }
+    return false;
+  }
+
+  // Answers every dialog and question with Enter until the main window is
+  // active again; the number answered.
+  int answerAllWithEnter()
+  {
+    int answered = 0;
+    std::string last;
+    for (int i = 0; i < 40; i++) {
+      const std::string w = waitForJobWindow(last);
+      if (w.empty() || !Press(w, "Return"))
+        break;
+      answered++;
+      last = w;
+    }
+    return answered;
   }
 };
 

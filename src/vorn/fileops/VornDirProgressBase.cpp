@@ -187,9 +187,33 @@ bool VornDirProgressBase::handleDialogMessage(GDialogMessage& msg)
   }
 }
 
-bool VornDirProgressBase::editFileFilter(GDialogPanel&)
+bool VornDirProgressBase::editFileFilter(GDialogPanel& owner)
 {
-  return false;
+  return fileFilter->execute(owner);
+}
+
+void VornDirProgressBase::dismissUnlessUnwanted(GDialogPanel& dlg, bool nothingChanges, const GString& question)
+{
+  if (nothingChanges) {
+    if (askUser(dlg, question, GMessageBox::TYPE_QUESTION, "Ync") != GMessageBox::ANSWER_YES)
+      return;
+    cancelled = true;
+  }
+  dlg.dismiss("DLG_OK");
+}
+
+int VornDirProgressBase::FirstTicked(GDialogPanel& dlg, int firstID, int count, int none)
+{
+  for (int i = 0; i < count; i++)
+    if (dlg.getComponentBoolValue(GString("%d", GVArgs(firstID + i)), false))
+      return i;
+  return none;
+}
+
+GMessageBox::Answer VornDirProgressBase::askUser(GWindow& owner, const GString& text, GMessageBox::Type type,
+                                                 const GString& flags)
+{
+  return owner.showMessageBox(text, type, flags);
 }
 
 // 3. Services for jobs --------------------------------------------------------
@@ -200,28 +224,37 @@ bool VornDirProgressBase::setPathInfo(const GFileItem& item, bool* skipped, bool
     APIRET rc = item.setPathInfo(currentPath);
     if (rc == NO_ERROR)
       return true;
-    MessageBoxAnswer answer = GMessageBox::ANSWER_SKIP;
-    if (!skipAllErrors) {
-      GString text("Failed on update: '%s'\nMessage from the system: %s",
-                   GVArgs(currentPath).add(GSystem::GetApiRetString(rc)));
-      answer = showWorkerMessageBox(text, GProgram::MB_TYPE_ERROR, GString::Empty, "Ss!rc");
-    }
-    switch (answer) {
-    case GMessageBox::ANSWER_CANCEL:
-      ok = false;
-      return false;
-    case GMessageBox::ANSWER_SKIPALL:
-      skipAllErrors = true;
-      [[fallthrough]];
-    case GMessageBox::ANSWER_SKIP:
-      *updatePanelItem = false;
-      // A directory that kept its old values is still entered.
-      if (!item.isDirectory())
-        *skipped = true;
-      return true;
-    default:
-      break;
-    }
+    GString text("Failed on update: '%s'\nMessage from the system: %s",
+                 GVArgs(currentPath).add(GSystem::GetApiRetString(rc)));
+    bool result = true;
+    if (!askRetry(text, item.isDirectory(), skipped, updatePanelItem, &result))
+      return result;
+  }
+}
+
+bool VornDirProgressBase::askRetry(const GString& text, bool isDirectory, bool* skipped, bool* updatePanelItem,
+                                   bool* result)
+{
+  MessageBoxAnswer answer = GMessageBox::ANSWER_SKIP;
+  if (!skipAllErrors)
+    answer = showWorkerMessageBox(text, GProgram::MB_TYPE_ERROR, GString::Empty, "Ss!rc");
+  switch (answer) {
+  case GMessageBox::ANSWER_CANCEL:
+    ok = false;
+    *result = false;
+    return false;
+  case GMessageBox::ANSWER_SKIPALL:
+    skipAllErrors = true;
+    [[fallthrough]];
+  case GMessageBox::ANSWER_SKIP:
+    *updatePanelItem = false;
+    // A directory that kept its old values is still entered.
+    if (!isDirectory)
+      *skipped = true;
+    *result = true;
+    return false;
+  default:
+    return true;
   }
 }
 
@@ -420,8 +453,13 @@ void VornDirProgressBase::onWorkerThreadUserEvent(GWorkerThread&, GDialogPanel& 
     return;
   if (change->select)
     (void)panel->selectItem(change->index);
-  if (change->update != nullptr)
-    panel->items.getItem(change->index).setEntry(*change->update);
+  if (change->update != nullptr) {
+    VornFileItem& item = panel->items.getItem(change->index);
+    item.setEntry(*change->update);
+    // A job may rename what it handles.
+    if (item.getFileName() != change->update->getFileName())
+      panel->items.renameItem(change->index, change->update->getName(), change->update->getExtension());
+  }
   if (change->untag) {
     panel->tagItem(change->index, false, true);
     panel->refreshInfoBar();

@@ -6,6 +6,7 @@
 #include "os2.h"
 #include "quor/GWorkerThread.h"
 #include "quor/gui/GDialogMessageHandler.h"
+#include "quor/gui/GMessageBox.h"
 #include "quor/primitives/GString.h"
 #include "quor/vfs/GFileItem.h"
 #include "vorn/dialogs/VornDlgFileFilterProperties.h"
@@ -91,6 +92,10 @@ public:
   // Writes the item's attributes and times to currentPath, asking Skip,
   // Skip all, Retry or Cancel on failure.
   bool setPathInfo(const GFileItem& item, bool* skipped, bool* updatePanelItem);
+  // After a failure: asks Skip, Skip all, Retry or Cancel (or skips
+  // after Skip all). True means try again; else *result is what the job's
+  // handler answers.
+  bool askRetry(const GString& text, bool isDirectory, bool* skipped, bool* updatePanelItem, bool* result);
   static bool MatchesFileFilter(const GFileItem& item, const VornDlgFileFilterProperties& filter);
   // Directories the walk could not read; the job tells the user at the end.
   int getUnreadableDirCount() const { return unreadableDirCount; }
@@ -104,9 +109,17 @@ protected:
   bool processFilePanel();
   bool recurseSubDir();
   bool wrapHandleFileItem(GFileItem& item, int index, bool* skipped);
-  // Opens the file filter's own dialog; false when it was not confirmed or
-  // there is none.
+  // Opens the file filter's own dialog; false when it was not confirmed.
   virtual bool editFileFilter(GDialogPanel& owner);
+  // Ends an options dialog with OK; when nothing would change, asks first:
+  // Yes ends the job without doing anything, No or Cancel keep the dialog.
+  void dismissUnlessUnwanted(GDialogPanel& dlg, bool nothingChanges, const GString& question);
+  // The offset of the first ticked of count radio buttons numbered from
+  // firstID on, else none.
+  static int FirstTicked(GDialogPanel& dlg, int firstID, int count, int none);
+  // A question or message over a window of the GUI thread.
+  virtual GMessageBox::Answer askUser(GWindow& owner, const GString& text, GMessageBox::Type type,
+                                      const GString& flags);
 
   // ---- The monitor (GUI thread) ----
 

@@ -10,6 +10,7 @@
 #include "quor/resource/GAbstractCommand.h"
 #include "vorn/app/Vorn.h"
 #include "vorn/console/VornCmdContainer.h"
+#include "vorn/fileops/VornDlgCompareDirs.h"
 #include "vorn/mainwin/VornMainWindow.h"
 #include "vorn/mainwin/VornSubClient.h"
 #include "vorn/panel/VornFilePanel.h"
@@ -22,7 +23,8 @@ void VornMainWindow::cmdFindFile(GAbstractCommand*)
 
 void VornMainWindow::cmdCompareDirs(GAbstractCommand*)
 {
-  notAvailable("cmdCompareDirs");
+  if (VornFilePanel* panel = getPanel(PANEL_CURRENT))
+    (void)VornDlgCompareDirs(*panel, panel->getOppositePanel(), vorn.options).execute();
 }
 
 void VornMainWindow::cmdFindDuplicateFiles(GAbstractCommand*)

@@ -6,6 +6,9 @@
 #include "quor/sys/GSystem.h"
 #include "vorn/app/Vorn.h"
 #include "vorn/app/VornExitWorker.h"
+#include "vorn/fileops/VornDlgFNameCase.h"
+#include "vorn/fileops/VornDlgFileAttributes.h"
+#include "vorn/fileops/VornDlgFileTime.h"
 #include "vorn/mainwin/VornMainWindow.h"
 #include "vorn/panel/VornFilePanel.h"
 
@@ -88,17 +91,20 @@ void VornMainWindow::cmdInvertSelection(GAbstractCommand*)
 
 void VornMainWindow::cmdChooseFileAttrib(GAbstractCommand*)
 {
-  notAvailable("cmdChooseFileAttrib");
+  if (VornFilePanel* panel = getPanel(PANEL_CURRENT))
+    (void)VornDlgFileAttributes(*panel).execute();
 }
 
 void VornMainWindow::cmdChooseFileNameCase(GAbstractCommand*)
 {
-  notAvailable("cmdChooseFileNameCase");
+  if (VornFilePanel* panel = getPanel(PANEL_CURRENT))
+    (void)VornDlgFNameCase(*panel).execute();
 }
 
 void VornMainWindow::cmdChooseFileTime(GAbstractCommand*)
 {
-  notAvailable("cmdChooseFileTime");
+  if (VornFilePanel* panel = getPanel(PANEL_CURRENT))
+    (void)VornDlgFileTime(*panel).execute();
 }
 
 void VornMainWindow::cmdShowFileInfo(GAbstractCommand*)

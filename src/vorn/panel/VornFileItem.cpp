@@ -101,6 +101,14 @@ void VornFileItem::setEntry(const GFileItem& entry)
   timeAccess = Stamp::From(entry.timeAccess);
 }
 
+void VornFileItem::setFileName(const char* name, int length, int nameLen)
+{
+  fileName = name;
+  fileNameLength = static_cast<unsigned int>(length);
+  nameLength = static_cast<unsigned int>(nameLen);
+  preparedFile.reset();
+}
+
 GFileItem VornFileItem::toFileItem(const GString& directory) const
 {
   GFileItem item;

@@ -62,6 +62,9 @@ public:
 
   // Attributes, sizes and times of an entry; the name is the caller's.
   void setEntry(const GFileItem& entry);
+  // A new name, from the same pool rules as the constructor's; a file
+  // prepared under the old name is dropped.
+  void setFileName(const char* fileName, int fileNameLength, int nameLength);
   // The entry as the library's file item, with the given directory.
   GFileItem toFileItem(const GString& directory) const;
 

@@ -379,6 +379,13 @@ const VornFileItem& VornFileItemContainer::getItem(int index) const
   return const_cast<VornFileItemContainer*>(this)->getItem(index);
 }
 
+void VornFileItemContainer::renameItem(int index, const GString& name, const GString& extension)
+{
+  VornFileItem& item = getItem(index);
+  const char* p = pool.add(name.cstring(), name.length(), extension.cstring(), extension.length());
+  item.setFileName(p, name.length() + extension.length(), name.length());
+}
+
 int VornFileItemContainer::findItem(const GString& fileName) const
 {
   for (size_t i = 0; i < items.size(); i++)

@@ -122,6 +122,9 @@ public:
   const VornFileItem& getItem(int index) const;
   // The index of the item of that exact name, or -1.
   int findItem(const GString& fileName) const;
+  // Gives the item a name kept in this container's pool; the order is the
+  // caller's concern.
+  void renameItem(int index, const GString& name, const GString& extension);
   void freeItems();
   void freeItemIcons();
   size_t getNamePoolBytes() const { return pool.getAllocatedBytes(); }
