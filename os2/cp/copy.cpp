@@ -176,3 +176,39 @@ APIRET LxQueryPathId(PCSZ path, BOOL followLink, PLXPATHID id)
                                    : LXPK_OTHER;
   return NO_ERROR;
 }
+
+APIRET LxQueryPathWithin(PCSZ dir, PCSZ path, PBOOL within)
+{
+  if (within == nullptr)
+    return ERROR_INVALID_PARAMETER;
+  *within = FALSE;
+  ResolvedPath d, p;
+  APIRET rc = ResolvePath(dir, &d);
+  if (rc == NO_ERROR)
+    rc = ResolvePath(path, &p);
+  if (rc != NO_ERROR)
+    return rc;
+  struct stat top {};
+  if (stat(d.native.c_str(), &top) != 0)
+    return ApiretFromErrno(errno);
+  // The deepest part of the path that exists, with its links resolved; its
+  // real ancestors are then found lexically.
+  std::string existing = p.native;
+  std::vector<char> real(PATH_MAX + 1);
+  while (realpath(existing.c_str(), real.data()) == nullptr) {
+    if (errno != ENOENT || existing == "/")
+      return ApiretFromErrno(errno);
+    existing = NativeParentOf(existing);
+  }
+  std::string level = real.data();
+  for (;;) {
+    struct stat st {};
+    if (stat(level.c_str(), &st) == 0 && st.st_dev == top.st_dev && st.st_ino == top.st_ino) {
+      *within = TRUE;
+      return NO_ERROR;
+    }
+    if (level == "/")
+      return NO_ERROR;
+    level = NativeParentOf(level);
+  }
+}

@@ -418,6 +418,9 @@ typedef struct _LXPATHID {
   ULONG kind;
 } LXPATHID, *PLXPATHID;
 APIRET LxQueryPathId(PCSZ path, BOOL followLink, PLXPATHID id);
+// Whether path, every link on its way followed, is the directory dir or lies
+// below it; a path that does not exist yet is judged by the part that does.
+APIRET LxQueryPathWithin(PCSZ dir, PCSZ path, PBOOL within);
 // The user's directory of the system's programs of one kind, in OS/2 form
 // without a trailing separator: LXUD_CONFIG is tarvo in the XDG configuration
 // directory, LXUD_STATE tarvo in the XDG state directory. With LXUD_MAKE

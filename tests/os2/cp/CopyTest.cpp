@@ -155,4 +155,23 @@ TEST_F(CopyCallsTest, PathIdentityFollowsALinkOnlyWhenAsked)
   EXPECT_EQ(ERROR_FILE_NOT_FOUND, LxQueryPathId("T:\\none", FALSE, &f));
 }
 
+TEST_F(CopyCallsTest, WithinFollowsEveryLinkOnThePath)
+{
+  ASSERT_EQ(0, mkdir(native("d").c_str(), 0755));
+  ASSERT_EQ(0, mkdir(native("d/sub").c_str(), 0755));
+  ASSERT_EQ(0, mkdir(native("other").c_str(), 0755));
+  ASSERT_EQ(0, symlink("d/sub", native("alias").c_str()));
+  struct Case {
+    const char* path;
+    BOOL within;
+  } cases[] = {{"T:\\d", TRUE},        {"T:\\d\\sub\\new\\deeper", TRUE},
+               {"T:\\alias\\x", TRUE}, {"T:\\other\\d", FALSE},
+               {"T:\\dd", FALSE},      {"T:\\", FALSE}};
+  for (const Case& c : cases) {
+    BOOL within = 2;
+    ASSERT_EQ(NO_ERROR, LxQueryPathWithin("T:\\d", c.path, &within)) << c.path;
+    EXPECT_EQ(c.within, within) << c.path;
+  }
+}
+
 }  // namespace
