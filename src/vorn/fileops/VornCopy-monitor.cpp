@@ -29,9 +29,7 @@ GLinePlotter* FindPlotter(GDialogPanel& dlg)
 GString NameOf(GObject* userParam)
 {
   auto* text = dynamic_cast<GString*>(userParam);
-  if (text != nullptr)
-    return *text;
-  return userParam != nullptr ? userParam->toString() : GString::Empty;
+  return text != nullptr ? *text : GString::Empty;
 }
 
 }  // namespace

@@ -26,15 +26,6 @@ std::mutex HookLock;
 std::function<void(const GString&)> BlockHook;
 std::function<int(const GString&, const GString&)> QuestionHook;
 
-// The entry's name as a user-event payload.
-class NamePayload : public GObject
-{
-public:
-  GString name;
-  explicit NamePayload(const GString& name) : name(name) {}
-  virtual ~NamePayload() override = default;
-};
-
 int DriveNumOf(const GString& path)
 {
   GString drive = GFile::GetDrive(path);
@@ -199,7 +190,6 @@ bool VornCopy::reInit(GArray<VornCopyFileItem>* items, VornFilePanel& panel, boo
   const GString& firstDst = items->get(0).getDestPath();
   const int srcNum = DriveNumOf(firstSrc);
   const int dstNum = DriveNumOf(firstDst);
-  GWindow& mainWin = *GProgram::GetProgram().getMainWindow();
   APIRET rc = srcDrive.update(srcNum);
   if (rc == NO_ERROR)
     sourceIsCdRom = srcDrive.fsName == "CDFS";
@@ -207,9 +197,9 @@ bool VornCopy::reInit(GArray<VornCopyFileItem>* items, VornFilePanel& panel, boo
     rc = dstDrive.update(dstNum);
   if (rc != NO_ERROR) {
     const int num = srcDrive.drive != 0 && rc != NO_ERROR && dstDrive.drive == 0 ? dstNum : srcNum;
-    (void)mainWin.showMessageBox(
+    (void)GProgram::GetProgram().showMessageBox(
         GStringl("%Txt_Copy_Error_QueryDriveInfo", GVArgs(static_cast<char>(num + 64)).add(ErrorText(rc))),
-        GMessageBox::TYPE_ERROR);
+        GProgram::MB_TYPE_ERROR);
     return false;
   }
 
@@ -299,13 +289,13 @@ void VornCopy::itemStarted(const GString& srcPath)
 {
   if (!untagDoneItems)
     return;
-  NamePayload name(GFile::GetFileName(srcPath));
+  GString name = GFile::GetFileName(srcPath);
   sendUserMessageToMonitor("ItemStarted", &name);
 }
 
 void VornCopy::itemDone(const GString& srcPath)
 {
-  NamePayload name(GFile::GetFileName(srcPath));
+  GString name = GFile::GetFileName(srcPath);
   sendUserMessageToMonitor("ItemDone", &name);
 }
 

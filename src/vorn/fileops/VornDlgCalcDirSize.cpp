@@ -71,7 +71,7 @@ bool VornDlgCalcDirSize::Run(VornFilePanel& panel, GVfs& vfs, const GString& sta
     if (out != nullptr)
       *out = job.getResult();
   } catch (GThreadStartException& e) {
-    (void)owner.showMessageBox(e.toString(), GMessageBox::TYPE_ERROR);
+    (void)GProgram::GetProgram().showMessageBox(e.toString(), GProgram::MB_TYPE_ERROR);
     ok = false;
   }
   // A count stopped halfway leaves some items with new sizes and some

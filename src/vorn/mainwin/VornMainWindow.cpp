@@ -80,6 +80,10 @@ DEFINE_COMMAND_TABLE(VornMainWindow)
 {
   ADD_COMMAND("cmdCloseAndExit", cmdCloseAndExit);
   ADD_COMMAND("cmdDeleteFile", cmdDeleteFile);
+  ADD_COMMAND("cmdCopyFile", cmdCopyFile);
+  ADD_COMMAND("cmdMoveFile", cmdMoveFile);
+  ADD_COMMAND("cmdCopyFileToSameDir", cmdCopyFileToSameDir);
+  ADD_COMMAND("cmdRenameFile", cmdRenameFile);
   ADD_COMMAND("cmdActivateOppositePanel", cmdActivateOppositePanel);
   ADD_COMMAND("cmdNavigateEnter", cmdNavigateEnter);
   ADD_COMMAND("cmdWalkDirectoryUp", cmdWalkDirectoryUp);
@@ -131,6 +135,26 @@ void VornMainWindow::cmdDeleteFile(GAbstractCommand*)
 {
   // Deleting files comes with the file operations.
   vorn.showMessageBox(GStringl("%Txt_Err_NotImplemented"), Vorn::MB_TYPE_INFO);
+}
+
+void VornMainWindow::cmdCopyFile(GAbstractCommand*)
+{
+  (void)vorn.curPanel->copyOrMovePanelFiles(false, false);
+}
+
+void VornMainWindow::cmdMoveFile(GAbstractCommand*)
+{
+  (void)vorn.curPanel->copyOrMovePanelFiles(true, false);
+}
+
+void VornMainWindow::cmdCopyFileToSameDir(GAbstractCommand*)
+{
+  (void)vorn.curPanel->copyOrMovePanelFiles(false, true);
+}
+
+void VornMainWindow::cmdRenameFile(GAbstractCommand*)
+{
+  (void)vorn.curPanel->copyOrMovePanelFiles(true, true);
 }
 
 // 3. Keys and commands --------------------------------------------------------

@@ -79,6 +79,10 @@ public:
   // ---- Commands ----
   void cmdCloseAndExit(GAbstractCommand* cmd = nullptr);
   void cmdDeleteFile(GAbstractCommand* cmd = nullptr);
+  void cmdCopyFile(GAbstractCommand* cmd = nullptr);
+  void cmdMoveFile(GAbstractCommand* cmd = nullptr);
+  void cmdCopyFileToSameDir(GAbstractCommand* cmd = nullptr);
+  void cmdRenameFile(GAbstractCommand* cmd = nullptr);
 
   // ---- Panel commands (VornMainWindow-navigate.cpp) ----
   // Enter: the command line's text first unless itemOnly, else the current
