@@ -484,10 +484,13 @@ APIRET VornCopy::copyFile_(GSysFileHandle src, GSysFileHandle dst, const GString
     }
   }
   const long long size = static_cast<long long>(info.size);
-  if (Vorn::GetVorn().options.fileCopy.preallocSpace && size > 0 && size <= 2147483647LL) {
+  // A file of one block gains nothing from reserving its space first.
+  bool reserved = false;
+  if (Vorn::GetVorn().options.fileCopy.preallocSpace && size > maxBuffSize && size <= 2147483647LL) {
     rc = LxAllocateFile(dst, size);
     if (rc != NO_ERROR && rc != ERROR_NOT_SUPPORTED)
       return rc;
+    reserved = rc == NO_ERROR;
   }
   if (GLog::Filter(GLog::DEBUG))
     GLog::Log(nullptr, this, __FILE__, __LINE__, "VornCopy::copyFile_()",
@@ -505,10 +508,12 @@ APIRET VornCopy::copyFile_(GSysFileHandle src, GSysFileHandle dst, const GString
     return rc;
   // The copy ends where the bytes did: a source that shrank leaves no tail
   // of reserved zeros.
-  try {
-    GFile::SetFileSize(dst, copied);
-  } catch (GIOException& e) {
-    return static_cast<APIRET>(e.getErrorCode());
+  if (reserved) {
+    try {
+      GFile::SetFileSize(dst, copied);
+    } catch (GIOException& e) {
+      return static_cast<APIRET>(e.getErrorCode());
+    }
   }
   // Nothing holds other programs back from writing the source meanwhile;
   // a copy of a file that changed on the way is no copy of it.
@@ -517,7 +522,11 @@ APIRET VornCopy::copyFile_(GSysFileHandle src, GSysFileHandle dst, const GString
       (copied != size || static_cast<long long>(after.size) != size || after.timeWrite != info.timeWrite))
     return ERROR_SOURCE_CHANGED;
 
-  rc = info.setFileInfo(dst);
+  // The permission bits carry read-only; only hidden, system and a cleared
+  // archive bit need the attributes written as well.
+  rc = NO_ERROR;
+  if ((info.attributes & (FILE_HIDDEN | FILE_SYSTEM)) != 0 || (info.attributes & FILE_ARCHIVED) == 0)
+    rc = info.setFileInfo(dst);
   if (rc == NO_ERROR)
     rc = LxCopyPathInfo(srcPath.cstring(), dstPath.cstring());
   if (rc == NO_ERROR && sourceIsCdRom)
