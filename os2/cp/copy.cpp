@@ -34,6 +34,12 @@ bool Writes(ULONG access)
   return access == OPEN_ACCESS_WRITEONLY || access == OPEN_ACCESS_READWRITE;
 }
 
+APIRET ResolveTwo(PCSZ first, PCSZ second, ResolvedPath* a, ResolvedPath* b)
+{
+  APIRET rc = ResolvePath(first, a);
+  return rc != NO_ERROR ? rc : ResolvePath(second, b);
+}
+
 }  // namespace
 }  // namespace os2
 
@@ -89,9 +95,7 @@ APIRET LxAllocateFile(HFILE hf, LONGLONG size)
 APIRET LxCopyPathInfo(PCSZ src, PCSZ dst)
 {
   ResolvedPath from, to;
-  APIRET rc = ResolvePath(src, &from);
-  if (rc == NO_ERROR)
-    rc = ResolvePath(dst, &to);
+  APIRET rc = ResolveTwo(src, dst, &from, &to);
   if (rc != NO_ERROR)
     return rc;
   struct stat st {};
@@ -112,9 +116,7 @@ APIRET LxCopyPathInfo(PCSZ src, PCSZ dst)
 APIRET LxCopyLink(PCSZ src, PCSZ dst)
 {
   ResolvedPath from, to;
-  APIRET rc = ResolvePath(src, &from);
-  if (rc == NO_ERROR)
-    rc = ResolvePath(dst, &to);
+  APIRET rc = ResolveTwo(src, dst, &from, &to);
   if (rc != NO_ERROR)
     return rc;
   std::vector<char> target(PATH_MAX + 1);
@@ -132,9 +134,7 @@ APIRET LxCopyLink(PCSZ src, PCSZ dst)
 APIRET LxRenameOver(PCSZ from, PCSZ to)
 {
   ResolvedPath source, target;
-  APIRET rc = ResolvePath(from, &source);
-  if (rc == NO_ERROR)
-    rc = ResolvePath(to, &target);
+  APIRET rc = ResolveTwo(from, to, &source, &target);
   if (rc != NO_ERROR)
     return rc;
   struct stat st {};
@@ -183,9 +183,7 @@ APIRET LxQueryPathWithin(PCSZ dir, PCSZ path, PBOOL within)
     return ERROR_INVALID_PARAMETER;
   *within = FALSE;
   ResolvedPath d, p;
-  APIRET rc = ResolvePath(dir, &d);
-  if (rc == NO_ERROR)
-    rc = ResolvePath(path, &p);
+  APIRET rc = ResolveTwo(dir, path, &d, &p);
   if (rc != NO_ERROR)
     return rc;
   struct stat top {};

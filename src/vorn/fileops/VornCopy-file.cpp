@@ -239,22 +239,13 @@ unsigned char VornCopy::copyFile(long long size, const GFile& src, GFile& dst, b
         restoredLongName = false;
         attempt = 0;
       } else {
-        if (askShortenName && !noConfirmations) {
-          MessageBoxAnswer answer =
-              ask("%Txt_Copy_Confirm_AutoShortenFName", GVArgs(dst.getFileName()), GProgram::MB_TYPE_WARNING, "Yy!sa");
-          if (answer == GMessageBox::ANSWER_YESTOALL) {
-            askShortenName = false;
-          } else if (answer == GMessageBox::ANSWER_SKIP) {
-            CloseQuietly(hs);
+        const unsigned char shortened = shortenName(dst, shortName);
+        if (shortened != RESULT_RUNNING + 1) {
+          CloseQuietly(hs);
+          if (shortened == RESULT_RUNNING)
             countSkipped(size + 1);
-            return RESULT_RUNNING;
-          } else if (answer != GMessageBox::ANSWER_YES) {
-            CloseQuietly(hs);
-            return RESULT_ABORTED;
-          }
+          return shortened;
         }
-        dst = GFile::GetShortenedDirOrPath(dstPath);
-        shortName = dst.getFileName();
       }
       attempt++;
       continue;
@@ -354,24 +345,13 @@ unsigned char VornCopy::copyFile(long long size, const GFile& src, GFile& dst, b
   }
 
   if (move) {
-    for (;;) {
-      rc = GFile::RemoveFile(srcPath);
-      if (rc == NO_ERROR)
-        break;
-      GString text = ErrorText(rc);
-      MessageBoxAnswer answer =
-          ask("%Txt_Copy_Error_DeleteSourceFile", GVArgs(srcPath).add(text), GProgram::MB_TYPE_ERROR, "Rsa");
-      logError("VornCopy::copyFile()", text);
-      if (answer == GMessageBox::ANSWER_RETRY)
-        continue;
-      // A move ends with the source or the copy, never both.
-      (void)GFile::RemoveFile(dstPath);
-      if (answer == GMessageBox::ANSWER_SKIP) {
+    const unsigned char removed = removeMovedSource(srcPath, dstPath);
+    if (removed != RESULT_RUNNING + 1) {
+      if (removed == RESULT_RUNNING) {
         bytesDone = savedBytesDone;
         countSkipped(size + 1);
-        return RESULT_RUNNING;
       }
-      return RESULT_ABORTED;
+      return removed;
     }
   }
   restoreSource.path = GString::Empty;
@@ -434,27 +414,38 @@ unsigned char VornCopy::copyLink(long long size, const GFile& src, GFile& dst, b
     return RESULT_ABORTED;
   }
   if (move) {
-    for (;;) {
-      APIRET rc = GFile::RemoveFile(srcPath);
-      if (rc == NO_ERROR)
-        break;
-      GString text = ErrorText(rc);
-      MessageBoxAnswer answer =
-          ask("%Txt_Copy_Error_DeleteSourceFile", GVArgs(srcPath).add(text), GProgram::MB_TYPE_ERROR, "Rsa");
-      if (answer == GMessageBox::ANSWER_RETRY)
-        continue;
-      (void)GFile::RemoveFile(dstPath);
-      if (answer == GMessageBox::ANSWER_SKIP) {
+    const unsigned char removed = removeMovedSource(srcPath, dstPath);
+    if (removed != RESULT_RUNNING + 1) {
+      if (removed == RESULT_RUNNING)
         countSkipped(size + 1);
-        return RESULT_RUNNING;
-      }
-      return RESULT_ABORTED;
+      return removed;
     }
   }
   *skipped = false;
   doneCount++;
   bytesDone += size + 1;
   return RESULT_RUNNING;
+}
+
+// The source of a moved file goes once its copy is safe. RESULT_RUNNING + 1
+// when it went; else the copy is gone too and the job's result (Skip is
+// RESULT_RUNNING, for the caller to count).
+unsigned char VornCopy::removeMovedSource(const GString& srcPath, const GString& dstPath)
+{
+  for (;;) {
+    APIRET rc = GFile::RemoveFile(srcPath);
+    if (rc == NO_ERROR)
+      return RESULT_RUNNING + 1;
+    GString text = ErrorText(rc);
+    MessageBoxAnswer answer =
+        ask("%Txt_Copy_Error_DeleteSourceFile", GVArgs(srcPath).add(text), GProgram::MB_TYPE_ERROR, "Rsa");
+    logError("VornCopy::removeMovedSource()", text);
+    if (answer == GMessageBox::ANSWER_RETRY)
+      continue;
+    // A move ends with the source or the copy, never both.
+    (void)GFile::RemoveFile(dstPath);
+    return answer == GMessageBox::ANSWER_SKIP ? RESULT_RUNNING : RESULT_ABORTED;
+  }
 }
 
 // 3. copyFile_ and the byte loop ----------------------------------------------

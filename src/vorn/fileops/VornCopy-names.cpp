@@ -4,6 +4,7 @@
 // programs read too); copied on to another drive under its short name, it
 // gets its long name back.
 
+#include "quor/gui/GMessageBox.h"
 #include "quor/vfs/GExtendedAttributes.h"
 #include "vorn/fileops/VornCopy.h"
 
@@ -63,4 +64,21 @@ void VornCopy::RemoveNameEAs(const GString& path)
 {
   (void)GExtendedAttributes::DiscardEA(path, ".LONGNAME");
   (void)GExtendedAttributes::DiscardEA(path, "VORN_SHORTNAME");
+}
+
+unsigned char VornCopy::shortenName(GFile& dst, GString& shortName)
+{
+  if (askShortenName && !noConfirmations) {
+    MessageBoxAnswer answer =
+        ask("%Txt_Copy_Confirm_AutoShortenFName", GVArgs(dst.getFileName()), GProgram::MB_TYPE_WARNING, "Yy!sa");
+    if (answer == GMessageBox::ANSWER_YESTOALL)
+      askShortenName = false;
+    else if (answer == GMessageBox::ANSWER_SKIP)
+      return RESULT_RUNNING;
+    else if (answer != GMessageBox::ANSWER_YES)
+      return RESULT_ABORTED;
+  }
+  dst = GFile::GetShortenedDirOrPath(dst.getFullPath());
+  shortName = dst.getFileName();
+  return RESULT_RUNNING + 1;
 }

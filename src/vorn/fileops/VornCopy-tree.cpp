@@ -76,20 +76,12 @@ unsigned char VornCopy::copyDirectory(const GFile& src, GFile& dst, bool* skippe
           restoredLongName = false;
           attempt = 0;
         } else {
-          if (askShortenName && !noConfirmations) {
-            MessageBoxAnswer answer = ask("%Txt_Copy_Confirm_AutoShortenFName", GVArgs(dst.getFileName()),
-                                          GProgram::MB_TYPE_WARNING, "Yy!sa");
-            if (answer == GMessageBox::ANSWER_YESTOALL) {
-              askShortenName = false;
-            } else if (answer == GMessageBox::ANSWER_SKIP) {
+          const unsigned char shortened = shortenName(dst, shortName);
+          if (shortened != RESULT_RUNNING + 1) {
+            if (shortened == RESULT_RUNNING)
               countSkipped(1);
-              return RESULT_RUNNING;
-            } else if (answer != GMessageBox::ANSWER_YES) {
-              return RESULT_ABORTED;
-            }
+            return shortened;
           }
-          dst = GFile::GetShortenedDirOrPath(dstPath);
-          shortName = dst.getFileName();
         }
         attempt++;
         continue;

@@ -190,15 +190,17 @@ bool VornCopy::reInit(GArray<VornCopyFileItem>* items, VornFilePanel& panel, boo
   const GString& firstDst = items->get(0).getDestPath();
   const int srcNum = DriveNumOf(firstSrc);
   const int dstNum = DriveNumOf(firstDst);
+  // Either drive that cannot be read refuses the job, named by its letter.
+  int failedNum = srcNum;
   APIRET rc = srcDrive.update(srcNum);
-  if (rc == NO_ERROR)
+  if (rc == NO_ERROR) {
     sourceIsCdRom = srcDrive.fsName == "CDFS";
-  if (rc == NO_ERROR)
+    failedNum = dstNum;
     rc = dstDrive.update(dstNum);
+  }
   if (rc != NO_ERROR) {
-    const int num = srcDrive.drive != 0 && rc != NO_ERROR && dstDrive.drive == 0 ? dstNum : srcNum;
     (void)GProgram::GetProgram().showMessageBox(
-        GStringl("%Txt_Copy_Error_QueryDriveInfo", GVArgs(static_cast<char>(num + 64)).add(ErrorText(rc))),
+        GStringl("%Txt_Copy_Error_QueryDriveInfo", GVArgs(static_cast<char>(failedNum + 64)).add(ErrorText(rc))),
         GProgram::MB_TYPE_ERROR);
     return false;
   }

@@ -157,6 +157,7 @@ private:
   APIRET copyFile_(GSysFileHandle src, GSysFileHandle dst, const GString& srcPath, const GString& originalFName,
                    const GString& shortenedFName, const GString& dstPath, bool yesCopyEAsIfAny, bool syncAtEnd);
   APIRET copyBytes(GSysFileHandle src, GSysFileHandle dst, const GString& srcPath, long long* copied);
+  unsigned char removeMovedSource(const GString& srcPath, const GString& dstPath);
   bool growBuffer(int size);
   void updateMonitorFromLoop();
 
@@ -171,6 +172,10 @@ private:
   static GString SafeLongName(const GString& stored);
   static void RemoveNameEAs(const GString& path);
   static bool IsNameRefused(APIRET rc);
+  // Asks before a name the destination refuses is shortened, then shortens
+  // it: RESULT_RUNNING + 1 to go on, RESULT_RUNNING for Skip, else the
+  // result that ends the job.
+  unsigned char shortenName(GFile& dst, GString& shortName);
 
   // ---- The monitor (VornCopy-monitor.cpp, GUI thread) ----
   virtual void onWorkerThreadInitDialog(GWorkerThread& worker, GDialogPanel& dlg) override;
