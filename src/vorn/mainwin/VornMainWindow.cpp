@@ -13,6 +13,7 @@
 #include "quor/resource/GAbstractCommand.h"
 #include "vorn/app/Vorn.h"
 #include "vorn/console/VornCmdContainer.h"
+#include "vorn/fileops/VornDlgCalcDirSize.h"
 #include "vorn/app/VornExitWorker.h"
 #include "vorn/panel/VornFilePanel.h"
 #include "vorn/mainwin/VornSubClient.h"
@@ -84,6 +85,8 @@ DEFINE_COMMAND_TABLE(VornMainWindow)
   ADD_COMMAND("cmdMoveFile", cmdMoveFile);
   ADD_COMMAND("cmdCopyFileToSameDir", cmdCopyFileToSameDir);
   ADD_COMMAND("cmdRenameFile", cmdRenameFile);
+  ADD_COMMAND("cmdCalcDirSize", cmdCalcDirSize);
+  ADD_COMMAND("cmdCalcRootDirSize", cmdCalcRootDirSize);
   ADD_COMMAND("cmdActivateOppositePanel", cmdActivateOppositePanel);
   ADD_COMMAND("cmdNavigateEnter", cmdNavigateEnter);
   ADD_COMMAND("cmdWalkDirectoryUp", cmdWalkDirectoryUp);
@@ -155,6 +158,16 @@ void VornMainWindow::cmdCopyFileToSameDir(GAbstractCommand*)
 void VornMainWindow::cmdRenameFile(GAbstractCommand*)
 {
   (void)vorn.curPanel->copyOrMovePanelFiles(true, true);
+}
+
+void VornMainWindow::cmdCalcDirSize(GAbstractCommand*)
+{
+  (void)VornDlgCalcDirSize::CalcDirSize(*vorn.curPanel);
+}
+
+void VornMainWindow::cmdCalcRootDirSize(GAbstractCommand*)
+{
+  (void)VornDlgCalcDirSize::CalcRootDirSize(*vorn.curPanel);
 }
 
 // 3. Keys and commands --------------------------------------------------------

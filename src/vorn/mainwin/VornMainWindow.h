@@ -83,6 +83,8 @@ public:
   void cmdMoveFile(GAbstractCommand* cmd = nullptr);
   void cmdCopyFileToSameDir(GAbstractCommand* cmd = nullptr);
   void cmdRenameFile(GAbstractCommand* cmd = nullptr);
+  void cmdCalcDirSize(GAbstractCommand* cmd = nullptr);
+  void cmdCalcRootDirSize(GAbstractCommand* cmd = nullptr);
 
   // ---- Panel commands (VornMainWindow-navigate.cpp) ----
   // Enter: the command line's text first unless itemOnly, else the current
