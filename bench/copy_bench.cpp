@@ -5,8 +5,9 @@
 // it: a worker job behind its progress dialog with the statistics, on the
 // headless display. The goals are 1.1, 1.3 and 1.2 times the tool.
 //
-// Usage: copy_bench [FILE_MB [FILES [DIRS [ROUNDS]]]]
-//        (defaults 1024, 100000, 1000, 3; smaller figures for a smoke run)
+// Usage: copy_bench [FILE_MB [FILES [DIRS [ROUNDS [BUFFER_KB]]]]]
+//        (defaults 1024, 100000, 1000, 3 and the option's default block of
+//        64 KB; smaller figures for a smoke run)
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
   const int files = argc > 2 ? std::atoi(argv[2]) : 100000;
   const int dirs = argc > 3 ? std::atoi(argv[3]) : 1000;
   const int rounds = argc > 4 ? std::atoi(argv[4]) : 3;
+  const int bufferKb = argc > 5 ? std::atoi(argv[5]) : 64;
 
   std::string base = support::MakeTempDir("copy-bench");
   if (base.empty())
@@ -112,7 +114,8 @@ int main(int argc, char** argv)
       big.write(block.data(), static_cast<std::streamsize>(block.size()));
   }
   MakeTree(root / "src" / "tree", files, dirs);
-  std::ofstream(root / "vorn.ini") << "[MainWin(VfsZip)]\nsysLaunch=0\n[MainWin(FileCopyMv)]\nshowStatistics=1\n";
+  std::ofstream(root / "vorn.ini") << "[MainWin(VfsZip)]\nsysLaunch=0\n[MainWin(FileCopyMv)]\nshowStatistics=1\n"
+                                   << "maxBuffSize=" << bufferKb << "\n";
 
   setenv("OS2_DISPLAY", "headless", 1);
   if (LxMapDrive('W', root.c_str()) != NO_ERROR)

@@ -109,6 +109,7 @@ unsigned char VornCopy::copyFile(long long size, const GFile& src, GFile& dst, b
         (void)GFile::SetFileAttributes(path, attributes);
     }
   } restoreSource;
+  bool readOnlySource = false;
   if (move) {
     int err = 0;
     const int attributes = GFile::GetFileAttributes(srcPath, &err);
@@ -125,10 +126,10 @@ unsigned char VornCopy::copyFile(long long size, const GFile& src, GFile& dst, b
           return RESULT_RUNNING;
         }
       }
-      if (GFile::SetFileAttributes(srcPath, attributes & ~FILE_READONLY) == NO_ERROR) {
-        restoreSource.path = srcPath;
-        restoreSource.attributes = attributes;
-      }
+      // Made writable only when it is to go, so that the copy stays
+      // read-only as its source is.
+      readOnlySource = true;
+      restoreSource.attributes = attributes;
     }
   }
 
@@ -345,6 +346,8 @@ unsigned char VornCopy::copyFile(long long size, const GFile& src, GFile& dst, b
   }
 
   if (move) {
+    if (readOnlySource && GFile::SetFileAttributes(srcPath, restoreSource.attributes & ~FILE_READONLY) == NO_ERROR)
+      restoreSource.path = srcPath;
     const unsigned char removed = removeMovedSource(srcPath, dstPath);
     if (removed != RESULT_RUNNING + 1) {
       if (removed == RESULT_RUNNING) {

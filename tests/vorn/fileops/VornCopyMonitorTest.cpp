@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "quor/gui/GDialogFrame.h"
 #include "quor/gui/GDialogPanel.h"
 #include "quor/primitives/GStringl.h"
 #include "quor/GThread.h"
@@ -83,6 +84,30 @@ TEST_F(VornCopyMonitorTest, AFinishedJobWaitsWithItsFiguresUntilTheButton)
   EXPECT_EQ("3", done);
   EXPECT_EQ(std::string(GStringl("%Txt_DlgFileCopyProgressBar_Finished").cstring()), button);
   EXPECT_EQ(std::string(5000, 'a'), Read(root / "right" / "t" / "a"));
+}
+
+TEST_F(VornCopyMonitorTest, NoConfirmationsSwitchedOnDuringTheJobSilencesTheRest)
+{
+  for (const char* n : {"a", "b", "c"}) {
+    Write(root / "left" / n, std::string("new ") + n);
+    Write(root / "right" / n, "old");
+  }
+  startProgram();
+  // The first question is answered in the dialog's own way: the user ticks
+  // the toggle while it is open, then says Yes.
+  int asked = 0;
+  VornCopy::SetQuestionHookForTesting([&](const GString&, const GString&) {
+    asked++;
+    auto* frame = dynamic_cast<GDialogFrame*>(GWindow::GetWindowFromHWND(WinQueryActiveWindow(HWND_DESKTOP)));
+    if (frame != nullptr)
+      frame->getTopLevelPanel().setComponentValue("120", true, true);
+    return static_cast<int>(GMessageBox::ANSWER_YES);
+  });
+  EXPECT_TRUE(
+      run({{"W:\\left\\a", "W:\\right\\a"}, {"W:\\left\\b", "W:\\right\\b"}, {"W:\\left\\c", "W:\\right\\c"}}, false));
+  EXPECT_EQ(1, asked);
+  for (const char* n : {"a", "b", "c"})
+    EXPECT_EQ(std::string("new ") + n, Read(root / "right" / n)) << n;
 }
 
 TEST_F(VornCopyMonitorTest, CancelInMidFileLeavesNoPartialCopy)

@@ -254,6 +254,25 @@ TEST_F(VornCopyTest, MoveToAnotherDriveCopiesThenDeletesAndASkippedFileStaysWith
   EXPECT_EQ("keep me", Read(root / "left" / "t" / "sub" / "keep"));
 }
 
+TEST_F(VornCopyTest, AReadOnlySourceOfAMoveIsAskedAboutBeforeAnythingIsWritten)
+{
+  Write(root / "left" / "ro", "read only", 0444);
+  startProgram();
+  int skipped = 0;
+  answers = {Skip};
+  EXPECT_TRUE(run({{"W:\\left\\ro", "V:\\ro"}}, true, &skipped));
+  EXPECT_EQ((std::vector<std::string>{"Yy!sc"}), boxFlags());
+  EXPECT_EQ(1, skipped);
+  EXPECT_TRUE(Names(other).empty());
+  EXPECT_EQ(0444u, Stat(root / "left" / "ro").st_mode & 07777);
+
+  answers = {Yes};
+  EXPECT_TRUE(run({{"W:\\left\\ro", "V:\\ro"}}, true));
+  EXPECT_FALSE(fs::exists(root / "left" / "ro"));
+  EXPECT_EQ("read only", Read(other / "ro"));
+  EXPECT_EQ(0444u, Stat(other / "ro").st_mode & 07777);
+}
+
 TEST_F(VornCopyTest, ATreeIsNeverCopiedIntoItselfWhateverPathLeadsThere)
 {
   Write(root / "left" / "d" / "sub" / "f", "f");
