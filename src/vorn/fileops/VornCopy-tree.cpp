@@ -15,6 +15,20 @@ unsigned char VornCopy::copyDirectory(const GFile& src, GFile& dst, bool* skippe
   *skipped = true;
   const GString srcPath = src.getFullPath();
   const GString srcName = src.getFileName();
+  if (treeDepth >= MaxTreeDepth) {
+    MessageBoxAnswer answer =
+        ask("%Txt_Copy_Error_CreateDir", GVArgs(dst.getFullPath()).add(ErrorText(ERROR_FILENAME_EXCED_RANGE)),
+            GProgram::MB_TYPE_ERROR, "Sa");
+    if (answer != GMessageBox::ANSWER_SKIP)
+      return RESULT_ABORTED;
+    countSkipped(1);
+    return RESULT_RUNNING;
+  }
+  struct Level {
+    int& depth;
+    explicit Level(int& depth) : depth(depth) { depth++; }
+    ~Level() { depth--; }
+  } level(treeDepth);
   curSrcPath = srcPath;
   GFile::AppendSlash(curSrcPath);
   curDstPath = dst.getFullPath();

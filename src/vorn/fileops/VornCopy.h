@@ -46,6 +46,9 @@ public:
   // The monitor hears of the byte loop at most this often; a block between
   // two refreshes shows with the next one.
   static constexpr int MonitorIntervalMillis = 50;
+  // Directories nested deeper than this are not entered: each level is a
+  // frame on the worker's stack, which a crafted tree could exhaust.
+  static constexpr int MaxTreeDepth = 256;
 
 private:
   bool move = false;
@@ -90,6 +93,7 @@ private:
   long long lastUpdateMillis = 0;
   long long maxSpeed = 0;
   long long lastMonitorMillis = -MonitorIntervalMillis;
+  int treeDepth = 0;
   std::atomic<unsigned char> result{RESULT_RUNNING};
 
 public:

@@ -286,8 +286,17 @@ bool VornDlgCalcDirSize::calcDirectory()
       result.dirCount++;
       currentPath = Join(prefix, item.getName());
     }
-    // A linked directory is counted as the entry it is, never entered.
-    if (!calcDirectory())
+    // A linked directory is counted as the entry it is, never entered; a
+    // tree deeper than the worker's stack allows is counted as unread.
+    if (depth >= 256) {
+      std::lock_guard<std::mutex> guard(lock);
+      result.unreadableDirCount++;
+      continue;
+    }
+    depth++;
+    const bool goOn = calcDirectory();
+    depth--;
+    if (!goOn)
       return false;
   }
   return !isCancelled();

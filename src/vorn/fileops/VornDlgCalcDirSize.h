@@ -56,6 +56,7 @@ private:
   std::atomic<bool> ok{true};
   std::atomic<bool> finished{false};
   bool waitWhenFinished = false;
+  int depth = 0;
   GEventSemaphore finishSemaphore;
 
 public:

@@ -289,6 +289,22 @@ TEST_F(VornCopyTest, ATreeIsNeverCopiedIntoItselfWhateverPathLeadsThere)
   }
 }
 
+TEST_F(VornCopyTest, ATreeDeeperThanTheWorkerCanHoldIsCutWithAQuestion)
+{
+  fs::path deep = root / "left" / "deep";
+  for (int i = 0; i < VornCopy::MaxTreeDepth + 20; i++)
+    deep /= "d";
+  Write(deep / "bottom", "b");
+  startProgram();
+  answers = {Skip};
+  EXPECT_TRUE(run({{"W:\\left\\deep", "W:\\right\\deep"}}, false));
+  EXPECT_EQ((std::vector<std::string>{"Sa"}), boxFlags());
+  int levels = 0;
+  for (fs::path p = root / "right" / "deep"; fs::exists(p / "d"); p /= "d")
+    levels++;
+  EXPECT_EQ(VornCopy::MaxTreeDepth - 1, levels);
+}
+
 TEST_F(VornCopyTest, YesToAllInTheMergeQuestionMergesTheRestWithoutAsking)
 {
   for (const char* d : {"one", "two"}) {
