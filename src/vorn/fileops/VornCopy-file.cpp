@@ -139,10 +139,8 @@ unsigned char VornCopy::copyFile(long long size, const GFile& src, GFile& dst, b
     hs = GFile::OpenFile(srcPath, &err, false, 0, 2, 0, nullptr);
     if (hs != 0)
       break;
-    GString text = ErrorText(static_cast<APIRET>(err));
-    MessageBoxAnswer answer =
-        ask("%Txt_Copy_Error_OpenSource", GVArgs(srcPath).add(text), GProgram::MB_TYPE_ERROR, "Rsa");
-    logError("VornCopy::copyFile()", text);
+    MessageBoxAnswer answer = askError("%Txt_Copy_Error_OpenSource", GVArgs(srcPath), static_cast<APIRET>(err), "Rsa",
+                                       "VornCopy::copyFile()");
     if (answer == GMessageBox::ANSWER_RETRY)
       continue;
     if (answer == GMessageBox::ANSWER_SKIP) {
@@ -251,10 +249,8 @@ unsigned char VornCopy::copyFile(long long size, const GFile& src, GFile& dst, b
       attempt++;
       continue;
     }
-    GString text = ErrorText(rc);
     MessageBoxAnswer answer =
-        ask("%Txt_Copy_Error_CreateDest", GVArgs(dstPath).add(text), GProgram::MB_TYPE_ERROR, "Rsa");
-    logError("VornCopy::copyFile()", text);
+        askError("%Txt_Copy_Error_CreateDest", GVArgs(dstPath), rc, "Rsa", "VornCopy::copyFile()");
     if (answer == GMessageBox::ANSWER_RETRY)
       continue;
     CloseQuietly(hs);
@@ -293,10 +289,8 @@ unsigned char VornCopy::copyFile(long long size, const GFile& src, GFile& dst, b
     }
     if (!retry) {
       result = RESULT_ABORTED;
-      GString text = ErrorText(rc);
       MessageBoxAnswer answer =
-          ask("%Txt_Copy_Error_UnknownCopyErr", GVArgs(srcPath).add(dstPath).add(text), GProgram::MB_TYPE_ERROR, "Rsa");
-      logError("VornCopy::copyFile()", text);
+          askError("%Txt_Copy_Error_UnknownCopyErr", GVArgs(srcPath).add(dstPath), rc, "Rsa", "VornCopy::copyFile()");
       if (answer == GMessageBox::ANSWER_SKIP) {
         CloseQuietly(hs);
         CloseQuietly(hd);
@@ -333,10 +327,8 @@ unsigned char VornCopy::copyFile(long long size, const GFile& src, GFile& dst, b
   if (rc == NO_ERROR && replacing)
     rc = LxRenameOver(writePath.cstring(), dstPath.cstring());
   if (rc != NO_ERROR) {
-    GString text = ErrorText(rc);
     MessageBoxAnswer answer =
-        ask("%Txt_Copy_Error_UnknownCopyErr", GVArgs(srcPath).add(dstPath).add(text), GProgram::MB_TYPE_ERROR, "Sa");
-    logError("VornCopy::copyFile()", text);
+        askError("%Txt_Copy_Error_UnknownCopyErr", GVArgs(srcPath).add(dstPath), rc, "Sa", "VornCopy::copyFile()");
     (void)GFile::RemoveFile(writePath);
     if (answer != GMessageBox::ANSWER_SKIP)
       return RESULT_ABORTED;
@@ -404,10 +396,8 @@ unsigned char VornCopy::copyLink(long long size, const GFile& src, GFile& dst, b
       (void)LxCopyPathInfo(srcPath.cstring(), dstPath.cstring());
       break;
     }
-    GString text = ErrorText(rc);
-    MessageBoxAnswer answer = ask("%Txt_Copy_Error_CreateDest", GVArgs(dstPath).add(text), GProgram::MB_TYPE_ERROR,
-                                  rc == ERROR_SAME_FILE ? "Sa" : "Rsa");
-    logError("VornCopy::copyLink()", text);
+    MessageBoxAnswer answer = askError("%Txt_Copy_Error_CreateDest", GVArgs(dstPath), rc,
+                                       rc == ERROR_SAME_FILE ? "Sa" : "Rsa", "VornCopy::copyLink()");
     if (answer == GMessageBox::ANSWER_RETRY)
       continue;
     if (answer == GMessageBox::ANSWER_SKIP) {
@@ -439,10 +429,8 @@ unsigned char VornCopy::removeMovedSource(const GString& srcPath, const GString&
     APIRET rc = GFile::RemoveFile(srcPath);
     if (rc == NO_ERROR)
       return RESULT_RUNNING + 1;
-    GString text = ErrorText(rc);
     MessageBoxAnswer answer =
-        ask("%Txt_Copy_Error_DeleteSourceFile", GVArgs(srcPath).add(text), GProgram::MB_TYPE_ERROR, "Rsa");
-    logError("VornCopy::removeMovedSource()", text);
+        askError("%Txt_Copy_Error_DeleteSourceFile", GVArgs(srcPath), rc, "Rsa", "VornCopy::removeMovedSource()");
     if (answer == GMessageBox::ANSWER_RETRY)
       continue;
     // A move ends with the source or the copy, never both.

@@ -101,10 +101,8 @@ unsigned char VornCopy::copyDirectory(const GFile& src, GFile& dst, bool* skippe
         continue;
       }
     }
-    GString text = ErrorText(rc);
     MessageBoxAnswer answer =
-        ask("%Txt_Copy_Error_CreateDir", GVArgs(dstPath).add(text), GProgram::MB_TYPE_ERROR, "Rsa");
-    logError("VornCopy::copyDirectory()", text);
+        askError("%Txt_Copy_Error_CreateDir", GVArgs(dstPath), rc, "Rsa", "VornCopy::copyDirectory()");
     if (answer == GMessageBox::ANSWER_RETRY)
       continue;
     if (sourceMadeWritable)
@@ -220,10 +218,8 @@ unsigned char VornCopy::copyDirectory(const GFile& src, GFile& dst, bool* skippe
       APIRET rc = GFile::RemoveDirectory(srcPath);
       if (rc == NO_ERROR)
         break;
-      GString text = ErrorText(rc);
       MessageBoxAnswer answer =
-          ask("%Txt_Copy_Error_DeleteSourceDir", GVArgs(srcPath).add(text), GProgram::MB_TYPE_ERROR, "Rsa");
-      logError("VornCopy::copyDirectory()", text);
+          askError("%Txt_Copy_Error_DeleteSourceDir", GVArgs(srcPath), rc, "Rsa", "VornCopy::copyDirectory()");
       if (answer == GMessageBox::ANSWER_RETRY)
         continue;
       if (sourceMadeWritable)

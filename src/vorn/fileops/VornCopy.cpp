@@ -334,10 +334,9 @@ unsigned char VornCopy::doCopyOrMoveItem(bool isDirectory, long long size, const
         }
         break;
       }
-      GString text = ErrorText(rc);
-      MessageBoxAnswer answer = ask(sameName ? "%Txt_Copy_Error_RenameFileOrDir" : "%Txt_Copy_Error_UnknownMoveErr",
-                                    GVArgs(srcPath).add(dstPath).add(text), GProgram::MB_TYPE_ERROR, "Rsa");
-      logError("VornCopy::doCopyOrMoveItem()", text);
+      MessageBoxAnswer answer =
+          askError(sameName ? "%Txt_Copy_Error_RenameFileOrDir" : "%Txt_Copy_Error_UnknownMoveErr",
+                   GVArgs(srcPath).add(dstPath), rc, "Rsa", "VornCopy::doCopyOrMoveItem()");
       if (answer == GMessageBox::ANSWER_RETRY)
         continue;
       if (answer == GMessageBox::ANSWER_SKIP) {
@@ -393,6 +392,16 @@ GString VornCopy::ErrorText(APIRET rc)
   default:
     return GSystem::GetApiRetString(rc);
   }
+}
+
+GWorkerThread::MessageBoxAnswer VornCopy::askError(const char* textKey, GVArgs& args, APIRET rc, const char* buttons,
+                                                   const char* method)
+{
+  const GString text = ErrorText(rc);
+  args.add(text);
+  MessageBoxAnswer answer = ask(textKey, args, GProgram::MB_TYPE_ERROR, buttons);
+  logError(method, text);
+  return answer;
 }
 
 void VornCopy::logError(const char* method, const GString& text)

@@ -148,6 +148,12 @@ private:
   // ---- Questions (VornCopy.cpp) ----
   MessageBoxAnswer ask(const char* textKey, const GVArgs& args, MessageBoxType type, const char* buttons);
   static GString ErrorText(APIRET rc);
+  // An error question: the arguments, then the system's text for rc; logged.
+  MessageBoxAnswer askError(const char* textKey, GVArgs& args, APIRET rc, const char* buttons, const char* method);
+  MessageBoxAnswer askError(const char* textKey, GVArgs&& args, APIRET rc, const char* buttons, const char* method)
+  {
+    return askError(textKey, args, rc, buttons, method);
+  }
   void logError(const char* method, const GString& text);
   // A skip that counts: one item done and skipped, with its work units.
   void countSkipped(long long units);
