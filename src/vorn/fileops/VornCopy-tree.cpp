@@ -5,6 +5,8 @@
 // after its entries: a read-only source directory would otherwise refuse its
 // own entries in the copy, and writing the entries would move its time.
 
+#include <memory>
+
 #include "quor/gui/GMessageBox.h"
 #include "quor/primitives/GStringl.h"
 #include "quor/vfs/GExtendedAttributes.h"
@@ -12,23 +14,46 @@
 
 unsigned char VornCopy::copyDirectory(const GFile& src, GFile& dst, bool* skipped, bool topLevel)
 {
+  // Only this and copyEntries lie on the chain of calls down the tree; the
+  // rest of a level's work is done in calls that have returned.
   *skipped = true;
-  const GString srcPath = src.getFullPath();
-  const GString srcName = src.getFileName();
-  if (treeDepth >= MaxTreeDepth) {
-    MessageBoxAnswer answer =
-        ask("%Txt_Copy_Error_CreateDir", GVArgs(dst.getFullPath()).add(ErrorText(ERROR_FILENAME_EXCED_RANGE)),
-            GProgram::MB_TYPE_ERROR, "Sa");
-    if (answer != GMessageBox::ANSWER_SKIP)
-      return RESULT_ABORTED;
-    countSkipped(1);
-    return RESULT_RUNNING;
-  }
+  if (treeDepth >= MaxTreeDepth)
+    return refuseDeeperLevel(dst);
   struct Level {
     int& depth;
     explicit Level(int& depth) : depth(depth) { depth++; }
     ~Level() { depth--; }
   } level(treeDepth);
+  DirectoryCopy d;
+  unsigned char r = enterDirectory(src, dst, topLevel, d);
+  if (r != RESULT_RUNNING + 1)
+    return r;
+  r = copyEntries(d);
+  if (r != RESULT_RUNNING)
+    return r;
+  r = leaveDirectory(d);
+  if (r != RESULT_RUNNING + 1)
+    return r;
+  *skipped = false;
+  return RESULT_RUNNING;
+}
+
+unsigned char VornCopy::refuseDeeperLevel(const GFile& dst)
+{
+  MessageBoxAnswer answer =
+      ask("%Txt_Copy_Error_CreateDir", GVArgs(dst.getFullPath()).add(ErrorText(ERROR_FILENAME_EXCED_RANGE)),
+          GProgram::MB_TYPE_ERROR, "Sa");
+  if (answer != GMessageBox::ANSWER_SKIP)
+    return RESULT_ABORTED;
+  countSkipped(1);
+  return RESULT_RUNNING;
+}
+
+unsigned char VornCopy::enterDirectory(const GFile& src, GFile& dst, bool topLevel, DirectoryCopy& d)
+{
+  d.srcPath = src.getFullPath();
+  const GString& srcPath = d.srcPath;
+  const GString srcName = src.getFileName();
   curSrcPath = srcPath;
   GFile::AppendSlash(curSrcPath);
   curDstPath = dst.getFullPath();
@@ -36,7 +61,8 @@ unsigned char VornCopy::copyDirectory(const GFile& src, GFile& dst, bool* skippe
   updateMonitorFromLoop();
 
   int attrError = 0;
-  int sourceAttributes = GFile::GetFileAttributes(srcPath, &attrError);
+  d.sourceAttributes = GFile::GetFileAttributes(srcPath, &attrError);
+  const int sourceAttributes = d.sourceAttributes;
   if (attrError != NO_ERROR) {
     MessageBoxAnswer answer =
         ask("%Txt_Copy_Error_UnknownCopyErr", GVArgs(srcPath).add(dst.getFullPath()).add(ErrorText(attrError)),
@@ -48,7 +74,6 @@ unsigned char VornCopy::copyDirectory(const GFile& src, GFile& dst, bool* skippe
   }
   // A read-only directory keeps its entries on Linux: a move must make it
   // writable before they can go, so it asks before anything is done.
-  bool sourceMadeWritable = false;
   if (move && (sourceAttributes & FILE_READONLY) != 0) {
     if (!moveReadOnlyAll && !noConfirmations) {
       MessageBoxAnswer answer =
@@ -60,13 +85,15 @@ unsigned char VornCopy::copyDirectory(const GFile& src, GFile& dst, bool* skippe
       else if (answer != GMessageBox::ANSWER_YES)
         return RESULT_RUNNING;
     }
-    sourceMadeWritable = GFile::SetFileAttributes(srcPath, sourceAttributes & ~FILE_READONLY) == NO_ERROR;
+    d.sourceMadeWritable = GFile::SetFileAttributes(srcPath, sourceAttributes & ~FILE_READONLY) == NO_ERROR;
   }
 
-  GExtendedAttributes eas(srcPath);
+  // The large parts of a level live on the heap: the stack holds only the
+  // chain of calls.
+  auto eas = std::make_unique<GExtendedAttributes>(srcPath);
   bool restoredLongName = restoreLongName(srcPath, dst);
   GString shortName;
-  GString dstPath;
+  GString& dstPath = d.dstPath;
   int attempt = 1;
   for (;;) {
     dstPath = dst.getFullPath();
@@ -102,10 +129,10 @@ unsigned char VornCopy::copyDirectory(const GFile& src, GFile& dst, bool* skippe
       }
     }
     MessageBoxAnswer answer =
-        askError("%Txt_Copy_Error_CreateDir", GVArgs(dstPath), rc, "Rsa", "VornCopy::copyDirectory()");
+        askError("%Txt_Copy_Error_CreateDir", GVArgs(dstPath), rc, "Rsa", "VornCopy::enterDirectory()");
     if (answer == GMessageBox::ANSWER_RETRY)
       continue;
-    if (sourceMadeWritable)
+    if (d.sourceMadeWritable)
       (void)GFile::SetFileAttributes(srcPath, sourceAttributes);
     if (answer == GMessageBox::ANSWER_SKIP) {
       countSkipped(1);
@@ -115,11 +142,11 @@ unsigned char VornCopy::copyDirectory(const GFile& src, GFile& dst, bool* skippe
   }
 
   if (!shortName.isEmpty()) {
-    eas.setEAString("VORN_SHORTNAME", shortName);
-    eas.setEAString(".LONGNAME", srcName);
+    eas->setEAString("VORN_SHORTNAME", shortName);
+    eas->setEAString(".LONGNAME", srcName);
   }
-  if (eas.getEACount() > 0 && !copyWithoutEAsAll) {
-    APIRET rc = eas.writeEAs(dstPath);
+  if (eas->getEACount() > 0 && !copyWithoutEAsAll) {
+    APIRET rc = eas->writeEAs(dstPath);
     // A drive without extended attributes gets the question a file gets,
     // rather than an end of the job without a word.
     if (rc == ERROR_EAS_NOT_SUPPORTED) {
@@ -141,6 +168,13 @@ unsigned char VornCopy::copyDirectory(const GFile& src, GFile& dst, bool* skippe
   doneCount++;
   bytesDone++;
 
+  return RESULT_RUNNING + 1;
+}
+
+unsigned char VornCopy::copyEntries(const DirectoryCopy& d)
+{
+  const GString& srcPath = d.srcPath;
+  const GString& dstPath = d.dstPath;
   // The new directory must never be copied into itself, should it appear in
   // the listing of its own source.
   LXPATHID made{};
@@ -150,11 +184,11 @@ unsigned char VornCopy::copyDirectory(const GFile& src, GFile& dst, bool* skippe
   GFile::AppendSlash(srcPrefix);
   GString dstPrefix = dstPath;
   GFile::AppendSlash(dstPrefix);
-  GFile::List list;
+  auto list = std::make_unique<GFile::List>();
   for (;;) {
     GString pattern = srcPrefix;
     pattern += "*";
-    APIRET rc = list.fill(pattern, true, true, true, true);
+    APIRET rc = list->fill(pattern, true, true, true, true);
     if (rc == NO_ERROR || rc == ERROR_NO_MORE_FILES)
       break;
     // A directory that cannot be read is not passed off as copied.
@@ -165,14 +199,14 @@ unsigned char VornCopy::copyDirectory(const GFile& src, GFile& dst, bool* skippe
       continue;
     if (answer != GMessageBox::ANSWER_SKIP)
       return RESULT_ABORTED;
-    list.clear();
+    list->clear();
     skippedCount++;
     break;
   }
-  for (int i = 0; i < list.getCount(); i++) {
+  for (int i = 0; i < list->getCount(); i++) {
     if (result != RESULT_RUNNING)
       return result;
-    const GFile::List::Item& entry = list.getItem(i);
+    const GFile::List::Item& entry = list->getItem(i);
     GString childSrc = srcPrefix;
     childSrc += entry.getName();
     GString childDst = dstPrefix;
@@ -193,7 +227,14 @@ unsigned char VornCopy::copyDirectory(const GFile& src, GFile& dst, bool* skippe
   if (result != RESULT_RUNNING)
     return result;
 
-  int attributes = sourceAttributes;
+  return RESULT_RUNNING;
+}
+
+unsigned char VornCopy::leaveDirectory(const DirectoryCopy& d)
+{
+  const GString& srcPath = d.srcPath;
+  const GString& dstPath = d.dstPath;
+  int attributes = d.sourceAttributes;
   if (sourceIsCdRom)
     attributes &= ~FILE_READONLY;
   for (;;) {
@@ -219,16 +260,15 @@ unsigned char VornCopy::copyDirectory(const GFile& src, GFile& dst, bool* skippe
       if (rc == NO_ERROR)
         break;
       MessageBoxAnswer answer =
-          askError("%Txt_Copy_Error_DeleteSourceDir", GVArgs(srcPath), rc, "Rsa", "VornCopy::copyDirectory()");
+          askError("%Txt_Copy_Error_DeleteSourceDir", GVArgs(srcPath), rc, "Rsa", "VornCopy::leaveDirectory()");
       if (answer == GMessageBox::ANSWER_RETRY)
         continue;
-      if (sourceMadeWritable)
-        (void)GFile::SetFileAttributes(srcPath, sourceAttributes);
+      if (d.sourceMadeWritable)
+        (void)GFile::SetFileAttributes(srcPath, d.sourceAttributes);
       if (answer == GMessageBox::ANSWER_SKIP)
         return RESULT_RUNNING;
       return RESULT_ABORTED;
     }
   }
-  *skipped = false;
-  return RESULT_RUNNING;
+  return RESULT_RUNNING + 1;
 }

@@ -48,7 +48,7 @@ public:
   static constexpr int MonitorIntervalMillis = 50;
   // Directories nested deeper than this are not entered: each level is a
   // frame on the worker's stack, which a crafted tree could exhaust.
-  static constexpr int MaxTreeDepth = 256;
+  static constexpr int MaxTreeDepth = 128;
 
 private:
   bool move = false;
@@ -173,6 +173,18 @@ private:
 
   // ---- A directory tree (VornCopy-tree.cpp) ----
   unsigned char copyDirectory(const GFile& src, GFile& dst, bool* skipped, bool topLevel);
+  // One level of a tree copy, in three calls around its entries; each
+  // answers RESULT_RUNNING + 1 to go on, else what copyDirectory answers.
+  struct DirectoryCopy {
+    GString srcPath;
+    GString dstPath;
+    int sourceAttributes = 0;
+    bool sourceMadeWritable = false;
+  };
+  unsigned char refuseDeeperLevel(const GFile& dst);
+  unsigned char enterDirectory(const GFile& src, GFile& dst, bool topLevel, DirectoryCopy& d);
+  unsigned char copyEntries(const DirectoryCopy& d);
+  unsigned char leaveDirectory(const DirectoryCopy& d);
 
   // ---- Long names (VornCopy-names.cpp) ----
   bool drivesDiffer() const;

@@ -5,6 +5,8 @@
 
 #include "vorn/fileops/VornDlgCalcDirSize.h"
 
+#include <memory>
+
 #include "quor/exceptions/GFileNotFoundException.h"
 #include "quor/exceptions/GThreadStartException.h"
 #include "quor/gui/GDialogPanel.h"
@@ -17,6 +19,7 @@
 #include "quor/vfs/GFileItem.h"
 #include "quor/vfs/GVfsLocal.h"
 #include "vorn/app/Vorn.h"
+#include "vorn/fileops/VornCopy.h"
 #include "vorn/panel/VornFilePanel.h"
 
 namespace {
@@ -261,7 +264,8 @@ bool VornDlgCalcDirSize::calcDirectory()
   vfs.appendSlash(pattern);
   const GString prefix = pattern;
   pattern += "*";
-  GFile::List list;
+  auto owned = std::make_unique<GFile::List>();
+  GFile::List& list = *owned;
   if (dynamic_cast<GVfsLocal*>(&vfs) != nullptr) {
     APIRET rc = list.fill(pattern, true, true, true, true);
     if (rc != NO_ERROR && rc != ERROR_NO_MORE_FILES) {
@@ -288,7 +292,7 @@ bool VornDlgCalcDirSize::calcDirectory()
     }
     // A linked directory is counted as the entry it is, never entered; a
     // tree deeper than the worker's stack allows is counted as unread.
-    if (depth >= 256) {
+    if (depth >= VornCopy::MaxTreeDepth) {
       std::lock_guard<std::mutex> guard(lock);
       result.unreadableDirCount++;
       continue;

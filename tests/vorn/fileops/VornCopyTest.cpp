@@ -25,7 +25,6 @@ constexpr int Yes = GMessageBox::ANSWER_YES;
 constexpr int YesToAll = GMessageBox::ANSWER_YESTOALL;
 constexpr int No = GMessageBox::ANSWER_NO;
 constexpr int Skip = GMessageBox::ANSWER_SKIP;
-constexpr int Retry = GMessageBox::ANSWER_RETRY;
 
 class VornCopyTest : public CopyFixture
 {
