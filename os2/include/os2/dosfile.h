@@ -396,6 +396,42 @@ APIRET LxQueryFileSystemId(PCSZ path, PLXFSID id);
 // takes no new entry, is overwritten in place. The temporary file is gone
 // after success and left to the caller after a failure.
 APIRET LxReplaceFile(PCSZ tempPath, PCSZ targetPath);
+// Calls for copying files as the file manager does (cp/copy.cpp).
+// Copies up to cb bytes from the file position of one handle to that of the
+// other inside the kernel, moving both positions; 0 bytes at the end of the
+// source. ERROR_NOT_SUPPORTED where the pair of files cannot be copied so
+// (the caller reads and writes instead).
+APIRET LxCopyFileRange(HFILE from, HFILE to, ULONG cb, PULONG cbActual);
+// Reserves the first size bytes of a file for writing, so that a full disk
+// shows before the first byte; ERROR_NOT_SUPPORTED where the file system
+// cannot reserve (nothing is changed then), ERROR_DISK_FULL without room.
+APIRET LxAllocateFile(HFILE hf, LONGLONG size);
+// Gives dst the permission bits (mode & 0777) and the access and modification
+// times, to the nanosecond, of src. Neither path's last link is followed: a
+// link gets only its times.
+APIRET LxCopyPathInfo(PCSZ src, PCSZ dst);
+// Makes dst a new symbolic link with the target text of the link src; an
+// existing dst answers ERROR_ACCESS_DENIED.
+APIRET LxCopyLink(PCSZ src, PCSZ dst);
+// Puts the regular file from in the place of to with one rename, keeping
+// nothing of the old file; to must be a regular file or missing (a link or
+// a directory there answers ERROR_ACCESS_DENIED). The directory is flushed.
+APIRET LxRenameOver(PCSZ from, PCSZ to);
+// What a path names: its device and inode and its kind, the last link
+// followed only when asked. Missing paths answer as DosQueryPathInfo does.
+#define LXPK_FILE 1
+#define LXPK_DIRECTORY 2
+#define LXPK_LINK 3
+#define LXPK_OTHER 4
+typedef struct _LXPATHID {
+  ULONGLONG device;
+  ULONGLONG inode;
+  ULONG kind;
+} LXPATHID, *PLXPATHID;
+APIRET LxQueryPathId(PCSZ path, BOOL followLink, PLXPATHID id);
+// Whether path, every link on its way followed, is the directory dir or lies
+// below it; a path that does not exist yet is judged by the part that does.
+APIRET LxQueryPathWithin(PCSZ dir, PCSZ path, PBOOL within);
 // The user's directory of the system's programs of one kind, in OS/2 form
 // without a trailing separator: LXUD_CONFIG is tarvo in the XDG configuration
 // directory, LXUD_STATE tarvo in the XDG state directory. With LXUD_MAKE

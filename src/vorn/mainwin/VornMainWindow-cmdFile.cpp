@@ -6,6 +6,7 @@
 #include "quor/sys/GSystem.h"
 #include "vorn/app/Vorn.h"
 #include "vorn/app/VornExitWorker.h"
+#include "vorn/fileops/VornDlgCalcDirSize.h"
 #include "vorn/fileops/VornDlgFNameCase.h"
 #include "vorn/fileops/VornDlgFileAttributes.h"
 #include "vorn/fileops/VornDlgFileTime.h"
@@ -24,12 +25,14 @@ void VornMainWindow::cmdEditFile(GAbstractCommand*)
 
 void VornMainWindow::cmdCopyFile(GAbstractCommand*)
 {
-  notAvailable("cmdCopyFile");
+  if (vorn.curPanel != nullptr)
+    (void)vorn.curPanel->copyOrMovePanelFiles(false, false);
 }
 
 void VornMainWindow::cmdMoveFile(GAbstractCommand*)
 {
-  notAvailable("cmdMoveFile");
+  if (vorn.curPanel != nullptr)
+    (void)vorn.curPanel->copyOrMovePanelFiles(true, false);
 }
 
 void VornMainWindow::cmdMakeDir(GAbstractCommand*)
@@ -46,12 +49,14 @@ void VornMainWindow::cmdDeleteFile(GAbstractCommand*)
 
 void VornMainWindow::cmdCopyFileToSameDir(GAbstractCommand*)
 {
-  notAvailable("cmdCopyFileToSameDir");
+  if (vorn.curPanel != nullptr)
+    (void)vorn.curPanel->copyOrMovePanelFiles(false, true);
 }
 
 void VornMainWindow::cmdRenameFile(GAbstractCommand*)
 {
-  notAvailable("cmdRenameFile");
+  if (vorn.curPanel != nullptr)
+    (void)vorn.curPanel->copyOrMovePanelFiles(true, true);
 }
 
 void VornMainWindow::cmdViewTypedFileName(GAbstractCommand*)
@@ -115,12 +120,14 @@ void VornMainWindow::cmdShowFileInfo(GAbstractCommand*)
 
 void VornMainWindow::cmdCalcDirSize(GAbstractCommand*)
 {
-  notAvailable("cmdCalcDirSize");
+  if (vorn.curPanel != nullptr)
+    (void)VornDlgCalcDirSize::CalcDirSize(*vorn.curPanel);
 }
 
 void VornMainWindow::cmdCalcRootDirSize(GAbstractCommand*)
 {
-  notAvailable("cmdCalcRootDirSize");
+  if (vorn.curPanel != nullptr)
+    (void)VornDlgCalcDirSize::CalcRootDirSize(*vorn.curPanel);
 }
 
 void VornMainWindow::copyItemToClipboard(bool fullPath)

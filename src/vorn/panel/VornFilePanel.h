@@ -18,6 +18,7 @@ class VornSelect;
 class VornFilePanelColumnsBar;
 class VornFilePanelFrame;
 class VornFilePanelHeader;
+class VornCopyFileItem;
 
 // One column of the brief view, or the one row of the wide and full views:
 // x is the left edge from column 0's left edge, not counting scrolling.
@@ -281,6 +282,17 @@ public:
   // items or the current one.
   void cmdMakeDir();
   void cmdDeleteFile();
+
+  // ---- Copy and move (VornFilePanel-copy.cpp) ----
+
+  // The tagged items, or the current one, never "..": null when there is
+  // none. The caller owns the array.
+  aptr<GArray<VornCopyFileItem>> makeArrayOfCopyFileItems();
+  // Copy or move to another directory, a copy under a new name or a rename
+  // in the same directory: asks for the destination, checks it and runs
+  // the job; true when the job ran to its end or nothing had to be done.
+  bool copyOrMovePanelFiles(bool move, bool sameDir);
+  bool copyOrMovePanelFiles_(bool move, bool sameDir, GArray<VornCopyFileItem>& items);
 
   // Opens the panel's directory as a desktop folder.
   void cmdOpenSysFolderCurDir();
