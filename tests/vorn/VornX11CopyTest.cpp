@@ -44,7 +44,7 @@ protected:
   // Starts the program on src and dst with src current, its keys read.
   bool startProgram(const std::string& extraSettings = "")
   {
-    std::ofstream(ini, std::ios::trunc) << "[MainWin(VfsZip)]\nsysLaunch=0\n" << extraSettings;
+    std::ofstream(ini, std::ios::trunc) << BaseSettings << extraSettings;
     if (!vorn.start({TARVO_VORN, "-leftDir", src.string(), "-rightDir", dst.string()}, false, true))
       return false;
     window = WaitForMainWindow();

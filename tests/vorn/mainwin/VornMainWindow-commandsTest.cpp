@@ -69,13 +69,13 @@ TEST_F(VornCommandsTest, IdsCompareWithTheirCase)
 {
   start();
   VornMainWindow& mw = vorn->getVornMainWindow();
-  GAbstractCommand lower("cmdcopyfile", "");
+  GAbstractCommand lower("cmdselftestall", "");
   EXPECT_FALSE(mw.executeCommandFromMap(&lower));
   EXPECT_TRUE(toolkit.boxes.empty());
-  GAbstractCommand exact("cmdCopyFile", "");
+  GAbstractCommand exact("cmdSelfTestAll", "");
   EXPECT_TRUE(mw.executeCommandFromMap(&exact));
   ASSERT_EQ(1u, toolkit.boxes.size());
-  EXPECT_EQ(NotAvailable("Copy"), toolkit.boxes[0].message);
+  EXPECT_EQ(NotAvailable("All tests"), toolkit.boxes[0].message);
 }
 
 TEST_F(VornCommandsTest, ASecondRegistrationIsLoggedAndTheFirstStays)
@@ -154,8 +154,7 @@ TEST_F(VornCommandsTest, ACommandStillToComeShowsOneBoxWithItsName)
   struct Case {
     const char* id;
     const char* name;
-  } cases[] = {{"cmdViewFile", "View"},     {"cmdMoveFile", "Move"},         {"cmdStoreDir3", "Store as 3"},
-               {"cmdLeftModeTree", "Tree"}, {"cmdSelfTestAll", "All tests"}, {"cmdOptionsColor", "Options"}};
+  } cases[] = {{"cmdLeftModeTree", "Tree"}, {"cmdSelfTestAll", "All tests"}, {"cmdOptionsColor", "Options"}};
   for (const Case& c : cases) {
     toolkit.boxes.clear();
     const GString leftDir = vorn->leftPanel->getCurrentSysDirectory(false);
