@@ -82,6 +82,36 @@ public:
   }
 };
 
+// Reads and closes the message boxes that open while the code under test
+// runs, passing over other dialogs (a job's progress dialog) that are up at
+// the same time.
+class MessageBoxReader : public GWindow
+{
+public:
+  std::vector<GString> texts;
+  int ticks = 0;
+
+  MessageBoxReader() : GWindow("MessageBoxReader", GString::Empty, nullptr) { startTimer("read", 10); }
+  virtual ~MessageBoxReader() override { stopTimer("read"); }
+
+  virtual bool onTimer(const GString&, GObject*) override
+  {
+    auto* frame = dynamic_cast<GDialogFrame*>(GWindow::GetWindowFromHWND(WinQueryActiveWindow(HWND_DESKTOP)));
+    if (frame == nullptr || !frame->isExecuting() || ++ticks > 1000)
+      return true;
+    GString text;
+    try {
+      text = frame->getTopLevelPanel().getComponentByID("Txt").getText();
+    } catch (GException&) {
+      return true;
+    }
+    texts.push_back(text);
+    // A box without a cancel button cannot be closed by its close button.
+    frame->dismiss("read");
+    return true;
+  }
+};
+
 // The dialogs and texts of the program's resource script, for a program
 // object that does not load the script itself.
 inline void LendProgramDialogs()

@@ -16,6 +16,9 @@
 #include "vorn/app/VornExitWorker.h"
 #include "vorn/panel/VornFilePanel.h"
 #include "vorn/mainwin/VornSubClient.h"
+#include "vorn/panel/VornVfsFilePreparator.h"
+#include "vorn/viewer/VornInternalViewer.h"
+#include "vorn/viewer/VornViewCommands.h"
 
 namespace {
 
@@ -59,9 +62,11 @@ VornMainWindow::VornMainWindow(Vorn& vorn)
 VornMainWindow::~VornMainWindow()
 {
   stopTimer("INFOUPDATE");
+  VornInternalViewer::CloseAll();
   setAutoLayoutClientWin(nullptr);
   delete client;
   client = nullptr;
+  VornVfsFilePreparator::RemovePrivateDirectory();
 }
 
 VornMainWindow& VornMainWindow::GetMainWindow()
@@ -80,6 +85,16 @@ DEFINE_COMMAND_TABLE(VornMainWindow)
 {
   ADD_COMMAND("cmdCloseAndExit", cmdCloseAndExit);
   ADD_COMMAND("cmdDeleteFile", cmdDeleteFile);
+  ADD_COMMAND("cmdViewFile", cmdViewFile);
+  ADD_COMMAND("cmdViewTypedFileName", cmdViewTypedFileName);
+  ADD_COMMAND("cmdEditFile", cmdEditFile);
+  ADD_COMMAND("cmdEditTypedFileName", cmdEditTypedFileName);
+  ADD_COMMAND("cmdFindFile", cmdFindFile);
+  ADD_COMMAND("cmdFindDuplicateFiles", cmdFindDuplicateFiles);
+  ADD_COMMAND("cmdCompareFiles", cmdCompareFiles);
+  ADD_COMMAND("cmdUndeleteFile", cmdUndeleteFile);
+  ADD_COMMAND("cmdEditEAs", cmdEditEAs);
+  ADD_COMMAND("cmdProcessFilesByCommand", cmdProcessFilesByCommand);
   ADD_COMMAND("cmdActivateOppositePanel", cmdActivateOppositePanel);
   ADD_COMMAND("cmdNavigateEnter", cmdNavigateEnter);
   ADD_COMMAND("cmdWalkDirectoryUp", cmdWalkDirectoryUp);
@@ -132,6 +147,17 @@ void VornMainWindow::cmdDeleteFile(GAbstractCommand*)
   // Deleting files comes with the file operations.
   vorn.showMessageBox(GStringl("%Txt_Err_NotImplemented"), Vorn::MB_TYPE_INFO);
 }
+
+void VornMainWindow::cmdViewFile(GAbstractCommand*) { VornViewCommands::ViewFile(*this); }
+void VornMainWindow::cmdViewTypedFileName(GAbstractCommand*) { VornViewCommands::ViewTypedFileName(*this); }
+void VornMainWindow::cmdEditFile(GAbstractCommand*) { VornViewCommands::EditFile(*this); }
+void VornMainWindow::cmdEditTypedFileName(GAbstractCommand*) { VornViewCommands::EditTypedFileName(*this); }
+void VornMainWindow::cmdFindFile(GAbstractCommand*) { VornViewCommands::FindFile(*this); }
+void VornMainWindow::cmdFindDuplicateFiles(GAbstractCommand*) { VornViewCommands::FindDuplicateFiles(*this); }
+void VornMainWindow::cmdCompareFiles(GAbstractCommand*) { VornViewCommands::CompareFiles(*this); }
+void VornMainWindow::cmdUndeleteFile(GAbstractCommand*) { VornViewCommands::UndeleteFile(*this); }
+void VornMainWindow::cmdEditEAs(GAbstractCommand*) { VornViewCommands::EditEAs(*this); }
+void VornMainWindow::cmdProcessFilesByCommand(GAbstractCommand*) { VornViewCommands::ProcessFilesByCommand(*this); }
 
 // 3. Keys and commands --------------------------------------------------------
 
@@ -206,9 +232,7 @@ bool VornMainWindow::onClose()
 
 bool VornMainWindow::onUserMessage(GUserMessage& msg)
 {
-  // A viewer that asks to be closed after it was closed already is gone
-  // from the program's list, so nothing is left to do for it.
-  if (msg.getParam1String() == "EXIT_TEXTVIEWER")
+  if (VornInternalViewer::HandleMainWindowMessage(msg))
     return true;
   return GFrameWindow::onUserMessage(msg);
 }
@@ -268,9 +292,8 @@ void VornMainWindow::updateCommandStates()
   if (vorn.curPanel != nullptr)
     setCommandToggleState("cmdToggleHiddenFiles", vorn.curPanel->isShowHiddenFiles());
   setCommandToggleState("cmdToggleSaveOptionsOnExit", opt.saveOnExit.All);
-  const char* const alwaysDisabled[] = {"cmdLeftModeTree",  "cmdProcessFilesByCommand",
-                                        "cmdRightModeTree", "cmdHelpContents",
-                                        "cmdHelpIndex",     "cmdHelpKeyboard"};
+  const char* const alwaysDisabled[] = {"cmdLeftModeTree", "cmdRightModeTree", "cmdHelpContents", "cmdHelpIndex",
+                                        "cmdHelpKeyboard"};
   for (const char* id : alwaysDisabled)
     setCommandEnableState(id, false);
 }

@@ -79,6 +79,17 @@ public:
   // ---- Commands ----
   void cmdCloseAndExit(GAbstractCommand* cmd = nullptr);
   void cmdDeleteFile(GAbstractCommand* cmd = nullptr);
+  // Viewing, editing and the external programs (src/vorn/viewer).
+  void cmdViewFile(GAbstractCommand* cmd = nullptr);
+  void cmdViewTypedFileName(GAbstractCommand* cmd = nullptr);
+  void cmdEditFile(GAbstractCommand* cmd = nullptr);
+  void cmdEditTypedFileName(GAbstractCommand* cmd = nullptr);
+  void cmdFindFile(GAbstractCommand* cmd = nullptr);
+  void cmdFindDuplicateFiles(GAbstractCommand* cmd = nullptr);
+  void cmdCompareFiles(GAbstractCommand* cmd = nullptr);
+  void cmdUndeleteFile(GAbstractCommand* cmd = nullptr);
+  void cmdEditEAs(GAbstractCommand* cmd = nullptr);
+  void cmdProcessFilesByCommand(GAbstractCommand* cmd = nullptr);
 
   // ---- Panel commands (VornMainWindow-navigate.cpp) ----
   // Enter: the command line's text first unless itemOnly, else the current
