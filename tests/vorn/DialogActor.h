@@ -34,6 +34,8 @@ public:
   int ticks = 0;
   bool timedOut = false;
   bool running = false;
+  // Leaves message boxes (dialogs with the text "Txt") to a MessageBoxReader.
+  bool skipMessageBoxes = false;
 
   DialogActor() : GWindow("DialogActor", GString::Empty, nullptr) {}
   virtual ~DialogActor() override { stop(); }
@@ -69,11 +71,23 @@ public:
     }
     if (frame == nullptr || !frame->isExecuting())
       return true;
+    if (skipMessageBoxes && IsMessageBox(*frame))
+      return true;
     if (next + 1 >= steps.size())
       stop();
     if (next < steps.size())
       steps[next++](frame->getTopLevelPanel());
     return true;
+  }
+
+  static bool IsMessageBox(GDialogFrame& frame)
+  {
+    try {
+      (void)frame.getTopLevelPanel().getComponentByID("Txt");
+      return true;
+    } catch (GException&) {
+      return false;
+    }
   }
 
   static void Press(GDialogPanel& panel, const char* id)
@@ -99,13 +113,9 @@ public:
     auto* frame = dynamic_cast<GDialogFrame*>(GWindow::GetWindowFromHWND(WinQueryActiveWindow(HWND_DESKTOP)));
     if (frame == nullptr || !frame->isExecuting() || ++ticks > 1000)
       return true;
-    GString text;
-    try {
-      text = frame->getTopLevelPanel().getComponentByID("Txt").getText();
-    } catch (GException&) {
+    if (!DialogActor::IsMessageBox(*frame))
       return true;
-    }
-    texts.push_back(text);
+    texts.push_back(frame->getTopLevelPanel().getComponentByID("Txt").getText());
     // A box without a cancel button cannot be closed by its close button.
     frame->dismiss("read");
     return true;

@@ -148,16 +148,46 @@ void VornMainWindow::cmdDeleteFile(GAbstractCommand*)
   vorn.showMessageBox(GStringl("%Txt_Err_NotImplemented"), Vorn::MB_TYPE_INFO);
 }
 
-void VornMainWindow::cmdViewFile(GAbstractCommand*) { VornViewCommands::ViewFile(*this); }
-void VornMainWindow::cmdViewTypedFileName(GAbstractCommand*) { VornViewCommands::ViewTypedFileName(*this); }
-void VornMainWindow::cmdEditFile(GAbstractCommand*) { VornViewCommands::EditFile(*this); }
-void VornMainWindow::cmdEditTypedFileName(GAbstractCommand*) { VornViewCommands::EditTypedFileName(*this); }
-void VornMainWindow::cmdFindFile(GAbstractCommand*) { VornViewCommands::FindFile(*this); }
-void VornMainWindow::cmdFindDuplicateFiles(GAbstractCommand*) { VornViewCommands::FindDuplicateFiles(*this); }
-void VornMainWindow::cmdCompareFiles(GAbstractCommand*) { VornViewCommands::CompareFiles(*this); }
-void VornMainWindow::cmdUndeleteFile(GAbstractCommand*) { VornViewCommands::UndeleteFile(*this); }
-void VornMainWindow::cmdEditEAs(GAbstractCommand*) { VornViewCommands::EditEAs(*this); }
-void VornMainWindow::cmdProcessFilesByCommand(GAbstractCommand*) { VornViewCommands::ProcessFilesByCommand(*this); }
+void VornMainWindow::cmdViewFile(GAbstractCommand*)
+{
+  VornViewCommands::ViewFile(*this);
+}
+void VornMainWindow::cmdViewTypedFileName(GAbstractCommand*)
+{
+  VornViewCommands::ViewTypedFileName(*this);
+}
+void VornMainWindow::cmdEditFile(GAbstractCommand*)
+{
+  VornViewCommands::EditFile(*this);
+}
+void VornMainWindow::cmdEditTypedFileName(GAbstractCommand*)
+{
+  VornViewCommands::EditTypedFileName(*this);
+}
+void VornMainWindow::cmdFindFile(GAbstractCommand*)
+{
+  VornViewCommands::FindFile(*this);
+}
+void VornMainWindow::cmdFindDuplicateFiles(GAbstractCommand*)
+{
+  VornViewCommands::FindDuplicateFiles(*this);
+}
+void VornMainWindow::cmdCompareFiles(GAbstractCommand*)
+{
+  VornViewCommands::CompareFiles(*this);
+}
+void VornMainWindow::cmdUndeleteFile(GAbstractCommand*)
+{
+  VornViewCommands::UndeleteFile(*this);
+}
+void VornMainWindow::cmdEditEAs(GAbstractCommand*)
+{
+  VornViewCommands::EditEAs(*this);
+}
+void VornMainWindow::cmdProcessFilesByCommand(GAbstractCommand*)
+{
+  VornViewCommands::ProcessFilesByCommand(*this);
+}
 
 // 3. Keys and commands --------------------------------------------------------
 

@@ -154,8 +154,8 @@ GVfs::File* VornVfsFilePreparator::moveToPrivateDirectory(GVfs::File* file) cons
   const GString target = dir + "\\" + name;
   const APIRET rc = GFile::MoveFile(file->physicalPath, target, true);
   if (rc != NO_ERROR) {
-    GTRACE_(GLog::PROD, GString("Could not move %s to %s: %d",
-                                GVArgs(file->physicalPath).add(target).add(static_cast<int>(rc))));
+    GTRACE_(GLog::PROD,
+            GString("Could not move %s to %s: %d", GVArgs(file->physicalPath).add(target).add(static_cast<int>(rc))));
     (void)GFile::RemoveDirectory(dir, false);
     return file;
   }

@@ -12,8 +12,7 @@ const GString SpinnerID("101");
 const GString OkID("DLG_OK");
 const GString CancelID("DLG_CANCEL");
 
-// The typed text, not the spinner's clamped value: a number above the range
-// must reach the range check. Text that is no number counts as out of range.
+// Text that is no number counts as out of range.
 bool ParseLine(const GString& text, int& value)
 {
   GString t = text;
@@ -31,11 +30,21 @@ bool ParseLine(const GString& text, int& value)
   value = static_cast<int>(v);
   return true;
 }
+// What the user typed: the spinner's own value is held to its limits.
+GString TypedText(GDialogPanel& dlg)
+{
+  auto* spinner = dynamic_cast<GSpinner*>(&dlg.getComponentByID(SpinnerID));
+  if (spinner == nullptr)
+    return dlg.getComponentValue(SpinnerID);
+  char typed[32] = "";
+  (void)spinner->getPeer().sendMessage(SPBM_QUERYVALUE, MPFROMP(typed), MPFROM2SHORT(sizeof(typed), SPBQ_DONOTUPDATE));
+  return GString(typed);
+}
+
 }  // namespace
 
 VornDlgGotoLine::VornDlgGotoLine(int minLine, int maxLine, int initialLine, int cancelResult)
-    : minLine(minLine), maxLine(maxLine), cancelResult(cancelResult), chosenLine(cancelResult),
-      initialLine(initialLine)
+    : minLine(minLine), maxLine(maxLine), cancelResult(cancelResult), chosenLine(cancelResult), initialLine(initialLine)
 {}
 
 VornDlgGotoLine::~VornDlgGotoLine() = default;
@@ -67,7 +76,7 @@ bool VornDlgGotoLine::handleDialogMessage(GDialogMessage& msg)
     const GString cmd = msg.getParam1String();
     if (cmd == OkID) {
       int v = 0;
-      if (!ParseLine(dlg.getComponentValue(SpinnerID), v) || v < minLine || v > maxLine) {
+      if (!ParseLine(TypedText(dlg), v) || v < minLine || v > maxLine) {
         GString text("Line number must be %d - %d.", GVArgs(minLine).add(maxLine));
         (void)dlg.showMessageBox(text, GMessageBox::TYPE_ERROR);
         return true;

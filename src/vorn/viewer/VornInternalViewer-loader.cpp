@@ -57,8 +57,7 @@ void VornInternalViewer::FileLoader::runTheWorkerThread(GWorkerThread& worker)
   try {
     readFile(worker);
   } catch (GIOException& e) {
-    (void)worker.showWorkerMessageBox(
-        GStringl("%VIEWER_ERR_LOADFILE", GVArgs(owner.filePath).add(e.getMessage())));
+    (void)worker.showWorkerMessageBox(GStringl("%VIEWER_ERR_LOADFILE", GVArgs(owner.filePath).add(e.getMessage())));
   }
 }
 
@@ -135,8 +134,7 @@ void VornInternalViewer::FileLoader::onWorkerThreadUpdateMonitor(GWorkerThread&,
   monitor.setComponentValue("LINE_COUNT", GInteger::ToString(owner.viewer.getLinesCount()), true);
 }
 
-void VornInternalViewer::FileLoader::onWorkerThreadCommand(GWorkerThread&, GDialogPanel& monitor,
-                                                           const GString& cmdID)
+void VornInternalViewer::FileLoader::onWorkerThreadCommand(GWorkerThread&, GDialogPanel& monitor, const GString& cmdID)
 {
   if (cmdID != "DLG_CANCEL")
     return;

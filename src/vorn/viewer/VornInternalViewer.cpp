@@ -68,11 +68,16 @@ VornInternalViewer::FileOptions* VornInternalViewer::GetFileOptions(const GStrin
   return FileOptionsBag().get(path);
 }
 
+void VornInternalViewer::ForgetFileOptions()
+{
+  FileOptionsBag().removeAll();
+}
+
 // 2. Construction and destruction ----------------------------------------------
 
 VornInternalViewer::VornInternalViewer(const GString& path)
-    : GFrameWindow(GString::Empty, path, nullptr), filePath(path),
-      wrapper("Wrapper", GString::Empty, this, this), viewer(*this, wrapper), fileLoader(*this)
+    : GFrameWindow(GString::Empty, path, nullptr), filePath(path), wrapper("Wrapper", GString::Empty, this, this),
+      viewer(*this, wrapper), fileLoader(*this)
 {
   setNativeYCoordinates(true);
   wrapper.setInsets(GInsets(2, 2, 2, 2));
@@ -119,7 +124,7 @@ VornInternalViewer::VornInternalViewer(const GString& path)
   if (remembered != nullptr) {
     const int lines = viewer.getLinesCount();
     const int first = restore.firstVisibleLine >= 0 && restore.firstVisibleLine < lines ? restore.firstVisibleLine
-                                                                                         : viewer.getFirstVisibleLine();
+                                                                                        : viewer.getFirstVisibleLine();
     const int longest = viewer.getMaxLineLength();
     const int column = restore.firstVisibleColumn >= 0 && restore.firstVisibleColumn < longest
                            ? restore.firstVisibleColumn
@@ -359,12 +364,15 @@ void VornInternalViewer::cmdToggleWordWrap(GAbstractCommand*)
 
 void VornInternalViewer::cmdOptionTextViewerFont(GAbstractCommand*)
 {
-  (void)viewer.userChooseFont(GStringl("%DlgOptFontCmn_TitleChooseTextViewer"), true, this,
-                              viewer.getFontNameSize(), true);
+  (void)viewer.userChooseFont(GStringl("%DlgOptFontCmn_TitleChooseTextViewer"), true, this, viewer.getFontNameSize(),
+                              true);
 }
 
-#define VORN_VIEWER_FORWARD(name) \
-  void VornInternalViewer::name(GAbstractCommand* cmd) { viewer.name(cmd); }
+#define VORN_VIEWER_FORWARD(name)                      \
+  void VornInternalViewer::name(GAbstractCommand* cmd) \
+  {                                                    \
+    viewer.name(cmd);                                  \
+  }
 VORN_VIEWER_FORWARD(cmdNavigateUp)
 VORN_VIEWER_FORWARD(cmdNavigateDown)
 VORN_VIEWER_FORWARD(cmdNavigateLeft)

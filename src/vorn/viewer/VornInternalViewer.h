@@ -120,6 +120,8 @@ public:
   // The remembered window and caret of a file, null when none; the key
   // ignores case.
   static FileOptions* GetFileOptions(const GString& path);
+  // Forgets every remembered file, as a new run starts without any.
+  static void ForgetFileOptions();
   // The main window's part in closing: "EXIT_TEXTVIEWER" writes the
   // window's settings and destroys it once its handlers have returned.
   // False for any other message.

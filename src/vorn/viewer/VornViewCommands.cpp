@@ -212,7 +212,13 @@ bool VornViewCommands::MakeLaunch(const VornOptions::ProgOption& record, bool is
   } else {
     programWords.push_back(program);
   }
+  // VISUAL and EDITOR name Linux paths.
   launch.program = programWords[0];
+  if (launch.program.beginsWith("/")) {
+    char buffer[CCHMAXPATH * 4] = "";
+    if (LxFromNativePath(launch.program.cstring(), buffer, sizeof(buffer)) == NO_ERROR)
+      launch.program = buffer;
+  }
   launch.arguments.assign(programWords.begin() + 1, programWords.end());
   for (const GString& a : ExpandParameters(record.ProgParams, values))
     launch.arguments.push_back(a);

@@ -165,9 +165,9 @@ TEST(VornOptionsTest, ExternalProgramDefaults)
   // The editor's empty program is the user's VISUAL or EDITOR; the finders
   // have none.
   const Case cases[] = {
-      {"Editor", opt.editor, false, true, "!p", ""},           {"Viewer", opt.viewer, true, false, "!p", "xdg-open"},
-      {"FFind", opt.ffind, false, true, "!h", ""},             {"FDiff", opt.fdiff, false, true, "!l !r", "diff"},
-      {"CClean", opt.cclean, false, true, "!h", ""},           {"Undel", opt.undel, true, false, "trash:///", "xdg-open"},
+      {"Editor", opt.editor, false, true, "!p", ""},   {"Viewer", opt.viewer, true, false, "!p", "xdg-open"},
+      {"FFind", opt.ffind, false, true, "!h", ""},     {"FDiff", opt.fdiff, false, true, "!l !r", "diff"},
+      {"CClean", opt.cclean, false, true, "!h", ""},   {"Undel", opt.undel, true, false, "trash:///", "xdg-open"},
       {"EAs", opt.eas, true, false, "info !p", "gio"},
   };
   for (const Case& c : cases) {

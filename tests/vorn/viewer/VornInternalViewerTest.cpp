@@ -32,13 +32,11 @@ protected:
   void TearDown() override
   {
     VornInternalViewer::CloseAll();
+    VornInternalViewer::ForgetFileOptions();
     VornDriveFixture::TearDown();
   }
 
-  void write(const char* name, const std::string& text)
-  {
-    std::ofstream(root / name, std::ios::binary) << text;
-  }
+  void write(const char* name, const std::string& text) { std::ofstream(root / name, std::ios::binary) << text; }
 
   static GString Path(const char* name) { return GString("W:\\") + name; }
 
@@ -206,8 +204,8 @@ TEST_F(VornInternalViewerTest, TwoWindowsOnOneFileTheLastClosedDecides)
   write("both.txt", "1\n2\n3\n4\n5\n6\n");
   auto* a = new VornInternalViewer(Path("both.txt"));
   auto* b = new VornInternalViewer(Path("both.txt"));
-  a->getViewer().gotoPos(0, 2, true);
-  b->getViewer().gotoPos(0, 4, true);
+  a->getViewer().gotoPos(2, 0, true);
+  b->getViewer().gotoPos(4, 0, true);
   EXPECT_EQ(2u, VornInternalViewer::GetOpenViewers().size());
   closeByCommand(b);
   closeByCommand(a);

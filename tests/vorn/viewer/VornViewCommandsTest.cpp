@@ -83,6 +83,7 @@ protected:
   void TearDown() override
   {
     VornInternalViewer::CloseAll();
+    VornInternalViewer::ForgetFileOptions();
     VornDriveFixture::TearDown();
   }
 
@@ -188,7 +189,9 @@ TEST_F(VornViewCommandsTest, TheEditorGetsTheFilesLinuxPathAsItsOneArgumentWhate
 
   VornMainWindow& mw = startIn();
   GProgram::GetProgram().getEnvironment().setEnvironmentVar(GString("VISUAL=") + script.c_str());
-  ASSERT_TRUE(left().selectItem(GString(HostileName)));
+  char os2Name[256];
+  ASSERT_EQ(NO_ERROR, LxNameFromNative(HostileName, os2Name, sizeof(os2Name)));
+  ASSERT_TRUE(left().selectItem(GString(os2Name)));
   mw.cmdEditFile();
   for (int i = 0; i < 500 && !std::filesystem::exists(out); i++)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -247,8 +250,12 @@ TEST(VornVfsFilePreparatorTest, ProgressAndCopyNamesStayInBounds)
     const char* member;
     const char* name;
   } cases[] = {
-      {"docs/readme.txt", "readme.txt"}, {"a.txt", "a.txt"}, {"../../etc/passwd", "passwd"},
-      {"dir/..", ""},                    {".", ""},          {"x\\..", ""},
+      {"docs/readme.txt", "readme.txt"},
+      {"a.txt", "a.txt"},
+      {"../../etc/passwd", "passwd"},
+      {"dir/..", ""},
+      {".", ""},
+      {"x\\..", ""},
       {"dir/", ""},
   };
   for (const Case& c : cases)

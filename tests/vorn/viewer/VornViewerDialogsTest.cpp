@@ -38,10 +38,20 @@ protected:
   {
     actor.reset();
     VornInternalViewer::CloseAll();
+    VornInternalViewer::ForgetFileOptions();
     VornDriveFixture::TearDown();
   }
 
   GTextViewer& text() { return viewer->getViewer(); }
+
+  // Types into the spinner's entry field, as a user does.
+  static void Type(GDialogPanel& dlg, const char* number)
+  {
+    auto& spinner = dynamic_cast<GSpinner&>(dlg.getComponentByID("101"));
+    HWND entry = WinQueryWindow(spinner.getPeer().getHWND(), QW_TOP);
+    ASSERT_NE(NULLHANDLE, entry);
+    ASSERT_TRUE(WinSetWindowText(entry, number));
+  }
 
   void select(int fromX, int fromLine, int toX, int toLine)
   {
@@ -59,12 +69,12 @@ TEST_F(VornViewerDialogsTest, TheSearchPatternIsAOneLineSelectionOfUpTo256Charac
     int fromX, fromLine, toX, toLine;
     const char* pattern;
   } cases[] = {
-      {0, 0, 0, 1, "abc"},        // the line end is not part of it
-      {0, 0, 3, 0, "abc"},        // within the line
-      {1, 0, 2, 1, "previous"},   // two lines
-      {0, 2, 0, 3, "previous"},   // 300 characters
-      {0, 2, 256, 2, nullptr},    // exactly 256
-      {0, 2, 257, 2, "previous"}, // one more
+      {0, 0, 4, 0, "abc"},         // the line end is not part of it
+      {0, 0, 3, 0, "abc"},         // within the line
+      {1, 0, 2, 1, "previous"},    // two lines
+      {0, 2, 0, 3, "previous"},    // 300 characters
+      {0, 2, 256, 2, nullptr},     // exactly 256
+      {0, 2, 257, 2, "previous"},  // one more
   };
   for (const Case& c : cases) {
     select(c.fromX, c.fromLine, c.toX, c.toLine);
@@ -111,26 +121,28 @@ TEST_F(VornViewerDialogsTest, PresetParametersSearchWithoutAnyDialogOrBox)
 TEST_F(VornViewerDialogsTest, GoToLineRefusesANumberOutOfRangeAndStaysOpen)
 {
   // Four lines: a number above them is refused with the range, then 3 is
-  // taken.
+  // taken. The spinner holds what is typed to its limits, so they are
+  // widened first: the dialog checks the number itself.
   GString shownFirst;
-  GString error;
+  vorntest::MessageBoxReader boxes;
+  actor->skipMessageBoxes = true;
   actor->play({[&](GDialogPanel& dlg) {
                  shownFirst = dlg.getComponentValue("101");
-                 dlg.setComponentText("101", "9");
-                 DialogActor::Press(dlg, "DLG_OK");
-               },
-               [&](GDialogPanel& box) {
-                 error = box.getComponentByID("Txt").getText();
-                 box.getDialogFrame().dismiss("read");
+                 dynamic_cast<GSpinner&>(dlg.getComponentByID("101")).setMaxValue(100);
+                 Type(dlg, "9");
+                 // Enter, not a click: the entry keeps the focus and the
+                 // number as typed.
+                 guitest::InjectKey(dlg.getDialogFrame().getHWND(), 0, VK_NEWLINE, 0x1C);
                },
                [&](GDialogPanel& dlg) {
-                 dlg.setComponentText("101", "3");
+                 Type(dlg, "3");
                  DialogActor::Press(dlg, "DLG_OK");
                }});
   viewer->cmdGotoLineNum();
   EXPECT_FALSE(actor->timedOut);
   EXPECT_EQ(GString("1"), shownFirst);
-  EXPECT_EQ(GString("Line number must be 1 - 4."), error);
+  ASSERT_EQ(1u, boxes.texts.size());
+  EXPECT_EQ(GString("Line number must be 1 - 4."), boxes.texts[0]);
   EXPECT_EQ(2, text().getCurrentLine());
 
   // Cancel gives the cancel result, which moves nothing.
