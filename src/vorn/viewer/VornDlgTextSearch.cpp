@@ -81,6 +81,8 @@ bool VornDlgTextSearch::handleDialogMessage(GDialogMessage& msg)
     // The notification of an empty pattern does not come from every
     // entry, so the button's state is set here as well.
     dlg.setComponentEnabled(OkID, !dlg.isComponentEmpty(PatternID));
+    // Typing goes into the pattern at once.
+    (void)dlg.setComponentFocus(PatternID);
     return true;
   case GM_CTRLCHANGED:
     if (msg.getParam1String() == PatternID)

@@ -169,6 +169,9 @@ bool VornInternalViewer::HandleMainWindowMessage(GUserMessage& msg)
     return true;
   if (id == DestroyMessage) {
     delete v;
+    // The keyboard would otherwise be left with no window at all.
+    if (GWindow* main = GProgram::GetProgram().getMainWindow())
+      main->setActive(true);
     return true;
   }
   if (v->closing)
