@@ -313,16 +313,29 @@ void VornViewCommands::ViewFile(GWindow& owner)
   StartViewer(viewer, owner);
 }
 
-void VornViewCommands::ViewTypedFileName(GWindow& owner)
+namespace {
+
+// The file a typed-name command works on, chosen in the file dialog from
+// the current panel; empty when the panel is inside an archive (said so) or
+// the dialog was cancelled.
+GString ChooseLocalFile(GWindow& owner, const char* titleKey, bool fullPath, VornFilePanel*& panel)
 {
-  VornFilePanel* panel = CurrentPanel();
+  panel = CurrentPanel();
   if (panel == nullptr)
-    return;
+    return GString::Empty;
   if (!panel->vfsStack.isRootVfsOnly()) {
     ShowError(owner, GStringl("%VfsErrCommandNotSupported"));
-    return;
+    return GString::Empty;
   }
-  const GString chosen = owner.userChooseFile(GStringl("%cmdViewTypedFileName"), panel->getCurItemPath());
+  return owner.userChooseFile(GStringl(titleKey), fullPath ? panel->getCurItemPath() : panel->getCurItemName());
+}
+
+}  // namespace
+
+void VornViewCommands::ViewTypedFileName(GWindow& owner)
+{
+  VornFilePanel* panel = nullptr;
+  const GString chosen = ChooseLocalFile(owner, "%cmdViewTypedFileName", true, panel);
   if (chosen.isEmpty())
     return;
   VornOptions::ProgOption viewer(Vorn::GetVorn().options.viewer);
@@ -351,14 +364,8 @@ void VornViewCommands::EditFile(GWindow& owner)
 void VornViewCommands::EditTypedFileName(GWindow& owner)
 {
   Vorn& vorn = Vorn::GetVorn();
-  VornFilePanel* panel = CurrentPanel();
-  if (panel == nullptr)
-    return;
-  if (!panel->vfsStack.isRootVfsOnly()) {
-    ShowError(owner, GStringl("%VfsErrCommandNotSupported"));
-    return;
-  }
-  const GString chosen = owner.userChooseFile(GStringl("%cmdEditTypedFileName"), panel->getCurItemName());
+  VornFilePanel* panel = nullptr;
+  const GString chosen = ChooseLocalFile(owner, "%cmdEditTypedFileName", false, panel);
   if (chosen.isEmpty())
     return;
   VornOptions::ProgOption editor(vorn.options.editor);
