@@ -122,6 +122,35 @@ TEST_F(VornInternalViewerTest, AMissingFileOrOneThatIsNoRegularFileIsReportedAnd
   }
 }
 
+TEST_F(VornInternalViewerTest, CancelKeepsTheWholeLinesReadSoFar)
+{
+  // Large enough that the progress dialog comes up before the end.
+  std::string text;
+  const int total = 400000;
+  for (int i = 0; i < total; i++)
+    text += "line number " + std::to_string(i) + " of the long file\n";
+  write("big.txt", text);
+  vorntest::DialogActor actor;
+  VornInternalViewer* v = nullptr;
+  // The dialog runs, invisible at first, from the start: the press waits
+  // for the first lines.
+  auto wait = [](GDialogPanel&) {};
+  actor.play(
+      {wait, wait, wait, wait, wait, wait, wait,
+       wait, wait, wait, wait, wait, wait, wait,
+       wait, wait, wait, wait, wait, wait, [](GDialogPanel& dlg) { vorntest::DialogActor::Press(dlg, "DLG_CANCEL"); }});
+  v = new VornInternalViewer(Path("big.txt"));
+  EXPECT_FALSE(actor.timedOut);
+  const int lines = v->getViewer().getLinesCount();
+  EXPECT_GT(lines, 0);
+  EXPECT_LT(lines, total);
+  // Every line handed over is whole, in order.
+  EXPECT_EQ("line number " + std::to_string(lines - 1) + " of the long file\n",
+            std::string(v->getViewer().getIndexedLine(lines - 1).cstring()));
+  EXPECT_TRUE(toolkit.boxes.empty());
+  closeByCommand(v);
+}
+
 TEST_F(VornInternalViewerTest, AOneLineTextDisablesSearchingAndCountsTheLineAfterIt)
 {
   write("one", "only line\n");
