@@ -3,7 +3,10 @@
 // given): appending every line and painting the first screen, page down and
 // one-line scrolls at the end, and a search for a string that occurs once
 // near the end, beside `wc -l` and `grep -c` of the same file in the same
-// run, and the memory the text takes beside the file's size.
+// run, and the memory the text takes beside the file's size. Then the same
+// file through the viewer window's loader job: the time until the first lines
+// are in the window, the whole load beside `wc -l`, and the longest the GUI
+// thread went without handling its timer while loading.
 //
 // Usage: viewer_bench [MEGABYTES]   (or TARVO_VIEWER_BENCH_MB; default 100)
 #include <fcntl.h>
@@ -26,12 +29,46 @@
 #include "os2.h"
 #include "quor/GProgram.h"
 #include "quor/gui/GTextViewer.h"
+#include "quor/util/GCmdLineParameters.h"
+#include "vorn/viewer/VornInternalViewer.h"
 
 namespace {
 
 using namespace bench;
 
 const char* const Needle = "needle-once-7f3a";
+
+// The program's own resources, for the viewer window and its dialogs.
+class LoaderProgram : public GProgram
+{
+public:
+  LoaderProgram() : GProgram(false, true, false) {}
+  virtual GWindow* getMainWindow() override { return nullptr; }
+};
+
+// Ticks while the loader runs modally: when the first lines arrived, and the
+// longest gap between two ticks.
+class LoadWatch : public GWindow
+{
+public:
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point last = start;
+  double firstLines = -1;
+  double longestGap = 0;
+
+  LoadWatch() : GWindow("LoadWatch", GString::Empty, nullptr) { startTimer("tick", 10); }
+  virtual ~LoadWatch() override { stopTimer("tick"); }
+  virtual bool onTimer(const GString&, GObject*) override
+  {
+    const auto now = std::chrono::steady_clock::now();
+    longestGap = std::max(longestGap, std::chrono::duration<double, std::milli>(now - last).count());
+    last = now;
+    const auto& open = VornInternalViewer::GetOpenViewers();
+    if (firstLines < 0 && !open.empty() && open.back()->getViewer().getLinesCount() > 0)
+      firstLines = std::chrono::duration<double, std::milli>(now - start).count();
+    return true;
+  }
+};
 
 // Lines of 0 to 160 bytes, averaging about 62, with tabs and a few words of
 // accented and East Asian text; the needle once, a few lines before the end.
@@ -194,6 +231,27 @@ int main(int argc, char** argv)
     std::printf("line scroll: mean %.3f ms, max %.3f ms (goal 2)\n", lineSum / rounds, lineMax);
     if (!found)
       result = 1;
+  }
+  {
+    char rcPath[4096] = "";
+    (void)LxFromNativePath(TARVO_SOURCE_DIR "/resources/vorn.rc", rcPath, sizeof(rcPath));
+    GCmdLineParameters params(GString("-rcFile \"") + rcPath + "\"");
+    GProgram::SetCmdLineParameters(&params);
+    LoaderProgram program;
+    char os2Path[4096] = "";
+    if (LxFromNativePath(path.c_str(), os2Path, sizeof(os2Path)) != NO_ERROR) {
+      std::fprintf(stderr, "viewer_bench: no OS/2 path for %s\n", path.c_str());
+      result = 1;
+    } else {
+      LoadWatch watch;
+      VornInternalViewer* window = nullptr;
+      const double loadMillis = Time([&] { window = new VornInternalViewer(GString(os2Path)); });
+      std::printf("loader: first lines %8.1f ms, all %d lines %8.1f ms   wc -l: %8.1f ms   ratio %.2f (goal 3)\n",
+                  watch.firstLines, window->getViewer().getLinesCount(), loadMillis, wcMillis, loadMillis / wcMillis);
+      std::printf("loader: longest the window went unanswered %.1f ms (goal 50)\n", watch.longestGap);
+      VornInternalViewer::CloseAll();
+    }
+    GProgram::SetCmdLineParameters(nullptr);
   }
   (void)WinDestroyMsgQueue(hmq);
   (void)WinTerminate(hab);

@@ -490,6 +490,26 @@ APIRET DosOpenL(PCSZ fileName, PHFILE phf, PULONG action, LONGLONG cbFile, ULONG
   return OpenImpl(fileName, phf, action, cbFile, attribute, openFlags, openMode, eaop2);
 }
 
+APIRET DosQueryHType(HFILE hf, PULONG type, PULONG attribute)
+{
+  if (type == nullptr || attribute == nullptr)
+    return ERROR_INVALID_PARAMETER;
+  std::shared_ptr<OpenFile> f = LookupHandle(hf);
+  if (!f)
+    return ERROR_INVALID_HANDLE;
+  struct stat st {};
+  if (fstat(f->fd.get(), &st) != 0)
+    return ApiretFromErrno(errno);
+  *attribute = 0;
+  if (S_ISREG(st.st_mode))
+    *type = HANDTYPE_FILE;
+  else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+    *type = HANDTYPE_DEVICE;
+  else
+    *type = HANDTYPE_PIPE;
+  return NO_ERROR;
+}
+
 APIRET DosClose(HFILE hf)
 {
   std::shared_ptr<OpenFile> f;

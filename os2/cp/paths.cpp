@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -329,4 +330,31 @@ APIRET LxFromNativePath(PCSZ nativePath, PCHAR buffer, ULONG cbBuffer)
   if (rc != NO_ERROR)
     return rc;
   return CopyOut(out, buffer, cbBuffer);
+}
+
+APIRET LxCreatePrivateDir(PCSZ parentDir, PCSZ prefix, PCHAR buffer, ULONG cbBuffer)
+{
+  if (parentDir == nullptr || prefix == nullptr || std::strchr(prefix, '/') != nullptr ||
+      std::strchr(prefix, '\\') != nullptr)
+    return ERROR_INVALID_PARAMETER;
+  ResolvedPath p;
+  APIRET rc = Resolve(parentDir, &p, nullptr, false);
+  if (rc != NO_ERROR)
+    return rc;
+  std::string templ = p.native;
+  if (templ.empty() || templ.back() != '/')
+    templ += '/';
+  templ += prefix;
+  templ += "XXXXXX";
+  // mkdtemp makes the directory 0700 under a name no other user can have
+  // taken beforehand.
+  if (mkdtemp(templ.data()) == nullptr)
+    return ApiretFromErrno(errno);
+  std::string out;
+  rc = NativeToOs2(templ.c_str(), &out);
+  if (rc == NO_ERROR)
+    rc = CopyOut(out, buffer, cbBuffer);
+  if (rc != NO_ERROR)
+    (void)rmdir(templ.c_str());
+  return rc;
 }

@@ -34,6 +34,8 @@ public:
   int ticks = 0;
   bool timedOut = false;
   bool running = false;
+  // Leaves message boxes (dialogs with the text "Txt") to a MessageBoxReader.
+  bool skipMessageBoxes = false;
 
   DialogActor() : GWindow("DialogActor", GString::Empty, nullptr) {}
   virtual ~DialogActor() override { stop(); }
@@ -69,6 +71,8 @@ public:
     }
     if (frame == nullptr || !frame->isExecuting())
       return true;
+    if (skipMessageBoxes && IsMessageBox(*frame))
+      return true;
     if (next + 1 >= steps.size())
       stop();
     if (next < steps.size())
@@ -76,9 +80,45 @@ public:
     return true;
   }
 
+  static bool IsMessageBox(GDialogFrame& frame)
+  {
+    try {
+      (void)frame.getTopLevelPanel().getComponentByID("Txt");
+      return true;
+    } catch (GException&) {
+      return false;
+    }
+  }
+
   static void Press(GDialogPanel& panel, const char* id)
   {
     dynamic_cast<GPushButton&>(panel.getComponentByID(id)).doClick();
+  }
+};
+
+// Reads and closes the message boxes that open while the code under test
+// runs, passing over other dialogs (a job's progress dialog) that are up at
+// the same time.
+class MessageBoxReader : public GWindow
+{
+public:
+  std::vector<GString> texts;
+  int ticks = 0;
+
+  MessageBoxReader() : GWindow("MessageBoxReader", GString::Empty, nullptr) { startTimer("read", 10); }
+  virtual ~MessageBoxReader() override { stopTimer("read"); }
+
+  virtual bool onTimer(const GString&, GObject*) override
+  {
+    auto* frame = dynamic_cast<GDialogFrame*>(GWindow::GetWindowFromHWND(WinQueryActiveWindow(HWND_DESKTOP)));
+    if (frame == nullptr || !frame->isExecuting() || ++ticks > 1000)
+      return true;
+    if (!DialogActor::IsMessageBox(*frame))
+      return true;
+    texts.push_back(frame->getTopLevelPanel().getComponentByID("Txt").getText());
+    // A box without a cancel button cannot be closed by its close button.
+    frame->dismiss("read");
+    return true;
   }
 };
 

@@ -319,6 +319,12 @@ APIRET DosOpen(PCSZ fileName, PHFILE phf, PULONG action, ULONG cbFile, ULONG att
 APIRET DosOpenL(PCSZ fileName, PHFILE phf, PULONG action, LONGLONG cbFile, ULONG attribute, ULONG openFlags,
                 ULONG openMode, PEAOP2 eaop2);
 APIRET DosClose(HFILE hf);
+// The kind of object behind a handle: a regular file, a character or block
+// device, or anything else (a FIFO, a socket), which reads as a pipe.
+#define HANDTYPE_FILE 0x0000
+#define HANDTYPE_DEVICE 0x0001
+#define HANDTYPE_PIPE 0x0002
+APIRET DosQueryHType(HFILE hf, PULONG type, PULONG attribute);
 APIRET DosRead(HFILE hf, PVOID buffer, ULONG cbRead, PULONG cbActual);
 APIRET DosWrite(HFILE hf, const VOID* buffer, ULONG cbWrite, PULONG cbActual);
 APIRET DosSetFilePtr(HFILE hf, LONG distance, ULONG method, PULONG newPosition);
@@ -371,6 +377,9 @@ APIRET LxNameFromNative(PCSZ nativeName, PCHAR buffer, ULONG cbBuffer);
 // Maps a drive letter to a directory for the rest of the run (tests use it);
 // the drive's current directory becomes its root.
 APIRET LxMapDrive(CHAR driveLetter, PCSZ nativeDir);
+// Makes a new directory of mode 0700 with a unique name of the prefix and six
+// more characters in the parent directory, and answers its OS/2 path.
+APIRET LxCreatePrivateDir(PCSZ parentDir, PCSZ prefix, PCHAR buffer, ULONG cbBuffer);
 // Whether names on the file system holding the path differ by case.
 APIRET LxQueryCaseSensitive(PCSZ path, PBOOL caseSensitive);
 // Moves a file or directory into the desktop's trash can. Returns 0 only once

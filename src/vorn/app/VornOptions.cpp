@@ -98,14 +98,15 @@ GString VornOptions::ProgOption::getCommand() const
 
 // The external programs are named without a shell and come with every
 // Debian desktop: the desktop's opener for files, folders and the trash,
-// and the file comparer of the base system, whose output shows in the
-// console.
+// and the file comparer of the base system. The editor has no program of
+// its own: it is the user's VISUAL or EDITOR, else the desktop's opener.
+// Finding files and duplicates has no common program, so none is set.
 VornOptions::VornOptions()
     : defaultFontHeaderbar("9.WarpSans"), defaultFontTitlebar("9.WarpSans Bold"), defaultFontMenubar("9.WarpSans Bold"),
       defaultFontConMon("11.System VIO"), defaultFontPrompt("9.WarpSans Bold"), defaultFontCmdLine("9.WarpSans"),
-      editor("xdg-open", "!p", "!h", false, true), viewer("xdg-open", "!p", "!h", true, false),
-      ffind("xdg-open", "!h", "!h", false, true), fdiff("diff", "!l !r", "!h", false, true),
-      cclean("xdg-open", "!h", "!h", false, true), undel("xdg-open", "trash:///", "!h", true, false),
+      editor("", "!p", "!h", false, true), viewer("xdg-open", "!p", "!h", true, false),
+      ffind("", "!h", "!h", false, true), fdiff("diff", "!l !r", "!h", false, true),
+      cclean("", "!h", "!h", false, true), undel("xdg-open", "trash:///", "!h", true, false),
       eas("gio", "info !p", "!h", true, false)
 {
   // The program object builds the one options record of a run; records that

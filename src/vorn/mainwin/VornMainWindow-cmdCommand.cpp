@@ -12,13 +12,14 @@
 #include "vorn/console/VornCmdContainer.h"
 #include "vorn/fileops/VornDlgCompareDirs.h"
 #include "vorn/mainwin/VornMainWindow.h"
+#include "vorn/viewer/VornViewCommands.h"
 #include "vorn/mainwin/VornSubClient.h"
 #include "vorn/panel/VornFilePanel.h"
 #include "vorn/panel/VornFilePanelViewOptions.h"
 
 void VornMainWindow::cmdFindFile(GAbstractCommand*)
 {
-  notAvailable("cmdFindFile");
+  VornViewCommands::FindFile(*this);
 }
 
 void VornMainWindow::cmdCompareDirs(GAbstractCommand*)
@@ -29,22 +30,22 @@ void VornMainWindow::cmdCompareDirs(GAbstractCommand*)
 
 void VornMainWindow::cmdFindDuplicateFiles(GAbstractCommand*)
 {
-  notAvailable("cmdFindDuplicateFiles");
+  VornViewCommands::FindDuplicateFiles(*this);
 }
 
 void VornMainWindow::cmdCompareFiles(GAbstractCommand*)
 {
-  notAvailable("cmdCompareFiles");
+  VornViewCommands::CompareFiles(*this);
 }
 
 void VornMainWindow::cmdUndeleteFile(GAbstractCommand*)
 {
-  notAvailable("cmdUndeleteFile");
+  VornViewCommands::UndeleteFile(*this);
 }
 
 void VornMainWindow::cmdEditEAs(GAbstractCommand*)
 {
-  notAvailable("cmdEditEAs");
+  VornViewCommands::EditEAs(*this);
 }
 
 void VornMainWindow::cmdProcessFilesByCommand(GAbstractCommand*)

@@ -11,16 +11,17 @@
 #include "vorn/fileops/VornDlgFileAttributes.h"
 #include "vorn/fileops/VornDlgFileTime.h"
 #include "vorn/mainwin/VornMainWindow.h"
+#include "vorn/viewer/VornViewCommands.h"
 #include "vorn/panel/VornFilePanel.h"
 
 void VornMainWindow::cmdViewFile(GAbstractCommand*)
 {
-  notAvailable("cmdViewFile");
+  VornViewCommands::ViewFile(*this);
 }
 
 void VornMainWindow::cmdEditFile(GAbstractCommand*)
 {
-  notAvailable("cmdEditFile");
+  VornViewCommands::EditFile(*this);
 }
 
 void VornMainWindow::cmdCopyFile(GAbstractCommand*)
@@ -61,12 +62,12 @@ void VornMainWindow::cmdRenameFile(GAbstractCommand*)
 
 void VornMainWindow::cmdViewTypedFileName(GAbstractCommand*)
 {
-  notAvailable("cmdViewTypedFileName");
+  VornViewCommands::ViewTypedFileName(*this);
 }
 
 void VornMainWindow::cmdEditTypedFileName(GAbstractCommand*)
 {
-  notAvailable("cmdEditTypedFileName");
+  VornViewCommands::EditTypedFileName(*this);
 }
 
 void VornMainWindow::cmdToggleItemMark(GAbstractCommand*)

@@ -3,6 +3,8 @@
 // hyphen files VornMainWindow-commands.cpp and VornMainWindow-cmd*.cpp.
 
 #include "vorn/mainwin/VornMainWindow.h"
+#include "vorn/panel/VornVfsFilePreparator.h"
+#include "vorn/viewer/VornInternalViewer.h"
 
 #include <string>
 
@@ -60,9 +62,11 @@ VornMainWindow::VornMainWindow(Vorn& vorn)
 VornMainWindow::~VornMainWindow()
 {
   stopTimer("INFOUPDATE");
+  VornInternalViewer::CloseAll();
   setAutoLayoutClientWin(nullptr);
   delete client;
   client = nullptr;
+  VornVfsFilePreparator::RemovePrivateDirectory();
 }
 
 VornMainWindow& VornMainWindow::GetMainWindow()
@@ -148,9 +152,7 @@ bool VornMainWindow::onClose()
 
 bool VornMainWindow::onUserMessage(GUserMessage& msg)
 {
-  // A viewer that asks to be closed after it was closed already is gone
-  // from the program's list, so nothing is left to do for it.
-  if (msg.getParam1String() == "EXIT_TEXTVIEWER")
+  if (VornInternalViewer::HandleMainWindowMessage(msg))
     return true;
   return GFrameWindow::onUserMessage(msg);
 }
@@ -210,9 +212,8 @@ void VornMainWindow::updateCommandStates()
   if (vorn.curPanel != nullptr)
     setCommandToggleState("cmdToggleHiddenFiles", vorn.curPanel->isShowHiddenFiles());
   setCommandToggleState("cmdToggleSaveOptionsOnExit", opt.saveOnExit.All);
-  const char* const alwaysDisabled[] = {"cmdLeftModeTree",  "cmdProcessFilesByCommand",
-                                        "cmdRightModeTree", "cmdHelpContents",
-                                        "cmdHelpIndex",     "cmdHelpKeyboard"};
+  const char* const alwaysDisabled[] = {"cmdLeftModeTree", "cmdRightModeTree", "cmdHelpContents", "cmdHelpIndex",
+                                        "cmdHelpKeyboard"};
   for (const char* id : alwaysDisabled)
     setCommandEnableState(id, false);
 }

@@ -160,12 +160,15 @@ TEST(VornOptionsTest, ExternalProgramDefaults)
     bool internal;
     bool useExternal;
     const char* params;
+    const char* program;
   };
+  // The editor's empty program is the user's VISUAL or EDITOR; the finders
+  // have none.
   const Case cases[] = {
-      {"Editor", opt.editor, false, true, "!p"}, {"Viewer", opt.viewer, true, false, "!p"},
-      {"FFind", opt.ffind, false, true, "!h"},   {"FDiff", opt.fdiff, false, true, "!l !r"},
-      {"CClean", opt.cclean, false, true, "!h"}, {"Undel", opt.undel, true, false, "trash:///"},
-      {"EAs", opt.eas, true, false, "info !p"},
+      {"Editor", opt.editor, false, true, "!p", ""},   {"Viewer", opt.viewer, true, false, "!p", "xdg-open"},
+      {"FFind", opt.ffind, false, true, "!h", ""},     {"FDiff", opt.fdiff, false, true, "!l !r", "diff"},
+      {"CClean", opt.cclean, false, true, "!h", ""},   {"Undel", opt.undel, true, false, "trash:///", "xdg-open"},
+      {"EAs", opt.eas, true, false, "info !p", "gio"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.internal, c.prog.hasInternalVersion) << c.name;
@@ -176,7 +179,7 @@ TEST(VornOptionsTest, ExternalProgramDefaults)
     EXPECT_TRUE(c.prog.hasInternalVersion || c.prog.UseExternal) << c.name;
     // A bare program name: nothing that only a shell would understand.
     const GString& path = c.prog.ProgPath;
-    EXPECT_FALSE(path.isEmpty()) << c.name;
+    EXPECT_EQ(GString(c.program), path) << c.name;
     for (int i = 0; i < path.length(); i++) {
       const char ch = path[i];
       EXPECT_TRUE((ch >= 'a' && ch <= 'z') || ch == '-') << c.name << ": " << path.cstring();
