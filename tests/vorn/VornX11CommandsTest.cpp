@@ -179,18 +179,19 @@ TEST_F(VornX11CommandsTest, F9OpensTheCurrentPanelsMenuAndTheArrowsWalkIt)
   EXPECT_EQ("2", Setting(settings(), RightView, "Mode")) << settings();
 }
 
-TEST_F(VornX11CommandsTest, AMenuItemStillToComeSaysSoInABox)
+TEST_F(VornX11CommandsTest, AMenuItemThatCannotActSaysSoInABox)
 {
   ASSERT_EQ("", start());
   const int windows = VisibleWindows();
   ASSERT_FALSE(BoxShown());
-  // Esc closes the left panel's menu and keeps the bar; Right goes to
-  // Files, Down opens it at its first item, View.
+  // Esc closes the left panel's menu and keeps the bar; Right twice goes to
+  // Commands, Down opens it at its first item, Find file, whose program is
+  // not set yet, which a box says.
   ASSERT_TRUE(Press(window, "F9"));
   ASSERT_TRUE(WaitForWindows(windows + 1));
   ASSERT_TRUE(Key("Escape"));
   ASSERT_TRUE(WaitForWindows(windows));
-  ASSERT_TRUE(Key("Right") && Key("Down"));
+  ASSERT_TRUE(Key("Right") && Key("Right") && Key("Down"));
   ASSERT_TRUE(WaitForWindows(windows + 1));
   ASSERT_TRUE(Key("Return"));
   ASSERT_TRUE(WaitForBox(true));

@@ -85,6 +85,11 @@ protected:
   {
     char right[4096];
     std::filesystem::create_directories(dir / "right");
+    // Settings without the tip of the day, unless the test wrote its own.
+    const std::filesystem::path ini = dir / "config/tarvo/vorn.ini";
+    std::filesystem::create_directories(ini.parent_path());
+    if (!std::filesystem::exists(ini))
+      std::ofstream(ini) << BaseSettings;
     if (LxFromNativePath((dir / "right").c_str(), right, sizeof(right)) != NO_ERROR)
       return false;
     if (!vorn.start({TARVO_VORN, "-leftDir", "Z:\\", "-rightDir", right}, false, true))
@@ -137,7 +142,7 @@ TEST_F(VornX11ViewerTest, F3OnAnArchiveMemberViewsIt)
   support::ScopedEnv drive("OS2_DRIVE_Z", (dir / "box").c_str());
   // Archives are walked into, not handed to the desktop.
   std::filesystem::create_directories(dir / "config/tarvo");
-  std::ofstream(dir / "config/tarvo/vorn.ini") << "[MainWin(VfsZip)]\nsysLaunch=0\n";
+  std::ofstream(dir / "config/tarvo/vorn.ini") << BaseSettings;
   support::Child vorn;
   std::string main;
   ASSERT_TRUE(startOn(vorn, dir / "box", main)) << vorn.output;
