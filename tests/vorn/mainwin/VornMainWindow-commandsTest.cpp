@@ -153,7 +153,7 @@ TEST_F(VornCommandsTest, ACommandStillToComeShowsOneBoxWithItsName)
   struct Case {
     const char* id;
     const char* name;
-  } cases[] = {{"cmdViewFile", "View"},     {"cmdMoveFile", "Move"},         {"cmdStoreDir3", "Store as 3"},
+  } cases[] = {{"cmdViewFile", "View"},     {"cmdMoveFile", "Move"},         {"cmdCompareDirs", "Compare directories"},
                {"cmdLeftModeTree", "Tree"}, {"cmdSelfTestAll", "All tests"}, {"cmdOptionsFont", "Options"}};
   for (const Case& c : cases) {
     toolkit.boxes.clear();
