@@ -241,14 +241,19 @@ int Vorn::GetConsoleLineCount()
 
 // 6. The settings save --------------------------------------------------------
 
+void Vorn::putProfileIntoIni(bool force, bool saveCategoriesOnly)
+{
+  const GString section = mainWindow->getName();
+  options.writeSaveOnExit(getIniProperties(), section);
+  if (!saveCategoriesOnly)
+    mainWindow->writeProfile(section, force);
+}
+
 bool Vorn::writeProfile(bool force, bool saveCategoriesOnly, const GString* toFile)
 {
   GSectionBag& ini = getIniProperties();
   VornMainWindow& mw = *mainWindow;
-  const GString section = mw.getName();
-  options.writeSaveOnExit(ini, section);
-  if (!saveCategoriesOnly)
-    mw.writeProfile(section, force);
+  putProfileIntoIni(force, saveCategoriesOnly);
   try {
     if (toFile != nullptr) {
       ini.write(*toFile);

@@ -118,6 +118,8 @@ public:
   // settings file when anything changed). The outcome shows on the status
   // bar; false when the file could not be written.
   bool writeProfile(bool force, bool saveCategoriesOnly, const GString* toFile);
+  // The first step of the save: the settings into the bag, no file written.
+  void putProfileIntoIni(bool force, bool saveCategoriesOnly);
 
   // The number of the console's last line, for the tests of the numbering.
   static int GetConsoleLineCount();

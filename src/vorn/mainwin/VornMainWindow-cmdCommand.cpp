@@ -9,6 +9,7 @@
 #include "quor/gui/GStatusbar.h"
 #include "quor/resource/GAbstractCommand.h"
 #include "vorn/app/Vorn.h"
+#include "vorn/app/VornClone.h"
 #include "vorn/console/VornCmdContainer.h"
 #include "vorn/mainwin/VornMainWindow.h"
 #include "vorn/mainwin/VornSubClient.h"
@@ -277,5 +278,5 @@ void VornMainWindow::cmdUserCommand(GAbstractCommand*)
 
 void VornMainWindow::cmdCloneProgramInstance(GAbstractCommand*)
 {
-  notAvailable("cmdCloneProgramInstance");
+  (void)VornClone::Clone(vorn, this);
 }
