@@ -16,6 +16,7 @@
 #include "vorn/DialogActor.h"
 #include "vorn/VornFixture.h"
 #include "vorn/dialogs/VornDlgDirCache.h"
+#include "vorn/panel/VornFilePanel.h"
 
 namespace fs = std::filesystem;
 
@@ -161,6 +162,24 @@ TEST_F(VornDirCacheTest, NoMatchOffersAScanThatListsTheDriveAndSaysWhenStillNoth
   EXPECT_TRUE(cache.pickFromList("DEEP\\E", dir));
   EXPECT_EQ(GString("W:\\src\\deep\\er"), dir);
   EXPECT_TRUE(toolkit.boxes.empty());
+}
+
+TEST_F(VornDirCacheTest, ARelativeNameThePanelCannotEnterGoesToTheOneCachedMatch)
+{
+  fs::create_directories(root / "work/projects");
+  fs::create_directories(root / "old/proj2");
+  writeCache("W:\\work\\projects\nW:\\gone\\elsewhere\n");
+  EXPECT_EQ(0, runToEnd());
+  VornFilePanel& panel = *vorn->leftPanel;
+  ASSERT_TRUE(panel.activateDir("W:\\old"));
+  // A name of the directory itself wins over the cache.
+  ASSERT_TRUE(panel.walkDir("proj2"));
+  EXPECT_EQ(GString("W:\\old\\proj2"), panel.getCurrentSysDirectory(false));
+  ASSERT_TRUE(panel.walkDir("PROJECTS"));
+  EXPECT_EQ(GString("W:\\work\\projects"), panel.getCurrentSysDirectory(false));
+  // A cached directory that went away is the panel's to report.
+  EXPECT_FALSE(panel.walkDir("elsewhere"));
+  EXPECT_EQ(GString("W:\\work\\projects"), panel.getCurrentSysDirectory(false));
 }
 
 TEST_F(VornDirCacheTest, ACacheThatWasNeverScannedIsNotRewrittenBySaving)
