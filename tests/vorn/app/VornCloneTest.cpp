@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -64,6 +65,25 @@ TEST(VornCloneLine, TheCopyGoesToTheRuntimeDirectoryElseTempElseTmp)
     const GString dir = VornClone::SettingsDirectory([&](const char* name) { return GString(env[name].c_str()); });
     EXPECT_EQ(c.expected, std::string(dir.cstring())) << c.runtime << "|" << c.temp;
   }
+}
+
+TEST(VornCloneStart, EachArgumentReachesTheProgramAsItStandsWithoutAShell)
+{
+  support::TempDir tmp("vorn-clone-start");
+  const std::filesystem::path script = std::filesystem::path(tmp.path()) / "echo args";
+  const std::filesystem::path out = std::filesystem::path(tmp.path()) / "out";
+  std::ofstream(script) << "#!/bin/sh\nfor a; do printf '%s\\n' \"$a\"; done > '" << out.string() << ".part'\nmv '"
+                        << out.string() << ".part' '" << out.string() << "'\n";
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  const std::vector<GString> args{"-iniFile", "C:\\a b\\\"q\";$(x).tmp", "-delIni"};
+  ASSERT_TRUE(VornClone::StartProgram(Os2Path(script).c_str(), args));
+  for (int i = 0; i < 500 && !std::filesystem::exists(out); i++)
+    usleep(10000);
+  std::ifstream in(out);
+  std::vector<std::string> got;
+  for (std::string line; std::getline(in, line);)
+    got.push_back(line);
+  EXPECT_EQ((std::vector<std::string>{"-iniFile", "C:\\a b\\\"q\";$(x).tmp", "-delIni"}), got);
 }
 
 class VornCloneTest : public vorntest::VornFixture
