@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchSupport.h"
 #include "quor/GProgram.h"
 #include "quor/gui/GDialogToolkit.h"
 #include "vorn/panel/VornDirCache.h"
@@ -25,27 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Since(Clock::time_point start)
-{
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-class BenchProgram : public GProgram
-{
-public:
-  BenchProgram() : GProgram(false, true, false) {}
-  virtual GWindow* getMainWindow() override { return nullptr; }
-};
-
-double Shell(const std::string& command)
-{
-  auto start = Clock::now();
-  if (std::system(command.c_str()) != 0)
-    std::fprintf(stderr, "failed: %s\n", command.c_str());
-  return Since(start);
-}
+using namespace benchsupport;
 
 }  // namespace
 
