@@ -103,10 +103,11 @@ bool VornDirCache::reScan()
   return result;
 }
 
-bool VornDirCache::handleFileItem(GFileItem&, int, bool* skipped, bool*)
+bool VornDirCache::handleFileItem(GFileItem&, int, bool*, bool* updatePanelItem)
 {
   dirs.push_back(currentPath);
-  *skipped = false;
+  // Found below the drive's root: no panel item to update.
+  *updatePanelItem = false;
   return !isStopRequested() && !cancelled;
 }
 
