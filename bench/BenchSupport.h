@@ -1,10 +1,12 @@
 // What the benchmarks on the headless display share: a program object
-// without a main window, wall-clock timing, the message pump and the
-// process's resident memory.
+// without a main window, wall-clock timing, a shell command timed, the
+// message pump and the process's resident memory.
 #ifndef BENCH_BENCHSUPPORT_H
 #define BENCH_BENCHSUPPORT_H
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -54,6 +56,22 @@ inline long long Resident()
     status.ignore(1 << 20, '\n');
   }
   return 0;
+}
+
+using Clock = std::chrono::steady_clock;
+
+inline double Since(Clock::time_point start)
+{
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The seconds the command took; a failure is said on stderr.
+inline double Shell(const std::string& command)
+{
+  auto start = Clock::now();
+  if (std::system(command.c_str()) != 0)
+    std::fprintf(stderr, "failed: %s\n", command.c_str());
+  return Since(start);
 }
 
 }  // namespace bench

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchSupport.h"
 #include "quor/GProgram.h"
 #include "quor/gui/GDialogToolkit.h"
 #include "quor/gui/GWindow.h"
@@ -32,19 +33,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Since(Clock::time_point start)
-{
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-class BenchProgram : public GProgram
-{
-public:
-  BenchProgram() : GProgram(false, true, false) {}
-  virtual GWindow* getMainWindow() override { return nullptr; }
-};
+using namespace bench;
 
 void MakeTree(const fs::path& top, int files)
 {
@@ -68,14 +57,6 @@ std::string Os2Path(const fs::path& p)
   if (LxFromNativePath(fs::absolute(p).c_str(), buffer, sizeof buffer) != NO_ERROR)
     return std::string();
   return buffer;
-}
-
-double Shell(const std::string& command)
-{
-  auto start = Clock::now();
-  if (std::system(command.c_str()) != 0)
-    std::fprintf(stderr, "failed: %s\n", command.c_str());
-  return Since(start);
 }
 
 // Deletes dir/tree through the job as F8 does, every question off.

@@ -370,6 +370,38 @@ protected:
   }
 };
 
+// The program on "left\\sub" and "right" of the test's folder, the left panel
+// current.
+class LeftSubProgram : public Program
+{
+protected:
+  // Starts the program on left\sub and right; Tab makes the right panel
+  // current, and again the left, as the title shows. The window, or empty
+  // with the failure recorded.
+  std::string startOnLeftSub(support::Child& vorn)
+  {
+    std::filesystem::create_directories(dir / "left/sub");
+    std::filesystem::create_directories(dir / "right");
+    if (!vorn.start({TARVO_VORN, "-leftDir", (dir / "left/sub").string(), "-rightDir", (dir / "right").string()}, false,
+                    true)) {
+      ADD_FAILURE() << "the program did not start";
+      return {};
+    }
+    std::string window = WaitForMainWindow();
+    if (window.empty()) {
+      ADD_FAILURE() << "the main window did not appear";
+      return {};
+    }
+    const bool tabbed = WaitForTitle(window, "\\left\\sub") && FirstPress(window, "Tab", "\\right") &&
+                        Press(window, "Tab") && WaitForTitle(window, "\\left\\sub");
+    if (!tabbed) {
+      ADD_FAILURE() << Title(window);
+      return {};
+    }
+    return window;
+  }
+};
+
 // A panel of 1,000 files, f0000 to f0999, below its "..": item i is the
 // file i - 1. The window has a fixed size, so that a column and a page
 // hold the same number of items in every run.

@@ -72,37 +72,7 @@ TEST(VornX11Test, F10EndsTheRunWithTheSettingsWrittenAndTheNextStartKeepsThePlac
   EXPECT_EQ(0, rc) << again.output;
 }
 
-// A program run with private settings, archives walked into rather than
-// handed to the desktop.
-class VornX11NavigateTest : public Program
-{
-protected:
-  // Starts the program on left\sub and right; Tab makes the right panel
-  // current, and again the left, as the title shows. The window, or empty
-  // with the failure recorded.
-  std::string startOnLeftSub(support::Child& vorn)
-  {
-    std::filesystem::create_directories(dir / "left/sub");
-    std::filesystem::create_directories(dir / "right");
-    if (!vorn.start({TARVO_VORN, "-leftDir", (dir / "left/sub").string(), "-rightDir", (dir / "right").string()}, false,
-                    true)) {
-      ADD_FAILURE() << "the program did not start";
-      return {};
-    }
-    std::string window = WaitForMainWindow();
-    if (window.empty()) {
-      ADD_FAILURE() << "the main window did not appear";
-      return {};
-    }
-    const bool tabbed = WaitForTitle(window, "\\left\\sub") && FirstPress(window, "Tab", "\\right") &&
-                        Press(window, "Tab") && WaitForTitle(window, "\\left\\sub");
-    if (!tabbed) {
-      ADD_FAILURE() << Title(window);
-      return {};
-    }
-    return window;
-  }
-};
+using VornX11NavigateTest = LeftSubProgram;
 
 TEST_F(VornX11NavigateTest, EnterTabAndWalkingUpMoveThePanelsAsTheTitleShows)
 {

@@ -245,14 +245,58 @@ int Vorn::GetConsoleLineCount()
 
 // 6. The settings save --------------------------------------------------------
 
+void Vorn::putProfileIntoIni(bool force, bool saveCategoriesOnly)
+{
+  const GString section = mainWindow->getName();
+  options.writeSaveOnExit(getIniProperties(), section);
+  if (saveCategoriesOnly)
+    return;
+  mainWindow->writeProfile(section, force);
+  // A cache is rewritten only when a scan changed it.
+  if (force || options.saveOnExit.All || options.saveOnExit.DirCache)
+    for (auto& cache : dirCaches)
+      if (cache)
+        cache->writeToProfile();
+}
+
+VornDirCache* Vorn::getDirCache(int drive)
+{
+  if (drive < 1 || drive > 26)
+    return nullptr;
+  std::unique_ptr<VornDirCache>& cache = dirCaches[drive - 1];
+  if (!cache)
+    cache = std::make_unique<VornDirCache>(drive, dirCacheDirectory);
+  return cache.get();
+}
+
+namespace {
+int PanelDrive(const VornFilePanel& panel)
+{
+  const GString dir = panel.getCurrentSysDirectory(false);
+  if (dir.length() < 2 || dir[1] != ':')
+    return 0;
+  const char c = dir[0];
+  return c >= 'A' && c <= 'Z' ? c - 'A' + 1 : (c >= 'a' && c <= 'z' ? c - 'a' + 1 : 0);
+}
+}  // namespace
+
+bool Vorn::pickDirFromCache(const VornFilePanel& panel, const GString& match, GString& dir)
+{
+  VornDirCache* cache = getDirCache(PanelDrive(panel));
+  return cache != nullptr && cache->pickFromList(match, dir);
+}
+
+bool Vorn::reScanDirCache(const VornFilePanel& panel)
+{
+  VornDirCache* cache = getDirCache(PanelDrive(panel));
+  return cache != nullptr && cache->reScan();
+}
+
 bool Vorn::writeProfile(bool force, bool saveCategoriesOnly, const GString* toFile)
 {
   GSectionBag& ini = getIniProperties();
   VornMainWindow& mw = *mainWindow;
-  const GString section = mw.getName();
-  options.writeSaveOnExit(ini, section);
-  if (!saveCategoriesOnly)
-    mw.writeProfile(section, force);
+  putProfileIntoIni(force, saveCategoriesOnly);
   try {
     if (toFile != nullptr) {
       ini.write(*toFile);

@@ -2,6 +2,7 @@
 #define VORN_H
 
 #include <atomic>
+#include <memory>
 
 #include "quor/GProgram.h"
 #include "quor/primitives/GStringl.h"
@@ -9,6 +10,7 @@
 #include "quor/util/aptr.h"
 #include "quor/vfs/GVfsLocal.h"
 #include "vorn/app/VornOptions.h"
+#include "vorn/panel/VornDirCache.h"
 
 class GCmdLineParameters;
 class GVfs;
@@ -57,6 +59,7 @@ public:
 
 private:
   aptr<VornMainWindow> mainWindow;
+  std::unique_ptr<VornDirCache> dirCaches[26];
 
 public:
   GStringl upDirText;
@@ -122,6 +125,18 @@ public:
   // settings file when anything changed). The outcome shows on the status
   // bar; false when the file could not be written.
   bool writeProfile(bool force, bool saveCategoriesOnly, const GString* toFile);
+  // The first step of the save: the settings into the bag, no file written.
+  void putProfileIntoIni(bool force, bool saveCategoriesOnly);
+
+  // ---- Directory caches ----
+  // The drive's cache (1 is A:), made and read at its first use; null
+  // outside A: to Z:. cacheDir (native) replaces the user's cache
+  // directory, for the tests.
+  VornDirCache* getDirCache(int drive);
+  GString dirCacheDirectory;
+  // The drive of the panel's directory; false outside A: to Z:.
+  bool pickDirFromCache(const VornFilePanel& panel, const GString& match, GString& dir);
+  bool reScanDirCache(const VornFilePanel& panel);
 
   // The number of the console's last line, for the tests of the numbering.
   static int GetConsoleLineCount();

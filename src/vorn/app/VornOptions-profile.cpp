@@ -222,9 +222,7 @@ void VornOptions::queryProfile(GSectionBag& ini, const GString& section)
     ReadSettings(rows, ini, Group(section, group), record);
   });
 
-  const GString sect = Group(section, "(StoredDirs)");
-  for (int i = 0; i < VornDlgQuickDirList::SLOT_COUNT; i++)
-    storedDirs.setDir(i, ini.getString(sect, GString("%02d", GVArgs(i + 1)), GString::Empty));
+  storedDirs.queryProfile(ini, Group(section, "(StoredDirs)"));
 }
 
 // 5. Writing -------------------------------------------------------------------
@@ -243,8 +241,5 @@ void VornOptions::writeProfile(GSectionBag& ini, const GString& section, bool fo
     WriteSettings(rows, ini, Group(section, group), record, doWrite);
   });
 
-  const GString sect = Group(section, "(StoredDirs)");
-  doWrite = force || s.StoredDirs;
-  for (int i = 0; i < VornDlgQuickDirList::SLOT_COUNT; i++)
-    ini.putString(sect, GString("%02d", GVArgs(i + 1)), storedDirs.getDir(i), doWrite);
+  storedDirs.writeProfile(ini, Group(section, "(StoredDirs)"), force || s.StoredDirs);
 }

@@ -9,6 +9,7 @@
 #include "quor/gui/GStatusbar.h"
 #include "quor/resource/GAbstractCommand.h"
 #include "vorn/app/Vorn.h"
+#include "vorn/app/VornClone.h"
 #include "vorn/console/VornCmdContainer.h"
 #include "vorn/fileops/VornDlgCompareDirs.h"
 #include "vorn/mainwin/VornMainWindow.h"
@@ -16,6 +17,21 @@
 #include "vorn/mainwin/VornSubClient.h"
 #include "vorn/panel/VornFilePanel.h"
 #include "vorn/panel/VornFilePanelViewOptions.h"
+
+namespace {
+// Into the current panel; the results are not looked at.
+void StoreDir(Vorn& vorn, int index)
+{
+  if (vorn.curPanel != nullptr)
+    (void)vorn.options.storedDirs.storeDir(*vorn.curPanel, index);
+}
+
+void ActivateStoredDir(Vorn& vorn, int index)
+{
+  if (vorn.curPanel != nullptr)
+    (void)vorn.options.storedDirs.activateStoredDir(*vorn.curPanel, index);
+}
+}  // namespace
 
 void VornMainWindow::cmdFindFile(GAbstractCommand*)
 {
@@ -131,112 +147,113 @@ void VornMainWindow::cmdWalkOppositeDirectory(GAbstractCommand*)
 
 void VornMainWindow::cmdStoredDirs(GAbstractCommand*)
 {
-  notAvailable("cmdStoredDirs");
+  if (vorn.curPanel != nullptr)
+    (void)vorn.options.storedDirs.chooseAndActivate(*vorn.curPanel, this);
 }
 
 void VornMainWindow::cmdStoreDirIntoFirstFreeIndex(GAbstractCommand*)
 {
-  notAvailable("cmdStoreDirIntoFirstFreeIndex");
+  StoreDir(vorn, -1);
 }
 
 void VornMainWindow::cmdActivateStoredDir0(GAbstractCommand*)
 {
-  notAvailable("cmdActivateStoredDir0");
+  ActivateStoredDir(vorn, 0);
 }
 
 void VornMainWindow::cmdActivateStoredDir1(GAbstractCommand*)
 {
-  notAvailable("cmdActivateStoredDir1");
+  ActivateStoredDir(vorn, 1);
 }
 
 void VornMainWindow::cmdActivateStoredDir2(GAbstractCommand*)
 {
-  notAvailable("cmdActivateStoredDir2");
+  ActivateStoredDir(vorn, 2);
 }
 
 void VornMainWindow::cmdActivateStoredDir3(GAbstractCommand*)
 {
-  notAvailable("cmdActivateStoredDir3");
+  ActivateStoredDir(vorn, 3);
 }
 
 void VornMainWindow::cmdActivateStoredDir4(GAbstractCommand*)
 {
-  notAvailable("cmdActivateStoredDir4");
+  ActivateStoredDir(vorn, 4);
 }
 
 void VornMainWindow::cmdActivateStoredDir5(GAbstractCommand*)
 {
-  notAvailable("cmdActivateStoredDir5");
+  ActivateStoredDir(vorn, 5);
 }
 
 void VornMainWindow::cmdActivateStoredDir6(GAbstractCommand*)
 {
-  notAvailable("cmdActivateStoredDir6");
+  ActivateStoredDir(vorn, 6);
 }
 
 void VornMainWindow::cmdActivateStoredDir7(GAbstractCommand*)
 {
-  notAvailable("cmdActivateStoredDir7");
+  ActivateStoredDir(vorn, 7);
 }
 
 void VornMainWindow::cmdActivateStoredDir8(GAbstractCommand*)
 {
-  notAvailable("cmdActivateStoredDir8");
+  ActivateStoredDir(vorn, 8);
 }
 
 void VornMainWindow::cmdActivateStoredDir9(GAbstractCommand*)
 {
-  notAvailable("cmdActivateStoredDir9");
+  ActivateStoredDir(vorn, 9);
 }
 
 void VornMainWindow::cmdStoreDir0(GAbstractCommand*)
 {
-  notAvailable("cmdStoreDir0");
+  StoreDir(vorn, 0);
 }
 
 void VornMainWindow::cmdStoreDir1(GAbstractCommand*)
 {
-  notAvailable("cmdStoreDir1");
+  StoreDir(vorn, 1);
 }
 
 void VornMainWindow::cmdStoreDir2(GAbstractCommand*)
 {
-  notAvailable("cmdStoreDir2");
+  StoreDir(vorn, 2);
 }
 
 void VornMainWindow::cmdStoreDir3(GAbstractCommand*)
 {
-  notAvailable("cmdStoreDir3");
+  StoreDir(vorn, 3);
 }
 
 void VornMainWindow::cmdStoreDir4(GAbstractCommand*)
 {
-  notAvailable("cmdStoreDir4");
+  StoreDir(vorn, 4);
 }
 
 void VornMainWindow::cmdStoreDir5(GAbstractCommand*)
 {
-  notAvailable("cmdStoreDir5");
+  StoreDir(vorn, 5);
 }
 
 void VornMainWindow::cmdStoreDir6(GAbstractCommand*)
 {
-  notAvailable("cmdStoreDir6");
+  StoreDir(vorn, 6);
 }
 
 void VornMainWindow::cmdStoreDir7(GAbstractCommand*)
 {
-  notAvailable("cmdStoreDir7");
+  StoreDir(vorn, 7);
 }
 
 void VornMainWindow::cmdStoreDir8(GAbstractCommand*)
 {
-  notAvailable("cmdStoreDir8");
+  StoreDir(vorn, 8);
 }
 
 void VornMainWindow::cmdStoreDir9(GAbstractCommand*)
 {
-  notAvailable("cmdStoreDir9");
+  StoreDir(vorn, 9);
 }
 
 void VornMainWindow::cmdDirHistory(GAbstractCommand*)
@@ -264,5 +281,5 @@ void VornMainWindow::cmdUserCommand(GAbstractCommand*)
 
 void VornMainWindow::cmdCloneProgramInstance(GAbstractCommand*)
 {
-  notAvailable("cmdCloneProgramInstance");
+  (void)VornClone::Clone(vorn, this);
 }

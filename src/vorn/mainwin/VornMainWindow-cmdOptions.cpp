@@ -257,7 +257,7 @@ void VornMainWindow::cmdExtendConMonHeight(GAbstractCommand*)
 
 void VornMainWindow::cmdSaveOptions(GAbstractCommand*)
 {
-  notAvailable("cmdSaveOptions");
+  (void)vorn.writeProfile(true, false, nullptr);
 }
 
 void VornMainWindow::cmdOptionsSaveOnExit(GAbstractCommand*)
@@ -267,5 +267,6 @@ void VornMainWindow::cmdOptionsSaveOnExit(GAbstractCommand*)
 
 void VornMainWindow::cmdToggleSaveOptionsOnExit(GAbstractCommand*)
 {
-  notAvailable("cmdToggleSaveOptionsOnExit");
+  vorn.options.saveOnExit.All = !vorn.options.saveOnExit.All;
+  (void)vorn.writeProfile(false, true, nullptr);
 }

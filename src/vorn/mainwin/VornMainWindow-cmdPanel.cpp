@@ -224,7 +224,8 @@ void VornMainWindow::cmdLeftReread(GAbstractCommand*)
 
 void VornMainWindow::cmdLeftRescanDrive(GAbstractCommand*)
 {
-  notAvailable("cmdLeftRescanDrive");
+  if (vorn.leftPanel != nullptr)
+    (void)vorn.reScanDirCache(*vorn.leftPanel);
 }
 
 // The right panel's menu -----------------------------------------------------------
@@ -351,7 +352,8 @@ void VornMainWindow::cmdRightReread(GAbstractCommand*)
 
 void VornMainWindow::cmdRightRescanDrive(GAbstractCommand*)
 {
-  notAvailable("cmdRightRescanDrive");
+  if (vorn.rightPanel != nullptr)
+    (void)vorn.reScanDirCache(*vorn.rightPanel);
 }
 
 // The current panel's forms, on keys and the tool bar --------------------------------
@@ -433,5 +435,6 @@ void VornMainWindow::cmdCurPanelReread(GAbstractCommand*)
 
 void VornMainWindow::cmdCurPanelRescanDrive(GAbstractCommand*)
 {
-  notAvailable("cmdCurPanelRescanDrive");
+  if (vorn.curPanel != nullptr)
+    (void)vorn.reScanDirCache(*vorn.curPanel);
 }

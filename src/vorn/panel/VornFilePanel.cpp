@@ -282,3 +282,9 @@ bool VornFilePanel::openFolder(const GString& path)
 {
   return GSystem::OpenShellObject(path);
 }
+
+bool VornFilePanel::pickDirFromCache(const GString& match, GString& dir)
+{
+  Vorn* vorn = FindVorn();
+  return vorn != nullptr && vorn->pickDirFromCache(*this, match, dir);
+}

@@ -315,6 +315,7 @@ private:
   virtual void makeItemCurrent(VornFilePanelModel& model, int index) override;
   virtual bool startProgram(const GString& path) override;
   virtual bool openFolder(const GString& path) override;
+  virtual bool pickDirFromCache(const GString& match, GString& dir) override;
 };
 
 #endif
