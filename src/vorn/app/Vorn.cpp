@@ -15,6 +15,7 @@
 #include "quor/vfs/GFile.h"
 #include "quor/vfs/GVfs.h"
 #include "vorn/console/VornCmdContainer.h"
+#include "vorn/dialogs/VornDlgChooseDrive.h"
 #include "vorn/dialogs/VornDlgStartupTip.h"
 #include "vorn/app/VornExitWorker.h"
 #include "vorn/app/VornRequiredResources.h"
@@ -72,6 +73,7 @@ Vorn::~Vorn()
   conMon = nullptr;
   cmdLine = nullptr;
   cmdEntry = nullptr;
+  VornDlgChooseDrive::ReleaseInstance();
   mainWindow = aptr<VornMainWindow>();
 }
 
