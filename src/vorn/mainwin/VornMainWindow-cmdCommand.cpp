@@ -10,6 +10,7 @@
 #include "quor/resource/GAbstractCommand.h"
 #include "vorn/app/Vorn.h"
 #include "vorn/console/VornCmdContainer.h"
+#include "vorn/dialogs/VornDlgEAEditor.h"
 #include "vorn/mainwin/VornMainWindow.h"
 #include "vorn/mainwin/VornSubClient.h"
 #include "vorn/panel/VornFilePanel.h"
@@ -42,7 +43,7 @@ void VornMainWindow::cmdUndeleteFile(GAbstractCommand*)
 
 void VornMainWindow::cmdEditEAs(GAbstractCommand*)
 {
-  notAvailable("cmdEditEAs");
+  VornDlgEAEditor::EditCurItemEAs(this);
 }
 
 void VornMainWindow::cmdProcessFilesByCommand(GAbstractCommand*)
