@@ -22,56 +22,16 @@
 #include <vector>
 
 #include "../tests/support/TempDir.h"
+#include "BenchSupport.h"
 #include "os2.h"
 #include "quor/GProgram.h"
 #include "quor/gui/GTextViewer.h"
 
 namespace {
 
+using namespace bench;
+
 const char* const Needle = "needle-once-7f3a";
-
-class BenchProgram : public GProgram
-{
-public:
-  BenchProgram() : GProgram(false, false, false) {}
-  virtual GWindow* getMainWindow() override { return nullptr; }
-};
-
-double Millis(std::chrono::steady_clock::duration d)
-{
-  return std::chrono::duration<double, std::milli>(d).count();
-}
-
-template <class F>
-double Time(F f)
-{
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return Millis(std::chrono::steady_clock::now() - start);
-}
-
-void Pump(HAB hab)
-{
-  QMSG q;
-  while (WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE))
-    (void)WinDispatchMsg(hab, &q);
-}
-
-// The resident set of the process in bytes.
-long long Resident()
-{
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmRSS:") {
-      long long kb = 0;
-      status >> kb;
-      return kb * 1024;
-    }
-    status.ignore(1 << 20, '\n');
-  }
-  return 0;
-}
 
 // Lines of 0 to 160 bytes, averaging about 62, with tabs and a few words of
 // accented and East Asian text; the needle once, a few lines before the end.

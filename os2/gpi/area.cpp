@@ -90,7 +90,7 @@ void fillInterior(Mask& m, const std::vector<Edge>& edges, bool winding)
     for (const Edge& e : edges) {
       if ((e.a.y > yc) == (e.b.y > yc))
         continue;
-      double x = e.a.x + (yc - e.a.y) * double(e.b.x - e.a.x) / double(e.b.y - e.a.y);
+      double x = e.a.x + (yc - e.a.y) * (double(e.b.x) - e.a.x) / (double(e.b.y) - e.a.y);
       xs.push_back(Crossing{x, e.b.y > e.a.y ? 1 : -1});
     }
     std::sort(xs.begin(), xs.end(), [](const Crossing& p, const Crossing& q) { return p.x < q.x; });
@@ -108,27 +108,11 @@ void fillInterior(Mask& m, const std::vector<Edge>& edges, bool winding)
   }
 }
 
-// The pels of a line from a to b, both ends included, as GpiLine sets them.
+// The pels of a line from a to b, both ends included, as GpiLine sets them;
+// only those inside the mask are walked.
 void markLine(Mask& m, POINTL a, POINTL b)
 {
-  LONG x = a.x, y = a.y;
-  LONG dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
-  int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-  LONG err = dx + dy;
-  for (;;) {
-    m.set(x, y);
-    if (x == b.x && y == b.y)
-      break;
-    LONG e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
-    }
-  }
+  walkLine(a, b, m.x0, m.y0, m.x0 + m.w - 1, m.y0 + m.h - 1, [&](int64_t, LONG x, LONG y) { m.set(x, y); });
 }
 
 }  // namespace
@@ -209,8 +193,8 @@ LONG GpiPolygons(HPS hps, ULONG ulCount, const POLYGON* paplgn, ULONG flOptions,
   }
   x0 = std::max<LONG>(x0, -t.origin.x);
   y0 = std::max<LONG>(y0, -t.origin.y);
-  x1 = std::min<LONG>(x1 + 1, t.width - t.origin.x);
-  y1 = std::min<LONG>(y1 + 1, t.height - t.origin.y);
+  x1 = LONG(std::min<int64_t>(int64_t(x1) + 1, t.width - t.origin.x));
+  y1 = LONG(std::min<int64_t>(int64_t(y1) + 1, t.height - t.origin.y));
   if (x0 >= x1 || y0 >= y1)
     return GPI_OK;
   Mask m(x0, y0, x1, y1);

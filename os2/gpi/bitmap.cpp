@@ -22,6 +22,8 @@ namespace os2::gpi {
 
 namespace {
 
+// --- 1. Bitmaps, memory device contexts and the raster operations --------------------
+
 struct Bitmap {
   cairo_surface_t* surface = nullptr;
   ULONG cx = 0, cy = 0;
@@ -121,11 +123,11 @@ LONG blit(PresentationSpace* target, cairo_surface_t* source, int srcHeight, con
   }
   LONG pattern = resolveColor(target, target->color, true);
   uint32_t p = uint32_t(pattern < 0 ? 0 : pattern);
-  LONG w = dst.xRight - dst.xLeft, h = dst.yTop - dst.yBottom;
+  const int64_t w = int64_t(dst.xRight) - dst.xLeft, h = int64_t(dst.yTop) - dst.yBottom;
   if (w <= 0 || h <= 0)
     return GPI_OK;
   bool withSource = source != nullptr && usesSource(rop);
-  LONG srcW = src.xRight - src.xLeft, srcH = src.yTop - src.yBottom;
+  const int64_t srcW = int64_t(src.xRight) - src.xLeft, srcH = int64_t(src.yTop) - src.yBottom;
   if (withSource && (srcW <= 0 || srcH <= 0)) {
     // Mirroring is not provided.
     pm::setError(PMERR_INV_LENGTH_OR_COUNT);
@@ -149,8 +151,9 @@ LONG blit(PresentationSpace* target, cairo_surface_t* source, int srcHeight, con
       for (LONG x = 0; x < cw; x++)
         pels[size_t(y) * size_t(cw) + size_t(x)] = sd[size_t(sh - 1 - (cy0 + y)) * ss + size_t(cx0 + x)] & 0xFFFFFF;
   }
-  cairo_rectangle_int_t dev{int(t.origin.x + dst.xLeft), int(t.height - (t.origin.y + dst.yTop)), int(w), int(h)};
-  pm::Region area(dev);
+  // Only the pels the target shows are visited, however large the rectangle.
+  const int64_t devX = int64_t(t.origin.x) + dst.xLeft, devY = int64_t(t.height) - (int64_t(t.origin.y) + dst.yTop);
+  pm::Region area(clampedDevice(devX, devY, devX + w, devY + h, t.width, t.height));
   area.intersect(target->clip);
   area.intersect(cairo_rectangle_int_t{0, 0, t.width, t.height});
   for (int i = 0; i < area.count(); i++) {
@@ -160,8 +163,10 @@ LONG blit(PresentationSpace* target, cairo_surface_t* source, int srcHeight, con
         uint32_t s = 0;
         if (withSource) {
           // Row 0 of the target rectangle is its bottom row.
-          int64_t lx = px - dev.x, ly = dev.y + dev.height - 1 - py;
-          int64_t sx = src.xLeft + lx * srcW / w - cx0, sy = src.yBottom + ly * srcH / h - cy0;
+          using Wide = __int128;
+          const int64_t lx = px - devX, ly = devY + h - 1 - py;
+          const int64_t sx = int64_t(src.xLeft + Wide(lx) * srcW / w - cx0),
+                        sy = int64_t(src.yBottom + Wide(ly) * srcH / h - cy0);
           s = sx >= 0 && sy >= 0 && sx < cw && sy < ch ? pels[size_t(sy) * size_t(cw) + size_t(sx)] : 0xFFFFFF;
         }
         uint32_t& d = t.data[size_t(py) * t.stride + px];
@@ -184,6 +189,8 @@ cairo_surface_t* bitmapSurface(HBITMAP hbm)
 
 using namespace os2;
 using namespace os2::gpi;
+
+// --- 2. Device contexts and their presentation spaces --------------------------------
 
 HDC DevOpenDC(HAB, LONG lType, PCSZ, LONG, PDEVOPENDATA, HDC)
 {
@@ -277,6 +284,8 @@ BOOL GpiQueryDeviceBitmapFormats(HPS hps, LONG lCount, PLONG alArray)
     alArray[i] = i < LONG(sizeof formats / sizeof formats[0]) ? formats[i] : 0;
   return TRUE;
 }
+
+// --- 3. Bitmaps: creating, deleting, selecting, querying -----------------------------
 
 HBITMAP GpiCreateBitmap(HPS hps, const BITMAPINFOHEADER2* pbmpNew, ULONG flOptions, const BYTE* pbInitData,
                         const BITMAPINFO2* pbmiInfoTable)
@@ -401,6 +410,8 @@ BOOL GpiQueryBitmapInfoHeader(HBITMAP hbm, PBITMAPINFOHEADER2 pbmpData)
   return TRUE;
 }
 
+// --- 4. Bit blits --------------------------------------------------------------------
+
 LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptlPoints, LONG lRop, ULONG flOptions)
 {
   LayerLock l;
@@ -462,6 +473,8 @@ LONG GpiWCBitBlt(HPS hpsTarget, HBITMAP hbmSource, LONG lCount, const POINTL* ap
   POINTL end = lCount == 4 ? aptlPoints[3] : POINTL{at.x + (dst.xRight - dst.xLeft), at.y + (dst.yTop - dst.yBottom)};
   return blit(t, b->surface, int(b->cy), dst, RECTL{at.x, at.y, end.x, end.y}, lRop);
 }
+
+// --- 5. Drawing bitmaps, borders and pointers in windows -----------------------------
 
 BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, const RECTL* pwrcSrc, const POINTL* pptlDst, LONG clrFore, LONG clrBack,
                    ULONG fl)

@@ -22,6 +22,8 @@ namespace os2::gpi {
 
 namespace {
 
+// --- 1. Presentation spaces of windows and their table -------------------------------
+
 std::map<HPS, std::unique_ptr<PresentationSpace>>& table()
 {
   static auto* t = new std::map<HPS, std::unique_ptr<PresentationSpace>>();
@@ -84,6 +86,8 @@ void destroyPS(HPS hps)
 {
   table().erase(hps);
 }
+
+// --- 2. Colours, mixes and the drawing target ----------------------------------------
 
 LONG resolveColor(const PresentationSpace* ps, LONG c, bool foreground)
 {
@@ -251,6 +255,8 @@ using namespace os2::gpi;
 
 namespace {
 
+// --- 3. Line types and lines ---------------------------------------------------------
+
 // Line types as runs of pels on and off.
 struct Dashes {
   int runs[6];
@@ -289,54 +295,54 @@ void drawLine(PresentationSpace* ps, POINTL a, POINTL b)
   LONG color = resolveColor(ps, ps->color, true);
   if (color < 0)
     return;
+  // Only the part inside the clip's extents and the target is walked.
+  cairo_rectangle_int_t box;
+  cairo_region_get_extents(ps->clip.get(), &box);
+  const int bx0 = std::max(box.x, 0), by0 = std::max(box.y, 0);
+  const int bx1 = std::min(box.x + box.width, t.width), by1 = std::min(box.y + box.height, t.height);
+  if (bx0 >= bx1 || by0 >= by1)
+    return;
   const Dashes* dashes = dashesOf(ps->lineType);
-  int run = 0, left = dashes != nullptr ? dashes->runs[0] : 0;
-  pm::Region touched;
-  // Bresenham from a to b, both included, in that direction.
-  LONG x = a.x, y = a.y;
-  LONG dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
-  int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-  LONG err = dx + dy;
-  LONG minX = std::min(a.x, b.x), minY = std::min(a.y, b.y);
-  for (;;) {
-    bool on = dashes == nullptr || (run % 2) == 0;
-    if (on) {
-      int px = t.origin.x + x, py = t.height - 1 - (t.origin.y + y);
-      if (px >= 0 && py >= 0 && px < t.width && py < t.height && cairo_region_contains_point(ps->clip.get(), px, py)) {
-        uint32_t& d = t.data[size_t(py) * t.stride + px];
-        d = applyMix(ps->mix, d, uint32_t(color));
-      }
-    }
-    if (dashes != nullptr && --left == 0) {
-      run = (run + 1) % dashes->count;
-      left = dashes->runs[run];
-    }
-    if (x == b.x && y == b.y)
-      break;
-    LONG e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
-    }
-  }
-  RECTL bounds{minX, minY, std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};
-  cairo_rectangle_int_t d{t.origin.x + bounds.xLeft, t.height - (t.origin.y + bounds.yTop),
-                          bounds.xRight - bounds.xLeft, bounds.yTop - bounds.yBottom};
-  touched.unite(d);
+  int period = 0;
+  for (int i = 0; dashes != nullptr && i < dashes->count; i++)
+    period += dashes->runs[i];
+  int minX = bx1, minY = by1, maxX = -1, maxY = -1;
+  walkLine(a, b, bx0 - t.origin.x, t.height - by1 - t.origin.y, bx1 - 1 - t.origin.x, t.height - 1 - by0 - t.origin.y,
+           [&](int64_t k, LONG x, LONG y) {
+             if (dashes != nullptr) {
+               // Even runs are drawn, odd ones left out.
+               int at = int(k % period), run = 0;
+               while (at >= dashes->runs[run])
+                 at -= dashes->runs[run++];
+               if (run % 2 != 0)
+                 return;
+             }
+             int px = t.origin.x + x, py = t.height - 1 - (t.origin.y + y);
+             if (!cairo_region_contains_point(ps->clip.get(), px, py))
+               return;
+             uint32_t& d = t.data[size_t(py) * t.stride + px];
+             d = applyMix(ps->mix, d, uint32_t(color));
+             minX = std::min(minX, px);
+             maxX = std::max(maxX, px);
+             minY = std::min(minY, py);
+             maxY = std::max(maxY, py);
+           });
+  if (maxX < 0)
+    return;
+  pm::Region touched(cairo_rectangle_int_t{minX, minY, maxX - minX + 1, maxY - minY + 1});
   touched.intersect(ps->clip);
   t.finish(touched);
 }
 
-cairo_rectangle_int_t deviceRect(const Target& t, LONG xl, LONG yb, LONG xr, LONG yt)
+cairo_rectangle_int_t deviceRect(const Target& t, int64_t xl, int64_t yb, int64_t xr, int64_t yt)
 {
-  return cairo_rectangle_int_t{t.origin.x + xl, t.height - (t.origin.y + yt), xr - xl, yt - yb};
+  return clampedDevice(t.origin.x + xl, t.height - (t.origin.y + yt), t.origin.x + xr, t.height - (t.origin.y + yb),
+                       t.width, t.height);
 }
 
 }  // namespace
+
+// --- 4. Colour, mix and line-type calls ----------------------------------------------
 
 BOOL GpiCreateLogColorTable(HPS hps, ULONG flOptions, LONG lFormat, LONG, LONG, PLONG)
 {
@@ -451,6 +457,8 @@ LONG GpiQueryRGBColor(HPS hps, ULONG, LONG lColorIndex)
   return c < 0 ? CLR_ERROR : c;
 }
 
+// --- 5. Current position, lines, boxes and pels --------------------------------------
+
 BOOL GpiMove(HPS hps, const POINTL* pptlPoint)
 {
   Locked l(hps);
@@ -504,8 +512,8 @@ LONG GpiBox(HPS hps, LONG lControl, const POINTL* pptlPoint, LONG, LONG)
   if (color < 0)
     return GPI_ERROR;
   // Both corners are inside the box.
-  LONG xl = std::min(ps->position.x, pptlPoint->x), xr = std::max(ps->position.x, pptlPoint->x) + 1;
-  LONG yb = std::min(ps->position.y, pptlPoint->y), yt = std::max(ps->position.y, pptlPoint->y) + 1;
+  int64_t xl = std::min(ps->position.x, pptlPoint->x), xr = int64_t(std::max(ps->position.x, pptlPoint->x)) + 1;
+  int64_t yb = std::min(ps->position.y, pptlPoint->y), yt = int64_t(std::max(ps->position.y, pptlPoint->y)) + 1;
   if (lControl != DRO_OUTLINE) {
     // A filled box is an area: its outline is filled with the pattern too.
     fillArea(t, ps, deviceRect(t, xl, yb, xr, yt), uint32_t(color));
@@ -532,7 +540,8 @@ LONG GpiSetPel(HPS hps, const POINTL* pptlPoint)
   if (!targetOf(l.ps, t))
     return GPI_OK;
   LONG color = resolveColor(l.ps, l.ps->color, true);
-  fillDevice(t, l.ps->clip, deviceRect(t, pptlPoint->x, pptlPoint->y, pptlPoint->x + 1, pptlPoint->y + 1), l.ps->mix,
+  fillDevice(t, l.ps->clip,
+             deviceRect(t, pptlPoint->x, pptlPoint->y, int64_t(pptlPoint->x) + 1, int64_t(pptlPoint->y) + 1), l.ps->mix,
              uint32_t(color));
   return GPI_OK;
 }
@@ -550,6 +559,8 @@ LONG GpiQueryPel(HPS hps, const POINTL* pptlPoint)
     return CLR_ERROR;
   return LONG(t.data[size_t(py) * t.stride + px] & 0xFFFFFF);
 }
+
+// --- 6. Erasing and clipping ---------------------------------------------------------
 
 BOOL GpiErase(HPS hps)
 {
@@ -598,6 +609,8 @@ LONG GpiIntersectClipRectangle(HPS hps, const RECTL* prcl)
   l.ps->clip.intersect(d);
   return regionKind(l.ps->clip);
 }
+
+// --- 7. WinFillRect ------------------------------------------------------------------
 
 BOOL WinFillRect(HPS hps, const RECTL* prcl, LONG lColor)
 {

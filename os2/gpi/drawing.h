@@ -3,6 +3,10 @@
 #ifndef OS2_GPI_DRAWING_H
 #define OS2_GPI_DRAWING_H
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
 #include "ps.h"
 
 namespace os2::gpi {
@@ -64,6 +68,69 @@ void fillDevice(Target& t, const pm::Region& clip, const cairo_rectangle_int_t& 
 // Fills the device rectangle as an area of the space: its clip, mix and
 // pattern, each pel once.
 void fillArea(Target& t, const PresentationSpace* ps, const cairo_rectangle_int_t& rect, uint32_t color);
+
+// The device rectangle from x0 to x1 and y0 to y1 (device pels, top down),
+// cut to just outside a target of the size given: coordinates far outside
+// it neither overflow nor change what is drawn.
+inline cairo_rectangle_int_t clampedDevice(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int width, int height)
+{
+  const int64_t l = std::clamp<int64_t>(x0, -1, int64_t(width) + 1),
+                r = std::clamp<int64_t>(x1, -1, int64_t(width) + 1);
+  const int64_t t = std::clamp<int64_t>(y0, -1, int64_t(height) + 1),
+                b = std::clamp<int64_t>(y1, -1, int64_t(height) + 1);
+  return cairo_rectangle_int_t{int(l), int(t), int(std::max<int64_t>(0, r - l)), int(std::max<int64_t>(0, b - t))};
+}
+
+// Visits the pels of the line from a to b (both ends included, in that
+// direction) that fall inside the box [x0, x1] x [y0, y1], with each pel's
+// step number from a, so that dashes keep their phase. Only the steps
+// inside the box are walked: a line of 2^31 pels costs what its visible
+// part costs. The pels are those of the classic Bresenham walk.
+template <class Visit>
+void walkLine(POINTL a, POINTL b, LONG x0, LONG y0, LONG x1, LONG y1, Visit visit)
+{
+  using Wide = __int128;
+  const int64_t dx = std::abs(int64_t(b.x) - a.x), dy = std::abs(int64_t(b.y) - a.y);
+  const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+  const bool xMajor = dx >= dy;
+  const int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+  // Along the major axis a step is one pel; the minor offset after k steps
+  // is floor((2k minor + major) / (2 major)).
+  auto minorAt = [&](int64_t k) {
+    return major == 0 ? int64_t(0) : int64_t((Wide(2) * k * minor + major) / (Wide(2) * major));
+  };
+  // The offsets from a, in the walk's own directions, that the box allows.
+  auto range = [](LONG from, int s, LONG lo, LONG hi, int64_t& first, int64_t& last) {
+    first = s > 0 ? int64_t(lo) - from : int64_t(from) - hi;
+    last = s > 0 ? int64_t(hi) - from : int64_t(from) - lo;
+  };
+  int64_t majFirst, majLast, minFirst, minLast;
+  if (xMajor) {
+    range(a.x, sx, x0, x1, majFirst, majLast);
+    range(a.y, sy, y0, y1, minFirst, minLast);
+  } else {
+    range(a.y, sy, y0, y1, majFirst, majLast);
+    range(a.x, sx, x0, x1, minFirst, minLast);
+  }
+  int64_t kFirst = std::max<int64_t>(0, majFirst), kLast = std::min<int64_t>(major, majLast);
+  if (minor == 0) {
+    if (minFirst > 0 || minLast < 0)
+      return;
+  } else {
+    // minorAt(k) >= m exactly when 2k minor >= 2m major - major, and
+    // minorAt(k) <= m exactly when 2k minor < 2(m + 1) major - major.
+    auto ceilDiv = [](Wide n, Wide d) { return n >= 0 ? (n + d - 1) / d : -((-n) / d); };
+    Wide lo = ceilDiv(Wide(2) * minFirst * major - major, Wide(2) * minor);
+    Wide hi = ceilDiv(Wide(2) * (Wide(minLast) + 1) * major - major, Wide(2) * minor) - 1;
+    kFirst = int64_t(std::max<Wide>(kFirst, lo));
+    kLast = int64_t(std::min<Wide>(kLast, hi));
+  }
+  for (int64_t k = kFirst; k <= kLast; k++) {
+    const int64_t m = minorAt(k);
+    const LONG x = LONG(a.x + sx * (xMajor ? k : m)), y = LONG(a.y + sy * (xMajor ? m : k));
+    visit(k, x, y);
+  }
+}
 
 }  // namespace os2::gpi
 

@@ -41,6 +41,8 @@ namespace os2::gpi {
 
 namespace {
 
+// --- 1. The Pango context and its lock -----------------------------------------------
+
 // Pango's objects may not be used by two threads at once: one lock guards
 // the font map, its context and the shaped texts.
 std::mutex& textLock()
@@ -71,6 +73,8 @@ PangoContext* context()
   }();
   return c;
 }
+
+// --- 2. Font families from PM font names ---------------------------------------------
 
 std::string lower(std::string s)
 {
@@ -138,6 +142,8 @@ std::string resolveFamily(const std::string& family, bool bold, bool italic, boo
   }
   return out;
 }
+
+// --- 3. Making fonts -----------------------------------------------------------------
 
 void copyName(CHAR* dst, const std::string& src)
 {
@@ -297,6 +303,8 @@ std::string familyOfFace(const std::string& face, bool& bold, bool& italic)
   }
   return base;
 }
+
+// --- 4. Shaping (glyphs mapped directly or by Pango), measuring and drawing ----------
 
 // A text shaped in a font: runs of characters, each in the face that has
 // them, in the order they show from left to right.
@@ -512,6 +520,8 @@ LONG drawText(PresentationSpace* ps, const Font& f, const std::string& text, LON
   return width;
 }
 
+// --- 5. The fonts of a presentation space --------------------------------------------
+
 const Font& fontOf(PresentationSpace* ps)
 {
   if (!ps->font)
@@ -606,6 +616,8 @@ using namespace os2::gpi;
 
 namespace {
 
+// --- 6. Character strings, text boxes, font metrics and the code page ----------------
+
 // The characters that reorder the text around them (embeddings, overrides,
 // isolates, direction marks): a name holding U+202E reads backwards from it,
 // so "\u202Egpj.exe" would show as a picture's name. They are shown as
@@ -685,6 +697,35 @@ Shown shownOf(std::string_view raw, bool mnemonics)
   return out;
 }
 
+// A tab moves the text on to the next tab stop, every 8 average character
+// widths from the start of the line; it is never drawn as a glyph. Spaces
+// stand in for it, so that measuring, word breaks and the mnemonic
+// underline see the line as drawn.
+void expandTabs(const Font& f, Shown& s)
+{
+  if (s.text.find('\t') == std::string::npos)
+    return;
+  const LONG stop = std::max<LONG>(1, 8 * std::max<LONG>(1, f.metrics.lAveCharWidth));
+  std::string out;
+  out.reserve(s.text.size() + 16);
+  long mnemonic = s.mnemonic;
+  for (size_t i = 0; i < s.text.size(); i++) {
+    if (s.text[i] != '\t') {
+      out.push_back(s.text[i]);
+      continue;
+    }
+    const size_t before = out.size();
+    const LONG next = (textWidth(f, out) / stop + 1) * stop;
+    do
+      out.push_back(' ');
+    while (textWidth(f, out) < next);
+    if (s.mnemonic > long(i))
+      mnemonic += long(out.size() - before) - 1;
+  }
+  s.text = std::move(out);
+  s.mnemonic = mnemonic;
+}
+
 LONG charString(PresentationSpace* ps, const std::string& text)
 {
   const Font& f = fontOf(ps);
@@ -761,6 +802,8 @@ ULONG GpiQueryCp(HPS hps)
   return l.ps != nullptr ? 1208 : 0;
 }
 
+// --- 7. WinDrawText ------------------------------------------------------------------
+
 LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore, LONG clrBack, ULONG flCmd)
 {
   Locked l(hps);
@@ -775,7 +818,12 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore
     end++;
   std::string_view raw(lpchText, end);
   bool mnemonics = (flCmd & DT_MNEMONIC) != 0;
-  Shown shown = shownOf(raw, mnemonics);
+  auto lineOf = [&](std::string_view part) {
+    Shown line = shownOf(part, mnemonics);
+    expandTabs(f, line);
+    return line;
+  };
+  Shown shown = lineOf(raw);
   size_t consumed = end;
   LONG rectWidth = prcl->xRight - prcl->xLeft;
   LONG width = textWidth(f, shown.text);
@@ -784,7 +832,7 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore
     size_t cut = 0;
     for (size_t i = 0; i <= raw.size(); i++) {
       if (i == raw.size() || raw[i] == ' ') {
-        if (textWidth(f, shownOf(raw.substr(0, i), mnemonics).text) > rectWidth)
+        if (textWidth(f, lineOf(raw.substr(0, i)).text) > rectWidth)
           break;
         cut = i;
       }
@@ -793,7 +841,7 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore
     while (next < raw.size() && raw[next] == ' ')
       next++;
     consumed = next;
-    shown = shownOf(raw.substr(0, cut), mnemonics);
+    shown = lineOf(raw.substr(0, cut));
     width = textWidth(f, shown.text);
   }
   LONG x = prcl->xLeft;

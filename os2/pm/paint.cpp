@@ -331,6 +331,11 @@ BOOL WinEndPaint(HPS hps)
 HPS WinGetPS(HWND hwnd)
 {
   std::lock_guard<std::mutex> g(state().lock);
+  // The desktop's space measures text and answers its code page, as
+  // programs ask it before they make windows, but draws nowhere: the
+  // desktop has no surface of ours.
+  if (hwnd == HWND_DESKTOP)
+    return os2::gpi::createWindowPS(&state().desktop, Region(), false);
   Window* w = find(hwnd);
   Window* top = w != nullptr ? topLevelOf(w) : nullptr;
   if (w == nullptr || top == nullptr) {

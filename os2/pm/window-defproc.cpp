@@ -82,6 +82,22 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     }
     return TRUE;
   }
+  case WM_CHAR: {
+    // A key a child does not take goes on to its owner, as the controls
+    // pass theirs: a plain client so reaches its frame, which knows the
+    // system keys (Alt, F10, Alt+F4, Alt+Space, the menu's letters). A
+    // top-level window passes nothing on, so a dialog's keys stay its own.
+    HWND owner = NULLHANDLE;
+    {
+      std::lock_guard<std::mutex> g(state().lock);
+      Window* w = find(hwnd);
+      if (w != nullptr && w->parent != HWND_DESKTOP && w->parent != HWND_OBJECT && w->parent != 0)
+        owner = w->owner;
+    }
+    if (owner == NULLHANDLE || owner == HWND_DESKTOP || owner == hwnd)
+      return 0;
+    return WinSendMsg(owner, WM_CHAR, mp1, mp2);
+  }
   case WM_CONTROLPOINTER:
     return mp2;
   case WM_MOUSEMOVE:

@@ -8,6 +8,7 @@
 //   classes: WinRegisterClass, predefined classes
 //   creation and destruction
 //   relations: WinQueryWindow, WinSetParent, WinSetOwner, WinWindowFromID/Point
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -62,16 +63,15 @@ cairo_rectangle_int_t toDevice(const Window* w, const RECTL& r)
   Window* top = topLevelOf(const_cast<Window*>(w));
   LONG height = top != nullptr ? top->cy : w->cy;
   POINTL o = originInTop(w);
-  cairo_rectangle_int_t d;
-  d.x = o.x + r.xLeft;
-  d.width = r.xRight - r.xLeft;
-  d.y = height - (o.y + r.yTop);
-  d.height = r.yTop - r.yBottom;
-  if (d.width < 0)
-    d.width = 0;
-  if (d.height < 0)
-    d.height = 0;
-  return d;
+  // Far coordinates are cut to a range no window reaches, so that the sums
+  // cannot overflow and what lies inside the window is unchanged.
+  static constexpr int64_t Far = int64_t(1) << 29;
+  auto cut = [](int64_t v) { return std::clamp<int64_t>(v, -Far, Far); };
+  const int64_t x0 = cut(int64_t(o.x) + r.xLeft), x1 = cut(int64_t(o.x) + r.xRight);
+  const int64_t y0 = cut(int64_t(height) - (int64_t(o.y) + r.yTop)),
+                y1 = cut(int64_t(height) - (int64_t(o.y) + r.yBottom));
+  return cairo_rectangle_int_t{int(x0), int(y0), int(std::max<int64_t>(0, x1 - x0)),
+                               int(std::max<int64_t>(0, y1 - y0))};
 }
 
 RECTL fromDevice(const Window* w, const cairo_rectangle_int_t& d)

@@ -436,8 +436,10 @@ bool GWorkerThread::handleMsgProcMessage(GDialogMessage& msg)
 
   case GDialogMessageHandler::GM_CLOSEWIN:
     // The window manager's close box and Escape never end the dialog by
-    // themselves: they ask the job to stop as its Cancel button does.
-    onWorkerThreadCommand(*this, panel, "DLG_CANCEL");
+    // themselves: they ask the job to stop as its Cancel button does, and
+    // do nothing while the job has disabled that button.
+    if (panel.getComponentIndex("DLG_CANCEL") < 0 || panel.isComponentEnabled("DLG_CANCEL"))
+      onWorkerThreadCommand(*this, panel, "DLG_CANCEL");
     return true;
 
   case GDialogMessageHandler::GM_USER: {

@@ -210,6 +210,29 @@ TEST_F(GWorkerThreadTest, CloseBoxAndEscapeTakeTheCancelPath)
   EXPECT_TRUE(worker.isStopRequested());
 }
 
+TEST_F(GWorkerThreadTest, CloseBoxAndEscapeDoNothingWhileTheJobHasDisabledItsCancelButton)
+{
+  SteppingJob job;
+  job.steps = 30;
+  job.stepMillis = 10;
+  GWorkerThread worker("DlgStop", 20, &job);
+  bool closed = false;
+  job.onUpdate = [&](GWorkerThread&, GDialogPanel& panel) {
+    if (!closed && job.done.load() >= 2) {
+      closed = true;
+      // A job past the point where it can stop.
+      panel.setComponentEnabled("DLG_CANCEL", false);
+      EXPECT_TRUE(WinPostMsg(panel.getDialogFrame().getHWND(), WM_CLOSE, 0, 0));
+      guitest::InjectKey(panel.getDialogFrame().getHWND(), 0, VK_ESC, 0);
+    }
+  };
+  EXPECT_TRUE(worker.workModal(*owner, 0));
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(job.calls.end(), std::find(job.calls.begin(), job.calls.end(), "Command DLG_CANCEL"));
+  EXPECT_EQ(job.steps, job.done.load());
+  EXPECT_FALSE(worker.isStopRequested());
+}
+
 TEST_F(GWorkerThreadTest, JobThatOutlivesItsDialogIsCancelledAndStillEndsCleanly)
 {
   SteppingJob job;

@@ -51,8 +51,7 @@ protected:
   // Starts the program and waits until it reads keys; empty when it does.
   std::string start()
   {
-    std::ofstream(ini, std::ios::trunc) << "[MainWin(VfsZip)]\nsysLaunch=0\n"
-                                        << "[MainWin(SaveSettingsOnExit)]\nVisibilityStates=1\n"
+    std::ofstream(ini, std::ios::trunc) << BaseSettings << "[MainWin(SaveSettingsOnExit)]\nVisibilityStates=1\n"
                                         << "PanelModesAndSortOptions=1\nCurDir=1\n"
                                         << "[" << LeftView << "]\nMode=0\n"
                                         << "[" << RightView << "]\nMode=0\n";
@@ -251,10 +250,10 @@ TEST_F(VornX11CommandsTest, TheKeyBarsButtonsDoWhatTheirKeysDo)
   ASSERT_TRUE(Key("Down") && Key("Return"));
   ASSERT_TRUE(WaitForWindows(windows));
   ASSERT_TRUE(settled());
-  // F7's command is still to come and says so.
+  // F7 on the key bar asks for the new directory's name as the key does.
   ASSERT_TRUE(clickKeybar(7));
   ASSERT_TRUE(WaitForBox(true));
-  ASSERT_TRUE(Key("Return"));
+  ASSERT_TRUE(Key("Escape"));
   ASSERT_TRUE(WaitForBox(false));
   ASSERT_TRUE(settled());
   ASSERT_EQ("", quit());

@@ -50,7 +50,7 @@ protected:
   // cursor on "..".
   void start(const std::string& extraSettings)
   {
-    std::ofstream(ini, std::ios::trunc) << "[MainWin(VfsZip)]\nsysLaunch=0\n" << extraSettings;
+    std::ofstream(ini, std::ios::trunc) << BaseSettings << extraSettings;
     std::vector<std::string> args{TARVO_VORN, "-leftDir", (dir / "left").string(), "-rightDir",
                                   (dir / "right").string()};
     vorn = std::make_unique<xvfb::Child>();

@@ -27,19 +27,6 @@ using namespace vornx11;
 class VornX11DialogsTest : public ManyFiles
 {
 protected:
-  // The visible window of exactly that title, once there is one.
-  static std::string WaitForWindow(const std::string& title) { return WaitForWindowMatching("^" + title + "$"); }
-
-  static bool WaitGone(const std::string& title)
-  {
-    for (int i = 0; i < 500; i++) {
-      if (Output({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}).empty())
-        return true;
-      usleep(20000);
-    }
-    return false;
-  }
-
   static bool Type(const std::string& window, const std::string& text)
   {
     return xvfb::run({"xdotool", "windowfocus", "--sync", window}) == 0 &&

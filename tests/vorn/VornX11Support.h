@@ -53,6 +53,29 @@ inline std::string WaitForMainWindow()
   return std::string();
 }
 
+// The visible window of exactly that title, once there is one.
+inline std::string WaitForWindow(const std::string& title)
+{
+  for (int i = 0; i < 500; i++) {
+    std::string found = Output({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"});
+    if (!found.empty())
+      return found.substr(0, found.find('\n'));
+    usleep(20000);
+  }
+  return std::string();
+}
+
+// Waits a generous while for the window of that title to go.
+inline bool WaitGone(const std::string& title)
+{
+  for (int i = 0; i < 500; i++) {
+    if (Output({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}).empty())
+      return true;
+    usleep(20000);
+  }
+  return false;
+}
+
 // Waits for the start-up tip a start without settings shows, closes it with
 // Esc as a user would, and answers whether it came and went.
 inline bool CloseStartupTip()

@@ -1,10 +1,22 @@
-// The layer's calls for tests: input given as a display would give it and
-// the picture as presented. Programs never
-// include this header; os2.h does not.
+// The layer's own window calls, marked by the prefix Lx, which OS/2 has not:
+// the hooks the class library sets (discarded messages, input handed on, the
+// display's name) and, for tests, input given as a display would give it and
+// the picture as presented. os2.h does not include this header: what uses
+// it names it.
 #ifndef OS2_LXTEST_H
 #define OS2_LXTEST_H
 
 #include "os2/win.h"
+
+// The name of the display in use: "headless" or "x11".
+PCSZ LxQueryDisplayName(void);
+// Called for every posted message that is dropped undelivered (its window or
+// queue was destroyed), so that the class library can release what such a
+// message carries: a waiting sender, an owned payload.
+BOOL LxSetDiscardHook(void (*hook)(const QMSG* pqmsg));
+// Queues a keyboard or mouse message for the window as input, behind the
+// input already queued: a program hands on input that it held back.
+BOOL LxPostInput(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // Input for the display, given in the top-level window's own coordinates
 // (bottom-up). It takes the same entry as the X11 display's events; only the

@@ -4,21 +4,29 @@
 // Index:
 //   1. Handles, message parameters and geometry
 //   2. Constants: reserved handles, messages, styles, classes, window words,
-//      relations, frame IDs, flags and styles, positions, scrolling, peeking,
-//      keys, system values and colours, presentation parameters, timers, errors
-//   3. Calls: anchor blocks and queues, messages, timers, classes and windows,
-//      presentation parameters, focus and capture, painting, text, rectangles,
-//      system values
+//      relations, frames, positions, keys, system values, colours,
+//      presentation parameters, timers, errors
+//   3. Calls: classes, queues, messages, timers, windows, presentation
+//      parameters, focus, painting, text, rectangles, system values
 //   4. Creation, presentation and window parameters; scroll results
 //   5. Clipboard, cursor, pointers, borders and bitmaps
-//   6. The layer's own calls
-//   7. Message boxes
+//   6. Multi-line entry fields and notebooks
+//   7. The standard file dialog
+//   8. Frames, menus and owner-drawn items
+//   9. Dialogs and tracking rectangles
+//   10. Message boxes
+//   11. Built-in controls: command sources, dialog codes, buttons, entry
+//       fields, list boxes, scroll bars, spin buttons
+//
+// The layer's own window calls (prefix Lx) are in os2/lxtest.h.
 #ifndef OS2_WIN_H
 #define OS2_WIN_H
 
 #include <cstdint>
 
 #include "os2/base.h"
+
+// --- 1. Handles, message parameters and geometry -------------------------------------
 
 // Handles are 32-bit values, as on OS/2. A window handle is an index and a
 // generation, so a handle is never reused within a run.
@@ -114,6 +122,8 @@ typedef struct _SWP {
   ULONG ulReserved1;
   ULONG ulReserved2;
 } SWP, *PSWP;
+
+// --- 2. Constants --------------------------------------------------------------------
 
 // Reserved window handles.
 #define HWND_DESKTOP ((HWND)1)
@@ -498,6 +508,8 @@ typedef struct _SWP {
 #define PP_FONTHANDLE 16L
 #define PP_ACTIVECOLOR 18L
 #define PP_INACTIVECOLOR 20L
+#define PP_ACTIVETEXTFGNDCOLOR 29L
+#define PP_INACTIVETEXTFGNDCOLOR 31L
 #define PP_USER 0x8000L
 #define QPF_NOINHERIT 0x0001
 #define QPF_ID1COLORINDEX 0x0002
@@ -539,6 +551,8 @@ typedef struct _SWP {
 #define PMERR_INV_LENGTH_OR_COUNT 0x2092
 #define PMERR_INV_HBITMAP 0x2064
 #define PMERR_INV_IN_AREA 0x2085
+
+// --- 3. Calls ------------------------------------------------------------------------
 
 // Class information.
 typedef struct _CLASSINFO {
@@ -688,6 +702,8 @@ BOOL WinAlarm(HWND hwndDesktop, ULONG rgfType);
 #define WA_NOTE 1
 #define WA_ERROR 2
 
+// --- 4. Creation, presentation and window parameters; scroll results -----------------
+
 // Creation data of WM_CREATE's second parameter.
 typedef struct _CREATESTRUCT {
   PVOID pPresParams;
@@ -741,6 +757,8 @@ typedef struct _WNDPARAMS {
 #define RGN_NULL 1L
 #define RGN_RECT 2L
 #define RGN_COMPLEX 3L
+
+// --- 5. Clipboard, cursor, pointers, borders and bitmaps -----------------------------
 
 // Clipboard. Data is pointer-sized, as message parameters are, so that a
 // CF_TEXT item can carry its pointer.
@@ -825,6 +843,8 @@ BOOL WinDrawBorder(HPS hps, const RECTL* prcl, LONG cx, LONG cy, LONG clrFore, L
 #define DBM_IMAGEATTRS 0x0008
 BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, const RECTL* pwrcSrc, const POINTL* pptlDst, LONG clrFore, LONG clrBack,
                    ULONG fl);
+
+// --- 6. Multi-line entry fields and notebooks ----------------------------------------
 
 // Multi-line entry fields (WC_MLE). Offsets are byte offsets into the UTF-8
 // text, whose line ends are single LF characters inside the control; they
@@ -943,6 +963,8 @@ typedef struct _PAGESELECTNOTIFY {
   ULONG ulPageIdNew;
 } PAGESELECTNOTIFY, *PPAGESELECTNOTIFY;
 
+// --- 7. The standard file dialog -----------------------------------------------------
+
 // The standard file dialog. Paths are in OS/2 form. The record keeps the
 // system's field order; its pointer fields are pointer-sized here, so cbSize
 // is sizeof(FILEDLG) and not 328.
@@ -981,18 +1003,10 @@ typedef struct _FILEDLG {
 // not be made.
 HWND WinFileDlg(HWND hwndParent, HWND hwndOwner, PFILEDLG pfild);
 
-// The layer's own calls, marked by the prefix Lx. Those that only tests
-// need are in os2/lxtest.h.
-//
-// The name of the display in use: "headless" or "x11".
-PCSZ LxQueryDisplayName(void);
-// Called for every posted message that is dropped undelivered (its window or
-// queue was destroyed), so that the class library can release what such a
-// message carries: a waiting sender, an owned payload.
-BOOL LxSetDiscardHook(void (*hook)(const QMSG* pqmsg));
-// Queues a keyboard or mouse message for the window as input, behind the
-// input already queued: a program hands on input that it held back.
-BOOL LxPostInput(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// The layer's own window calls (prefix Lx), which OS/2 has not, are in
+// os2/lxtest.h.
+
+// --- 8. Frames, menus and owner-drawn items ------------------------------------------
 
 // Frames: more messages, and the commands of WM_SYSCOMMAND (mp1) with
 // their source (the low word of mp2).
@@ -1107,6 +1121,8 @@ typedef struct _OWNERITEM {
 HWND WinCreateMenu(HWND hwndParent, PVOID lpmt);
 BOOL WinPopupMenu(HWND hwndParent, HWND hwndOwner, HWND hwndMenu, LONG x, LONG y, LONG idItem, ULONG fs);
 
+// --- 9. Dialogs and tracking rectangles ----------------------------------------------
+
 // Dialogs. The template is the system's packed record: DLGTEMPLATE and its
 // DLGTITEMs, with offsets from the template's start.
 #pragma pack(push, 2)
@@ -1192,6 +1208,8 @@ typedef struct _TRACKINFO {
 // Enter (TRUE, the rectangle moved) or Esc (FALSE, the rectangle as given).
 BOOL WinTrackRect(HWND hwnd, HPS hps, PTRACKINFO ptinfo);
 
+// --- 10. Message boxes ---------------------------------------------------------------
+
 // Message boxes. Without a display the box writes its title and text to the
 // standard error stream and answers at once with the button that commits to
 // nothing: OK, else Cancel, else No, else Abort.
@@ -1230,8 +1248,7 @@ BOOL WinTrackRect(HWND hwnd, HPS hps, PTRACKINFO ptinfo);
 #define MBID_ERROR 0xFFFF
 ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow, ULONG flStyle);
 
-// --- Built-in controls: buttons, entry field, list box, scroll bar, spin
-// button ---------------------------------------------------------------------
+// --- 11. Built-in controls -----------------------------------------------------------
 
 // WM_COMMAND's source, in the low word of its second parameter.
 #define CMDSRC_PUSHBUTTON 1

@@ -5,6 +5,15 @@
 //
 // A password field (ES_UNREADABLE) shows one mark per character and never
 // gives its text to the clipboard.
+//
+// Index:
+//   1. The record and the text area
+//   2. Caret, scrolling and editing
+//   3. Words
+//   4. Clipboard
+//   5. Keys
+//   6. Painting and the text
+//   7. Messages
 #include "entryfield.h"
 
 #include <algorithm>
@@ -24,6 +33,8 @@ using namespace controls;
 constexpr USHORT DefaultLimit = 32000;
 // Space between a margin field's border and its text.
 constexpr LONG MarginInset = 3;
+
+// --- 1. The record and the text area -------------------------------------------------
 
 struct EntryField {
   std::string text;
@@ -181,6 +192,8 @@ public:
   LONG room;
 };
 
+// --- 2. Caret, scrolling and editing -------------------------------------------------
+
 void placeCaret(HWND hwnd, const EntryField& e)
 {
   if (!hasFocus(hwnd))
@@ -328,6 +341,8 @@ void typeChar(HWND hwnd, EntryField& e, char32_t c)
     e.cursor = e.anchor;
 }
 
+// --- 3. Words ------------------------------------------------------------------------
+
 bool isSpace(char32_t c)
 {
   return c == ' ' || c == '\t' || c == 0xA0 || c == 0x3000;
@@ -389,6 +404,8 @@ void selectWordAt(HWND hwnd, EntryField& e, size_t at)
   moveTo(hwnd, e, end, true);
 }
 
+// --- 4. Clipboard --------------------------------------------------------------------
+
 HAB habOf(HWND hwnd)
 {
   return WinQueryAnchorBlock(hwnd);
@@ -439,6 +456,8 @@ bool paste(HWND hwnd, EntryField& e)
   }
   return replaceSelection(hwnd, e, line);
 }
+
+// --- 5. Keys -------------------------------------------------------------------------
 
 char32_t codePointOf(MPARAM mp2)
 {
@@ -532,6 +551,8 @@ MRESULT onChar(HWND hwnd, EntryField& e, MPARAM mp1, MPARAM mp2)
   return passToOwner(hwnd, WM_CHAR, mp1, mp2);
 }
 
+// --- 6. Painting and the text --------------------------------------------------------
+
 void paint(HWND hwnd, EntryField& e)
 {
   RECTL update;
@@ -618,6 +639,8 @@ MRESULT onQueryParams(HWND hwnd, const EntryField& e, WNDPARAMS* p)
   (void)hwnd;
   return TRUE;
 }
+
+// --- 7. Messages ---------------------------------------------------------------------
 
 MRESULT entryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {

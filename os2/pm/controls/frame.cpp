@@ -2,6 +2,16 @@
 // buttons and (through the menu class) the system menu. The frame draws its
 // own border, as PM does, so that its sizes are the same on every display;
 // moving and sizing by the mouse go to the window manager when there is one.
+//
+// Index:
+//   1. Sizes and the layout of the frame's controls
+//   2. Icons, minimizing and the system keys
+//   3. Tracking by the layer itself
+//   4. Painting, focus and the frame's messages
+//   5. Title bar
+//   6. Min/max buttons
+//   7. Moving and sizing by the mouse, the client's rectangle, the classes
+//   8. WinCalcFrameRect
 #include "frame.h"
 
 #include <cstring>
@@ -24,6 +34,8 @@ constexpr uintptr_t MinMaxAtom = 0xFFFF0F01;
 constexpr LONG TitleHilite = 8;    // ULONG: TRUE while the frame is active
 constexpr LONG MinMaxPressed = 8;  // ULONG: the command of the pressed button, or 0
 constexpr ULONG ControlWindowData = 16;
+
+// --- 1. Sizes and the layout of the frame's controls ---------------------------------
 
 LONG sv(LONG index)
 {
@@ -144,6 +156,8 @@ void keepRestoreWords(HWND frame)
   (void)WinSetWindowUShort(frame, QWS_CYRESTORE, USHORT(r.yTop));
 }
 
+// --- 2. Icons, minimizing and the system keys ----------------------------------------
+
 // The frame's own icon picture: two panels, for a frame whose program gave
 // none.
 std::vector<uint32_t> builtInIcon(int size)
@@ -252,7 +266,7 @@ bool translateSystemKey(HWND frame, QMSG& q)
   return false;
 }
 
-// --- Tracking by the layer itself ---------------------------------------------------
+// --- 3. Tracking by the layer itself -------------------------------------------------
 
 struct Track {
   HWND hwnd = 0;   // the window with the capture
@@ -318,6 +332,8 @@ LONG pointerFor(int edge)
     return SPTR_ARROW;
   }
 }
+
+// --- 4. Painting, focus and the frame's messages -------------------------------------
 
 void paintFrame(HWND frame)
 {
@@ -582,7 +598,7 @@ void frameSysCommand(HWND frame, USHORT cmd)
   }
 }
 
-// --- Title bar ----------------------------------------------------------------------
+// --- 5. Title bar --------------------------------------------------------------------
 
 LONG presColor(HWND hwnd, ULONG id, LONG fallback)
 {
@@ -603,8 +619,11 @@ void paintTitleBar(HWND hwnd)
   bool on = WinQueryWindowULong(hwnd, TitleHilite) != 0;
   LONG back = on ? presColor(hwnd, PP_ACTIVECOLOR, look::sys(SYSCLR_ACTIVETITLE))
                  : presColor(hwnd, PP_INACTIVECOLOR, look::sys(SYSCLR_INACTIVETITLE));
-  // A text colour set on the title bar holds in both states.
-  LONG fore = presColor(hwnd, PP_FOREGROUNDCOLOR, look::sys(on ? SYSCLR_ACTIVETITLETEXT : SYSCLR_INACTIVETITLETEXT));
+  // Each state has a text colour of its own: a plain foreground colour,
+  // which the program's wrappers set for every window, would put dark text
+  // on the dark active bar.
+  LONG fore = on ? presColor(hwnd, PP_ACTIVETEXTFGNDCOLOR, look::sys(SYSCLR_ACTIVETITLETEXT))
+                 : presColor(hwnd, PP_INACTIVETEXTFGNDCOLOR, look::sys(SYSCLR_INACTIVETITLETEXT));
   look::fill(hps, r, back);
   look::bevel(hps, r, true, 1);
   char text[512];
@@ -666,7 +685,7 @@ MRESULT titleBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   }
 }
 
-// --- Min/max buttons ----------------------------------------------------------------
+// --- 6. Min/max buttons --------------------------------------------------------------
 
 // The commands of the buttons, left to right, for the frame's flags and state.
 std::vector<USHORT> buttonsOf(HWND hwnd)
@@ -761,6 +780,8 @@ MRESULT minMaxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 }  // namespace
 
+// --- 7. Moving and sizing by the mouse, the client's rectangle, the classes ----------
+
 void frameBeginTrack(HWND hwnd, HWND hwndFrame, int how, MPARAM pressedAt)
 {
   HWND top = hwndFrame;
@@ -848,6 +869,8 @@ void registerFrameClass()
 }
 
 }  // namespace os2::pm
+
+// --- 8. WinCalcFrameRect -------------------------------------------------------------
 
 BOOL WinCalcFrameRect(HWND hwndFrame, PRECTL prcl, BOOL fClient)
 {

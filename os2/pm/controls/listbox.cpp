@@ -7,6 +7,15 @@
 // answers TRUE and leaves fsState different from fsStateOld, the list shows
 // the selection by inverting the row; an owner that clears both draws the
 // selection itself. The cursor row's dotted frame is always the list's.
+//
+// Index:
+//   1. Items in chunks
+//   2. The list box's record and geometry
+//   3. Scrolling, the cursor and the selection
+//   4. Painting
+//   5. Inserting, deleting, selecting and searching items
+//   6. Keys and scroll bars
+//   7. Messages
 #include "listbox.h"
 
 #include <algorithm>
@@ -23,6 +32,8 @@ namespace os2::pm {
 namespace {
 
 using namespace controls;
+
+// --- 1. Items in chunks --------------------------------------------------------------
 
 struct Item {
   std::string text;
@@ -128,6 +139,8 @@ MRESULT indexResult(long i)
 }
 
 constexpr USHORT BarMax = 32767;
+
+// --- 2. The list box's record and geometry -------------------------------------------
 
 struct ListBox {
   Items items;
@@ -293,6 +306,8 @@ void layoutBars(HWND hwnd, ListBox& l)
                           SWP_MOVE | SWP_SIZE);
 }
 
+// --- 3. Scrolling, the cursor and the selection --------------------------------------
+
 void setTop(HWND hwnd, ListBox& l, long top)
 {
   top = std::clamp<long>(top, 0, maxTop(hwnd, l));
@@ -428,6 +443,8 @@ long itemAt(HWND hwnd, ListBox& l, POINTL p)
   return i;
 }
 
+// --- 4. Painting ---------------------------------------------------------------------
+
 void drawRow(HWND hwnd, HPS hps, ListBox& l, long i, const RECTL& r)
 {
   Item& it = l.items.at(size_t(i));
@@ -492,6 +509,8 @@ void paint(HWND hwnd, ListBox& l)
   }
   (void)WinEndPaint(hps);
 }
+
+// --- 5. Inserting, deleting, selecting and searching items ---------------------------
 
 int compareItems(std::string_view a, std::string_view b)
 {
@@ -633,6 +652,8 @@ MRESULT searchString(ListBox& l, USHORT cmd, long start, const char* what)
   return indexResult(found < 0 ? LIT_NONE : found);
 }
 
+// --- 6. Keys and scroll bars ---------------------------------------------------------
+
 MRESULT onChar(HWND hwnd, ListBox& l, MPARAM mp1, MPARAM mp2)
 {
   USHORT flags = SHORT1FROMMP(mp1);
@@ -746,6 +767,8 @@ MRESULT onScroll(HWND hwnd, ListBox& l, ULONG msg, MPARAM mp2)
   }
   return 0;
 }
+
+// --- 7. Messages ---------------------------------------------------------------------
 
 MRESULT listBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {

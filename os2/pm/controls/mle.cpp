@@ -6,6 +6,16 @@
 // the start of that character. The text limit counts characters. Display
 // lines are hard lines, broken again at the width when the control wraps
 // words.
+//
+// Index:
+//   1. Geometry and display lines
+//   2. Scrolling, the cursor and its reveal
+//   3. Edits, selection and the clipboard
+//   4. Keys
+//   5. Painting
+//   6. Messages
+//
+// The text model is in mle-text.cpp.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -14,98 +24,23 @@
 #include "../pm.h"
 #include "control.h"
 #include "mle.h"
+#include "mle-text.h"
 #include "os2/utf8.h"
 
 namespace os2::pm {
 
-namespace {
+namespace mle {
 
 using controls::ControlWindowData;
 using controls::passToOwner;
 
 constexpr LONG Margin = 2;
 
-struct Mle {
-  HWND hwnd = 0;
-  std::u32string text;
-  size_t anchor = 0, cursor = 0;
-  LONG limit = -1;
-  bool readOnly = false, wrap = false, ignoreTab = false, limitVScroll = false, border = false;
-  bool changed = false, overwrite = false, focused = false;
-  size_t firstLine = 0;
-  LONG xOffset = 0;
-  LONG goalX = -1;            // the column Up and Down keep to
-  std::vector<size_t> lines;  // start offset of each display line
-  char* ieBuffer = nullptr;
-  ULONG ieSize = 0;
-  ULONG format = MLFIE_CFTEXT;
-  bool undoable = false;
-  std::u32string undoText;
-  size_t undoAnchor = 0, undoCursor = 0;
-  LONG lineHeight = 16;
-  LONG ascent = 12;
-  HWND vbar = 0, hbar = 0;  // the control's own scroll bars
-  LONG widest = 0;          // the widest line, for the horizontal bar
-};
+// --- 1. Geometry and display lines ---------------------------------------------------
 
 Mle* mleOf(HWND hwnd)
 {
   return controls::stateOf<Mle>(hwnd);
-}
-
-std::string toUtf8(const std::u32string& s, size_t from, size_t to)
-{
-  std::string out;
-  for (size_t i = from; i < to && i < s.size(); i++)
-    utf8::Append(out, s[i]);
-  return out;
-}
-
-// Text as the control keeps it: every line end (CR LF, CR or LF) becomes one
-// LF, and bytes that are not UTF-8 become U+FFFD.
-std::u32string fromUtf8(std::string_view s)
-{
-  std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    char32_t c = utf8::NextOrReplacement(s, i);
-    if (c == U'\r') {
-      if (i < s.size() && s[i] == '\n')
-        i++;
-      c = U'\n';
-    }
-    if (c == U'\0')
-      break;
-    out.push_back(c);
-  }
-  return out;
-}
-
-size_t bytesOf(char32_t c)
-{
-  return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-}
-
-// The byte offset of a character index, and the index of the character at or
-// before a byte offset (a negative offset is the text's end).
-LONG toBytes(const Mle& m, size_t index)
-{
-  size_t n = 0;
-  for (size_t i = 0; i < index && i < m.text.size(); i++)
-    n += bytesOf(m.text[i]);
-  return LONG(n);
-}
-
-size_t toIndex(const Mle& m, LONG bytes)
-{
-  if (bytes < 0)
-    return m.text.size();
-  size_t n = 0, i = 0;
-  for (; i < m.text.size(); i++) {
-    n += bytesOf(m.text[i]);
-    if (n > size_t(bytes))
-      return i;
-  }
-  return i;
 }
 
 RECTL textRect(const Mle& m)
@@ -241,6 +176,8 @@ void layout(Mle& m)
       m.widest = std::max(m.widest, meas.width(m.text, m.lines[i], end));
     }
 }
+
+// --- 2. Scrolling, the cursor and its reveal -----------------------------------------
 
 LONG visibleLines(const Mle& m)
 {
@@ -397,6 +334,8 @@ void scrollBy(Mle& m, bool vertical, USHORT cmd, SHORT pos)
   refresh(m);
 }
 
+// --- 3. Edits, selection and the clipboard -------------------------------------------
+
 void notify(const Mle& m, USHORT code, MPARAM mp2)
 {
   (void)controls::notify(m.hwnd, code, mp2);
@@ -410,15 +349,6 @@ void syncWindowText(const Mle& m)
   p.fsStatus = WPM_TEXT;
   p.pszText = t.data();
   (void)WinDefWindowProc(m.hwnd, WM_SETWINDOWPARAMS, MPFROMP(&p), 0);
-}
-
-size_t selMin(const Mle& m)
-{
-  return std::min(m.anchor, m.cursor);
-}
-size_t selMax(const Mle& m)
-{
-  return std::max(m.anchor, m.cursor);
 }
 
 // Replaces [from, to) with the text; one edit, one MLN_CHANGE. A text that
@@ -455,29 +385,6 @@ void select(Mle& m, size_t anchor, size_t cursor)
   m.cursor = std::min(cursor, m.text.size());
   reveal(m);
   refresh(m);
-}
-
-bool isWordChar(char32_t c)
-{
-  return c != U' ' && c != U'\t' && c != U'\n';
-}
-
-size_t wordLeft(const Mle& m, size_t at)
-{
-  while (at > 0 && !isWordChar(m.text[at - 1]))
-    at--;
-  while (at > 0 && isWordChar(m.text[at - 1]))
-    at--;
-  return at;
-}
-
-size_t wordRight(const Mle& m, size_t at)
-{
-  while (at < m.text.size() && isWordChar(m.text[at]))
-    at++;
-  while (at < m.text.size() && !isWordChar(m.text[at]))
-    at++;
-  return at;
 }
 
 // The offset on the line nearest to the column x (pels from the line start).
@@ -544,61 +451,7 @@ bool paste(Mle& m)
   return any && replace(m, selMin(m), selMax(m), t);
 }
 
-// A character in the import and export format.
-void appendFormatted(const Mle& m, std::string& out, char32_t c)
-{
-  if (c == U'\n' && m.format == MLFIE_CFTEXT)
-    out += "\r\n";
-  else
-    utf8::Append(out, c);
-}
-
-MRESULT exportText(Mle& m, PIPT offset, PULONG count)
-{
-  if (offset == nullptr || count == nullptr || m.ieBuffer == nullptr)
-    return 0;
-  size_t at = toIndex(m, std::max<LONG>(0, *offset));
-  size_t end = toIndex(m, toBytes(m, at) + LONG(std::min<ULONG>(*count, 0x7FFFFFFF - ULONG(toBytes(m, at)))));
-  size_t bytes = 0;
-  size_t i = at;
-  std::string one;
-  for (; i < end; i++) {
-    one.clear();
-    appendFormatted(m, one, m.text[i]);
-    if (bytes + one.size() > m.ieSize)
-      break;
-    std::memcpy(m.ieBuffer + bytes, one.data(), one.size());
-    bytes += one.size();
-  }
-  ULONG taken = ULONG(toBytes(m, i) - toBytes(m, at));
-  *count -= std::min(*count, taken);
-  *offset = toBytes(m, i);
-  return MRFROMLONG(bytes);
-}
-
-MRESULT importText(Mle& m, PIPT offset, ULONG bytes)
-{
-  if (offset == nullptr || m.ieBuffer == nullptr)
-    return 0;
-  std::string_view raw(m.ieBuffer, std::min(bytes, m.ieSize));
-  // A character cut at the end of the buffer waits for the next import.
-  size_t whole = raw.size();
-  for (size_t back = 1; back <= 3 && back <= raw.size(); back++) {
-    unsigned char b = static_cast<unsigned char>(raw[raw.size() - back]);
-    if ((b & 0xC0) == 0x80)
-      continue;
-    size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-    if (need > back)
-      whole = raw.size() - back;
-    break;
-  }
-  std::u32string t = fromUtf8(raw.substr(0, whole));
-  size_t at = *offset < 0 ? m.cursor : toIndex(m, *offset);
-  if (!replace(m, at, at, t))
-    return 0;
-  *offset = toBytes(m, at + t.size());
-  return MRFROMLONG(whole);
-}
+// --- 4. Keys -------------------------------------------------------------------------
 
 bool handleKey(Mle& m, MPARAM mp1, MPARAM mp2)
 {
@@ -701,6 +554,8 @@ bool handleKey(Mle& m, MPARAM mp1, MPARAM mp2)
   return false;
 }
 
+// --- 5. Painting ---------------------------------------------------------------------
+
 void paint(Mle& m)
 {
   RECTL upd;
@@ -756,6 +611,8 @@ void paint(Mle& m)
   }
   (void)WinEndPaint(hps);
 }
+
+// --- 6. Messages ---------------------------------------------------------------------
 
 MRESULT mleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
@@ -1051,11 +908,11 @@ MRESULT mleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   }
 }
 
-}  // namespace
+}  // namespace mle
 
 void registerMleClass()
 {
-  registerPredefinedClass(uintptr_t(WC_MLE), "", mleProc, CS_CLIPCHILDREN, ControlWindowData);
+  registerPredefinedClass(uintptr_t(WC_MLE), "", mle::mleProc, CS_CLIPCHILDREN, controls::ControlWindowData);
 }
 
 }  // namespace os2::pm

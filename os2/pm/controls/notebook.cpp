@@ -2,6 +2,13 @@
 // top or the bottom, the page area, and a status line under the page when a
 // page asks for one. Each page may carry a window, which the notebook keeps
 // sized to the page area and shows only while its page is on top.
+//
+// Index:
+//   1. Pages and the notebook's record
+//   2. Layout of tabs, page and status line
+//   3. Turning, inserting and deleting pages
+//   4. Painting
+//   5. Keys and messages
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -14,6 +21,8 @@
 namespace os2::pm {
 
 namespace {
+
+// --- 1. Pages and the notebook's record ----------------------------------------------
 
 struct Page {
   ULONG id = 0;
@@ -71,6 +80,8 @@ LONG lineHeight(HWND hwnd)
     (void)WinReleasePS(hps);
   return h;
 }
+
+// --- 2. Layout of tabs, page and status line -----------------------------------------
 
 struct Layout {
   RECTL tabs{0, 0, 0, 0};
@@ -140,6 +151,8 @@ Layout layoutOf(Notebook& b)
   }
   return l;
 }
+
+// --- 3. Turning, inserting and deleting pages ----------------------------------------
 
 // The major page whose tab stands for the page: the page itself, or the
 // major page before a minor one.
@@ -316,6 +329,8 @@ MRESULT queryText(const std::string& text, BOOKTEXT* out)
   return MRFROMLONG(text.size());
 }
 
+// --- 4. Painting ---------------------------------------------------------------------
+
 LONG rgbOf(LONG color)
 {
   return color < 0 ? WinQuerySysColor(HWND_DESKTOP, color, 0) : color;
@@ -390,6 +405,8 @@ void paint(Notebook& b)
   }
   (void)WinEndPaint(hps);
 }
+
+// --- 5. Keys and messages ------------------------------------------------------------
 
 // The next or previous page with a tab, for the arrow keys on the tabs.
 ULONG neighbourTab(const Notebook& b, int step)

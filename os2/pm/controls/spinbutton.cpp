@@ -239,7 +239,10 @@ MRESULT spinEntryProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         (void)notify(spinner, SPBN_ENDSPIN, MPFROMHWND(spinner));
       return MRFROMLONG(TRUE);
     }
-    if ((flags & KC_CHAR) != 0 && (flags & (KC_CTRL | KC_ALT | KC_KEYUP)) == 0 &&
+    // Editing keys (Backspace, Delete and the like come with a virtual key
+    // and a control character) are the field's, not characters to refuse.
+    bool editing = (flags & KC_VIRTUALKEY) != 0 && SHORT1FROMMP(mp2) < ' ';
+    if ((flags & KC_CHAR) != 0 && (flags & (KC_CTRL | KC_ALT | KC_KEYUP)) == 0 && !editing &&
         (styleOf(spinner) & SPBS_NUMERICONLY) != 0) {
       USHORT c = SHORT1FROMMP(mp2);
       if (!(c >= '0' && c <= '9') && !(c == '-' && s->lower < 0)) {

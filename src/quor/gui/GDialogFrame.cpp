@@ -3,6 +3,7 @@
 
 #include "quor/gui/GDialogFrame.h"
 
+#include "os2/lxtest.h"
 #include "quor/GProgram.h"
 #include "quor/exceptions/GExecuteDialogException.h"
 #include "quor/exceptions/GIllegalStateException.h"
@@ -87,6 +88,10 @@ const GString& GDialogFrame::execute(GWindow* owner, GObject* initArg)
 void GDialogFrame::execute(GWindow* owner, bool modal, GObject* initArg)
 {
   GDialogPanel& panel = getTopLevelPanel();
+  // A box without an owner has no owner to activate when it closes: the
+  // window that had the focus gets it back, or the keys would go nowhere.
+  // Taken first, before the panel moves the focus to its components.
+  const HWND focusBefore = WinQueryFocus(HWND_DESKTOP);
   dismissArgument = GString::Empty;
   dlgDismissWasCalled = false;
   dismissRequested = false;
@@ -147,7 +152,28 @@ void GDialogFrame::execute(GWindow* owner, bool modal, GObject* initArg)
   setOwnerWindow(nullptr, false);
   if (wasActive && ownerTop != nullptr)
     ownerTop->setActive(true);
+  restoreFocus(focusBefore);
   replayTypedAhead(ownerTop);
+}
+
+void GDialogFrame::restoreFocus(HWND before)
+{
+  const HWND frame = getFrameHandle();
+  auto inFrame = [frame](HWND h) { return h == frame || WinIsChild(h, frame); };
+  if (before == NULLHANDLE || before == HWND_DESKTOP || inFrame(before) || !WinIsWindow(GetHAB(), before) ||
+      !WinIsWindowVisible(before) || !WinIsWindowEnabled(before))
+    return;
+  // Only a focus the dialog left behind is moved; one the user gave some
+  // other window meanwhile stays.
+  const HWND now = WinQueryFocus(HWND_DESKTOP);
+  HWND topBefore = before, topNow = now;
+  while (WinQueryWindow(topBefore, QW_PARENT) != HWND_DESKTOP && WinQueryWindow(topBefore, QW_PARENT) != NULLHANDLE)
+    topBefore = WinQueryWindow(topBefore, QW_PARENT);
+  while (topNow != NULLHANDLE && WinQueryWindow(topNow, QW_PARENT) != HWND_DESKTOP &&
+         WinQueryWindow(topNow, QW_PARENT) != NULLHANDLE)
+    topNow = WinQueryWindow(topNow, QW_PARENT);
+  if (now == NULLHANDLE || now == HWND_DESKTOP || inFrame(now) || topNow == topBefore)
+    (void)WinSetFocus(HWND_DESKTOP, before);
 }
 
 void GDialogFrame::runModalLoop()

@@ -95,6 +95,8 @@ private:
   // The remembered focus window, else the panel's first component.
   void focusComponent();
   void replayTypedAhead(GWindow* ownerTop);
+  // Gives the focus back to the window that had it before the dialog ran.
+  void restoreFocus(HWND before);
   // The panel is the frame's client from the start, so that its size and the
   // places of its components hold while it adds them.
   void setTopLevelPanel(GDialogPanel* panel);

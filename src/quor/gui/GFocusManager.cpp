@@ -21,9 +21,19 @@ int IndexInParent(const GWindow& w)
   return -1;
 }
 
-bool IsTarget(const GWindow& w, bool skipOily)
+// Oily is passed over with all it holds: a control inside an oily panel
+// is no stop either, whether or not it is oily itself.
+bool InOily(const GWindow& w, const GWindow& root)
 {
-  return w.isVisible() && w.isFocusable() && w.isEnabled() && !(skipOily && w.isOily());
+  for (const GWindow* cur = &w; cur != nullptr && cur != &root; cur = cur->getParentWindow())
+    if (cur->isOily())
+      return true;
+  return false;
+}
+
+bool IsTarget(const GWindow& w, const GWindow& root, bool skipOily)
+{
+  return w.isVisible() && w.isFocusable() && w.isEnabled() && !(skipOily && InOily(w, root));
 }
 
 GWindow& Next(GWindow& w, GWindow& root, bool skipOily)
@@ -82,7 +92,7 @@ GWindow* Find(GWindow& win, bool skipOily, Step step)
     w = &step(*w, *root, skipOily);
     if (w == &win)
       return nullptr;
-    if (IsTarget(*w, skipOily))
+    if (IsTarget(*w, *root, skipOily))
       return w;
   }
   return nullptr;

@@ -43,6 +43,32 @@ const char* const MnemonicLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 // system, shows: highlight, disabled, tick and frame.
 constexpr ULONG OwnerAttributeBits = 0xF000;
 
+// The columns of an owner-drawn item. Every item of a level keeps the same
+// ones, ticked or not, so that the labels stand in one line; an icon wider
+// than its column widens it.
+int TickColumn(const GIcon* tick)
+{
+  return std::max(16, tick != nullptr ? tick->getWidth() : 0);
+}
+
+int IconColumn(const GIcon* icon)
+{
+  return std::max(20, icon != nullptr ? icon->getWidth() : 0);
+}
+
+// paintItem's rectangle lies this far inside the item at either side.
+constexpr int ItemInset = 2;
+// Between the icon column and the label.
+constexpr int LabelGap = 4;
+// After a label with nothing to its right, and between a label and its key
+// text or submenu arrow.
+constexpr int LabelMargin = 8;
+constexpr int KeyGap = 16;
+// The key text ends this far inside paintItem's rectangle; the arrow
+// stands this far in from it.
+constexpr int KeyMargin = 5;
+constexpr int ArrowMargin = 6;
+
 }  // namespace
 
 // 1. Item IDs ---------------------------------------------------------------------
@@ -270,24 +296,22 @@ void GMenuPopup::insertItem(GMenuPopupItem& item)
 
 GDimension GMenuPopup::measureItem(GGraphics& g, const GMenuPopupItem& item) const
 {
-  int width = 0;
+  // The item is as wide as paintItem draws it: its columns, the label, and
+  // the key text or arrow at the right, never running into the label.
   int height = 0;
-  if (tickIcon != nullptr) {
-    width += tickIcon->getWidth() + 2;
+  if (tickIcon != nullptr)
     height = std::max(height, tickIcon->getHeight());
-  }
-  if (item.getIcon() != nullptr) {
-    width += item.getIcon()->getWidth() + 2;
+  if (item.getIcon() != nullptr)
     height = std::max(height, item.getIcon()->getHeight());
-  }
   const GDimension textDim = g.getTextDim(item.getText());
-  width += textDim.width + 12;
   height = std::max(height, textDim.height);
-  if (const GAccelItem* accel = item.getKeyAccelItem())
-    width += g.getWidthOfString(accel->getKeyText()) + 8;
+  int right = LabelMargin;
+  if (const GAccelItem* accel = item.getKeyAccelItem(); accel != nullptr && !accel->getKeyText().isEmpty())
+    right = KeyGap + g.getWidthOfString(accel->getKeyText()) + KeyMargin + ItemInset;
   if (item.isSubmenu() && submenuIcon != nullptr)
-    width += submenuIcon->getWidth();
-  return GDimension(width + 4, height + 2);
+    right = std::max(right, LabelMargin + submenuIcon->getWidth() + ArrowMargin + ItemInset);
+  const int textX = ItemInset + TickColumn(tickIcon) + 2 + IconColumn(item.getIcon()) + 2 + LabelGap;
+  return GDimension(textX + textDim.width + right, height + 2);
 }
 
 void GMenuPopup::paintItem(GGraphics& g, const GMenuPopupItem& item, const GRectangle& r, bool disabled,
@@ -319,20 +343,14 @@ void GMenuPopup::paintItem(GGraphics& g, const GMenuPopupItem& item, const GRect
   g.drawFilledRectangle(r, back);
   int x = r.x;
   const int midY = r.y + r.height / 2;
-  int column = 16;
-  if (ticked && tickIcon != nullptr) {
-    column = tickIcon->getWidth();
+  if (ticked && tickIcon != nullptr)
     g.drawIcon(x, midY - tickIcon->getHeight() / 2, *tickIcon, false);
-  }
-  x += column + 2;
-  column = 20;
-  if (const GIcon* icon = item.getIcon()) {
-    column = icon->getWidth();
+  x += TickColumn(tickIcon) + 2;
+  if (const GIcon* icon = item.getIcon())
     g.drawIcon(x, midY - icon->getHeight() / 2, *icon, false);
-  }
-  x += column + 2;
+  x += IconColumn(item.getIcon()) + 2;
   GRectangle t = r;
-  t.x = x + 4;
+  t.x = x + LabelGap;
   t.width = r.width - (x - r.x + 1);
   if (item.getMnemonicIndex() < 0) {
     g.drawText(item.getText(), t, fore, GColor::UNDEFINED, GGraphics::LEFT, GGraphics::VCENTER);
@@ -340,11 +358,12 @@ void GMenuPopup::paintItem(GGraphics& g, const GMenuPopupItem& item, const GRect
     g.setColor(fore);
     g.drawTextMnemonic(t.x, t.y + t.height / 2 - g.getFontHeight() / 2, item.getText(), item.getMnemonicIndex());
   }
-  t.width -= 8;
+  t.width -= LabelGap + KeyMargin - 1;
   if (const GAccelItem* accel = item.getKeyAccelItem(); accel != nullptr && !accel->getKeyText().isEmpty())
     g.drawText(accel->getKeyText(), t, GColor::DARKGRAY, GColor::UNDEFINED, GGraphics::RIGHT, GGraphics::VCENTER);
   if (item.isSubmenu() && submenuIcon != nullptr)
-    g.drawIcon(r.x + r.width - submenuIcon->getWidth() - 6, midY - submenuIcon->getHeight() / 2, *submenuIcon, false);
+    g.drawIcon(r.x + r.width - submenuIcon->getWidth() - ArrowMargin, midY - submenuIcon->getHeight() / 2, *submenuIcon,
+               false);
   if (disabled) {
     g.setPattern(PATSYM_HALFTONE);
     g.drawFilledRectangle(r, back);

@@ -311,12 +311,20 @@ GMessageBox::Answer GMessageBox::answerOf(const GString& arg) const
     if (buttonIDs.get(i) == arg)
       return getButtonAnswer(i);
   // A dismissal that names no button, such as the end of the program's
-  // loop, answers as Esc would, else as Enter would.
+  // loop, answers as Esc would; without an escape button it takes Cancel
+  // or No, and Enter only when that is no Yes: nobody said yes.
   if (escapeButton >= 0)
     return getButtonAnswer(escapeButton);
-  if (defaultButton >= 0)
-    return getButtonAnswer(defaultButton);
-  return ANSWER_TIMEOUT;
+  for (Answer refusal : {ANSWER_CANCEL, ANSWER_NO})
+    for (int i = 0; i < buttonCount; i++)
+      if (getButtonAnswer(i) == refusal)
+        return refusal;
+  if (defaultButton >= 0) {
+    const Answer enter = getButtonAnswer(defaultButton);
+    if (enter != ANSWER_YES && enter != ANSWER_YESTOALL)
+      return enter;
+  }
+  return ANSWER_CANCEL;
 }
 
 bool GMessageBox::handleDialogMessage(GDialogMessage& msg)

@@ -107,7 +107,9 @@ bool GStaticText::onPaint(GGraphics& g, const GRectangle&)
 void GStaticText::paintLines(GGraphics& g, const GColor& color, int offset)
 {
   g.setColor(color);
-  const int h = getWindowSize().height;
+  // The text keeps inside the insets, where a border may be painted.
+  const GInsets& in = getInsets();
+  const int h = getWindowSize().height - in.top - in.bottom;
   const int lineH = g.getFontHeight();
   if (!wordWrap) {
     int y = h - lineH;
@@ -115,11 +117,11 @@ void GStaticText::paintLines(GGraphics& g, const GColor& color, int offset)
       y = 0;
     else if (vAdjust == VADJUST_CENTER)
       y = h / 2 - lineH / 2;
-    paintLine(g, text, 0, 1, y, offset);
+    paintLine(g, text, 0, 1, in.bottom + y, offset);
     return;
   }
   GArray<GString> lines;
-  (void)g.getWordWrappedText(text, getWindowSize().width, lines);
+  (void)g.getWordWrappedText(text, textWidth(), lines);
   const int n = lines.getCount();
   int y = h - lineH;
   if (vAdjust == VADJUST_BOTTOM)
@@ -128,7 +130,12 @@ void GStaticText::paintLines(GGraphics& g, const GColor& color, int offset)
     y = std::min((n - 1) * lineH / 2 + h / 2, h - lineH);
   // Lines that would fall below the bottom edge are left out.
   for (int i = 0; i < n && y >= 0; i++, y -= lineH)
-    paintLine(g, lines.get(i), i, n, y, offset);
+    paintLine(g, lines.get(i), i, n, in.bottom + y, offset);
+}
+
+int GStaticText::textWidth() const
+{
+  return std::max(0, getWindowSize().width - getInsets().left - getInsets().right);
 }
 
 void GStaticText::paintLine(GGraphics& g, const GString& line, int index, int count, int y, int offset)
@@ -159,7 +166,7 @@ void GStaticText::paintLine(GGraphics& g, const GString& line, int index, int co
       break;
     }
   }
-  const int w = getWindowSize().width;
+  const int w = textWidth();
   const int tw = g.getWidthOfString(t);
   int x = 0;
   if (adj == ADJUST_CENTER)
@@ -168,14 +175,14 @@ void GStaticText::paintLine(GGraphics& g, const GString& line, int index, int co
     x = std::max(0, w - tw);
   else if (adj == ADJUST_INDENT)
     x = 4;
-  g.drawTextMnemonic(x + offset, y - offset, t, mnemonic);
+  g.drawTextMnemonic(getInsets().left + x + offset, y - offset, t, mnemonic);
   if (!dots)
     return;
   // A dotted leader fills the rest of the line and ends with a colon.
   const int dotW = g.getWidthOfString(".");
   const int colonW = g.getWidthOfString(":");
   int rem = w - tw - 2;
-  int pos = tw + 1;
+  int pos = getInsets().left + tw + 1;
   while (rem > 0) {
     if (colonW < rem && dotW > 0) {
       g.drawText(pos, y - offset, ".");

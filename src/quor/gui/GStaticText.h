@@ -63,6 +63,8 @@ private:
   GColor getParentBackground() const;
   void paintLines(GGraphics& g, const GColor& color, int offset);
   void paintLine(GGraphics& g, const GString& line, int index, int count, int y, int offset);
+  // The width the text may take: the window less its insets.
+  int textWidth() const;
 };
 
 #endif

@@ -135,6 +135,9 @@ void GTabbedPanel::addTab(const GString& tabID, const GString& text, const GStri
     gthrow_(GSystemErrorLevelException("Error creating tab."));
   Page* page = new Page(pageID, tabID, tabText, tabHint, client, autoDelete);
   pages.add(page, true);
+  // The notebook shows its first page without a notice of the turn.
+  if (activeTabIndex < 0)
+    activeTabIndex = pages.getCount() - 1;
   // The status line would only repeat the tab.
   if (page->getHint() == page->getText())
     page->setHint(GString::Empty);

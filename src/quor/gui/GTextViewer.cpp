@@ -140,6 +140,32 @@ void GTextViewer::removeAllText()
   invalidateAll(false);
 }
 
+void GTextViewer::removeFirstLines(int count)
+{
+  count = std::min(count, getLinesCount());
+  if (count <= 0)
+    return;
+  stopSelectionMode();
+  (void)lines.erase(lines.begin(), lines.begin() + count);
+  auto shift = [count](Pos& p) {
+    p.line -= count;
+    if (p.line < 0)
+      p.set(0, 0);
+  };
+  shift(selection.anchor);
+  shift(selection.selectionStart);
+  shift(selection.selectionEnd);
+  Pos pos = currentPos;
+  shift(pos);
+  // Only a view that showed some of the dropped lines changes on screen.
+  const bool repaint = firstVisibleLine < count;
+  firstVisibleLine = std::max(0, firstVisibleLine - count);
+  currentPos = pos;
+  updateScrollBarPosAndRange();
+  if (repaint)
+    invalidateAll(false);
+}
+
 const GString& GTextViewer::getIndexedLine(int index) const
 {
   if (index < 0 || index >= getLinesCount())

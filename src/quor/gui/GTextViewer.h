@@ -169,6 +169,9 @@ public:
   // Throws GArrayIndexOutOfBoundsException for an index outside the lines.
   void updateLine(int index, const GString& text);
   void removeAllText();
+  // Drops the oldest entries; the view, the caret and the selection keep to
+  // the text they showed, as far as it is left.
+  void removeFirstLines(int count);
   // The empty string outside the lines.
   const GString& getIndexedLine(int index) const;
   void gotoPosAndView(const Pos& pos, int firstLine, int firstColumn);

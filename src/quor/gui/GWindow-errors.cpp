@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "quor/gui/GLayoutManager.h"
 #include "quor/gui/GWindow.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/util/GLog.h"
@@ -169,11 +170,9 @@ void GWindow::logTrace(const char* file, int line, const char* method, const GSt
 
 GString GWindow::getWindowInfoString()
 {
-  GDimension size = getWindowSize();
-  GPoint pos;
-  SWP swp;
-  if (hwnd != NULLHANDLE && WinQueryWindowPos(hwnd, &swp))
-    pos = GPoint(swp.x, swp.y);
+  // The virtual forms: a frame window tells its system frame's place.
+  const GDimension size = getWindowSize();
+  const GPoint pos = getWindowPos();
   GString text(256);
   text += GString("Class=%s, ", GVArgs(windowClass->getName()));
   text += GString("Name=%s, ", GVArgs(getName()));
@@ -185,7 +184,8 @@ GString GWindow::getWindowInfoString()
   text += GString("BckColor=%s, ", GVArgs(getBackgroundColor().toString()));
   text += GString("FrgColor=%s, ", GVArgs(getForegroundColor().toString()));
   text += GString("Visible=%s, ", GVArgs(isVisible() ? "true" : "false"));
-  text += "Layout=<null>";
+  text += GString("Layout=%s",
+                  GVArgs(layoutManager != nullptr ? GLog::GetTypeName(typeid(*layoutManager)) : GString("<null>")));
   return text;
 }
 

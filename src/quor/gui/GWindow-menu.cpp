@@ -4,13 +4,15 @@
 #include "quor/gui/GWindow.h"
 #include "quor/resource/GMenuResource.h"
 #include "quor/resource/GResourceTable.h"
+#include "quor/util/GLog.h"
 
 void GWindow::setPopupMenu(const GString& menuID, bool useFancyMenus)
 {
   GResourceTable* table = getResourceTable();
   if (GMenuResource* resource = table != nullptr ? table->getMenuResource(menuID) : nullptr)
     setPopupMenu(resource, useFancyMenus);
-  CheckSystemErrorLevel(this, __FILE__, __LINE__);
+  if (GLog::Filter(GLog::TEST))
+    CheckSystemErrorLevel(this, __FILE__, __LINE__);
 }
 
 void GWindow::setPopupMenu(const GMenuResource* resource, bool useFancyMenus)
@@ -19,7 +21,8 @@ void GWindow::setPopupMenu(const GMenuResource* resource, bool useFancyMenus)
   popupMenu = nullptr;
   if (resource != nullptr)
     popupMenu = new GMenu("PopupMenu", GString::Empty, this, resource, useFancyMenus, false, true);
-  CheckSystemErrorLevel(this, __FILE__, __LINE__);
+  if (GLog::Filter(GLog::TEST))
+    CheckSystemErrorLevel(this, __FILE__, __LINE__);
 }
 
 void GWindow::setVisiblePopupMenu(bool show, int x, int y)
@@ -32,7 +35,8 @@ void GWindow::setVisiblePopupMenu(bool show, int x, int y)
                            PU_KEYBOARD);
   else
     popupMenu->getTheWindow().setVisible(false);
-  CheckSystemErrorLevel(this, __FILE__, __LINE__);
+  if (GLog::Filter(GLog::TEST))
+    CheckSystemErrorLevel(this, __FILE__, __LINE__);
 }
 
 bool GWindow::isVisiblePopupMenu() const
@@ -49,7 +53,8 @@ bool GWindow::onMenuSelect(int id)
   } else if (parent != nullptr) {
     handled = parent->onMenuSelect(id);
   }
-  CheckSystemErrorLevel(this, __FILE__, __LINE__);
+  if (GLog::Filter(GLog::TEST))
+    CheckSystemErrorLevel(this, __FILE__, __LINE__);
   return handled;
 }
 

@@ -31,6 +31,15 @@ GColor QueryColor(HWND hwnd, ULONG id)
   return GColor(static_cast<int>(value));
 }
 
+// A colour the window only inherits, as the system-painted title bar does,
+// is nobody's setting and belongs in no settings file.
+bool HasOwnColor(HWND hwnd, ULONG id)
+{
+  ULONG value = 0;
+  return hwnd != NULLHANDLE &&
+         WinQueryPresParam(hwnd, id, 0, nullptr, sizeof value, &value, QPF_NOINHERIT | QPF_PURERGBCOLOR) != 0;
+}
+
 // Copies a text field of a fixed size that need not end in a zero into a
 // zeroed buffer, at most size - 1 bytes of it.
 void CopyField(char* to, size_t size, const char* from, size_t fromSize)
@@ -226,8 +235,12 @@ void GWindow::queryProfile(const GString& section)
       setFontNameSize(font);
   }
   if (!hasOption(OPT_PROFILE_1)) {
-    setBackgroundColor(ini.getColor(section, PrfItemName_BckColor, getBackgroundColor()));
-    setForegroundColor(ini.getColor(section, PrfItemName_FrgColor, getForegroundColor()));
+    // Only a stored colour is applied: taking the inherited one as the
+    // window's own would pin it, and a later save would store it.
+    if (!ini.getString(section, PrfItemName_BckColor).isEmpty())
+      setBackgroundColor(ini.getColor(section, PrfItemName_BckColor, getBackgroundColor()));
+    if (!ini.getString(section, PrfItemName_FrgColor).isEmpty())
+      setForegroundColor(ini.getColor(section, PrfItemName_FrgColor, getForegroundColor()));
   }
   for (int i = 0, n = children.getCount(); i < n; i++) {
     GWindow& child = children.get(i);
@@ -249,12 +262,12 @@ void GWindow::writeProfile(const GString& section, bool force)
   if (!hasOption(OPT_PROFILE_1)) {
     const bool write = force || program.isAutoSaveColorOptions();
     const GColor bck = getBackgroundColor();
-    if (bck.getValue() != backgroundColor.getValue())
+    if (HasOwnColor(hwnd, PP_BACKGROUNDCOLOR) && bck.getValue() != backgroundColor.getValue())
       ini.putObject(section, PrfItemName_BckColor, bck, write);
     else
       (void)ini.deleteKey(section, PrfItemName_BckColor);
     const GColor frg = getForegroundColor();
-    if (frg.getValue() != foregroundColor.getValue())
+    if (HasOwnColor(hwnd, PP_FOREGROUNDCOLOR) && frg.getValue() != foregroundColor.getValue())
       ini.putObject(section, PrfItemName_FrgColor, frg, write);
     else
       (void)ini.deleteKey(section, PrfItemName_FrgColor);

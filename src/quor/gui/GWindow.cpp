@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "os2/lxtest.h"
 #include "quor/GProgram.h"
 #include "quor/GThread.h"
 #include "quor/exceptions/GAddComponentException.h"

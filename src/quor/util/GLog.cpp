@@ -307,6 +307,11 @@ GString TypeName(const std::type_info& type)
 
 }  // namespace
 
+GString GLog::GetTypeName(const std::type_info& type)
+{
+  return TypeName(type);
+}
+
 // 4. Opening the file --------------------------------------------------------
 
 void GLog::SetFileOption(FileOption* option)

@@ -37,6 +37,8 @@ public:
 
   static GString GetLogFileName();
   static GString GetModuleName(const char* sourcePath);
+  // The type's name as written in the source, without "class " or "struct ".
+  static GString GetTypeName(const std::type_info& type);
 
   // Takes ownership; the log deletes it after its one open attempt.
   static void SetFileOption(FileOption* option);

@@ -17,6 +17,7 @@
 #include "vorn/console/VornCmdContainer.h"
 #include "vorn/dialogs/VornDlgChooseDrive.h"
 #include "vorn/dialogs/VornDlgStartupTip.h"
+#include "vorn/options/VornDlgOptions.h"
 #include "vorn/app/VornExitWorker.h"
 #include "vorn/app/VornRequiredResources.h"
 #include "vorn/panel/VornFilePanel.h"
@@ -67,6 +68,9 @@ Vorn::Vorn() : GProgram(true, true, true), upDirText("%Txt_FP_UpDir"), subDirTex
 
 Vorn::~Vorn()
 {
+  // The dialog's pages reach into the windows, so it goes first.
+  delete optionsDialog;
+  optionsDialog = nullptr;
   delete exitWorker;
   exitWorker = nullptr;
   cmdCont = nullptr;

@@ -16,6 +16,7 @@ class VornCmdContainer;
 class VornCmdLine;
 class VornCmdLineEntry;
 class VornConsoleMonitor;
+class VornDlgOptions;
 class VornExitWorker;
 class VornFilePanel;
 class VornMainWindow;
@@ -64,6 +65,9 @@ public:
   VornConsoleMonitor* conMon = nullptr;
   VornCmdLine* cmdLine = nullptr;
   VornCmdLineEntry* cmdEntry = nullptr;
+  // Made by the first option command and kept for the run, so that the
+  // dialog shows the page it was left on.
+  VornDlgOptions* optionsDialog = nullptr;
 
 private:
   VornExitWorker* exitWorker = nullptr;

@@ -28,6 +28,9 @@ public:
   virtual int getPreferredHeight() const override;
   // The console monitor is shown only when it has room.
   virtual void layout() override;
+  // "ConsoleRelHeight", written with the save option for panel modes.
+  virtual void queryProfile(const GString& section) override;
+  virtual void writeProfile(const GString& section, bool force) override;
 };
 
 #endif

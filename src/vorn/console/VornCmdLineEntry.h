@@ -1,18 +1,53 @@
 #ifndef VORNCMDLINEENTRY_H
 #define VORNCMDLINEENTRY_H
 
-#include "quor/gui/GWindow.h"
+#include <functional>
+
+#include "quor/gui/GMenuCommandBag.h"
+#include "quor/gui/GMultiLineEditor.h"
 #include "quor/util/GArray.h"
 #include "quor/util/GProcessLauncher.h"
+#include "vorn/console/VornAliases.h"
+#include "vorn/console/VornCmdHistory.h"
+
+class VornConsoleMonitor;
+class VornFilePanel;
 
 // The entry of the command line: where the user types commands, and the
-// owner of the child programs that they start. Each running child has its
-// launcher in the list; the list changes only under the entry's lock.
-class VornCmdLineEntry : public GWindow
+// owner of what the command line remembers (histories, aliases, the
+// directory stack) and of the child programs that commands start. Each
+// running child has its launcher in the list; the list changes only under
+// the entry's lock.
+class VornCmdLineEntry : public GMultiLineEditor
 {
+public:
+  static constexpr int MaxTextLength = 1024;
+
+  // The next panel item whose name begins with the prefix becomes current;
+  // its name, or "" when none matches.
+  using ItemFinder = std::function<GString(const GString& prefix, bool forward)>;
+
+  // What completion replaces: the typed prefix and the range around the
+  // caret that the completed name takes.
+  struct CompletionRange {
+    GString prefix;
+    int start = 0;
+    int end = 0;
+    bool inQuotes = false;
+  };
+
 private:
   mutable GObject childLock;
   GArray<GProcessLauncher> children;
+  bool echoOn = true;
+  VornAliases aliases;
+  CommandHistory commandHistory;
+  DirectoryHistory directoryHistory;
+  GArray<GString> dirStack;
+  // Whether the edit control is known to type in insert mode.
+  bool peerInsertMode;
+
+  DECLARE_COMMAND_TABLE(VornCmdLineEntry);
 
 public:
   explicit VornCmdLineEntry(GWindow& parent);
@@ -20,6 +55,9 @@ public:
 
   // The program's entry; throws GIllegalStateException when there is none.
   static VornCmdLineEntry& GetCmdLineEntry();
+  // For the panels: nothing happens while there is no command line.
+  static void AddToDirHistory(const GString& dir);
+  static void CurrentPathHasChanged();
 
   // The launchers whose child still runs. The list may also hold launchers
   // that have finished and are not collected yet.
@@ -29,6 +67,84 @@ public:
   // while it uses the launcher, which stays in the list until it is
   // collected.
   GProcessLauncher& getChild(int index) const;
+
+  CommandHistory& getCommandHistory() { return commandHistory; }
+  DirectoryHistory& getDirectoryHistory() { return directoryHistory; }
+  VornAliases& getAliases() { return aliases; }
+  GArray<GString>& getDirStack() { return dirStack; }
+  bool isEchoOn() const { return echoOn; }
+  void setEchoOn(bool on) { echoOn = on; }
+
+  // Runs a command line: for now it is recorded in the history and echoed
+  // in the console monitor. False for an empty command.
+  bool executeCommand(const GString& command, const GString& workDir, int flags);
+  // The typed text is run and the entry emptied; false when it was empty.
+  bool executeTypedCommand();
+  bool executeHistoricCommand(int index, const GString& workDir, int flags);
+
+  // Goes in at the caret, replacing the selection; nothing while the
+  // command line is hidden.
+  void replaceSelection(const GString& text);
+  // The first line of the clipboard; a clipboard that starts with a line
+  // end only beeps.
+  virtual void paste() override;
+  // The program's own insert mode; the caret shape follows it.
+  static bool IsInsertMode();
+  bool isInsertMode() const { return IsInsertMode(); }
+  void setInsertMode(bool on);
+  bool hasSelection() const;
+
+  // The word that ends at the caret.
+  GString getFileNameWordAtCaret() const;
+  static CompletionRange FindCompletionRange(const GString& text, int caret);
+  // The name as the shell reads it back: in single quotes when it holds a
+  // blank, a quote or any other character that the shell treats specially.
+  static GString QuoteForShell(const GString& name);
+  // One completion step from the current panel's items (or the finder's).
+  void autoCompleteFileName(bool forward, const ItemFinder& finder = ItemFinder());
+
+  // The console monitor of the container, null outside one.
+  VornConsoleMonitor* getConsoleMonitor() const;
+  bool isCommandLineShown() const;
+
+  void cmdClear(GAbstractCommand* cmd = nullptr);
+  void cmdCopy(GAbstractCommand* cmd = nullptr);
+  void cmdCopyAllCommandLineText(GAbstractCommand* cmd = nullptr);
+  void cmdCut(GAbstractCommand* cmd = nullptr);
+  void cmdMoveCaretRight(GAbstractCommand* cmd = nullptr);
+  void cmdMoveCaretLeft(GAbstractCommand* cmd = nullptr);
+  void cmdMoveCaretHome(GAbstractCommand* cmd = nullptr);
+  void cmdMoveCaretEnd(GAbstractCommand* cmd = nullptr);
+  void cmdMoveCaretWordRight(GAbstractCommand* cmd = nullptr);
+  void cmdMoveCaretWordLeft(GAbstractCommand* cmd = nullptr);
+  void cmdPaste(GAbstractCommand* cmd = nullptr);
+  void cmdScrollConMonHome(GAbstractCommand* cmd = nullptr);
+  void cmdScrollConMonTop(GAbstractCommand* cmd = nullptr);
+  void cmdScrollConMonEnd(GAbstractCommand* cmd = nullptr);
+  void cmdScrollConMonBottom(GAbstractCommand* cmd = nullptr);
+  void cmdScrollConMonUp(GAbstractCommand* cmd = nullptr);
+  void cmdScrollConMonDown(GAbstractCommand* cmd = nullptr);
+  void cmdScrollConMonLeft(GAbstractCommand* cmd = nullptr);
+  void cmdScrollConMonRight(GAbstractCommand* cmd = nullptr);
+  void cmdScrollConMonPageUp(GAbstractCommand* cmd = nullptr);
+  void cmdScrollConMonPageDown(GAbstractCommand* cmd = nullptr);
+  void cmdSelectAll(GAbstractCommand* cmd = nullptr);
+  void cmdToggleInsertMode(GAbstractCommand* cmd = nullptr);
+
+  virtual bool onKeyDown(const GKeyMessage& key) override;
+  virtual bool onInitMenu() override;
+  // The aliases and both histories in sections of their own. A history
+  // that is not to be saved is removed from the settings.
+  virtual void queryProfile(const GString& section) override;
+  virtual void writeProfile(const GString& section, bool force) override;
+
+  // The keys and commands of the main window that act on the command line.
+  void insertItemText(bool fullPath);
+  // One step through the command history, towards older or newer commands.
+  void browseHistory(bool older);
+
+private:
+  void sendKeyToPeer(int virtualKey, int scanCode, bool ctrl);
 };
 
 #endif

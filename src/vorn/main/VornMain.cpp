@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "os2.h"
+#include "os2/lxtest.h"
 #include "quor/sys/QuorSys_OS2.h"
 #include "quor/util/GCmdLineParameters.h"
 #include "vorn/app/Vorn.h"

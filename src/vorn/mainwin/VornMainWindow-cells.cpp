@@ -1,6 +1,8 @@
 // The main window's once-a-second timer and the information cells of its
 // status bar.
 
+#include <algorithm>
+
 #include "quor/gui/GStatusbar.h"
 #include "quor/primitives/GInteger.h"
 #include "quor/primitives/GLong.h"
@@ -71,13 +73,16 @@ void VornMainWindow::updateCellConLineCurrent()
 {
   const VornConsoleMonitor& monitor = client->getCmdContainer().getConsoleMonitor();
   int line = monitor.hasFocus() ? monitor.getCurrentLine() : monitor.getFirstVisibleLine();
+  // The caret may stand just past the last line.
+  line = std::max(0, std::min(line, monitor.getLinesCount() - 1));
   setCellValue("ConLineCurrent", GString(strConLineCurrent, GVArgs(line + 1)));
 }
 
 void VornMainWindow::updateCellConLineCount()
 {
-  int count = client->getCmdContainer().getConsoleMonitor().getLinesCount();
-  setCellValue("ConLineCount", GString(strConLineCount, GVArgs(count + 1)));
+  // The last line is always there, open for output.
+  int count = std::max(1, client->getCmdContainer().getConsoleMonitor().getLinesCount());
+  setCellValue("ConLineCount", GString(strConLineCount, GVArgs(count)));
 }
 
 void VornMainWindow::updateCellDriveFree()

@@ -239,7 +239,7 @@ void VornMainWindow::cmdStoreDir9(GAbstractCommand*)
 
 void VornMainWindow::cmdDirHistory(GAbstractCommand*)
 {
-  notAvailable("cmdDirHistory");
+  (void)client->getCmdContainer().getCmdLine().getEntry().getDirectoryHistory().execute();
 }
 
 // The user menu and a second instance --------------------------------------------------

@@ -14,7 +14,7 @@
 
 void VornMainWindow::cmdCommandHistory(GAbstractCommand*)
 {
-  notAvailable("cmdCommandHistory");
+  (void)client->getCmdContainer().getCmdLine().getEntry().getCommandHistory().execute();
 }
 
 void VornMainWindow::cmdRunCommandInNewSession(GAbstractCommand*)
@@ -34,28 +34,14 @@ void VornMainWindow::cmdNavigateBetwConAndCmdLine(GAbstractCommand*)
     console.getConsoleMonitor().grabFocus(false);
 }
 
-void VornMainWindow::insertItemInCmdLine(bool fullPath)
-{
-  VornFilePanel* panel = vorn.curPanel;
-  if (panel == nullptr || !isCommandLineVisible())
-    return;
-  GString item = fullPath ? panel->getCurItemPath() : panel->getCurItemName();
-  if (item.isEmpty())
-    return;
-  // A name with a blank stays one word for the shell.
-  GString word = GToken(item).getString(true);
-  VornCmdLineEntry& entry = client->getCmdContainer().getCmdLine().getEntry();
-  entry.setText(entry.getText() + word + " ");
-}
-
 void VornMainWindow::cmdInsertItemNameInCmdLine(GAbstractCommand*)
 {
-  insertItemInCmdLine(false);
+  client->getCmdContainer().getCmdLine().getEntry().insertItemText(false);
 }
 
 void VornMainWindow::cmdInsertItemPathInCmdLine(GAbstractCommand*)
 {
-  insertItemInCmdLine(true);
+  client->getCmdContainer().getCmdLine().getEntry().insertItemText(true);
 }
 
 void VornMainWindow::cmdBreak(GAbstractCommand*)
@@ -102,20 +88,20 @@ void VornMainWindow::cmdCopy(GAbstractCommand*)
 
 void VornMainWindow::cmdScrollCmdHistUp(GAbstractCommand*)
 {
-  notAvailableInCmdLine("cmdScrollCmdHistUp");
+  client->getCmdContainer().getCmdLine().getEntry().browseHistory(true);
 }
 
 void VornMainWindow::cmdScrollCmdHistDown(GAbstractCommand*)
 {
-  notAvailableInCmdLine("cmdScrollCmdHistDown");
+  client->getCmdContainer().getCmdLine().getEntry().browseHistory(false);
 }
 
 void VornMainWindow::cmdAutoFilenameBackward(GAbstractCommand*)
 {
-  notAvailableInCmdLine("cmdAutoFilenameBackward");
+  client->getCmdContainer().getCmdLine().getEntry().autoCompleteFileName(false);
 }
 
 void VornMainWindow::cmdAutoFilenameForeward(GAbstractCommand*)
 {
-  notAvailableInCmdLine("cmdAutoFilenameForeward");
+  client->getCmdContainer().getCmdLine().getEntry().autoCompleteFileName(true);
 }

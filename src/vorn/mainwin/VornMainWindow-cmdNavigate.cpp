@@ -25,10 +25,8 @@ void VornMainWindow::enter(bool itemOnly)
   // Whatever way Enter came, it acts on the item found.
   panel->dismissDynamicSearch();
   if (!itemOnly && (isCommandLineVisible() || !vorn.options.PanelsVisible)) {
-    // Text typed on the command line is run instead of the item. Until the
-    // command line runs commands, such text leaves everything as it is, so
-    // that Enter never opens an item the user did not mean.
-    if (!client->getCmdContainer().getCmdLine().getEntry().getText().isEmpty())
+    // Text typed on the command line is run instead of the item.
+    if (client->getCmdContainer().getCmdLine().getEntry().executeTypedCommand())
       return;
   }
   setStatusbarText(GString::Empty);
@@ -58,7 +56,7 @@ void VornMainWindow::cmdNavigateUp(GAbstractCommand*)
 {
   // With the panels hidden Up and Down walk the command history.
   if (!vorn.options.PanelsVisible)
-    notAvailable("cmdScrollCmdHistUp");
+    client->getCmdContainer().getCmdLine().getEntry().browseHistory(true);
   else
     navigate(VornFilePanel::NAVIGATE_UP);
 }
@@ -66,7 +64,7 @@ void VornMainWindow::cmdNavigateUp(GAbstractCommand*)
 void VornMainWindow::cmdNavigateDown(GAbstractCommand*)
 {
   if (!vorn.options.PanelsVisible)
-    notAvailable("cmdScrollCmdHistDown");
+    client->getCmdContainer().getCmdLine().getEntry().browseHistory(false);
   else
     navigate(VornFilePanel::NAVIGATE_DOWN);
 }
@@ -170,6 +168,7 @@ void VornMainWindow::cmdEscape(GAbstractCommand*)
   VornCmdLineEntry& entry = client->getCmdContainer().getCmdLine().getEntry();
   if (!entry.getText().isEmpty()) {
     entry.setText(GString::Empty);
+    entry.getCommandHistory().setBrowsePos(0);
     return;
   }
   client->setPanelsVisible(-1);

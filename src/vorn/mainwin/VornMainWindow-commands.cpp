@@ -3,6 +3,7 @@
 // ID missing from the table is left to the library's routing.
 
 #include "vorn/mainwin/VornMainWindow.h"
+#include "vorn/options/VornDlgOptions.h"
 
 #include "quor/primitives/GStringl.h"
 #include "quor/primitives/GVArgs.h"
@@ -253,16 +254,23 @@ void VornMainWindow::notAvailableOnConsole(const char* commandID)
     notAvailable(commandID);
 }
 
-void VornMainWindow::notAvailableInCmdLine(const char* commandID)
-{
-  if (client->getCmdContainer().getCmdLine().getEntry().containsFocusedWindow())
-    notAvailable(commandID);
-}
-
 void VornMainWindow::showOptionsPage(const GString& pageID)
 {
   optionsPageAsked = pageID;
-  notAvailable("cmdOptionsDialog");
+  // The pages of the programs, the console, the file operations and the
+  // archives, and the colour pages, are still to come: their commands say
+  // so rather than open a page whose edits would go nowhere.
+  static const char* const pagesToCome[] = {"FileCopy",   "FileDel",   "ConVarious", "Cmd",       "Aliases",
+                                            "Env",        "SSA",       "VfsVarious", "VfsZip",    "ColorCmn",
+                                            "LColor",     "RColor",    "ProgView",   "ProgEdit",  "ProgFFind",
+                                            "ProgCClean", "ProgFDiff", "ProgUndel",  "ProgEAEdit"};
+  for (const char* page : pagesToCome) {
+    if (pageID == page) {
+      notAvailable("cmdOptionsDialog");
+      return;
+    }
+  }
+  VornDlgOptions::ExecuteAtPage(pageID);
 }
 
 void VornMainWindow::showNotImplemented()

@@ -378,18 +378,15 @@ private:
   // the command, so that nothing a user asks for is dropped in silence.
   void notAvailable(const char* commandID);
   // The same for the console monitor's commands, which do nothing in full
-  // screen, and for the command line's, which act only while it has the
-  // focus.
+  // screen.
   void notAvailableOnConsole(const char* commandID);
-  void notAvailableInCmdLine(const char* commandID);
   // The bar is shown when hidden or missing, else hidden.
   void toggleBar(bool visible, void (GFrameWindow::*setVisible)(bool));
   // The program's options dialog at a page ("" for no page chosen).
   void showOptionsPage(const GString& pageID);
   // The box of the commands that this program does not offer.
   void showNotImplemented();
-  // The current item's name or path, for the command line or the clipboard.
-  void insertItemInCmdLine(bool fullPath);
+  // The current item's name or path onto the clipboard.
   void copyItemToClipboard(bool fullPath);
   // Opens the window's popup menu, when it has one, at the point.
   void showPopupMenuAt(GWindow& win, int x, int y);

@@ -16,6 +16,7 @@
 #include "quor/util/GLog.h"
 #include "vorn/app/Vorn.h"
 #include "vorn/panel/chrome/VornFilePanelColumnsBar.h"
+#include "vorn/console/VornCmdLineEntry.h"
 #include "vorn/panel/chrome/VornFilePanelFrame.h"
 #include "vorn/panel/VornFileReaderJob.h"
 #include "vorn/panel/VornSelect.h"
@@ -237,6 +238,12 @@ void VornFilePanel::currentDirectoryChanged()
     header.driveButton->invalidateAll(false);
     header.invalidateContent();
   }
+  VornCmdLineEntry::CurrentPathHasChanged();
+}
+
+void VornFilePanel::addToDirHistory(const GString& dir)
+{
+  VornCmdLineEntry::AddToDirHistory(dir);
 }
 
 void VornFilePanel::itemsChanged()

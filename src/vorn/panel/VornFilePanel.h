@@ -298,6 +298,7 @@ private:
   virtual bool runReadJob(VornFilePanelModel& model) override;
   virtual void showError(const GString& message) override;
   virtual void currentDirectoryChanged() override;
+  virtual void addToDirHistory(const GString& dir) override;
   virtual void itemsChanged() override;
   virtual void makeItemCurrent(VornFilePanelModel& model, int index) override;
   virtual bool startProgram(const GString& path) override;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "os2.h"
+#include "os2/lxtest.h"
 
 #include "support/X11Scenario.h"
 #include "support/XPeer.h"

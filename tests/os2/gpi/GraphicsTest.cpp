@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "support/SpaceFixture.h"
 #include "os2/lxtest.h"
@@ -76,6 +77,87 @@ TEST_F(GraphicsTest, BoxesCoverBothCornersAndAnXorBoxUndoesItself)
   EXPECT_EQ(pel(60, 90), 0x000000);
   ASSERT_EQ(GpiBox(hps, DRO_OUTLINE, &g, 0, 0), GPI_OK);
   EXPECT_EQ(ink(0, 55, 70, 95).xRight, 0);
+}
+
+// A clip rectangle takes pels away from a line but moves none: every pel a
+// clipped line sets inside the rectangle is one the whole line sets, in
+// every direction, slope and line type, so the dash phase holds too.
+TEST_F(GraphicsTest, AClippedLineSetsTheSamePelsInsideTheClipAsTheWholeLine)
+{
+  const RECTL all{0, 0, 200, 100}, clip{37, 21, 151, 77};
+  const POINTL ends[][2] = {{{2, 3}, {197, 96}},   {{197, 96}, {2, 3}},  {{5, 90}, {190, 12}}, {{100, 1}, {103, 99}},
+                            {{180, 50}, {20, 51}}, {{60, 98}, {140, 2}}, {{0, 40}, {199, 40}}, {{80, 0}, {80, 99}}};
+  for (LONG type : {LINETYPE_SOLID, LINETYPE_DASHDOT, LINETYPE_DASHDOUBLEDOT})
+    for (const auto& e : ends) {
+      SCOPED_TRACE(testing::Message() << type << ": " << e[0].x << "," << e[0].y << " to " << e[1].x << "," << e[1].y);
+      ASSERT_TRUE(GpiSetLineType(hps, type));
+      ASSERT_TRUE(GpiSetColor(hps, 0x000000));
+      ASSERT_TRUE(WinFillRect(hps, &all, 0xFFFFFF));
+      ASSERT_TRUE(GpiMove(hps, &e[0]));
+      ASSERT_EQ(GpiLine(hps, &e[1]), GPI_OK);
+      std::vector<LONG> whole;
+      for (LONG y = clip.yBottom; y < clip.yTop; y++)
+        for (LONG x = clip.xLeft; x < clip.xRight; x++)
+          whole.push_back(pel(x, y));
+      ASSERT_TRUE(WinFillRect(hps, &all, 0xFFFFFF));
+      HPS cut = WinGetPS(w);
+      ASSERT_TRUE(GpiCreateLogColorTable(cut, 0, LCOLF_RGB, 0, 0, nullptr));
+      ASSERT_TRUE(GpiSetLineType(cut, type));
+      ASSERT_TRUE(GpiSetColor(cut, 0x000000));
+      ASSERT_NE(GpiIntersectClipRectangle(cut, &clip), RGN_ERROR);
+      ASSERT_TRUE(GpiMove(cut, &e[0]));
+      ASSERT_EQ(GpiLine(cut, &e[1]), GPI_OK);
+      ASSERT_TRUE(WinReleasePS(cut));
+      std::vector<LONG> clipped;
+      for (LONG y = clip.yBottom; y < clip.yTop; y++)
+        for (LONG x = clip.xLeft; x < clip.xRight; x++)
+          clipped.push_back(pel(x, y));
+      EXPECT_EQ(clipped, whole);
+      EXPECT_EQ(inkOf(hps, 0, 0, 200, clip.yBottom).xRight, 0);
+    }
+}
+
+// Coordinates at the ends of the 32-bit range cost only the pels shown and
+// neither overflow nor wrap round onto the target.
+TEST_F(GraphicsTest, LinesBoxesAndFillsReachingTheEndsOfTheRangeDrawOnlyWhatShows)
+{
+  constexpr LONG Big = 2147483647, Small = -2147483647 - 1;
+  ASSERT_TRUE(GpiSetColor(hps, 0x000000));
+  POINTL from{0, 5}, to{Big, 5};
+  ASSERT_TRUE(GpiMove(hps, &from));
+  ASSERT_EQ(GpiLine(hps, &to), GPI_OK);
+  EXPECT_EQ(inkOf(hps, 0, 0, 200, 100).xRight, 200);
+  EXPECT_EQ(pel(199, 5), 0x000000);
+  EXPECT_EQ(pel(199, 6), 0xFFFFFF);
+  // A diagonal across the whole range passes through the target's corner.
+  POINTL low{Small + 1, Small + 1}, high{Big, Big};
+  ASSERT_TRUE(GpiMove(hps, &low));
+  ASSERT_EQ(GpiLine(hps, &high), GPI_OK);
+  EXPECT_EQ(pel(50, 50), 0x000000);
+  EXPECT_EQ(pel(51, 50), 0xFFFFFF);
+  // The same as a polygon's boundary, and a box and a fill out to the ends.
+  const RECTL all{0, 0, 200, 100};
+  ASSERT_TRUE(WinFillRect(hps, &all, 0xFFFFFF));
+  POINTL corners[] = {{Big, 20}, {Big, 30}, {10, 30}};
+  POLYGON shape{3, corners};
+  POINTL start{10, 20};
+  ASSERT_TRUE(GpiMove(hps, &start));
+  ASSERT_EQ(GpiPolygons(hps, 1, &shape, POLYGON_BOUNDARY, 0), GPI_OK);
+  EXPECT_EQ(pel(10, 20), 0x000000);
+  EXPECT_EQ(pel(199, 25), 0x000000);
+  EXPECT_EQ(pel(9, 25), 0xFFFFFF);
+  ASSERT_TRUE(WinFillRect(hps, &all, 0xFFFFFF));
+  POINTL boxFrom{Small, 60}, boxTo{Big, 70};
+  ASSERT_TRUE(GpiMove(hps, &boxFrom));
+  ASSERT_EQ(GpiBox(hps, DRO_FILL, &boxTo, 0, 0), GPI_OK);
+  EXPECT_EQ(inkOf(hps, 0, 0, 200, 100).yBottom, 60);
+  EXPECT_EQ(inkOf(hps, 0, 0, 200, 100).yTop, 71);
+  EXPECT_EQ(inkOf(hps, 0, 0, 200, 100).xRight, 200);
+  const RECTL huge{Small, Small, Big, 10};
+  ASSERT_TRUE(WinFillRect(hps, &huge, 0x000000));
+  EXPECT_EQ(pel(0, 0), 0x000000);
+  EXPECT_EQ(pel(199, 9), 0x000000);
+  EXPECT_EQ(pel(199, 10), 0xFFFFFF);
 }
 
 TEST_F(GraphicsTest, TextIsAsWideAsItsTextBoxAndInsideIt)

@@ -251,6 +251,51 @@ TEST_F(TextTest, TheMnemonicUnderlineLiesUnderItsCharacter)
   }
 }
 
+TEST_F(TextTest, ATabMovesTheTextToTheNextTabStopAndShowsNoGlyph)
+{
+  FONTMETRICS fm;
+  ASSERT_TRUE(GpiQueryFontMetrics(hps, sizeof fm, &fm));
+  const LONG stop = 8 * fm.lAveCharWidth;
+  // Where the text after the tab begins: the ink right of the first stop.
+  auto after = [&](const std::string& text, ULONG flags) {
+    erase();
+    RECTL r{20, 10, 380, 70};
+    EXPECT_EQ(WinDrawText(hps, LONG(text.size()), text.data(), &r, 0x000000, 0, flags), LONG(text.size()));
+    return inkOf(hps, 20 + width("ab") + 1, 0, Width, Height).xLeft;
+  };
+  struct Case {
+    std::string text;
+    ULONG flags;
+  } cases[] = {{"a\tW", 0}, {"ab\tW", 0}, {"a~b\tW", DT_MNEMONIC}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const LONG x = after(c.text, c.flags);
+    EXPECT_GE(x, 20 + stop);
+    EXPECT_LT(x, 20 + stop + fm.lAveCharWidth);
+  }
+  // A tab alone draws nothing, and the extent takes it in.
+  erase();
+  RECTL r{20, 10, 380, 70};
+  ASSERT_EQ(WinDrawText(hps, 1, "\t", &r, 0x000000, 0, 0), 1);
+  EXPECT_EQ(ink().xRight, 0);
+  ASSERT_EQ(WinDrawText(hps, 2, "a\t", &r, 0x000000, 0, DT_QUERYEXTENT), 2);
+  EXPECT_GE(r.xRight - r.xLeft, stop);
+  // The underline of a mnemonic after a tab lies under its character.
+  erase();
+  RECTL m{20, 10, 380, 70};
+  ASSERT_EQ(WinDrawText(hps, 4, "a\t~b", &m, 0x000000, 0, DT_MNEMONIC), 4);
+  const std::vector<LONG> marked = pels();
+  erase();
+  ASSERT_EQ(WinDrawText(hps, 3, "a\tb", &m, 0x000000, 0, 0), 3);
+  const std::vector<LONG> plain = pels();
+  LONG from = Width;
+  for (LONG y = 0; y < Height; y++)
+    for (LONG x = 0; x < Width; x++)
+      if (marked[size_t(y * Width + x)] != plain[size_t(y * Width + x)])
+        from = std::min(from, x);
+  EXPECT_GE(from, 20 + stop);
+}
+
 TEST_F(TextTest, WordBreaksCountTheCallersBytes)
 {
   struct Case {

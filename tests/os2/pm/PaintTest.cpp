@@ -118,4 +118,29 @@ TEST_F(PaintTest, AParentThatClipsChildrenCreatedBeforeThemPaintsOnceAndShowsWhi
   EXPECT_TRUE(WinDestroyWindow(top));
 }
 
+TEST_F(PaintTest, TheDesktopsSpaceMeasuresAndDrawsNowhere)
+{
+  HWND top = make("T", HWND_DESKTOP, WS_VISIBLE, 0, 0, 60, 40);
+  pump();
+  const LONG before = LxQueryPresentedPel(top, 10, 10);
+  (void)WinGetLastError(hab);
+  HPS hps = WinGetPS(HWND_DESKTOP);
+  ASSERT_NE(hps, 0u);
+  EXPECT_EQ(WinGetLastError(hab), 0u);
+  EXPECT_EQ(GpiQueryCp(hps), 1208u);
+  FONTMETRICS fm;
+  ASSERT_TRUE(GpiQueryFontMetrics(hps, sizeof fm, &fm));
+  EXPECT_GT(fm.lMaxBaselineExt, 0);
+  POINTL box[TXTBOX_COUNT];
+  ASSERT_TRUE(GpiQueryTextBox(hps, 3, "abc", TXTBOX_COUNT, box));
+  EXPECT_GT(box[TXTBOX_CONCAT].x, 0);
+  // Drawing reaches no window.
+  RECTL all{0, 0, 100, 100};
+  EXPECT_TRUE(WinFillRect(hps, &all, CLR_RED));
+  pump();
+  EXPECT_EQ(LxQueryPresentedPel(top, 10, 10), before);
+  EXPECT_TRUE(WinReleasePS(hps));
+  EXPECT_EQ(WinGetLastError(hab), 0u);
+}
+
 }  // namespace

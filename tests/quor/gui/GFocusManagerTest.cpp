@@ -70,8 +70,14 @@ TEST_F(GFocusManagerTest, OilyAndDisabledWindowsArePassedOverAndALoneStopGoesNow
   EXPECT_EQ(&t.last, GFocusManager::FindNext(t.first, true));
   EXPECT_EQ(&t.middle, GFocusManager::FindNext(t.first, false));
   t.panel.setOily(true);
-  // An oily panel hides its children too.
+  // An oily panel hides its children too, whether they are oily or not,
+  // in both directions and from inside it.
   EXPECT_EQ(nullptr, GFocusManager::FindNext(t.first, true));
+  t.middle.setOily(false);
+  EXPECT_EQ(nullptr, GFocusManager::FindNext(t.first, true));
+  EXPECT_EQ(nullptr, GFocusManager::FindPrevious(t.first, true));
+  EXPECT_EQ(&t.first, GFocusManager::FindNext(t.middle, true));
+  EXPECT_EQ(&t.first, GFocusManager::FindPrevious(t.last, true));
   t.panel.setOily(false);
   t.middle.setOily(false);
   t.last.setEnabled(false);

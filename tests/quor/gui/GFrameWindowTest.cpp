@@ -316,4 +316,64 @@ TEST_F(GFrameWindowTest, TheTitleBarAndTheFrameHaveProfileSectionsOfTheirOwn)
   EXPECT_EQ(GString("12.Courier"), other.getTitlebar()->getFontNameSize());
 }
 
+TEST_F(GFrameWindowTest, TheActiveTitleIsReadableAndAColourNobodySetIsNotStored)
+{
+  GFrameWindow frame("Main", "WWWWWWWWWW");
+  frame.setAutoStoreWindowPos(false);
+  frame.queryProfile("Main");
+  frame.setVisible(true);
+  frame.setActive();
+  pump();
+  HWND title = WinWindowFromID(frame.getFrameHandle(), FID_TITLEBAR);
+  RECTL r;
+  ASSERT_TRUE(WinQueryWindowRect(title, &r));
+  auto count = [&](LONG color) {
+    int n = 0;
+    for (LONG x = 0; x < r.xRight; x++)
+      for (LONG y = 0; y < r.yTop; y++)
+        n += LxQueryPresentedPel(title, x, y) == color ? 1 : 0;
+    return n;
+  };
+  ASSERT_GT(count(WinQuerySysColor(HWND_DESKTOP, SYSCLR_ACTIVETITLE, 0)), r.xRight * r.yTop / 2);
+  EXPECT_GT(count(WinQuerySysColor(HWND_DESKTOP, SYSCLR_ACTIVETITLETEXT, 0)), 20);
+  EXPECT_EQ(count(0x000000), 0);
+
+  frame.writeProfile("Main", true);
+  EXPECT_TRUE(ini().getString("Main.TitleBar", "BckColor").isEmpty());
+  EXPECT_TRUE(ini().getString("Main.TitleBar", "FrgColor").isEmpty());
+  // A colour the user did set still makes the round trip.
+  ini().putString("Other.TitleBar", "FrgColor", "0xFF0000");
+  GFrameWindow other("Other", "Tarvo");
+  other.setAutoStoreWindowPos(false);
+  other.queryProfile("Other");
+  EXPECT_EQ(0xFF0000, other.getTitlebar()->getForegroundColor().getValue() & 0xFFFFFF);
+}
+
+TEST_F(GFrameWindowTest, TheInfoLineOfAFrameWindowTellsTheFramesPlace)
+{
+  GFrameWindow frame("Main", "Tarvo");
+  frame.setAutoStoreWindowPos(false);
+  ASSERT_TRUE(WinSetWindowPos(frame.getFrameHandle(), HWND_TOP, 120, 90, 400, 300, SWP_MOVE | SWP_SIZE));
+  const GPoint pos = frame.getWindowPos();
+  // The client sits inside the frame's border, so its place is another.
+  SWP client{};
+  ASSERT_TRUE(WinQueryWindowPos(frame.getHWND(), &client));
+  ASSERT_NE(GPoint(client.x, client.y).toString(), pos.toString());
+  const GString info = frame.getWindowInfoString();
+  EXPECT_GE(info.indexOf(GString("Pos=") + pos.toString() + ", "), 0) << info.cstring();
+}
+
+TEST_F(GFrameWindowTest, ADialogFrameIsMadeWithoutAWindowSystemError)
+{
+  REQUIRE_TEST_LOG_();
+  GLog::SetFilterLevel(GLog::TEST);
+  const size_t before = TestLogFile::Text().size();
+  {
+    GFrameWindow dialog("Dlg", "Dialog", nullptr, 0, 0, true);
+    EXPECT_NE(NULLHANDLE, dialog.getFrameHandle());
+  }
+  const std::string log = TestLogFile::Text().substr(before);
+  EXPECT_EQ(0, TestLogFile::Count(log, "SysError")) << log;
+}
+
 }  // namespace

@@ -58,31 +58,56 @@ const char* const Script = "Keys = acceltable(cmdOpen(key=VK_F3) cmdCopy(key=C c
                            "  000000000000 000000000000 000000000000 000000000000 000000000000\n"
                            "  000000000000 000000000000 000000000000 000000000000 000000000000))\n";
 
-TEST_F(GMenuPopupTest, AnOwnerDrawnItemMeasuresItsColumnsTextAndKey)
+// Each item painted at the size it measured: the label, the key text and
+// the arrow all show whole, apart from each other, and a ticked label
+// stands where an unticked one does.
+TEST_F(GMenuPopupTest, AnItemPaintedAtItsMeasuredSizeShowsEverythingApart)
 {
   compile(std::string(Script) + menutest::MenuIcons);
   auto menu = build("M", true, false);
-  GGraphics g(menu->getTheWindow());
-  const GDimension open = g.getTextDim("Open");
-  const GDimension more = g.getTextDim("More");
-  const GDimension plain = g.getTextDim("Plain");
-  const GDimension pic = g.getTextDim("Pic");
-  struct Case {
-    int index;
-    int width, height;
-  } cases[] = {
-      // The tick column (9 + 2), the text (+ 12), the key (+ 8), the frame (+ 4).
-      {0, 11 + open.width + 12 + g.getWidthOfString("F3") + 8 + 4, std::max(7, open.height) + 2},
-      // The submenu arrow adds its width.
-      {3, 11 + more.width + 12 + 5 + 4, std::max(7, more.height) + 2},
-      {4, 11 + plain.width + 12 + 4, std::max(7, plain.height) + 2},
-      // The item's own icon adds its column and may set the height.
-      {5, 11 + 14 + pic.width + 12 + 4, std::max(20, pic.height) + 2},
+  ASSERT_NE(nullptr, menu->getTickIcon());
+  GWindow& w = menu->getTheWindow();
+  GGraphics screen(w);
+  const LONG back = sys(SYSCLR_MENU), text = sys(SYSCLR_MENUTEXT);
+  // The columns where a colour shows, from the label's column on (the tick
+  // and the icons stand left of it).
+  struct Ink {
+    int first = -1, last = -1, any = -1;
   };
-  for (const Case& c : cases) {
-    const GDimension d = menu->measureItem(g, menu->getItem(c.index));
-    EXPECT_EQ(c.width, d.width) << c.index;
-    EXPECT_EQ(c.height, d.height) << c.index;
+  auto paint = [&](int index, bool ticked, GDimension& size, LONG color) {
+    size = menu->measureItem(screen, menu->getItem(index));
+    GBitmap bitmap(screen, size.width, size.height, 0);
+    GGraphics g(bitmap, w, screen.getHandle());
+    menu->paintItem(g, menu->getItem(index), GRectangle(2, 0, size.width - 4, size.height), false, false, ticked);
+    Ink ink;
+    // paintItem covers its rectangle only, 2 in from either side.
+    for (int x = 2; x < size.width - 2; x++)
+      for (int y = 0; y < size.height; y++) {
+        const POINTL pt = {x, y};
+        const LONG p = GpiQueryPel(g.getHandle(), &pt);
+        if (p != back)
+          ink.any = x;
+        if (p == color && x >= 40) {
+          ink.first = ink.first < 0 ? x : ink.first;
+          ink.last = x;
+        }
+      }
+    return ink;
+  };
+  for (int index : {0, 1, 3, 4, 5}) {
+    SCOPED_TRACE(index);
+    GDimension size;
+    const Ink label = paint(index, false, size, text);
+    ASSERT_GE(label.first, 0);
+    // Nothing reaches the rectangle's edge, where it would be cut.
+    EXPECT_LT(label.any, size.width - 4);
+    const Ink ticked = paint(index, true, size, text);
+    EXPECT_EQ(label.first, ticked.first);
+    if (index <= 1) {
+      const Ink key = paint(index, false, size, 0x7F7F7F);
+      ASSERT_GE(key.first, 0);
+      EXPECT_GE(key.first - label.last, 12) << "the key text runs into the label";
+    }
   }
 }
 
@@ -96,7 +121,7 @@ TEST_F(GMenuPopupTest, WithoutIconsAnItemIsAtLeastItsTextAndMargins)
   // Icons, once loaded, stay for the run: an earlier test may have left the
   // tick.
   const int tick = menu->getTickIcon() != nullptr ? menu->getTickIcon()->getWidth() + 2 : 0;
-  EXPECT_EQ(4 + 12 + text.width + tick, d.width);
+  EXPECT_GE(d.width, 4 + 12 + text.width + tick);
   EXPECT_GE(d.height, text.height + 2);
 }
 

@@ -10,6 +10,7 @@
 #include "quor/exceptions/GIllegalArgumentException.h"
 #include "quor/gui/DialogFixture.h"
 #include "quor/gui/GDialogToolkit.h"
+#include "quor/gui/GFrameWindow.h"
 #include "quor/gui/GPushButton.h"
 #include "quor/gui/GStaticText.h"
 #include "quor/gui/ResourceLoan.h"
@@ -183,7 +184,7 @@ TEST_F(GMessageBoxTest, ShowAnswersThePressedButton)
   no.doClick();
   EXPECT_EQ(GMessageBox::ANSWER_NO, box.show(nullptr));
 
-  // A dismissal that names no button answers as Esc would, else as Enter.
+  // A dismissal that names no button answers as Esc would.
   struct Dismisser : GWindow {
     GDialogPanel* panel = nullptr;
     Dismisser() : GWindow("Dismisser", "", nullptr) {}
@@ -198,10 +199,77 @@ TEST_F(GMessageBoxTest, ShowAnswersThePressedButton)
   dismisser.panel = &other.getDialog().getTopLevelPanel();
   dismisser.startTimer("go", 10);
   EXPECT_EQ(GMessageBox::ANSWER_CANCEL, other.show(nullptr));
-  GMessageBox noEscape(GMessageBox::TYPE_QUESTION, "Sure?", "", "Yn");
-  dismisser.panel = &noEscape.getDialog().getTopLevelPanel();
-  dismisser.startTimer("go", 10);
-  EXPECT_EQ(GMessageBox::ANSWER_YES, noEscape.show(nullptr));
+  // Without an escape button it is never answered yes for the user.
+  struct Case {
+    const char* flags;
+    GMessageBox::Answer answer;
+  } cases[] = {
+      {"Yn", GMessageBox::ANSWER_NO},
+      {"nY", GMessageBox::ANSWER_NO},
+      {"Yy!", GMessageBox::ANSWER_CANCEL},
+      {"O", GMessageBox::ANSWER_OK},
+  };
+  for (const Case& c : cases) {
+    GMessageBox noEscape(GMessageBox::TYPE_QUESTION, "Sure?", "", c.flags);
+    dismisser.panel = &noEscape.getDialog().getTopLevelPanel();
+    dismisser.startTimer("go", 10);
+    EXPECT_EQ(c.answer, noEscape.show(nullptr)) << c.flags;
+  }
+}
+
+// Two boxes, the second opened over the first; Enter closes each.
+struct Stacker : GWindow {
+  GMessageBox* outer = nullptr;
+  GMessageBox* inner = nullptr;
+  HWND focusInOuter = NULLHANDLE, focusAfterInner = NULLHANDLE;
+  Stacker() : GWindow("Stacker", "", nullptr) {}
+  virtual bool onTimer(const GString& timer, GObject*) override
+  {
+    // Stopping the timer frees its name.
+    const GString id = timer;
+    stopTimer(id);
+    if (id == "open") {
+      focusInOuter = WinQueryFocus(HWND_DESKTOP);
+      startTimer("close", 10);
+      (void)inner->show(&outer->getDialog());
+      focusAfterInner = WinQueryFocus(HWND_DESKTOP);
+      guitest::InjectKey(outer->getDialog().getHWND(), 0, VK_NEWLINE, 0x1C);
+    } else {
+      guitest::InjectKey(inner->getDialog().getHWND(), 0, VK_NEWLINE, 0x1C);
+    }
+    return true;
+  }
+};
+
+TEST_F(GMessageBoxTest, TheFocusGoesBackToTheWindowThatHadItWhenABoxCloses)
+{
+  GFrameWindow frame("Main", "Main");
+  GWindow client("Client", "", &frame);
+  GWindow inside("Inside", "", &client);
+  frame.setAutoLayoutClientWin(&client);
+  frame.setWindowBounds(100, 100, 400, 300);
+  frame.setVisible(true);
+  client.setVisible(true);
+  inside.setVisible(true);
+  // A box of the frame, and one of nobody, as the program shows for
+  // commands it has not got.
+  for (GWindow* owner : {static_cast<GWindow*>(&frame), static_cast<GWindow*>(nullptr)}) {
+    SCOPED_TRACE(owner != nullptr ? "owned" : "without owner");
+    frame.setActive();
+    ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, inside.getHWND()));
+    GMessageBox outer(GMessageBox::TYPE_INFO, "One", "", "Oc");
+    GMessageBox inner(GMessageBox::TYPE_INFO, "Two", "", "Oc");
+    Stacker stacker;
+    stacker.outer = &outer;
+    stacker.inner = &inner;
+    stacker.startTimer("open", 10);
+    (void)outer.show(owner);
+    ASSERT_NE(NULLHANDLE, stacker.focusInOuter);
+    EXPECT_TRUE(WinIsChild(stacker.focusInOuter, outer.getDialog().getHWND()) ||
+                stacker.focusInOuter == outer.getDialog().getHWND());
+    EXPECT_EQ(stacker.focusInOuter, stacker.focusAfterInner);
+    EXPECT_EQ(inside.getHWND(), WinQueryFocus(HWND_DESKTOP));
+  }
 }
 
 TEST_F(GMessageBoxTest, ATimeOutClosesTheBoxWithAnswer11)

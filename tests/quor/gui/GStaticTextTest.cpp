@@ -204,4 +204,30 @@ TEST_F(GStaticTextTest, WrappedLinesBelowTheBottomEdgeAreLeftOut)
   EXPECT_GE(b.bottom, h - 2 * lineH - 1);
 }
 
+TEST_F(GStaticTextTest, TextKeepsInsideTheInsetsWhereABorderIsPainted)
+{
+  GStaticText& probe = label("", 10, 10);
+  GGraphics g(probe);
+  const int lineH = g.getFontHeight();
+  const int width = probe.getWidthOfString("Insert tags ");
+  const int height = lineH * 3;
+  GStaticText& st =
+      label("Insert tags the file", width, height, false, 0, true, GStaticText::ADJUST_LEFT, GStaticText::VADJUST_TOP);
+  st.setInsets(GInsets(6, 8, 6, 8));
+  st.setForegroundColor(GColor::BLACK);
+  present();
+  const int bg = st.getBackgroundColor().getValue() & 0xFF;
+  const guitest::PelBox b = guitest::PelBox::Where(width, height, [&](int x, int y) {
+    return (static_cast<int>(LxQueryPresentedPel(st.getHWND(), x, y)) & 0xFF) < bg - 40;
+  });
+  ASSERT_FALSE(b.empty());
+  // The first letter starts right of the left inset, the first line below
+  // the top one, and the words wrap before the right inset.
+  EXPECT_GE(b.left, 8);
+  EXPECT_LT(b.left, 8 + 4);
+  EXPECT_LE(b.top, height - 1 - 6);
+  EXPECT_GE(b.top, height - 6 - lineH);
+  EXPECT_LT(b.right, width - 8);
+}
+
 }  // namespace

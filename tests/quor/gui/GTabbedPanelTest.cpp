@@ -240,3 +240,22 @@ TEST_F(GTabbedPanelInDialogTest, ADialogCreatesTabbedPanelsFromTheScript)
 }
 
 }  // namespace
+
+namespace {
+
+// The notebook shows its first page without a notice; the panel must still
+// name it, also after a turn to it that changes nothing.
+TEST_F(GTabbedPanelTest, TheFirstPageIsActiveBeforeAnyTurn)
+{
+  Pages p(*top);
+  EXPECT_EQ(-1, p.panel.getActiveTabIndex());
+  p.add("one");
+  p.add("two");
+  EXPECT_EQ(0, p.panel.getActiveTabIndex());
+  p.panel.activateTab("one");
+  EXPECT_EQ(0, p.panel.getActiveTabIndex());
+  p.panel.activateTab("two");
+  EXPECT_EQ(1, p.panel.getActiveTabIndex());
+}
+
+}  // namespace

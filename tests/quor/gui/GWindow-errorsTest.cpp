@@ -47,4 +47,18 @@ TEST_F(GWindowErrorsTest, APendingErrorIsLoggedOnceWithTheWindow)
   EXPECT_EQ(0, TestLogFile::Count(log, "Line=43"));
 }
 
+TEST_F(GWindowErrorsTest, TheMenuCallsLeaveStaleErrorsAloneAtTheProductionLevel)
+{
+  REQUIRE_TEST_LOG_();
+  GLog::SetFilterLevel(GLog::PROD);
+  GWindow w("Menus", "", nullptr);
+  const size_t before = TestLogFile::Text().size();
+  // An error some earlier call left behind is not the menu's to report.
+  (void)WinQueryWindowPtr(0x7FFF0000, QWL_USER);
+  (void)WinSendMsg(w.getHWND(), WM_MENUSELECT, MPFROM2SHORT(5, FALSE), 0);
+  w.setPopupMenu(nullptr, false);
+  const std::string log = TestLogFile::Text().substr(before);
+  EXPECT_EQ(0, TestLogFile::Count(log, "SysError")) << log;
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "quor/exceptions/GIllegalArgumentException.h"
 #include "quor/exceptions/GIllegalStateException.h"
 #include "quor/exceptions/GNoSuchComponentException.h"
+#include "quor/gui/GBorderLayout.h"
 #include "quor/gui/GuiFixture.h"
 #include "quor/sys/GSystem.h"
 
@@ -293,6 +294,8 @@ TEST_F(GWindowTest, DebugTextsNameTheWindow)
   EXPECT_GE(tree.indexOf("\n   Class=GWindow, Name=Page, "), 0) << tree.cstring();
   EXPECT_GE(tree.indexOf("Constraints=Center, Font=9.WarpSans, "), 0) << tree.cstring();
   EXPECT_TRUE(tree.endsWith("Layout=<null>\n")) << tree.cstring();
+  page.setLayoutManager(new GBorderLayout());
+  EXPECT_TRUE(page.getWindowInfoString().endsWith(", Layout=GBorderLayout")) << page.getWindowInfoString().cstring();
 }
 
 TEST_F(GWindowTest, WindowIDsComeRoundWithoutReachingTheFrameRangeOrASiblingsID)

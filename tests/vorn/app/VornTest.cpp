@@ -174,9 +174,11 @@ TEST_F(VornProgramTest, ConsoleLinesAreNumberedFromOneOnceTheWindowIsUp)
   EXPECT_EQ(0, runToEnd());
   vorn->printF("hello %s", GVArgs("there"));
   vorn->printF("again", GVArgs());
-  ASSERT_EQ(2, monitor.getLinesCount());
+  // The last line stays open for the next output.
+  ASSERT_EQ(3, monitor.getLinesCount());
   EXPECT_EQ(GString("00001: hello there"), monitor.getLine(0));
   EXPECT_EQ(GString("00002: again"), monitor.getLine(1));
+  EXPECT_EQ(GString(""), monitor.getLine(2));
 }
 
 TEST_F(VornProgramTest, StartSwitchesMoveThePanelsAfterTheirSettings)

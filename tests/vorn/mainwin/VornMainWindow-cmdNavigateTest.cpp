@@ -440,7 +440,7 @@ TEST_F(VornConsoleCommandsTest, EscapeClosesTheSearchThenEmptiesTheLineThenToggl
   EXPECT_TRUE(toolkit.boxes.empty());
 }
 
-TEST_F(VornConsoleCommandsTest, WithThePanelsHiddenUpAsksForTheHistoryAndLeftDoesNothing)
+TEST_F(VornConsoleCommandsTest, WithThePanelsHiddenUpRecallsThePreviousCommandAndLeftDoesNothing)
 {
   startIn("W:\\left", "W:\\right");
   VornFilePanel& left = *vorn->leftPanel;
@@ -452,13 +452,14 @@ TEST_F(VornConsoleCommandsTest, WithThePanelsHiddenUpAsksForTheHistoryAndLeftDoe
     EXPECT_EQ(0, left.curItem) << id;
   }
   EXPECT_TRUE(toolkit.boxes.empty());
-  // The previous command is the command history's, which comes with the
-  // command line; the panel's cursor stays.
+  // Up walks the command history; the panel's cursor stays.
+  entry().setText("first");
+  EXPECT_TRUE(run("cmdNavigateEnter"));
+  EXPECT_TRUE(entry().getText().isEmpty());
   EXPECT_TRUE(run("cmdNavigateUp"));
-  EXPECT_TRUE(run("cmdNavigateDown"));
+  EXPECT_EQ(GString("first"), entry().getText());
   EXPECT_EQ(0, left.curItem);
-  ASSERT_EQ(2u, toolkit.boxes.size());
-  EXPECT_EQ(GStringl("%Txt_Cmd_NotAvailableYet", GVArgs("Previous command")), toolkit.boxes[0].message);
+  EXPECT_TRUE(toolkit.boxes.empty());
   // Shown again, the keys move in the panel.
   run("cmdTogglePanels");
   EXPECT_TRUE(run("cmdNavigateDown"));
@@ -475,15 +476,16 @@ TEST_F(VornConsoleCommandsTest, InsertingTheItemQuotesANameWithABlankAndAddsOneB
   ASSERT_LE(0, right.selectItem(GString("my file.txt")));
   entry().setText("cat ");
   EXPECT_TRUE(run("cmdInsertItemNameInCmdLine"));
-  EXPECT_EQ(GString("cat \"my file.txt\" "), entry().getText());
+  // Quoted for the shell that reads the line.
+  EXPECT_EQ(GString("cat 'my file.txt' "), entry().getText());
   ASSERT_LE(0, right.selectItem(GString("plain.txt")));
   EXPECT_TRUE(run("cmdInsertItemNameInCmdLine"));
-  EXPECT_EQ(GString("cat \"my file.txt\" plain.txt "), entry().getText());
+  EXPECT_EQ(GString("cat 'my file.txt' plain.txt "), entry().getText());
   // The path goes in with the panels hidden as well.
   entry().setText(GString::Empty);
   run("cmdTogglePanels");
   EXPECT_TRUE(run("cmdInsertItemPathInCmdLine"));
-  EXPECT_EQ(GString("W:\\right\\plain.txt "), entry().getText());
+  EXPECT_EQ(GString("'W:\\right\\plain.txt' "), entry().getText());
   EXPECT_TRUE(toolkit.boxes.empty());
 }
 
@@ -495,7 +497,8 @@ TEST_F(VornConsoleCommandsTest, EndOfInputWithoutAWaitingChildChangesNothing)
   entry().setText("typed");
   EXPECT_TRUE(run("cmdAppendEndOfStream"));
   EXPECT_EQ(lines, vorn->conMon->getLinesCount());
-  EXPECT_EQ(GString("line"), vorn->conMon->getLine(lines - 1));
+  // The monitor's last line is the open one after the line end.
+  EXPECT_EQ(GString("line"), vorn->conMon->getLine(lines - 2));
   EXPECT_EQ(GString("typed"), entry().getText());
   EXPECT_TRUE(toolkit.boxes.empty());
 }

@@ -153,9 +153,8 @@ TEST_F(VornCommandsTest, ACommandStillToComeShowsOneBoxWithItsName)
   struct Case {
     const char* id;
     const char* name;
-  } cases[] = {{"cmdViewFile", "View"},        {"cmdMoveFile", "Move"},     {"cmdMakeDir", "Make directory"},
-               {"cmdStoreDir3", "Store as 3"}, {"cmdLeftModeTree", "Tree"}, {"cmdSelfTestAll", "All tests"},
-               {"cmdOptionsFont", "Options"}};
+  } cases[] = {{"cmdViewFile", "View"},     {"cmdMoveFile", "Move"},         {"cmdStoreDir3", "Store as 3"},
+               {"cmdLeftModeTree", "Tree"}, {"cmdSelfTestAll", "All tests"}, {"cmdOptionsFont", "Options"}};
   for (const Case& c : cases) {
     toolkit.boxes.clear();
     const GString leftDir = vorn->leftPanel->getCurrentSysDirectory(false);

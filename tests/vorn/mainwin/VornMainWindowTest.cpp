@@ -286,7 +286,8 @@ TEST_F(VornMainWindowTest, TheFocusGoesWhereTheVisibleStatesSay)
   VornMainWindow& mw = vorn->getVornMainWindow();
   mw.setVisible(true);
   VornSubClient& client = mw.getClient();
-  HWND entry = client.getCmdContainer().getCmdLine().getEntry().getHWND();
+  // The entry's edit control holds the focus for it.
+  HWND entry = client.getCmdContainer().getCmdLine().getEntry().getPeer().getHWND();
   mw.ensureFocusOK();
   EXPECT_EQ(entry, WinQueryFocus(HWND_DESKTOP));
   // Without the command line the current panel has it.

@@ -171,6 +171,29 @@ TEST_F(VornRcTest, EveryReferenceOfTheScriptExistsInIt)
   EXPECT_TRUE(missing.empty()) << "not in the script:" << list;
 }
 
+// A text the program fills in (a path, a date, a size) is no label: it must
+// take no hot key, which would underline one of its letters and take Alt
+// and that letter from the dialog.
+TEST_F(VornRcTest, ValueTextsTakeNoHotKey)
+{
+  const GKeyBag<GDialogResource>& dialogs = table->getDialogResources();
+  std::string offenders;
+  int values = 0;
+  for (int i = 0; i < dialogs.getCount(); i++) {
+    const GArray<GComponentParams>& components = dialogs.getIndexedItem(i).getComponents();
+    for (int j = 0; j < components.getCount(); j++) {
+      const GComponentParams& c = components.get(j);
+      if (!c.getTypeName().equalsIgnoreCase("statictext") || !c.getText().isEmpty())
+        continue;
+      values++;
+      if (!c.params.containsKey("NOHOTKEY"))
+        offenders += std::string("\n  ") + dialogs.getKey(i).cstring() + " " + c.getIDString().cstring();
+    }
+  }
+  EXPECT_GT(values, 50);
+  EXPECT_TRUE(offenders.empty()) << "value texts with hot keys:" << offenders;
+}
+
 // The resources that the library and the program look up by fixed names.
 TEST_F(VornRcTest, ResourcesLookedUpByFixedNamesExist)
 {

@@ -10,6 +10,7 @@
 
 #include "support/X11Scenario.h"
 #include "os2.h"
+#include "os2/lxtest.h"
 
 namespace {
 

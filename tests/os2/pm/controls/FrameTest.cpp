@@ -318,6 +318,47 @@ TEST_F(ControlsTest, SystemMenuCloseReachesTheClientUnlessDisabled)
   EXPECT_EQ(count(WM_CLOSE), 2);
 }
 
+// A client that handles no key itself and leaves them to the default.
+MRESULT PlainClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+  if (msg == WM_CLOSE || msg == WM_COMMAND || msg == WM_INITMENU) {
+    clientHeard.push_back(controlstest::Heard{msg, mp1, mp2});
+    return 0;
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(ControlsTest, APlainClientsUnhandledKeysReachItsFrame)
+{
+  ASSERT_TRUE(WinRegisterClass(hab, "PlainClient", PlainClient, 0, 8));
+  ULONG flags = controlstest::MainFrameFlags;
+  HWND plain = 0;
+  HWND f = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "PlainClient", "Plain", 0, 0, 1, &plain);
+  ASSERT_NE(f, 0u);
+  ASSERT_TRUE(WinSetWindowPos(f, HWND_TOP, 100, 100, 400, 300, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE));
+  ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, plain));
+  pump();
+  HWND sys = WinWindowFromID(f, FID_SYSMENU);
+  HWND pull = subMenuOf(sys, SC_SYSMENU);
+  clientHeard.clear();
+  // Alt+Space opens the system menu, Esc closes it again.
+  tap(f, VK_SPACE, KC_ALT, ' ');
+  EXPECT_TRUE(WinIsWindowVisible(pull));
+  tap(f, VK_ESC);
+  tap(f, VK_ESC);
+  EXPECT_FALSE(WinIsWindowVisible(pull));
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), plain);
+  // Alt+F4 closes.
+  tap(f, VK_F4, KC_ALT);
+  EXPECT_EQ(count(WM_CLOSE), 1);
+  // Close chosen by the program outside menu mode reaches the client too.
+  clientHeard.clear();
+  EXPECT_TRUE(WinSendMsg(sys, MM_SELECTITEM, MPFROM2SHORT(SC_CLOSE, TRUE), MPFROM2SHORT(0, TRUE)));
+  pump();
+  EXPECT_EQ(count(WM_CLOSE), 1);
+  EXPECT_TRUE(WinDestroyWindow(f));
+}
+
 TEST_F(ControlsTest, TitleBarAndBorderMoveAndSizeTheFrameWithoutAWindowManager)
 {
   makeFrame();
@@ -365,14 +406,6 @@ TEST_F(ControlsTest, TitleBarTakesItsColoursAndTextFromPresentationParameters)
 {
   makeFrame();
   HWND title = WinWindowFromID(frame, FID_TITLEBAR);
-  LONG active = 0x008040, inactive = 0x604020, text = 0xFFFF00;
-  ASSERT_TRUE(WinSetPresParam(title, PP_ACTIVECOLOR, sizeof active, &active));
-  ASSERT_TRUE(WinSetPresParam(title, PP_INACTIVECOLOR, sizeof inactive, &inactive));
-  ASSERT_TRUE(WinSetPresParam(title, PP_FOREGROUNDCOLOR, sizeof text, &text));
-  // The program sets the title on the title bar itself; the display's title
-  // follows.
-  ASSERT_TRUE(WinSetWindowText(title, "WWWWWWWW"));
-  pump();
   RECTL r;
   ASSERT_TRUE(WinQueryWindowRect(title, &r));
   auto count = [&](LONG color) {
@@ -384,12 +417,35 @@ TEST_F(ControlsTest, TitleBarTakesItsColoursAndTextFromPresentationParameters)
       }
     return n;
   };
+  // A plain foreground colour, which the library sets on every window it
+  // wraps, changes neither state's text: the active title stays readable.
+  LONG black = 0x000000;
+  ASSERT_TRUE(WinSetPresParam(title, PP_FOREGROUNDCOLOR, sizeof black, &black));
+  ASSERT_TRUE(WinSetWindowText(title, "WWWWWWWW"));
+  (void)WinSendMsg(title, TBM_SETHILITE, MPFROMSHORT(TRUE), 0);
+  pump();
+  EXPECT_GT(count(WinQuerySysColor(HWND_DESKTOP, SYSCLR_ACTIVETITLETEXT, 0)), 20);
+  EXPECT_EQ(count(black), 0);
+  (void)WinSendMsg(title, TBM_SETHILITE, MPFROMSHORT(FALSE), 0);
+  pump();
+  EXPECT_GT(count(WinQuerySysColor(HWND_DESKTOP, SYSCLR_INACTIVETITLETEXT, 0)), 20);
+
+  LONG active = 0x008040, inactive = 0x604020, activeText = 0xFFFF00, inactiveText = 0x00FFFF;
+  ASSERT_TRUE(WinSetPresParam(title, PP_ACTIVECOLOR, sizeof active, &active));
+  ASSERT_TRUE(WinSetPresParam(title, PP_INACTIVECOLOR, sizeof inactive, &inactive));
+  ASSERT_TRUE(WinSetPresParam(title, PP_ACTIVETEXTFGNDCOLOR, sizeof activeText, &activeText));
+  ASSERT_TRUE(WinSetPresParam(title, PP_INACTIVETEXTFGNDCOLOR, sizeof inactiveText, &inactiveText));
+  (void)WinSendMsg(title, TBM_SETHILITE, MPFROMSHORT(TRUE), 0);
+  pump();
   EXPECT_GT(count(active), r.xRight * r.yTop / 2);
-  EXPECT_GT(count(text), 20);
+  EXPECT_GT(count(activeText), 20);
+  EXPECT_EQ(count(inactiveText), 0);
   (void)WinSendMsg(title, TBM_SETHILITE, MPFROMSHORT(FALSE), 0);
   pump();
   EXPECT_GT(count(inactive), r.xRight * r.yTop / 2);
+  EXPECT_GT(count(inactiveText), 20);
   EXPECT_EQ(count(active), 0);
+  EXPECT_EQ(count(activeText), 0);
 }
 
 }  // namespace

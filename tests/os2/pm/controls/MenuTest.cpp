@@ -229,6 +229,53 @@ TEST_F(ControlsTest, MouseChoosesAnItemWithOneCommand)
   EXPECT_EQ(count(WM_HELP) + count(WM_COMMAND), 1);
 }
 
+TEST_F(ControlsTest, TheOwnerHearsThatNoItemIsSelectedOnceTheHighlightGoes)
+{
+  makeFrame();
+  HWND bar = makeMenuBar();
+  HWND file = subMenuOf(bar, 10);
+  // The last selection the owner heard, as a hint line would show it.
+  auto lastSelected = [&] {
+    const controlstest::Heard* h = last(WM_MENUSELECT);
+    return h != nullptr ? SHORT(SHORT1FROMMP(h->mp1)) : SHORT(0);
+  };
+  struct {
+    const char* how;
+    std::vector<std::vector<ULONG>> keys;  // virtual key, flags, character
+  } ways[] = {
+      {"Esc twice", {{0, KC_ALT, 'f'}, {VK_ESC, 0, 0}, {VK_ESC, 0, 0}}},
+      {"a command", {{0, KC_ALT, 'f'}, {VK_NEWLINE, 0, 0}}},
+      {"F10 again", {{VK_F10, 0, 0}, {VK_DOWN, 0, 0}, {VK_F10, 0, 0}}},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.how);
+    clientHeard.clear();
+    for (const auto& k : w.keys)
+      tap(frame, k[0], k[1], k[2]);
+    pump();
+    ASSERT_EQ(count(WM_MENUEND), 2);
+    EXPECT_EQ(lastSelected(), MIT_NONE);
+    // It is said before the menu ends, so that no hint outlives the menu.
+    EXPECT_LT(last(WM_MENUSELECT), last(WM_MENUEND));
+  }
+
+  // The pointer leaving the items of a pull-down leaves none selected.
+  RECTL fileItem = itemRect(bar, 10);
+  clickAt(frame, inTop(bar, (fileItem.xLeft + fileItem.xRight) / 2, (fileItem.yBottom + fileItem.yTop) / 2));
+  ASSERT_TRUE(WinIsWindowVisible(file));
+  RECTL open = itemRect(file, 101), separator = itemRect(file, 103);
+  clientHeard.clear();
+  mouse(LXIN_MOTION, file, (open.xLeft + open.xRight) / 2, (open.yBottom + open.yTop) / 2);
+  pump();
+  EXPECT_EQ(lastSelected(), 101);
+  mouse(LXIN_MOTION, file, (separator.xLeft + separator.xRight) / 2, (separator.yBottom + separator.yTop) / 2);
+  pump();
+  EXPECT_EQ(lastSelected(), MIT_NONE);
+  EXPECT_EQ(SHORT(SHORT1FROMMR(WinSendMsg(file, MM_QUERYSELITEMID, 0, 0))), MIT_NONE);
+  tap(frame, VK_ESC);
+  tap(frame, VK_ESC);
+}
+
 // The owner of an owner-drawn pop-up: measures each item 100 x 20, fills it
 // with a colour of its own and, unless told not to, clears the attribute
 // bits so that the menu adds nothing.

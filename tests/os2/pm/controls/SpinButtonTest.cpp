@@ -137,6 +137,9 @@ TEST_F(SpinButtonTest, TypedTextCountsWhenQueriedAsAsked)
   ASSERT_TRUE(WinSetWindowText(WinWindowFromID(n, 1), ""));
   type("345");
   EXPECT_EQ(shown(n), "34");
+  // Backspace comes as a character too, 0x08 with its virtual key: it edits.
+  key(VK_BACKSPACE, 0, 0x08);
+  EXPECT_EQ(shown(n), "3");
 }
 
 TEST_F(SpinButtonTest, ArrowsWheelAndFocusNotifyInOrder)

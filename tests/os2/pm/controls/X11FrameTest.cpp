@@ -16,6 +16,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -186,6 +187,55 @@ TEST(X11FrameTest, FrameShowsItsTitleAndIconAndItsTitleBarDragsIt)
     return XTranslateCoordinates(s.peer, w, DefaultRootWindow(s.peer), 0, 0, &wx, &wy, &child) && wx == 140;
   }));
   EXPECT_EQ(wy, WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 170 - 300);
+  EXPECT_TRUE(WinDestroyWindow(frame));
+}
+
+// The active title as the X server shows it: its text in the active title
+// text colour, even with the plain foreground colour the library sets.
+TEST(X11FrameTest, TheActiveTitleIsReadableOnTheServer)
+{
+  if (!inScenario()) {
+    runAsChild("TheActiveTitleIsReadableOnTheServer");
+    return;
+  }
+  Session s;
+  ASSERT_TRUE(s.start());
+  HWND client = 0;
+  HWND frame = s.frame("WWWWWWWWWW", &client);
+  ASSERT_NE(frame, 0u);
+  HWND title = WinWindowFromID(frame, FID_TITLEBAR);
+  LONG black = 0x000000;
+  ASSERT_TRUE(WinSetPresParam(title, PP_FOREGROUNDCOLOR, sizeof black, &black));
+  ::Window w = 0;
+  ASSERT_TRUE(
+      pumpUntil(s.hab, [&] { return (w = windowNamed(s.peer, DefaultRootWindow(s.peer), "WWWWWWWWWW")) != 0; }));
+  ASSERT_TRUE(pumpUntil(s.hab, [&] {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(s.peer, w, &a) && a.map_state == IsViewable;
+  }));
+  (void)WinSendMsg(title, TBM_SETHILITE, MPFROMSHORT(TRUE), 0);
+  RECTL r;
+  ASSERT_TRUE(WinQueryWindowRect(title, &r));
+  POINTL corner{0, r.yTop - 1};
+  (void)WinMapWindowPoints(title, frame, &corner, 1);
+  SWP f{};
+  ASSERT_TRUE(WinQueryWindowPos(frame, &f));
+  const int x0 = int(corner.x), y0 = int(f.cy - 1 - corner.y);
+  const LONG textColor = WinQuerySysColor(HWND_DESKTOP, SYSCLR_ACTIVETITLETEXT, 0);
+  auto count = [&](LONG color) {
+    XSync(s.peer, False);
+    XImage* image = XGetImage(s.peer, w, x0, y0, unsigned(r.xRight), unsigned(r.yTop), AllPlanes, ZPixmap);
+    if (image == nullptr)
+      return -1;
+    int n = 0;
+    for (int y = 0; y < int(r.yTop); y++)
+      for (int x = 0; x < int(r.xRight); x++)
+        n += LONG(XGetPixel(image, x, y) & 0xFFFFFF) == color ? 1 : 0;
+    XDestroyImage(image);
+    return n;
+  };
+  EXPECT_TRUE(pumpUntil(s.hab, [&] { return count(textColor) > 20; }));
+  EXPECT_EQ(count(black), 0);
   EXPECT_TRUE(WinDestroyWindow(frame));
 }
 
