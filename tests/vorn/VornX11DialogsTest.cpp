@@ -1,6 +1,8 @@
 // The panel's dialogs as a user opens them on an X server: the grey plus key
 // asks for a pattern and tags what matches it, the grey minus key asks for
-// the pattern to untag, and Alt+Enter shows the current item's details.
+// the pattern to untag, Alt+Enter shows the current item's details, Alt+F1
+// moves the left panel to the drive typed, and the about box opens from the
+// Help menu.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include <X11/Xutil.h>
 
 #include "VornX11Support.h"
+#include "support/ScopedEnv.h"
 #include "support/XvfbServer.h"
 #include "vorn/panel/VornFilePanelColorOptions.h"
 #include "vorn/panel/VornFilePanelViewOptions.h"
@@ -106,6 +109,44 @@ TEST_F(VornX11DialogsTest, TheGreyKeysTagByThePatternTypedAndAltEnterShowsTheDet
   const int itemHeight = barRun.height + 2;
   EXPECT_EQ(2 * itemHeight, taggedRun.height);
   EXPECT_GE(taggedRun.y, barRun.y + 2 * itemHeight - 1);
+
+  int rc = -1;
+  ASSERT_TRUE(QuitWithF10(vorn, window, rc)) << "F10 did not end the program";
+  EXPECT_EQ(0, rc) << vorn.output;
+}
+
+TEST_F(VornX11DialogsTest, AltF1MovesTheLeftPanelToTheDriveTypedAndTheAboutBoxClosesWithEnter)
+{
+  std::filesystem::create_directories(dir / "tdrive" / "inside");
+  support::ScopedEnv drive("OS2_DRIVE_T", (dir / "tdrive").c_str());
+  support::Child vorn;
+  ASSERT_TRUE(vorn.start({TARVO_VORN, "-leftDir", (dir / "many").string(), "-rightDir", (dir / "right").string()},
+                         false, true));
+  std::string window = WaitForMainWindow();
+  ASSERT_FALSE(window.empty()) << "the main window did not appear";
+  ASSERT_TRUE(WaitForTitle(window, "\\many")) << Title(window);
+  ASSERT_TRUE(FirstPress(window, "Tab", "\\right")) << Title(window);
+  ASSERT_TRUE(Press(window, "Tab"));
+  ASSERT_TRUE(WaitForTitle(window, "\\many")) << Title(window);
+
+  ASSERT_TRUE(Press(window, "alt+F1"));
+  std::string dlg = WaitForWindow("Choose Drive - Left panel");
+  ASSERT_FALSE(dlg.empty()) << "Alt+F1 opened no drive chooser";
+  ASSERT_TRUE(Press(dlg, "t"));
+  ASSERT_TRUE(WaitGone("Choose Drive - Left panel"));
+  ASSERT_TRUE(WaitForTitle(window, "T:\\")) << Title(window);
+
+  // The menu bar from the left panel's menu: Left goes round to Help, whose
+  // last item is the about box.
+  ASSERT_TRUE(Press(window, "F9"));
+  usleep(300000);
+  ASSERT_EQ(0, support::run({"xdotool", "key", "--delay", "100", "Escape", "Left", "Down"}));
+  usleep(300000);
+  ASSERT_EQ(0, support::run({"xdotool", "key", "--delay", "100", "Up", "Return"}));
+  dlg = WaitForWindow("About Tarvo");
+  ASSERT_FALSE(dlg.empty()) << "the Help menu opened no about box";
+  ASSERT_TRUE(Press(dlg, "Return"));
+  ASSERT_TRUE(WaitGone("About Tarvo"));
 
   int rc = -1;
   ASSERT_TRUE(QuitWithF10(vorn, window, rc)) << "F10 did not end the program";

@@ -15,6 +15,7 @@
 #include "quor/vfs/GFile.h"
 #include "quor/vfs/GVfs.h"
 #include "vorn/console/VornCmdContainer.h"
+#include "vorn/dialogs/VornDlgChooseDrive.h"
 #include "vorn/dialogs/VornDlgStartupTip.h"
 #include "vorn/options/VornDlgOptions.h"
 #include "vorn/app/VornExitWorker.h"
@@ -76,6 +77,7 @@ Vorn::~Vorn()
   conMon = nullptr;
   cmdLine = nullptr;
   cmdEntry = nullptr;
+  VornDlgChooseDrive::ReleaseInstance();
   mainWindow = aptr<VornMainWindow>();
 }
 

@@ -6,6 +6,7 @@
 #include "quor/gui/event/GDialogMessage.h"
 #include "quor/primitives/GLong.h"
 #include "quor/primitives/GStringl.h"
+#include "vorn/dialogs/VornDlgEAEditor.h"
 #include "vorn/panel/VornFileItem.h"
 
 namespace {
@@ -51,9 +52,7 @@ bool VornDlgFileDetails::handleDialogMessage(GDialogMessage& msg)
     const GString notAvailable = sizeKnown ? GString::Empty : GStringl("%Txt_DlgFileDetails_SizeNotAvailable");
     dlg.setComponentValue("121", sizeKnown ? ExactSize(item.size) : notAvailable, true);
     dlg.setComponentValue("122", sizeKnown ? ExactSize(item.allocatedSize) : notAvailable, true);
-    // There is no editor for extended attributes in this build, so the
-    // button that would open it stays disabled.
-    dlg.setComponentEnabled("VIEW_EAS", false);
+    dlg.setComponentEnabled("VIEW_EAS", true);
     return true;
   }
   case GM_CLOSEWIN:
@@ -62,6 +61,9 @@ bool VornDlgFileDetails::handleDialogMessage(GDialogMessage& msg)
   case GM_COMMAND:
     if (msg.getParam1String() == "DLG_OK")
       dlg.dismiss(GString::Empty);
+    else if (msg.getParam1String() == "VIEW_EAS" && item.getFileName() != "..")
+      // The details stay open under the attributes, which only show.
+      VornDlgEAEditor::OpenForPath(directory + item.getFileName(), &dlg, true);
     return true;
   default:
     return false;

@@ -3,6 +3,8 @@
 // box.
 
 #include "quor/resource/GAbstractCommand.h"
+#include "vorn/dialogs/VornDlgAbout.h"
+#include "vorn/dialogs/VornDlgStartupTip.h"
 #include "vorn/mainwin/VornMainWindow.h"
 
 void VornMainWindow::cmdHelpContents(GAbstractCommand*)
@@ -22,7 +24,7 @@ void VornMainWindow::cmdHelpKeyboard(GAbstractCommand*)
 
 void VornMainWindow::cmdHelpShowTip(GAbstractCommand*)
 {
-  notAvailable("cmdHelpShowTip");
+  VornDlgStartupTip::Execute(*this);
 }
 
 void VornMainWindow::cmdSelfTestAll(GAbstractCommand*)
@@ -82,5 +84,5 @@ void VornMainWindow::cmdTest(GAbstractCommand*)
 
 void VornMainWindow::cmdHelpAbout(GAbstractCommand*)
 {
-  notAvailable("cmdHelpAbout");
+  VornDlgAbout().execute(this);
 }

@@ -4,6 +4,7 @@
 
 #include "quor/resource/GAbstractCommand.h"
 #include "vorn/app/Vorn.h"
+#include "vorn/dialogs/VornDlgChooseDrive.h"
 #include "vorn/mainwin/VornMainWindow.h"
 #include "vorn/panel/VornFilePanel.h"
 #include "vorn/panel/VornFilePanelViewOptions.h"
@@ -199,7 +200,7 @@ void VornMainWindow::cmdLeftCycleIconTypes(GAbstractCommand*)
 
 void VornMainWindow::cmdLeftChooseDrive(GAbstractCommand*)
 {
-  notAvailable("cmdLeftChooseDrive");
+  VornDlgChooseDrive::ChangeDriveOf(*getPanel(PANEL_LEFT));
 }
 
 void VornMainWindow::cmdLeftWalkDirectoryUp(GAbstractCommand*)
@@ -327,7 +328,7 @@ void VornMainWindow::cmdRightCycleIconTypes(GAbstractCommand*)
 
 void VornMainWindow::cmdRightChooseDrive(GAbstractCommand*)
 {
-  notAvailable("cmdRightChooseDrive");
+  VornDlgChooseDrive::ChangeDriveOf(*getPanel(PANEL_RIGHT));
 }
 
 void VornMainWindow::cmdRightWalkDirectoryUp(GAbstractCommand*)

@@ -13,6 +13,7 @@
 #include "quor/util/GProcessLauncher.h"
 #include "quor/vfs/GFile.h"
 #include "vorn/app/Vorn.h"
+#include "vorn/dialogs/VornDlgEAEditor.h"
 #include "vorn/panel/VornFileItem.h"
 #include "vorn/panel/VornFilePanel.h"
 #include "vorn/panel/VornVfsFilePreparator.h"
@@ -412,9 +413,7 @@ void VornViewCommands::EditEAs(GWindow& owner)
     (void)RunRecord(record, owner);
     return;
   }
-  // The attribute editor comes with its dialog.
-  (void)owner;
-  (void)GProgram::GetProgram().showMessageBox(GStringl("%Txt_Err_NotImplemented"), GProgram::MB_TYPE_INFO);
+  VornDlgEAEditor::EditCurItemEAs(&owner);
 }
 
 void VornViewCommands::ProcessFilesByCommand(GWindow& owner)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include <ctime>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "vorn/DialogActor.h"
 #include "quor/primitives/GLong.h"
 #include "quor/primitives/GStringl.h"
+#include "quor/primitives/GVArgs.h"
 #include "quor/util/GTimeStamp.h"
 
 namespace {
@@ -26,7 +28,7 @@ const char* const FieldIDs[] = {"115", "116", "113", "118", "125", "119", "126",
 
 struct Shown {
   std::map<std::string, std::string> fields;
-  bool eaButtonEnabled = true;
+  bool eaButtonEnabled = false;
   HWND owner = NULLHANDLE;
   bool opened = false;
 };
@@ -121,8 +123,7 @@ TEST_F(VornDlgFileDetailsTest, ShowsTheCurrentItemsFieldsOverTheMainWindow)
   // All the digits of a size beyond 32 bits, grouped.
   EXPECT_EQ("5,000,000,123", shown.fields["121"]);
   EXPECT_EQ(GLong::ToByteCountString(static_cast<long long>(item.allocatedSize), true).cstring(), shown.fields["122"]);
-  // There is no editor for extended attributes to open.
-  EXPECT_FALSE(shown.eaButtonEnabled);
+  EXPECT_TRUE(shown.eaButtonEnabled);
   EXPECT_EQ(main->getHWND(), shown.owner);
 }
 
@@ -174,6 +175,42 @@ TEST_F(VornDlgFileDetailsTest, NothingOpensInTheInfoViewOrWithoutACurrentItem)
     actor->stop();
     EXPECT_FALSE(shown.opened) << c.mode << " " << c.current;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VornDlgFileDetailsTest, TheAttributesButtonShowsThemReadOnlyOrSaysThereAreNone)
+{
+  const std::filesystem::path docs = root / "d" / "docs";
+  ASSERT_GE(panel->selectItem(GString("docs")), 0);
+  std::string box;
+  bool okHidden = false;
+  actor->play({press("VIEW_EAS"),
+               [&](GDialogPanel& dlg) {
+                 box = dlg.getComponentValue("Txt").cstring();
+                 dlg.getDialogFrame().dismiss("DLG_OK");
+               },
+               look(), press("DLG_OK")});
+  panel->cmdShowFileInfo();
+  EXPECT_FALSE(actor->timedOut);
+  EXPECT_EQ(GStringl("%Txt_DlgEAEditor_MsgNoEAs", GVArgs("docs")).cstring(), box);
+  // The details were still open after the box.
+  EXPECT_TRUE(shown.opened);
+
+  const char text[] = "\xFD\xFF\x02\x00hi";
+  if (setxattr(docs.c_str(), "user.note", text, sizeof text - 1, 0) != 0)
+    GTEST_SKIP() << "The file system keeps no user attributes.";
+  actor->play({press("VIEW_EAS"),
+               [&](GDialogPanel& dlg) {
+                 okHidden = !dlg.getComponentByID("DLG_OK").isVisible() && dlg.getComponentValue("VALUE") == "hi";
+                 DialogActor::Press(dlg, "DLG_CANCEL");
+               },
+               press("DLG_OK")});
+  panel->cmdShowFileInfo();
+  EXPECT_FALSE(actor->timedOut);
+  EXPECT_TRUE(okHidden);
 }
 
 }  // namespace
