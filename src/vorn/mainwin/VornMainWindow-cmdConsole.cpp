@@ -8,6 +8,7 @@
 #include "vorn/app/Vorn.h"
 #include "vorn/console/VornCmdContainer.h"
 #include "vorn/console/VornCmdLineEntry.h"
+#include "vorn/console/VornConsoleMonitor.h"
 #include "vorn/mainwin/VornMainWindow.h"
 #include "vorn/mainwin/VornSubClient.h"
 #include "vorn/panel/VornFilePanel.h"
@@ -58,32 +59,36 @@ void VornMainWindow::cmdAppendEndOfStream(GAbstractCommand*)
 
 void VornMainWindow::cmdSearch(GAbstractCommand*)
 {
-  notAvailableOnConsole("cmdSearch");
+  forwardToConsole("cmdSearch");
 }
 
 void VornMainWindow::cmdSearchNext(GAbstractCommand*)
 {
-  notAvailableOnConsole("cmdSearchNext");
+  forwardToConsole("cmdSearchNext");
 }
 
 void VornMainWindow::cmdGotoLineNum(GAbstractCommand*)
 {
-  notAvailableOnConsole("cmdGotoLineNum");
+  forwardToConsole("cmdGoto");
 }
 
 void VornMainWindow::cmdSelectAll(GAbstractCommand*)
 {
-  notAvailableOnConsole("cmdSelectAll");
+  forwardToConsole("cmdSelectAll");
 }
 
 void VornMainWindow::cmdUnselectInConMon(GAbstractCommand*)
 {
-  notAvailable("cmdUnselectInConMon");
+  // Taking a selection away works in full screen too.
+  if (vorn.conMon != nullptr) {
+    GAbstractCommand cmd("cmdUnselectAll", "");
+    (void)vorn.conMon->executeCommandFromMap(&cmd);
+  }
 }
 
 void VornMainWindow::cmdCopy(GAbstractCommand*)
 {
-  notAvailableOnConsole("cmdCopy");
+  forwardToConsole("cmdCopy");
 }
 
 void VornMainWindow::cmdScrollCmdHistUp(GAbstractCommand*)

@@ -9,6 +9,7 @@
 #include "quor/primitives/GVArgs.h"
 #include "vorn/app/Vorn.h"
 #include "vorn/console/VornCmdContainer.h"
+#include "vorn/console/VornConsoleMonitor.h"
 #include "vorn/mainwin/VornSubClient.h"
 
 DEFINE_COMMAND_TABLE(VornMainWindow)
@@ -248,10 +249,12 @@ void VornMainWindow::notAvailable(const char* commandID)
   (void)vorn.showOwnedMessageBox(this, GStringl("%Txt_Cmd_NotAvailableYet", GVArgs(name)), Vorn::MB_TYPE_INFO);
 }
 
-void VornMainWindow::notAvailableOnConsole(const char* commandID)
+void VornMainWindow::forwardToConsole(const char* commandID)
 {
-  if (!vorn.options.PanelsFullScreen)
-    notAvailable(commandID);
+  if (vorn.options.PanelsFullScreen || vorn.conMon == nullptr)
+    return;
+  GAbstractCommand cmd(commandID, "");
+  (void)vorn.conMon->executeCommandFromMap(&cmd);
 }
 
 void VornMainWindow::showOptionsPage(const GString& pageID)

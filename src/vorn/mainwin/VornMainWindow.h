@@ -377,9 +377,9 @@ private:
   // The one message box of a command whose work is still to come: it names
   // the command, so that nothing a user asks for is dropped in silence.
   void notAvailable(const char* commandID);
-  // The same for the console monitor's commands, which do nothing in full
-  // screen.
-  void notAvailableOnConsole(const char* commandID);
+  // A command of the console monitor's own, given by a key of the main
+  // window; nothing in full screen, where the console is hidden.
+  void forwardToConsole(const char* commandID);
   // The bar is shown when hidden or missing, else hidden.
   void toggleBar(bool visible, void (GFrameWindow::*setVisible)(bool));
   // The program's options dialog at a page ("" for no page chosen).

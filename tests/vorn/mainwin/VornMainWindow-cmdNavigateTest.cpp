@@ -502,9 +502,26 @@ TEST_F(VornConsoleCommandsTest, ConsoleCommandsDoNothingInFullScreen)
   for (const char* id : {"cmdSearch", "cmdSearchNext", "cmdSelectAll", "cmdCopy", "cmdGotoLineNum"})
     EXPECT_TRUE(run(id)) << id;
   EXPECT_TRUE(toolkit.boxes.empty());
+  EXPECT_FALSE(vorn->conMon->isAnySelectedText());
   // Taking away a console selection works in every state.
+  vorn->conMon->appendText("some output\n");
+  vorn->conMon->cmdSelectAll();
+  ASSERT_TRUE(vorn->conMon->isAnySelectedText());
   EXPECT_TRUE(run("cmdUnselectInConMon"));
-  EXPECT_EQ(1u, toolkit.boxes.size());
+  EXPECT_FALSE(vorn->conMon->isAnySelectedText());
+  EXPECT_TRUE(toolkit.boxes.empty());
+}
+
+TEST_F(VornConsoleCommandsTest, TheConsolesCommandsFromTheMainWindowActOnTheMonitor)
+{
+  startIn("W:\\left", "W:\\right");
+  vorn->conMon->appendText("first line\nsecond line\n");
+  ASSERT_FALSE(vorn->conMon->isAnySelectedText());
+  EXPECT_TRUE(run("cmdSelectAll"));
+  EXPECT_TRUE(vorn->conMon->isAnySelectedText());
+  EXPECT_TRUE(run("cmdUnselectInConMon"));
+  EXPECT_FALSE(vorn->conMon->isAnySelectedText());
+  EXPECT_TRUE(toolkit.boxes.empty());
 }
 
 TEST_F(VornConsoleCommandsTest, TabOfTheConsoleMovesTheFocusBetweenConsoleAndCommandLine)
