@@ -41,7 +41,9 @@ GString MakeThreadName(const GString& format)
 
 // --- 1. Companion classes ------------------------------------------------------------
 
-GWorkerThread::BckThread::BckThread(GWorkerThread& owner, const GString& name) : GThread(name, 262144), owner(owner) {}
+// A job's walk recurses once per directory level (the copy goes 128 deep),
+// and a sanitizer's frames are several times larger than plain ones.
+GWorkerThread::BckThread::BckThread(GWorkerThread& owner, const GString& name) : GThread(name, 1048576), owner(owner) {}
 
 GWorkerThread::BckThread::~BckThread() = default;
 

@@ -2,6 +2,9 @@
 // system frame, and the status-bar texts.
 
 #include "quor/gui/GFrameWindow.h"
+
+#include <utility>
+
 #include "quor/gui/GKeyBar.h"
 #include "quor/gui/GMenu.h"
 #include "quor/gui/GStatusbar.h"
@@ -28,8 +31,9 @@ GWindow* GFrameWindow::statusbarWindow() const
 
 void GFrameWindow::destroyBars()
 {
-  delete menubar;
-  menubar = nullptr;
+  // A menu that ends while it goes tells the frame so, which must no longer
+  // reach it then.
+  delete std::exchange(menubar, nullptr);
   delete toolbar;
   toolbar = nullptr;
   delete keybar;
@@ -117,8 +121,7 @@ void GFrameWindow::removeMenubar()
   }
   // Also when the frame holds no menu window any more: the next menu bar
   // would otherwise take the pointer and leak this one.
-  delete menubar;
-  menubar = nullptr;
+  delete std::exchange(menubar, nullptr);
 }
 
 void GFrameWindow::startMenubarMode(const GString& commandID)

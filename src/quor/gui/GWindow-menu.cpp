@@ -2,6 +2,9 @@
 
 #include "quor/gui/GMenu.h"
 #include "quor/gui/GWindow.h"
+
+#include <utility>
+
 #include "quor/resource/GMenuResource.h"
 #include "quor/resource/GResourceTable.h"
 #include "quor/util/GLog.h"
@@ -17,8 +20,9 @@ void GWindow::setPopupMenu(const GString& menuID, bool useFancyMenus)
 
 void GWindow::setPopupMenu(const GMenuResource* resource, bool useFancyMenus)
 {
-  delete popupMenu;
-  popupMenu = nullptr;
+  // A menu that ends while it goes tells its owner so; by then the owner
+  // must no longer reach it.
+  delete std::exchange(popupMenu, nullptr);
   if (resource != nullptr)
     popupMenu = new GMenu("PopupMenu", GString::Empty, this, resource, useFancyMenus, false, true);
   if (GLog::Filter(GLog::TEST))

@@ -19,6 +19,7 @@
 #include "quor/gui/GWindow.h"
 
 #include <mutex>
+#include <utility>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -375,9 +376,9 @@ void GWindow::releaseSystemWindow()
 GWindow::~GWindow()
 {
   // The menu's windows are children of this one and must go while it is
-  // whole.
-  delete popupMenu;
-  popupMenu = nullptr;
+  // whole; a menu that ends while it goes tells this window, which must no
+  // longer reach it then.
+  delete std::exchange(popupMenu, nullptr);
   if (hwnd != NULLHANDLE) {
     auto it = WindowMap().find(hwnd);
     if (it != WindowMap().end() && it->second == this)

@@ -24,17 +24,21 @@ class VornX11CmdLineTest : public Program
 protected:
   std::string window;
 
-  // The program on dir/work, its window up and the title showing it.
+  // The program on dir/work (the right panel on dir/other), its window up,
+  // the title showing it and keys read.
   bool startOnWork(support::Child& vorn)
   {
     std::filesystem::create_directories(dir / "work");
     for (const char* name : {"alpha.txt", "beta file"})
       std::ofstream(dir / "work" / name) << name;
-    if (!vorn.start({TARVO_VORN, "-leftDir", (dir / "work").string(), "-rightDir", (dir / "work").string()}, false,
+    std::filesystem::create_directories(dir / "other");
+    if (!vorn.start({TARVO_VORN, "-leftDir", (dir / "work").string(), "-rightDir", (dir / "other").string()}, false,
                     true))
       return false;
     window = WaitForMainWindow();
-    return !window.empty() && WaitForTitle(window, "\\work");
+    // Tab there and back: the program reads keys before anything is typed.
+    return !window.empty() && WaitForTitle(window, "\\work") && FirstPress(window, "Tab", "\\other") &&
+           Press(window, "Tab") && WaitForTitle(window, "\\work");
   }
 
   bool type(const char* text)
