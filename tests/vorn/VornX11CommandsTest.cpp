@@ -154,6 +154,21 @@ protected:
     XCloseDisplay(d);
     return colour;
   }
+
+  // The colour once two looks a tenth of a second apart agree: a slow start
+  // may still be painting the panel.
+  uint32_t steadyLeftPanelColour()
+  {
+    uint32_t colour = leftPanelColour(0x1000000);
+    for (int i = 0; i < 100; i++) {
+      usleep(100000);
+      const uint32_t again = leftPanelColour(0x1000000);
+      if (again == colour)
+        break;
+      colour = again;
+    }
+    return colour;
+  }
 };
 
 TEST_F(VornX11CommandsTest, F9OpensTheCurrentPanelsMenuAndTheArrowsWalkIt)
@@ -205,7 +220,7 @@ TEST_F(VornX11CommandsTest, AMenuItemThatCannotActSaysSoInABox)
 TEST_F(VornX11CommandsTest, CtrlOHidesAndShowsThePanelsAndTheLayoutKeysChangeTheShares)
 {
   ASSERT_EQ("", start());
-  const uint32_t shown = leftPanelColour(0x1000000);
+  const uint32_t shown = steadyLeftPanelColour();
   ASSERT_TRUE(Press(window, "ctrl+o"));
   const uint32_t hidden = leftPanelColour(shown);
   EXPECT_NE(shown, hidden);
