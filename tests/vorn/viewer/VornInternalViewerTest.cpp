@@ -132,13 +132,18 @@ TEST_F(VornInternalViewerTest, CancelKeepsTheWholeLinesReadSoFar)
   write("big.txt", text);
   vorntest::DialogActor actor;
   VornInternalViewer* v = nullptr;
-  // The dialog runs, invisible at first, from the start: the press waits
-  // for the first lines.
-  auto wait = [](GDialogPanel&) {};
-  actor.play(
-      {wait, wait, wait, wait, wait, wait, wait,
-       wait, wait, wait, wait, wait, wait, wait,
-       wait, wait, wait, wait, wait, wait, [](GDialogPanel& dlg) { vorntest::DialogActor::Press(dlg, "DLG_CANCEL"); }});
+  // The dialog runs, invisible at first, from the start: Cancel is pressed
+  // at the first look after lines have arrived, however fast the machine.
+  bool pressed = false;
+  auto pressOnceLinesCame = [&pressed](GDialogPanel& dlg) {
+    const auto& open = VornInternalViewer::GetOpenViewers();
+    if (!pressed && !open.empty() && open.back()->getViewer().getLinesCount() > 0) {
+      pressed = true;
+      vorntest::DialogActor::Press(dlg, "DLG_CANCEL");
+    }
+  };
+  actor.play({});
+  actor.steps.assign(500, pressOnceLinesCame);
   v = new VornInternalViewer(Path("big.txt"));
   EXPECT_FALSE(actor.timedOut);
   const int lines = v->getViewer().getLinesCount();
