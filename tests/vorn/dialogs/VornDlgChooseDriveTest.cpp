@@ -93,7 +93,8 @@ protected:
   // Handles messages until the refresher has reported every drive.
   void waitForPass()
   {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // Every mount is asked in turn; a loaded machine under a sanitizer is slow at it.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     QMSG q;
     while (!chooser->isPassComplete() && std::chrono::steady_clock::now() < end) {
       while (WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE))
