@@ -3,6 +3,8 @@
 
 #include "vorn/dialogs/VornDlgChooseDrive.h"
 
+#include <bit>
+
 #include "quor/GProgram.h"
 #include "quor/exceptions/GException.h"
 #include "quor/exceptions/GExecuteDialogException.h"
@@ -125,7 +127,7 @@ bool VornDlgChooseDrive::isRefreshing()
 bool VornDlgChooseDrive::isPassComplete()
 {
   std::lock_guard<std::mutex> g(lock);
-  return !refresherBusy && posted == applied;
+  return !refresherBusy && applied == std::popcount(passMap);
 }
 
 void VornDlgChooseDrive::abandonPass()
@@ -266,7 +268,6 @@ void VornDlgChooseDrive::fillDriveList(bool force, GDialogPanel& panel)
       pass++;
       passMap = map;
       passWanted = true;
-      posted = 0;
       applied = 0;
       startThread = !refresherBusy;
       refresherBusy = true;
@@ -347,7 +348,6 @@ void VornDlgChooseDrive::run()
       // a panel that has gone is dropped with its payload.
       auto* um = new GDialogMessage(*dialogPanel, GM_USER, UpdatedMsg, update);
       um->setAutoDeleteParam2(true);
-      posted++;
       dialogPanel->postUserMessage(um, true);
     }
   }

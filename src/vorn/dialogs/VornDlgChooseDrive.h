@@ -42,8 +42,8 @@ private:
   bool passWanted = false;
   bool refresherBusy = false;
   unsigned int passMap = 0;
-  // Results of the current pass posted and taken in.
-  int posted = 0;
+  // Results of the current pass taken in; it is complete only once every
+  // drive of its map has reported, since a dialog ending skips the rest.
   int applied = 0;
   GDialogPanel* dialogPanel = nullptr;
 
@@ -71,7 +71,7 @@ public:
 
   // For the tests: whether a pass still runs.
   bool isRefreshing();
-  // No pass runs and every result posted was taken in.
+  // No pass runs and every drive of the last one was taken in.
   bool isPassComplete();
 
   virtual bool handleDialogMessage(GDialogMessage& msg) override;
