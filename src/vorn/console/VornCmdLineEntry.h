@@ -9,7 +9,10 @@
 #include "quor/util/GProcessLauncher.h"
 #include "vorn/console/VornAliases.h"
 #include "vorn/console/VornCmdHistory.h"
+#include "vorn/console/VornInternalCommands.h"
+#include "vorn/console/VornSepSessionApps.h"
 
+class GCmdLineParameters;
 class VornConsoleMonitor;
 class VornFilePanel;
 
@@ -44,6 +47,8 @@ private:
   CommandHistory commandHistory;
   DirectoryHistory directoryHistory;
   GArray<GString> dirStack;
+  VornInternalCommands internalCommands;
+  VornSepSessionAppsList sepSessionApps;
   // Whether the edit control is known to type in insert mode.
   bool peerInsertMode;
 
@@ -72,6 +77,8 @@ public:
   DirectoryHistory& getDirectoryHistory() { return directoryHistory; }
   VornAliases& getAliases() { return aliases; }
   GArray<GString>& getDirStack() { return dirStack; }
+  VornInternalCommands& getInternalCommands() { return internalCommands; }
+  VornSepSessionAppsList& getSepSessionApps() { return sepSessionApps; }
   bool isEchoOn() const { return echoOn; }
   void setEchoOn(bool on) { echoOn = on; }
 
@@ -81,6 +88,23 @@ public:
   // The typed text is run and the entry emptied; false when it was empty.
   bool executeTypedCommand();
   bool executeHistoricCommand(int index, const GString& workDir, int flags);
+
+  // ---- The program's own commands that run on the GUI thread ----
+  // The detailed help of an internal command into the console monitor;
+  // nothing for a name that is none.
+  void showHelpForCommand(const GString& name);
+  // R and REP: the history entry the parameters pick is run again.
+  bool runRepeatCommand(const GString& paramStr, const GString& workDir, int flags);
+  // CLS and CLEAR, but for the history.
+  void clearConsole();
+  // CD, CHDIR, PUSHD, POPD, EXIT, TAG, UNTAG, VER, SET, ALIAS, CALC and ECHO
+  // by their upper-case name. When the command is done here, goesOn is false
+  // and the result is executeCommand's; else it goes on to a launcher,
+  // perhaps with EXEC_INTERNAL added to the flags.
+  bool runOwnCommand(const GString& upperName, const GString& origCmd, const GString& paramStr,
+                     const GCmdLineParameters& words, int& flags, bool& goesOn);
+  // What the commands of a launcher thread read, copied now.
+  VornLauncherSnapshot takeLauncherSnapshot();
 
   // Goes in at the caret, replacing the selection; nothing while the
   // command line is hidden.
