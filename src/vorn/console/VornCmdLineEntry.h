@@ -26,6 +26,17 @@ class VornCmdLineEntry : public GMultiLineEditor
 public:
   static constexpr int MaxTextLength = 1024;
 
+  // How a command line runs; the flags of executeCommand.
+  static constexpr int EXEC_FORCE_NEW_SESSION = 0x01;
+  // Set by executeCommand: an internal command that runs in a launcher.
+  static constexpr int EXEC_INTERNAL = 0x02;
+  static constexpr int EXEC_SHELL_OBJECT = 0x04;
+  static constexpr int EXEC_CLOSE_ON_EXIT = 0x10;
+  // Set by executeCommand: the line holds a pipe or a redirection.
+  static constexpr int EXEC_REDIRECTED = 0x20;
+  static constexpr int EXEC_ECHO = 0x40;
+  static constexpr int EXEC_NO_HISTORY = 0x80;
+
   // The next panel item whose name begins with the prefix becomes current;
   // its name, or "" when none matches.
   using ItemFinder = std::function<GString(const GString& prefix, bool forward)>;
