@@ -29,13 +29,19 @@ constexpr std::array<std::string_view, 8> ReadOnlyBuiltins = {"echo",  "set",   
 
 const GString OwnSectionPrefix = "InternalCommands, ";
 
+// The key of a command's help texts: "TxtInternalCommandHelp_" and its name.
+GString HelpText(const GString& name, int alternative)
+{
+  const GString key = GString("%") + "TxtInternalCommandHelp_" + name;
+  return GStringl::LoadText(key.cstring(), alternative, 0);
+}
+
 }  // namespace
 
 // ---- A command ----
 
 InternalCommand::InternalCommand(const GString& name, bool shellCommand)
-    : name(name), shortHelp(GStringl::LoadText(("%TxtInternalCommandHelp_" + name).cstring(), 1, 0)),
-      detailedHelp(GStringl::LoadText(("%TxtInternalCommandHelp_" + name).cstring(), 2, 0)), shellCommand(shellCommand)
+    : name(name), shortHelp(HelpText(name, 1)), detailedHelp(HelpText(name, 2)), shellCommand(shellCommand)
 {}
 
 InternalCommand::~InternalCommand() {}
