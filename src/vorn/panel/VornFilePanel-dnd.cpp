@@ -15,6 +15,7 @@
 // a shell.
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,8 @@ constexpr ULONG ProgramStartPauseMillis = 25;
 // Linux paths reach 4096 bytes.
 constexpr ULONG PathBufferSize = 4096 * 2;
 
-bool DragRunning = false;
+// Read by tests from other threads.
+std::atomic<bool> DragRunning{false};
 
 // Clears the drag flag however the drag ends.
 class DragFlag
