@@ -167,27 +167,6 @@ protected:
       steps.insert(steps.end(), {"keyup", modifier});
     return mouse(steps);
   }
-
-  static bool WaitFor(const std::function<bool()>& done)
-  {
-    for (int i = 0; i < 1500; i++) {
-      if (done())
-        return true;
-      usleep(20000);
-    }
-    return false;
-  }
-
-  // The program's windows on the screen, its menus among them.
-  static int VisibleWindows()
-  {
-    std::istringstream ids(Output({"xdotool", "search", "--onlyvisible", "--name", ".*"}));
-    std::string id;
-    int n = 0;
-    while (std::getline(ids, id))
-      n += id.empty() ? 0 : 1;
-    return n;
-  }
 };
 
 TEST_F(VornX11MouseTest, ClicksPickRowsAndPanelsAndADoubleClickOpensADirectory)
