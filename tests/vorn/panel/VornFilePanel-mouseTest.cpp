@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ShellOpener.h"
 #include "vorn/mainwin/VornMainWindow.h"
 #include "vorn/panel/PanelInputFixture.h"
 
@@ -121,16 +122,29 @@ TEST_F(PanelMouseTest, Button2AddsTheItemOnlyWhileSomethingIsTaggedAndItsClickOp
   pump();
 }
 
-TEST_F(PanelMouseTest, ADoubleClickOnADirectoryEntersIt)
+TEST_F(PanelMouseTest, ADoubleClickOnADirectoryEntersItAndWithAltShiftOpensItOnTheDesktop)
 {
-  const POINTL at = itemPoint(left(), Index(left(), "sub"));
-  clock += 5000;
-  input(LXIN_MOTION, at);
-  input(LXIN_BUTTONDOWN, at);
-  input(LXIN_BUTTONUP, at);
-  input(LXIN_BUTTONDOWN, at, 1, true);
-  input(LXIN_BUTTONUP, at);
+  const auto doubleClick = [this](const char* name) {
+    const POINTL at = itemPoint(left(), Index(left(), name));
+    clock += 5000;
+    input(LXIN_MOTION, at);
+    input(LXIN_BUTTONDOWN, at);
+    input(LXIN_BUTTONUP, at);
+    input(LXIN_BUTTONDOWN, at, 1, true);
+    input(LXIN_BUTTONUP, at);
+    pump();
+  };
+  support::ShellOpener opener(dir.path());
+  key(VK_ALT, true);
+  key(VK_SHIFT, true);
+  doubleClick("sub");
+  key(VK_SHIFT, false);
+  key(VK_ALT, false);
   pump();
+  EXPECT_EQ("1|" + (root / "left" / "sub").string() + "\n", opener.waitForLines(1));
+  EXPECT_EQ(GString("W:\\left"), left().getCurrentSysDirectory(false));
+
+  doubleClick("sub");
   EXPECT_EQ(GString("W:\\left\\sub"), left().getCurrentSysDirectory(false));
   EXPECT_GE(left().findItem("inner"), 0);
 }
