@@ -195,7 +195,7 @@ bool VornFilePanel::onDragOver(DRAGINFO& info, GGraphics& g, int x, int y, DRAGO
       return refuse(DOR_NODROP);
   }
   // The copy job writes local files only, not into an archive.
-  if (!vfsStack.isRootVfsOnly() || isInfoView())
+  if (!vfsStack.isRootVfsOnly())
     return refuse(DOR_NODROP);
   const USHORT op = EffectiveOperation(info.usOperation);
   if (op == 0) {
