@@ -105,16 +105,6 @@ protected:
       return "exit " + std::to_string(rc);
     return SelectedItemIn(settings(), dirEnd);
   }
-
-  static bool WaitFor(const std::function<bool()>& done)
-  {
-    for (int i = 0; i < 1500; i++) {
-      if (done())
-        return true;
-      usleep(20000);
-    }
-    return false;
-  }
 };
 
 TEST_F(VornX11CopyTest, TaggedFilesAndATreeArriveByteForByteWithModesAndTimes)

@@ -250,6 +250,11 @@ MRESULT GWindow::handleWindowMessage(GWindowMessage& msg)
                  ? 0
                  : callDefaultMsgProc(msg);
     break;
+  case DM_DRAGOVER:
+  case DM_DRAGLEAVE:
+  case DM_DROP:
+    result = handleDrag(msg);
+    break;
   case GM_ABSTRACTCOMMAND: {
     GAbstractCommand* cmd = static_cast<GAbstractCommand*>(PVOIDFROMMP(msg.getParam1()));
     std::unique_ptr<GAbstractCommand> copy;
@@ -284,7 +289,7 @@ MRESULT GWindow::handleWindowMessage(GWindowMessage& msg)
     break;
   default:
     // WM_CREATE, WM_DESTROY, WM_MENUEND and everything the library does not
-    // know; drops come with drag and drop.
+    // know.
     return callDefaultMsgProc(msg);
   }
   if (GLog::Filter(GLog::TEST))
@@ -446,6 +451,69 @@ MRESULT GWindow::handleMouse(GWindowMessage& msg)
     break;
   }
   return handled ? 0 : callDefaultMsgProc(msg);
+}
+
+namespace {
+
+// The hold on a drag's information and its presentation space for one
+// message, given back also when a handler throws. A drop hands its hold on
+// the information to the handler.
+class DragScope
+{
+public:
+  DragScope(HWND hwnd, PDRAGINFO info) : info(DrgAccessDraginfo(info) ? info : nullptr)
+  {
+    if (this->info != nullptr)
+      hps = DrgGetPS(hwnd);
+  }
+  ~DragScope()
+  {
+    if (hps != NULLHANDLE)
+      (void)DrgReleasePS(hps);
+    if (info != nullptr && !keepInfo)
+      (void)DrgFreeDraginfo(info);
+  }
+  DragScope(const DragScope&) = delete;
+  DragScope& operator=(const DragScope&) = delete;
+
+  PDRAGINFO info;
+  HPS hps = NULLHANDLE;
+  bool keepInfo = false;
+};
+
+}  // namespace
+
+MRESULT GWindow::handleDrag(GWindowMessage& msg)
+{
+  bool handled = false;
+  MRESULT result = 0;
+  {
+    DragScope scope(hwnd, static_cast<PDRAGINFO>(PVOIDFROMMP(msg.getParam1())));
+    if (scope.info != nullptr && scope.hps != NULLHANDLE) {
+      GGraphics g(scope.hps, *this);
+      const GPoint pos = getWindowPosOnScreen();
+      switch (msg.getID()) {
+      case DM_DRAGOVER: {
+        DRAGOVERANSWER answer;
+        handled = onDragOver(*scope.info, g, msg.getParam2LoShort() - pos.x, msg.getParam2HiShort() - pos.y, answer);
+        if (handled)
+          result = MRFROM2SHORT(answer.reply, answer.operation);
+        break;
+      }
+      case DM_DRAGLEAVE:
+        handled = onDragLeave(*scope.info, g);
+        break;
+      default:
+        // From here on the information is the drop handler's to free; a
+        // window that takes no drop gives the hold back.
+        scope.keepInfo = true;
+        handled = onDrop(*scope.info, g, scope.info->xDrop - pos.x, scope.info->yDrop - pos.y);
+        scope.keepInfo = handled;
+        break;
+      }
+    }
+  }
+  return handled ? result : callDefaultMsgProc(msg);
 }
 
 MRESULT GWindow::handleUserMessageFromThread(GWindowMessage& msg)

@@ -34,6 +34,13 @@ class GMouseListener;
 class GResourceTable;
 class GUserMessage;
 
+// The answer of onDragOver: whether a drop is possible (DOR_*) and with
+// which operation (DO_*). It enters as "never" and "unknown".
+struct DRAGOVERANSWER {
+  unsigned char reply = DOR_NEVERDROP;
+  unsigned short operation = DO_UNKNOWN;
+};
+
 // The base class of every window: one library object per system window. The
 // shared window procedure hands each message of the system window to
 // handleWindowMessage, which calls one virtual handler; a handler answers
@@ -500,6 +507,12 @@ protected:
   virtual bool onMouseMove(int, int, const GWindowMessage::InputFlags&) { return false; }
   virtual bool onClose() { return false; }
   virtual bool onControl(int, int, MPARAM) { return false; }
+  // Drags over the window: x and y are the pointer in the window's native
+  // coordinates. The information is freed after onDragOver and onDragLeave;
+  // after onDrop it is the handler's to free.
+  virtual bool onDragOver(DRAGINFO&, GGraphics&, int, int, DRAGOVERANSWER&) { return false; }
+  virtual bool onDragLeave(DRAGINFO&, GGraphics&) { return false; }
+  virtual bool onDrop(DRAGINFO&, GGraphics&, int, int) { return false; }
   virtual void onFocusChanged(bool gained);
   virtual void onFocusKill();
   virtual void onFocusSet();
@@ -528,6 +541,7 @@ private:
   MRESULT handleActivate(GWindowMessage& msg);
   MRESULT handleMouse(GWindowMessage& msg);
   MRESULT handleUserMessageFromThread(GWindowMessage& msg);
+  MRESULT handleDrag(GWindowMessage& msg);
 
 public:
   // --- 13. Mouse ---------------------------------------------------------------------

@@ -30,18 +30,6 @@ bool SameId(const LXPATHID& a, const LXPATHID& b)
   return a.device == b.device && a.inode == b.inode;
 }
 
-// Whether dst is the very file src is, by any path: the same entry, or the
-// same file at the end of their links.
-bool IsSameFile(const GString& src, const GString& dst)
-{
-  LXPATHID s{}, d{};
-  if (LxQueryPathId(src.cstring(), FALSE, &s) == NO_ERROR && LxQueryPathId(dst.cstring(), FALSE, &d) == NO_ERROR &&
-      SameId(s, d))
-    return true;
-  return LxQueryPathId(src.cstring(), TRUE, &s) == NO_ERROR && LxQueryPathId(dst.cstring(), TRUE, &d) == NO_ERROR &&
-         SameId(s, d);
-}
-
 // A name for the new copy beside the file it will replace, hidden and
 // unlikely to meet another.
 GString TemporaryNameBeside(const GString& dstPath)
@@ -65,6 +53,18 @@ void CloseQuietly(GSysFileHandle& handle)
 }
 
 }  // namespace
+
+// Whether dst is the very file src is, by any path: the same entry, or the
+// same file at the end of their links.
+bool VornCopy::IsSameFile(const GString& src, const GString& dst)
+{
+  LXPATHID s{}, d{};
+  if (LxQueryPathId(src.cstring(), FALSE, &s) == NO_ERROR && LxQueryPathId(dst.cstring(), FALSE, &d) == NO_ERROR &&
+      SameId(s, d))
+    return true;
+  return LxQueryPathId(src.cstring(), TRUE, &s) == NO_ERROR && LxQueryPathId(dst.cstring(), TRUE, &d) == NO_ERROR &&
+         SameId(s, d);
+}
 
 // 1. copyFile -----------------------------------------------------------------
 

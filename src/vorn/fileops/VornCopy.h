@@ -109,6 +109,9 @@ public:
   static bool CopyOrMoveFiles(GArray<VornCopyFileItem>& items, bool move, VornFilePanel& panel, bool untagDoneItems,
                               bool renameOnly, bool removeNameEAs, const GString& leftSelectName,
                               const GString& rightSelectName, int* skippedCountOut, bool reread);
+  // Whether dst is the very file src is, by any path: the same entry, or the
+  // same file at the end of their links.
+  static bool IsSameFile(const GString& src, const GString& dst);
   // Prepares the job; false refuses it (a drive that cannot be read, or the
   // size count cancelled).
   bool reInit(GArray<VornCopyFileItem>* items, VornFilePanel& panel, bool untagDoneItems, bool move, bool renameOnly,

@@ -56,6 +56,7 @@ VornFilePanel::VornFilePanel(GWindow& parentWin, const GString& constraints, con
 
 VornFilePanel::~VornFilePanel()
 {
+  freePendingDrops();
   // The worker refers to the job; it goes first.
   delete reader.release();
 }

@@ -2,6 +2,7 @@
 #define VORNFILEPANEL_H
 
 #include <memory>
+#include <vector>
 
 #include "quor/gui/GDecoratedWindow.h"
 #include "quor/gui/GIcon.h"
@@ -45,6 +46,8 @@ public:
 // VornFilePanel-search.cpp: item search and the dynamic search.
 // VornFilePanel-select.cpp: the current item, tagging and the details.
 // VornSelect.cpp: the cursor's movement per view mode.
+// VornFilePanel-mouse.cpp: clicks, strokes and the popup menu.
+// VornFilePanel-dnd.cpp: drag and drop.
 class VornFilePanel : public GDecoratedWindow, public VornFilePanelModel, private VornFilePanelModel::Host
 {
 private:
@@ -294,6 +297,55 @@ public:
   bool copyOrMovePanelFiles(bool move, bool sameDir);
   bool copyOrMovePanelFiles_(bool move, bool sameDir, GArray<VornCopyFileItem>& items);
 
+  // ---- Mouse (VornFilePanel-mouse.cpp) ----
+
+  bool isInfoView() const;
+  // The cursor moves to the item under the pointer without scrolling; the
+  // old and the new item repaint when it moved, or with always.
+  void moveCursorByMouse(int index, bool always);
+
+protected:
+  virtual bool onButton1DblClk(int x, int y, const GWindowMessage::InputFlags& flags) override;
+  virtual bool onButton1Down(int x, int y, const GWindowMessage::InputFlags& flags) override;
+  virtual bool onButton1Up(int x, int y, const GWindowMessage::InputFlags& flags) override;
+  virtual bool onButton2Click(int x, int y, const GWindowMessage::InputFlags& flags) override;
+  virtual bool onButton2Down(int x, int y, const GWindowMessage::InputFlags& flags) override;
+  virtual bool onMouseMove(int x, int y, const GWindowMessage::InputFlags& flags) override;
+
+public:
+  // ---- Drag and drop (VornFilePanel-dnd.cpp) ----
+
+  // True while a drag that a panel started runs; a second one is refused.
+  static bool IsDragRunning();
+  // Drags the tagged items, or the current one, never "..".
+  virtual bool onBeginDrag(const GPoint& pos, bool byPointer) override;
+  virtual bool onDragOver(DRAGINFO& info, GGraphics& g, int x, int y, DRAGOVERANSWER& answer) override;
+  virtual bool onDragLeave(DRAGINFO& info, GGraphics& g) override;
+  virtual bool onDrop(DRAGINFO& info, GGraphics& g, int x, int y) override;
+  virtual bool onUserMessage(GUserMessage& msg) override;
+  // Renders the drops that arrived: each item is checked, told to its
+  // source, then copied or moved here, or given to the program it was
+  // dropped on.
+  void renderDrops();
+  // The destination of a dropped item of that source path in this panel,
+  // for a drop on the item at target (-1 for none); empty when the name
+  // may not be used here.
+  GString makeDropDestination(const GString& sourcePath, int target) const;
+  // Starts the program once per file, the file as its one argument.
+  static bool RunProgramOnFiles(const GString& program, const GArray<VornCopyFileItem>& files);
+
+  // The pictures of a drag of these paths: up to five icons, stacked
+  // diagonally; the count made.
+  int makeDragImages(const std::vector<GString>& paths, DRAGIMAGE images[5]) const;
+
+private:
+  // Drops taken and not yet rendered, each with the drop point in the
+  // panel's coordinates; the panel frees them.
+  std::vector<PDRAGINFO> pendingDrops;
+  void renderDrop(DRAGINFO& info);
+  void freePendingDrops();
+
+public:
   // Opens the panel's directory as a desktop folder.
   void cmdOpenSysFolderCurDir();
   // Asks for a title and puts a desktop shortcut to the current item.

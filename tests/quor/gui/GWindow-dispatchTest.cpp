@@ -631,3 +631,94 @@ TEST(GWindowDispatchWithoutProgram, AnExceptionWithNobodyToShowItIsReportedAndTh
 }
 
 }  // namespace
+
+namespace {
+
+// Records the drag handlers' calls and answers as the test says.
+class DragProbe : public GWindow
+{
+public:
+  std::vector<std::string> heard;
+  bool answer = true;
+  DRAGOVERANSWER entered;
+  DRAGOVERANSWER reply{DOR_DROP, DO_COPY};
+  PDRAGINFO kept = nullptr;
+
+  explicit DragProbe(HWND hwnd) : GWindow("DragProbe", hwnd, 0) {}
+
+protected:
+  virtual bool onDragOver(DRAGINFO& info, GGraphics&, int x, int y, DRAGOVERANSWER& a) override
+  {
+    heard.push_back("over " + std::to_string(x) + "," + std::to_string(y) + " op " + std::to_string(info.usOperation));
+    entered = a;
+    a = reply;
+    return answer;
+  }
+  virtual bool onDragLeave(DRAGINFO&, GGraphics&) override
+  {
+    heard.push_back("leave");
+    return answer;
+  }
+  virtual bool onDrop(DRAGINFO& info, GGraphics&, int x, int y) override
+  {
+    heard.push_back("drop " + std::to_string(x) + "," + std::to_string(y));
+    kept = &info;
+    return answer;
+  }
+};
+
+ULONG LiveDragInfos()
+{
+  ULONG infos = 0, strings = 0, transfers = 0;
+  EXPECT_TRUE(LxQueryDragResources(&infos, &strings, &transfers));
+  return infos;
+}
+
+TEST_F(GWindowDispatchTest, DragMessagesReachTheirHandlersInWindowCoordinates)
+{
+  ASSERT_TRUE(WinRegisterClass(hab, "DragTarget", WinDefWindowProc, 0, 8));
+  HWND h = WinCreateWindow(HWND_DESKTOP, "DragTarget", "", WS_VISIBLE, 30, 40, 100, 100, NULLHANDLE, HWND_TOP, 0,
+                           nullptr, nullptr);
+  ASSERT_NE(NULLHANDLE, h);
+  DragProbe probe(h);
+  PDRAGINFO info = DrgAllocDraginfo(1);
+  ASSERT_NE(nullptr, info);
+  info->usOperation = DO_MOVE;
+  info->xDrop = 35;
+  info->yDrop = 47;
+  const ULONG before = LiveDragInfos();
+
+  struct Case {
+    bool handled;
+    MRESULT expected;
+  } cases[] = {{true, MRFROM2SHORT(DOR_DROP, DO_COPY)}, {false, WinDefWindowProc(h, DM_DRAGOVER, 0, 0)}};
+  for (const Case& c : cases) {
+    probe.answer = c.handled;
+    probe.heard.clear();
+    EXPECT_EQ(c.expected, WinSendMsg(h, DM_DRAGOVER, MPFROMP(info), MPFROM2SHORT(40, 52))) << c.handled;
+    EXPECT_EQ(DOR_NEVERDROP, probe.entered.reply);
+    EXPECT_EQ(DO_UNKNOWN, probe.entered.operation);
+    (void)WinSendMsg(h, DM_DRAGLEAVE, MPFROMP(info), 0);
+    EXPECT_EQ((std::vector<std::string>{"over 10,12 op 32", "leave"}), probe.heard);
+    // Both messages gave back the hold they took.
+    EXPECT_EQ(before, LiveDragInfos());
+  }
+
+  // A drop hands the information to the handler, which frees it.
+  probe.answer = true;
+  probe.heard.clear();
+  EXPECT_EQ(0, WinSendMsg(h, DM_DROP, MPFROMP(info), 0));
+  EXPECT_EQ(std::vector<std::string>{"drop 5,7"}, probe.heard);
+  EXPECT_EQ(info, probe.kept);
+  EXPECT_TRUE(DrgFreeDraginfo(info));
+  EXPECT_EQ(before, LiveDragInfos());
+  // A window that takes no drop gives its hold back.
+  probe.answer = false;
+  (void)WinSendMsg(h, DM_DROP, MPFROMP(info), 0);
+  EXPECT_EQ(before, LiveDragInfos());
+  EXPECT_TRUE(DrgFreeDraginfo(info));
+  EXPECT_EQ(before - 1, LiveDragInfos());
+  EXPECT_TRUE(WinDestroyWindow(h));
+}
+
+}  // namespace
