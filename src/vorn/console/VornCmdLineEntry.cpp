@@ -228,7 +228,9 @@ void VornCmdLineEntry::queryProfile(const GString& section)
 {
   GMultiLineEditor::queryProfile(section);
   const GSectionBag& ini = GProgram::GetProgram().getIniProperties();
+  internalCommands.queryProfile(ini);
   aliases.queryProfile(ini);
+  sepSessionApps.queryProfile(ini);
   commandHistory.queryProfile(ini, CmdHistorySection);
   directoryHistory.queryProfile(ini, DirHistorySection);
 }
@@ -241,7 +243,9 @@ void VornCmdLineEntry::writeProfile(const GString& section, bool force)
   const bool cmd = force || (vorn != nullptr && vorn->options.saveOnExit.CmdHistory);
   const bool dirs = force || (vorn != nullptr && vorn->options.saveOnExit.DirHistory);
   const bool other = force || (vorn != nullptr && vorn->options.saveOnExit.AllOther);
+  internalCommands.writeProfile(ini, other);
   aliases.writeProfile(ini, other);
+  sepSessionApps.writeProfile(ini, other);
   if (cmd)
     commandHistory.writeProfile(ini, CmdHistorySection, true);
   else
