@@ -302,11 +302,17 @@ bool VornCmdLineEntry::runOwnCommand(const GString& upperName, const GString& or
       goesOn = true;
       return true;
     }
-    if (paramStr.indexOf('=') >= 0)
+    if (const int eq = paramStr.indexOf('='); eq >= 0) {
+      // A variable without a name would reach every child as "=value".
+      if (paramStr.substring(0, eq).trim().isEmpty()) {
+        showHelpForCommand("SET");
+        return false;
+      }
       GProgram::GetProgram().setEnvironmentVar(paramStr);
-    else
+    } else {
       Write(*this, GString("%s=%s\n",
                            GVArgs(paramStr).add(GProgram::GetProgram().getEnvironmentVar(paramStr, GString::Empty))));
+    }
     return true;
   }
 

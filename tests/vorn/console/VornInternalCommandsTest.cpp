@@ -85,7 +85,9 @@ TEST_F(VornInternalCommandsTest, TheStackAliasAndInfoListsAreNumbered)
   EXPECT_EQ(Lines({"001: LL=ls -l", "002: LA=ls -a"}), run("ALIAS", "", s));
   EXPECT_EQ("01: Memory: 10 MB\n02: Processes: 4\n03: half line", run("info", "", s));
   EXPECT_EQ(Plain(GStringl("%Txt_Cmd_Err_UnknownCmdX", GVArgs("frob"))) + "\n", run("frob", "", s));
-  EXPECT_EQ(Text("%TxtCmdLineHelp1") + "\n", run("help", "", s));
+  const std::string help = run("help", "", s);
+  EXPECT_EQ(Text("%TxtCmdLineHelp1") + "\n", help);
+  EXPECT_NE(std::string::npos, help.find("%NAME%")) << help;
 }
 
 TEST_F(VornInternalCommandsTest, QuestionMarkListsTheEnabledCommandsOfBothKinds)

@@ -194,6 +194,11 @@ TEST_F(VornOwnCommandsTest, SetAndAliasDefineShowOrGoOn)
   own("SET", "TARVO_TEST_A=");
   EXPECT_FALSE(GProgram::GetProgram().getEnvironment().isEnvironmentVarDefined("TARVO_TEST_A"));
   EXPECT_TRUE(own("SET", "").goesOn);
+  // No variable without a name.
+  const int count = GProgram::GetProgram().getEnvironment().getCount();
+  EXPECT_FALSE(own("SET", " =x").result);
+  EXPECT_EQ(count, GProgram::GetProgram().getEnvironment().getCount());
+  EXPECT_EQ(Plain(entry().getInternalCommands().find("SET")->getDetailedHelp()), takeConsole());
 
   own("ALIAS", "ll=ls -l");
   own("ALIAS", "ll");
