@@ -32,13 +32,19 @@ constexpr std::array<std::string_view, 8> ReadOnlyBuiltins = {"echo",  "set",   
 
 const GString OwnSectionPrefix = "InternalCommands, ";
 
+// The text of a command's two helps.
+GString HelpKey(const GString& name)
+{
+  return GString("%%TxtInternalCommandHelp_%s", GVArgs(name));
+}
+
 }  // namespace
 
 // ---- A command ----
 
 InternalCommand::InternalCommand(const GString& name, bool shellCommand)
-    : name(name), shortHelp(GStringl::LoadText(("%TxtInternalCommandHelp_" + name).cstring(), 1, 0)),
-      detailedHelp(GStringl::LoadText(("%TxtInternalCommandHelp_" + name).cstring(), 2, 0)), shellCommand(shellCommand)
+    : name(name), shortHelp(GStringl::LoadText(HelpKey(name).cstring(), 1, 0)),
+      detailedHelp(GStringl::LoadText(HelpKey(name).cstring(), 2, 0)), shellCommand(shellCommand)
 {}
 
 InternalCommand::~InternalCommand() {}

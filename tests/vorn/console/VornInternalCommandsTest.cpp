@@ -96,7 +96,14 @@ TEST_F(VornInternalCommandsTest, QuestionMarkListsTheEnabledCommandsOfBothKinds)
   VornInternalCommands& table = entry().getInternalCommands();
   table.find("WHICH")->setDisabled(true);
   table.find("EXPORT")->setDisabled(true);
+  (void)entry().getCommandHistory().add("calc 1");
+  (void)entry().getAliases().define("ll=ls -l");
   const VornLauncherSnapshot s = entry().takeLauncherSnapshot();
+  // The copies of what the GUI thread may change meanwhile.
+  EXPECT_EQ(GString("calc 1"), s.commandHistory.back());
+  EXPECT_EQ(1u, s.aliases.size());
+  EXPECT_FALSE(s.infoTexts.empty());
+  EXPECT_EQ(static_cast<size_t>(table.getCount() - 2), s.shellCommands.size() + s.ownCommandShortHelps.size());
   const std::string text = run("?", "", s);
   ASSERT_EQ(2u, writes.size());
   const std::string shellHeading = Plain(GStringl("%Txt_HlpShellCommands", GVArgs(s.shellPath)));

@@ -309,4 +309,31 @@ TEST_F(VornOwnCommandsTest, TheSaveOptionsDecideWhatIsWrittenAndWhatIsRemoved)
   EXPECT_EQ(static_cast<int>(VornSepSessionAppsList::DefaultRows().size()), entry().getSepSessionApps().getCount());
 }
 
+// A save writes the list exactly, and one that changes nothing leaves the
+// settings unchanged.
+TEST_F(VornOwnCommandsTest, TheSeparateSessionListIsSavedAsItStands)
+{
+  writeSettings("[SSA]\nmyprog=0,0\nOther=1,1\n");
+  startProgram();
+  GSectionBag& ini = GProgram::GetProgram().getIniProperties();
+  VornSepSessionAppsList& ssa = entry().getSepSessionApps();
+  vorn->options.saveOnExit.AllOther = true;
+  entry().writeProfile("Console.CmdLine.Entry", false);
+  ini.writeIfDirty();
+  ASSERT_FALSE(ini.isDirty());
+  entry().writeProfile("Console.CmdLine.Entry", false);
+  EXPECT_FALSE(ini.isDirty());
+  ASSERT_TRUE(ssa.remove("other"));
+  (void)ssa.put("OTHER", new VornSepSessionApps(true, false));
+  entry().writeProfile("Console.CmdLine.Entry", false);
+  GKeyBag<GString>* stored = ini.getSectionBag("SSA");
+  ASSERT_NE(nullptr, stored);
+  EXPECT_EQ(2, stored->getCount());
+  EXPECT_EQ(GString("1,0"), ini.getString("SSA", "OTHER", ""));
+  EXPECT_EQ(GString(""), ini.getString("SSA", "Other", ""));
+  ssa.removeAll();
+  entry().writeProfile("Console.CmdLine.Entry", false);
+  EXPECT_EQ(nullptr, ini.getSectionBag("SSA"));
+}
+
 }  // namespace
