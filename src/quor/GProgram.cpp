@@ -246,7 +246,9 @@ GString GProgram::getEnvironmentVar(const GString& name, const GString& defaultV
 
 void GProgram::setEnvironmentVar(const GString& nameAndValue)
 {
-  GTRACE_(GLog::DEBUG, GString("nameAndValue=\"%s\"", GVArgs(nameAndValue)));
+  // Values may be secrets: only the name goes to the log.
+  const int eq = nameAndValue.indexOf('=');
+  GTRACE_(GLog::DEBUG, GString("name=\"%s\"", GVArgs(eq < 0 ? nameAndValue : nameAndValue.substring(0, eq))));
   environment.setEnvironmentVar(nameAndValue);
 }
 

@@ -68,9 +68,10 @@ int GEnvironment::findIndex(const GString& name) const
 
 void GEnvironment::setEnvironmentVar(const GString& assignment)
 {
-  GTRACE_(GLog::DEBUG, assignment);
   GSynchronizer sync(const_cast<GEnvironment*>(this));
   int eq = assignment.indexOf('=');
+  // Values may be secrets: only the name goes to the log.
+  GTRACE_(GLog::DEBUG, eq < 0 ? assignment : assignment.substring(0, eq));
   if (assignment.isEmpty() || eq < 0)
     return;
   GString name = assignment.substring(0, eq);

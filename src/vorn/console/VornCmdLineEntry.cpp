@@ -18,6 +18,7 @@
 #include "quor/gui/event/GMouseListener.h"
 #include "quor/primitives/GVArgs.h"
 #include "quor/sys/GSystem.h"
+#include "quor/util/GCmdLineParameters.h"
 #include "quor/util/GSectionBag.h"
 #include "vorn/app/Vorn.h"
 #include "vorn/console/VornCmdLine.h"
@@ -182,16 +183,33 @@ bool VornCmdLineEntry::isCommandLineShown() const
 
 // ---- Running commands ----
 
-bool VornCmdLineEntry::executeCommand(const GString& command, const GString& workDir, int /*flags*/)
+bool VornCmdLineEntry::executeCommand(const GString& command, const GString& workDir, int flags)
 {
   GString cmd = command;
   if (cmd.trim().isEmpty())
     return false;
+  // Until programs are launched: only the own commands of the GUI thread run.
+  const int blank = cmd.indexOf(' ');
+  const GString name = blank < 0 ? cmd : cmd.substring(0, blank);
+  const GString params = blank < 0 ? GString::Empty : cmd.substring(blank + 1).trim();
+  const GString upper = GString(name).toUpperCase();
+  const InternalCommand* own = internalCommands.find(name);
+  const bool enabled = own != nullptr && !own->isShellCommand() && !own->isDisabled();
+  if (enabled && (upper == "R" || upper == "REP"))
+    return runRepeatCommand(params, workDir, flags);
   (void)commandHistory.add(command);
+  if (enabled && (upper == "CLS" || upper == "CLEAR")) {
+    clearConsole();
+    return true;
+  }
   VornConsoleMonitor* monitor = getConsoleMonitor();
   if (monitor != nullptr && echoOn)
     monitor->appendText(GString("%s>%s\n", GVArgs(workDir).add(command)));
-  return true;
+  if (!enabled)
+    return true;
+  const GCmdLineParameters words(params);
+  bool goesOn = false;
+  return runOwnCommand(upper, command, params, words, flags, goesOn);
 }
 
 bool VornCmdLineEntry::executeTypedCommand()
@@ -228,7 +246,9 @@ void VornCmdLineEntry::queryProfile(const GString& section)
 {
   GMultiLineEditor::queryProfile(section);
   const GSectionBag& ini = GProgram::GetProgram().getIniProperties();
+  internalCommands.queryProfile(ini);
   aliases.queryProfile(ini);
+  sepSessionApps.queryProfile(ini);
   commandHistory.queryProfile(ini, CmdHistorySection);
   directoryHistory.queryProfile(ini, DirHistorySection);
 }
@@ -241,7 +261,9 @@ void VornCmdLineEntry::writeProfile(const GString& section, bool force)
   const bool cmd = force || (vorn != nullptr && vorn->options.saveOnExit.CmdHistory);
   const bool dirs = force || (vorn != nullptr && vorn->options.saveOnExit.DirHistory);
   const bool other = force || (vorn != nullptr && vorn->options.saveOnExit.AllOther);
+  internalCommands.writeProfile(ini, other);
   aliases.writeProfile(ini, other);
+  sepSessionApps.writeProfile(ini, other);
   if (cmd)
     commandHistory.writeProfile(ini, CmdHistorySection, true);
   else

@@ -94,7 +94,8 @@ public:
   void setEchoOn(bool on) { echoOn = on; }
 
   // Runs a command line: for now it is recorded in the history and echoed
-  // in the console monitor. False for an empty command.
+  // in the console monitor, and only the own commands of the GUI thread
+  // run. False for an empty command.
   bool executeCommand(const GString& command, const GString& workDir, int flags);
   // The typed text is run and the entry emptied; false when it was empty.
   bool executeTypedCommand();

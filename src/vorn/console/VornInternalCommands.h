@@ -96,6 +96,13 @@ public:
   // ALIAS, INFO, WHICH, FINDDUP; any other name is answered as unknown.
   static void RunInLauncher(const GString& name, const GString& paramStr, const VornLauncherSnapshot& snapshot,
                             const Writer& write);
+  // WHICH NAME and FINDDUP [VARIABLE [PATTERN]]: they read the program's
+  // environment and the disk, and write as they go.
+  static void RunWhich(const GString& paramStr, const Writer& write);
+  static void RunFindDup(const GString& paramStr, const Writer& write);
+  // The directories the system loads libraries from, in drive form: those
+  // of LD_LIBRARY_PATH, of the loader's configuration, then the defaults.
+  static std::vector<GString> LibraryDirs(const GString& ldLibraryPath, const GString& confFile);
 };
 
 #endif

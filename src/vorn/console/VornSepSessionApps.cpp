@@ -68,9 +68,21 @@ void VornSepSessionAppsList::queryProfile(const GSectionBag& ini)
 
 void VornSepSessionAppsList::writeProfile(GSectionBag& ini, bool doWrite) const
 {
-  (void)ini.deleteSection(SectionName);
-  if (!doWrite)
+  // An empty list is stored as none, so the next start takes the built-in one.
+  if (!doWrite || getCount() == 0) {
+    (void)ini.deleteSection(SectionName);
     return;
+  }
+  // The stored keys the list no longer holds, as spelt, go; the rest is
+  // written over, so that a save that changes nothing leaves the file alone.
+  if (const GKeyBag<GString>* stored = ini.getSectionBag(SectionName)) {
+    for (int i = stored->getCount() - 1; i >= 0; i--) {
+      const GString key = stored->getKey(i);
+      const int index = findEntryIndex(key);
+      if (index < 0 || !getKey(index).equals(key))
+        (void)ini.deleteKey(SectionName, key);
+    }
+  }
   for (int i = 0; i < getCount(); i++) {
     const VornSepSessionApps& app = getIndexedItem(i);
     ini.putString(

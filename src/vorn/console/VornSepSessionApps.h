@@ -50,7 +50,8 @@ public:
 
   // Without the section the built-in rows are used.
   void queryProfile(const GSectionBag& ini);
-  // The section is removed in every case and written again when doWrite.
+  // Afterwards the section holds exactly the list when doWrite, else it is
+  // removed; an empty list removes it too.
   void writeProfile(GSectionBag& ini, bool doWrite) const;
 };
 

@@ -12,76 +12,14 @@
 #include <fstream>
 #include <string>
 
-#include "support/XvfbServer.h"
-#include "vorn/VornX11Support.h"
+#include "vorn/console/CmdLineX11Program.h"
 
 namespace {
 
 using namespace vornx11;
 
-class VornX11CmdLineTest : public Program
-{
-protected:
-  std::string window;
-
-  // The program on dir/work (the right panel on dir/other), its window up,
-  // the title showing it and keys read.
-  bool startOnWork(support::Child& vorn)
-  {
-    std::filesystem::create_directories(dir / "work");
-    for (const char* name : {"alpha.txt", "beta file"})
-      std::ofstream(dir / "work" / name) << name;
-    std::filesystem::create_directories(dir / "other");
-    if (!vorn.start({TARVO_VORN, "-leftDir", (dir / "work").string(), "-rightDir", (dir / "other").string()}, false,
-                    true))
-      return false;
-    window = WaitForMainWindow();
-    // Tab there and back: the program reads keys before anything is typed.
-    return !window.empty() && WaitForTitle(window, "\\work") && FirstPress(window, "Tab", "\\other") &&
-           Press(window, "Tab") && WaitForTitle(window, "\\work");
-  }
-
-  bool type(const char* text)
-  {
-    return support::run({"xdotool", "windowfocus", "--sync", window}) == 0 &&
-           support::run({"xdotool", "type", "--delay", "20", text}) == 0;
-  }
-
-  // The clipboard once it holds what is expected, or its last text.
-  std::string clipboardAfter(const char* key, const std::string& expected)
-  {
-    (void)support::run({"xclip", "-selection", "clipboard", "/dev/null"});
-    std::string text;
-    if (!Press(window, key))
-      return "(key failed)";
-    for (int i = 0; i < 200; i++) {
-      text = Output({"xclip", "-o", "-selection", "clipboard"});
-      if (text == expected || (expected.size() > 1 && text.find(expected) != std::string::npos))
-        return text;
-      usleep(20000);
-    }
-    return text;
-  }
-
-  std::string commandLine(const std::string& expected) { return clipboardAfter("ctrl+alt+c", expected); }
-
-  bool windowNamed(const char* title)
-  {
-    for (int i = 0; i < 250; i++) {
-      if (!Output({"xdotool", "search", "--onlyvisible", "--name", title}).empty())
-        return true;
-      usleep(20000);
-    }
-    return false;
-  }
-
-  void quit(support::Child& vorn)
-  {
-    int rc = -1;
-    ASSERT_TRUE(QuitWithF10(vorn, window, rc)) << "F10 did not end the program";
-    EXPECT_EQ(0, rc) << vorn.output;
-  }
-};
+class VornX11CmdLineTest : public CmdLineProgram
+{};
 
 TEST_F(VornX11CmdLineTest, TypingNamingCompletingAndRunningGoThroughTheCommandLine)
 {
@@ -116,23 +54,8 @@ TEST_F(VornX11CmdLineTest, TypingNamingCompletingAndRunningGoThroughTheCommandLi
   ASSERT_TRUE(support::run({"xdotool", "key", "Return"}) == 0);
   EXPECT_EQ("cat 'beta file'", commandLine("cat 'beta file'"));
 
-  // A click puts the focus into the monitor, whose text can be selected
-  // and copied. The monitor lies in the lower third of the window, above
-  // the command line and the bars.
-  std::string geometry = Geometry(window);
-  const auto x = geometry.find('x');
-  ASSERT_NE(std::string::npos, x) << geometry;
-  const int width = std::stoi(geometry.substr(geometry.rfind(' ', x) + 1));
-  const int height = std::stoi(geometry.substr(x + 1));
-  std::string monitorText;
-  for (int percent : {72, 68, 76, 64, 80}) {
-    ASSERT_EQ(0, support::run({"xdotool", "mousemove", "--window", window, std::to_string(width / 2),
-                               std::to_string(height * percent / 100), "click", "1"}));
-    (void)Press(window, "ctrl+a");
-    monitorText = clipboardAfter("ctrl+Insert", ">cat 'beta file'");
-    if (monitorText.find(">cat 'beta file'") != std::string::npos)
-      break;
-  }
+  // The monitor's text can be selected and copied.
+  const std::string monitorText = consoleHolding(">cat 'beta file'");
   EXPECT_NE(std::string::npos, monitorText.find(">cat 'beta file'")) << monitorText;
   quit(vorn);
 }
