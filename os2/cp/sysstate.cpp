@@ -1,8 +1,10 @@
 // DosQuerySysState from /proc: one process record per process with a thread
 // record per task. Processes that end while /proc is read are left out.
+// LxQueryTaskCounts: the same counts from the cheapest source.
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -96,8 +98,92 @@ struct ProcessState {
   return NO_ERROR;
 }
 
+// The inode of the first PID namespace, fixed by the kernel: there the
+// thread total of /proc/loadavg counts exactly the tasks /proc lists.
+constexpr ino_t InitialPidNamespace = 0xEFFFFFFCu;
+
+[[nodiscard]] bool InInitialPidNamespace()
+{
+  struct stat st {};
+  return stat("/proc/self/ns/pid", &st) == 0 && st.st_ino == InitialPidNamespace;
+}
+
+// The kernel's count of threads, the total after the '/' of /proc/loadavg.
+[[nodiscard]] bool ReadThreadTotal(ULONG* threads)
+{
+  int fd = open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  char buffer[128];
+  ssize_t n = read(fd, buffer, sizeof buffer - 1);
+  (void)close(fd);
+  if (n <= 0)
+    return false;
+  buffer[n] = '\0';
+  const char* slash = std::strchr(buffer, '/');
+  unsigned long total = 0;
+  if (slash == nullptr || std::sscanf(slash + 1, "%lu", &total) != 1 || total > 0xFFFFFFFFul)
+    return false;
+  *threads = static_cast<ULONG>(total);
+  return true;
+}
+
+// The thread count of one process, field 20 of /proc/<pid>/stat; 0 when it
+// has ended.
+[[nodiscard]] ULONG ReadThreadCount(ULONG pid)
+{
+  std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return 0;
+  char buffer[1024];
+  ssize_t n = read(fd, buffer, sizeof buffer - 1);
+  (void)close(fd);
+  if (n <= 0)
+    return 0;
+  buffer[n] = '\0';
+  const char* at = std::strrchr(buffer, ')');
+  if (at == nullptr)
+    return 0;
+  // After the name come the fields from 3 (the state) on, each after a
+  // blank.
+  for (int field = 3; field <= 20 && at != nullptr; field++)
+    at = std::strchr(at + 1, ' ');
+  unsigned long count = 0;
+  if (at == nullptr || std::sscanf(at, " %lu", &count) != 1)
+    return 0;
+  return static_cast<ULONG>(count);
+}
+
 }  // namespace
 }  // namespace os2
+
+APIRET LxQueryTaskCounts(ULONG* processes, ULONG* threads)
+{
+  if (processes == nullptr || threads == nullptr)
+    return ERROR_INVALID_PARAMETER;
+  *processes = 0;
+  *threads = 0;
+  // In another PID namespace the kernel's total counts tasks that /proc does
+  // not list; there each process tells its own count.
+  const bool total = os2::InInitialPidNamespace() && os2::ReadThreadTotal(threads);
+  os2::DirHandle d(opendir("/proc"));
+  if (!d)
+    return os2::ApiretFromErrno(errno);
+  ULONG count = 0, tasks = 0;
+  while (dirent* e = readdir(d.get())) {
+    ULONG pid = 0;
+    if (!os2::ParseNumber(e->d_name, &pid))
+      continue;
+    count++;
+    if (!total)
+      tasks += os2::ReadThreadCount(pid);
+  }
+  *processes = count;
+  if (!total)
+    *threads = tasks;
+  return NO_ERROR;
+}
 
 APIRET DosQuerySysState(ULONG entityList, ULONG entityLevel, PID pid, TID tid, PVOID buffer, ULONG cbBuffer)
 {

@@ -51,6 +51,34 @@ TEST(SysStateTest, ListsThisProcessWithParentAndThreads)
   EXPECT_TRUE(mainThreadListed);
 }
 
+// The counts without the records agree with the records' counts, taken
+// while a thread of this process is running; other processes may come and
+// go between the two readings.
+TEST(SysStateTest, TaskCountsAgreeWithTheRecords)
+{
+  std::atomic<bool> stop{false};
+  std::thread worker([&] {
+    while (!stop)
+      std::this_thread::yield();
+  });
+  std::vector<char> buffer(1 << 20);
+  APIRET rc = DosQuerySysState(QS_PROCESS | QS_THREAD, 0, 0, 0, buffer.data(), static_cast<ULONG>(buffer.size()));
+  ULONG processes = 0, threads = 0;
+  APIRET countRc = LxQueryTaskCounts(&processes, &threads);
+  stop = true;
+  worker.join();
+  ASSERT_EQ(NO_ERROR, rc);
+  ASSERT_EQ(NO_ERROR, countRc);
+  const auto* ptr = reinterpret_cast<const QSPTRREC*>(buffer.data());
+  int count = 0;
+  (void)FindProcess(ptr, static_cast<ULONG>(getpid()), &count);
+  const ULONG recordThreads = ptr->pGlobalRec->cThrds;
+  EXPECT_NEAR(double(count), double(processes), 20.0 + count * 0.1);
+  EXPECT_NEAR(double(recordThreads), double(threads), 40.0 + recordThreads * 0.1);
+  EXPECT_GE(threads, processes);
+  EXPECT_EQ(static_cast<APIRET>(ERROR_INVALID_PARAMETER), LxQueryTaskCounts(nullptr, &threads));
+}
+
 TEST(SysStateTest, SmallBufferAnswersOverflow)
 {
   char small[64];
