@@ -131,9 +131,11 @@ long long StatusKilobytes(pid_t pid, const std::string& key)
   return -1;
 }
 
-// Milliseconds of CPU a second, measured over the given seconds.
+// Milliseconds of CPU a second, measured over the given seconds after one
+// second in which the program finishes its start.
 double IdleCpu(pid_t pid, int seconds)
 {
+  sleep(1);
   const double before = CpuSeconds(pid);
   sleep(unsigned(seconds));
   const double after = CpuSeconds(pid);
