@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -108,8 +109,9 @@ constexpr ino_t InitialPidNamespace = 0xEFFFFFFCu;
   return stat("/proc/self/ns/pid", &st) == 0 && st.st_ino == InitialPidNamespace;
 }
 
-// The kernel's count of threads, the total after the '/' of /proc/loadavg.
-[[nodiscard]] bool ReadThreadTotal(ULONG* threads)
+// The kernel's count of threads, the total after the '/' of /proc/loadavg,
+// and the last process id it gave out, the field after it.
+[[nodiscard]] bool ReadThreadTotal(ULONG* threads, ULONG* lastPid)
 {
   int fd = open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
   if (fd < 0)
@@ -121,11 +123,31 @@ constexpr ino_t InitialPidNamespace = 0xEFFFFFFCu;
     return false;
   buffer[n] = '\0';
   const char* slash = std::strchr(buffer, '/');
-  unsigned long total = 0;
-  if (slash == nullptr || std::sscanf(slash + 1, "%lu", &total) != 1 || total > 0xFFFFFFFFul)
+  unsigned long total = 0, last = 0;
+  if (slash == nullptr || std::sscanf(slash + 1, "%lu %lu", &total, &last) != 2 || total > 0xFFFFFFFFul ||
+      last > 0xFFFFFFFFul)
     return false;
   *threads = static_cast<ULONG>(total);
+  *lastPid = static_cast<ULONG>(last);
   return true;
+}
+
+// The last count of processes, with the thread total and last process id
+// it was counted at: while neither has changed, no task has started (each
+// takes a new id) and none has ended (the total would have dropped), so the
+// count still holds without listing /proc again.
+struct CountedProcesses {
+  std::mutex mutex;
+  bool known = false;
+  ULONG threads = 0;
+  ULONG lastPid = 0;
+  ULONG processes = 0;
+};
+
+CountedProcesses& Counted()
+{
+  static CountedProcesses counted;
+  return counted;
 }
 
 // The thread count of one process, field 20 of /proc/<pid>/stat; 0 when it
@@ -166,7 +188,14 @@ APIRET LxQueryTaskCounts(ULONG* processes, ULONG* threads)
   *threads = 0;
   // In another PID namespace the kernel's total counts tasks that /proc does
   // not list; there each process tells its own count.
-  const bool total = os2::InInitialPidNamespace() && os2::ReadThreadTotal(threads);
+  ULONG lastPid = 0;
+  const bool total = os2::InInitialPidNamespace() && os2::ReadThreadTotal(threads, &lastPid);
+  os2::CountedProcesses& counted = os2::Counted();
+  std::lock_guard<std::mutex> lock(counted.mutex);
+  if (total && counted.known && counted.threads == *threads && counted.lastPid == lastPid) {
+    *processes = counted.processes;
+    return NO_ERROR;
+  }
   os2::DirHandle d(opendir("/proc"));
   if (!d)
     return os2::ApiretFromErrno(errno);
@@ -182,6 +211,10 @@ APIRET LxQueryTaskCounts(ULONG* processes, ULONG* threads)
   *processes = count;
   if (!total)
     *threads = tasks;
+  counted.known = total;
+  counted.threads = *threads;
+  counted.lastPid = lastPid;
+  counted.processes = count;
   return NO_ERROR;
 }
 

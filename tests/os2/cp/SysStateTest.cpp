@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -77,6 +78,39 @@ TEST(SysStateTest, TaskCountsAgreeWithTheRecords)
   EXPECT_NEAR(double(recordThreads), double(threads), 40.0 + recordThreads * 0.1);
   EXPECT_GE(threads, processes);
   EXPECT_EQ(static_cast<APIRET>(ERROR_INVALID_PARAMETER), LxQueryTaskCounts(nullptr, &threads));
+}
+
+// Counted again, the processes started and ended since the last count are
+// seen, however the count was kept in between.
+TEST(SysStateTest, TaskCountsSeeProcessesStartAndEnd)
+{
+  constexpr int Children = 60;
+  ULONG before = 0, during = 0, after = 0, threads = 0;
+  ASSERT_EQ(NO_ERROR, LxQueryTaskCounts(&before, &threads));
+  int gate[2];
+  ASSERT_EQ(0, pipe(gate));
+  std::vector<pid_t> children;
+  for (int i = 0; i < Children; i++) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      char c;
+      (void)close(gate[1]);
+      (void)!read(gate[0], &c, 1);
+      _exit(0);
+    }
+    if (pid > 0)
+      children.push_back(pid);
+  }
+  ASSERT_EQ(NO_ERROR, LxQueryTaskCounts(&during, &threads));
+  (void)close(gate[1]);
+  for (pid_t pid : children)
+    (void)waitpid(pid, nullptr, 0);
+  (void)close(gate[0]);
+  ASSERT_EQ(NO_ERROR, LxQueryTaskCounts(&after, &threads));
+  ASSERT_EQ(size_t(Children), children.size());
+  // Other processes of the machine come and go meanwhile.
+  EXPECT_GT(long(during), long(before) + Children / 2);
+  EXPECT_LT(long(after), long(during) - Children / 2);
 }
 
 TEST(SysStateTest, SmallBufferAnswersOverflow)
