@@ -7,9 +7,11 @@
 // shows more than one colour.
 //
 // Then the start with a listing: the first frame with an empty directory
-// and with directories of 10,000 and 100,000 files in the left panel, beside
-// the bare window and, where installed, xfe; the idle CPU over some seconds
-// after the first frame; and the peak memory with the largest listing.
+// and with directories of 10,000 and 100,000 files in the left panel, and the
+// time until the program has gone quiet (no CPU for 200 ms: its listing read
+// and painted), beside the bare window and, where installed, xfe; the idle
+// CPU over some seconds after the first frame; and the peak memory with the
+// largest listing.
 // mc is a terminal program with no window of its own to time: the bench
 // only says whether it is installed.
 //
@@ -131,6 +133,23 @@ long long StatusKilobytes(pid_t pid, const std::string& key)
   return -1;
 }
 
+// The milliseconds until the process has used no CPU for 200 ms (its
+// listing read and painted), the quiet time itself not counted; at most 20 s.
+double MillisUntilQuiet(pid_t pid)
+{
+  const double start = NowMillis();
+  double last = CpuSeconds(pid), changed = start;
+  while (NowMillis() - changed < 200 && NowMillis() - start < 20000) {
+    usleep(5000);
+    const double now = CpuSeconds(pid);
+    if (now != last) {
+      last = now;
+      changed = NowMillis();
+    }
+  }
+  return changed - start;
+}
+
 // Milliseconds of CPU a second, measured over the given seconds after one
 // second in which the program finishes its start.
 double IdleCpu(pid_t pid, int seconds)
@@ -241,29 +260,35 @@ int main(int argc, char** argv)
   long long peakKb = -1, xfePeakKb = -1;
   for (const Listing& l : listings) {
     const std::vector<std::string> oursIn = {TARVO_VORN, "-iniFile", ini,         "-delIni",
-                                             "-leftDir", l.dir,      "-rightDir", l.dir};
+                                             "-leftDir", l.dir,      "-rightDir", listings[0].dir};
     const std::vector<std::string> xfeIn = {"xfe", l.dir};
-    std::vector<double> a, x;
+    std::vector<double> a, x, aQuiet, xQuiet;
     const bool largest = l.files == files;
     for (int r = -1; r < rounds; r++) {
-      const double t = OneRound(dpy, oursIn, [&](pid_t pid) {
+      double quiet = 0, xfeQuiet = 0;
+      auto oursAfter = [&](pid_t pid) {
+        quiet = MillisUntilQuiet(pid);
         if (largest)
           peakKb = std::max(peakKb, StatusKilobytes(pid, "VmHWM"));
-      });
-      const double u = haveXfe ? OneRound(dpy, xfeIn,
-                                          [&](pid_t pid) {
-                                            if (largest)
-                                              xfePeakKb = std::max(xfePeakKb, StatusKilobytes(pid, "VmHWM"));
-                                          })
-                               : 0;
+      };
+      auto xfeAfter = [&](pid_t pid) {
+        xfeQuiet = MillisUntilQuiet(pid);
+        if (largest)
+          xfePeakKb = std::max(xfePeakKb, StatusKilobytes(pid, "VmHWM"));
+      };
+      const double t = OneRound(dpy, oursIn, oursAfter);
+      const double u = haveXfe ? OneRound(dpy, xfeIn, xfeAfter) : 0;
       if (r >= 0) {
         a.push_back(t);
         x.push_back(u);
+        aQuiet.push_back(t + quiet);
+        xQuiet.push_back(u + xfeQuiet);
       }
     }
-    std::printf("  %6d files: vorn %8.2f ms", l.files, Median(a));
+    std::printf("  %6d files: vorn %8.2f ms (quiet after %8.2f ms)", l.files, Median(a), Median(aQuiet));
     if (haveXfe)
-      std::printf(", xfe %8.2f ms (vorn against xfe: %.2f)", Median(x), Median(a) / Median(x));
+      std::printf(", xfe %8.2f ms (quiet after %8.2f ms; vorn against xfe: %.2f)", Median(x), Median(xQuiet),
+                  Median(aQuiet) / Median(xQuiet));
     else
       std::printf(", xfe not installed");
     std::printf(", bare window %8.2f ms\n", b);
