@@ -96,6 +96,7 @@ void GSystemInfo::updateFigures()
 
 void GSystemInfo::readMemoryAndUpTime()
 {
+  figuresRead = true;
   totalPhysicalMemory = 0;
   freePhysicalMemory = 0;
   // The 32-bit figures of the system queries stop at 4 GB; the layer gives

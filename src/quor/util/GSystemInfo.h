@@ -30,6 +30,7 @@ public:
 
 private:
   int numProcesses = 0;
+  bool figuresRead = false;
 
 private:
   int stateBufferSize = 0;
@@ -57,6 +58,8 @@ public:
   // start, without the table of processes, which it empties.
   void updateFigures();
 
+  // Whether an update has read the figures yet.
+  bool hasFigures() const { return figuresRead; }
   unsigned long long getTotalPhysicalMemory() const { return totalPhysicalMemory; }
   unsigned long long getFreePhysicalMemory() const { return freePhysicalMemory; }
   int getNumberOfProcesses() const { return numProcesses; }

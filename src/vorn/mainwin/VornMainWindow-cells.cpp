@@ -27,10 +27,12 @@ bool VornMainWindow::onTimer(const GString& timerID, GObject* userData)
 {
   if (timerID != "INFOUPDATE")
     return GFrameWindow::onTimer(timerID, userData);
-  // The figures cost a walk of /proc: read only while something shows them.
+  // The figures cost a walk of /proc: after the first tick they are read
+  // only while something shows them.
   const bool panels = vorn.leftPanel != nullptr && vorn.rightPanel != nullptr;
   const bool bar = getStatusbar() != nullptr && isStatusbarVisible();
-  if (bar || (panels && (vorn.leftPanel->infoPanel.isShown() || vorn.rightPanel->infoPanel.isShown())))
+  if (bar || !vorn.systemInfo.hasFigures() ||
+      (panels && (vorn.leftPanel->infoPanel.isShown() || vorn.rightPanel->infoPanel.isShown())))
     vorn.systemInfo.updateFigures();
   if (panels) {
     vorn.leftPanel->refreshInfoView(&VornInfoPanel::updateOnTimer);

@@ -74,11 +74,13 @@ TEST(GSystemInfoTest, MemoryFiguresComeFromTheSystem)
 TEST(GSystemInfoTest, FiguresAloneAgreeWithTheFullSnapshot)
 {
   GSystemInfo empty(GSystemInfo::Start::Empty);
+  EXPECT_FALSE(empty.hasFigures());
   EXPECT_EQ(0, empty.getNumberOfProcesses());
   EXPECT_EQ(0ULL, empty.getTotalPhysicalMemory());
 
   GSystemInfo full;
   empty.updateFigures();
+  EXPECT_TRUE(empty.hasFigures());
   EXPECT_NEAR(full.getNumberOfProcesses(), empty.getNumberOfProcesses(), 20 + full.getNumberOfProcesses() / 10);
   EXPECT_NEAR(full.getNumberOfThreads(), empty.getNumberOfThreads(), 40 + full.getNumberOfThreads() / 10);
   EXPECT_EQ(full.getTotalPhysicalMemory(), empty.getTotalPhysicalMemory());
