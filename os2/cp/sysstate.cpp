@@ -44,20 +44,34 @@ struct ProcessState {
   return true;
 }
 
-// The parent's id from /proc/<pid>/stat; the command name in parentheses may
-// hold blanks and parentheses itself, so the fields start after the last ')'.
-[[nodiscard]] bool ReadParent(ULONG pid, ULONG* ppid)
+// The start of a small file of /proc, zero-terminated; false when it cannot
+// be read (its process has ended).
+template <size_t N>
+[[nodiscard]] bool ReadProcFile(const std::string& path, char (&buffer)[N])
 {
-  std::string path = "/proc/" + std::to_string(pid) + "/stat";
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0)
     return false;
-  char buffer[1024];
-  ssize_t n = read(fd, buffer, sizeof buffer - 1);
+  ssize_t n = read(fd, buffer, N - 1);
   (void)close(fd);
   if (n <= 0)
     return false;
   buffer[n] = '\0';
+  return true;
+}
+
+[[nodiscard]] std::string StatPath(ULONG pid)
+{
+  return "/proc/" + std::to_string(pid) + "/stat";
+}
+
+// The parent's id from /proc/<pid>/stat; the command name in parentheses may
+// hold blanks and parentheses itself, so the fields start after the last ')'.
+[[nodiscard]] bool ReadParent(ULONG pid, ULONG* ppid)
+{
+  char buffer[1024];
+  if (!ReadProcFile(StatPath(pid), buffer))
+    return false;
   char* paren = std::strrchr(buffer, ')');
   if (paren == nullptr)
     return false;
@@ -113,15 +127,9 @@ constexpr ino_t InitialPidNamespace = 0xEFFFFFFCu;
 // and the last process id it gave out, the field after it.
 [[nodiscard]] bool ReadThreadTotal(ULONG* threads, ULONG* lastPid)
 {
-  int fd = open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    return false;
   char buffer[128];
-  ssize_t n = read(fd, buffer, sizeof buffer - 1);
-  (void)close(fd);
-  if (n <= 0)
+  if (!ReadProcFile("/proc/loadavg", buffer))
     return false;
-  buffer[n] = '\0';
   const char* slash = std::strchr(buffer, '/');
   unsigned long total = 0, last = 0;
   if (slash == nullptr || std::sscanf(slash + 1, "%lu %lu", &total, &last) != 2 || total > 0xFFFFFFFFul ||
@@ -154,16 +162,9 @@ CountedProcesses& Counted()
 // has ended.
 [[nodiscard]] ULONG ReadThreadCount(ULONG pid)
 {
-  std::string path = "/proc/" + std::to_string(pid) + "/stat";
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    return 0;
   char buffer[1024];
-  ssize_t n = read(fd, buffer, sizeof buffer - 1);
-  (void)close(fd);
-  if (n <= 0)
+  if (!ReadProcFile(StatPath(pid), buffer))
     return 0;
-  buffer[n] = '\0';
   const char* at = std::strrchr(buffer, ')');
   if (at == nullptr)
     return 0;

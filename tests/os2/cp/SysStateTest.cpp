@@ -26,17 +26,34 @@ const QSPREC* FindProcess(const QSPTRREC* ptr, ULONG pid, int* count)
   return found;
 }
 
-TEST(SysStateTest, ListsThisProcessWithParentAndThreads)
-{
+// A second thread of this process, running until the object goes.
+struct BusyThread {
   std::atomic<bool> stop{false};
-  std::thread worker([&] {
+  std::thread worker{[this] {
     while (!stop)
       std::this_thread::yield();
-  });
-  std::vector<char> buffer(1 << 20);
-  APIRET rc = DosQuerySysState(QS_PROCESS | QS_THREAD, 0, 0, 0, buffer.data(), static_cast<ULONG>(buffer.size()));
-  stop = true;
-  worker.join();
+  }};
+  ~BusyThread()
+  {
+    stop = true;
+    worker.join();
+  }
+};
+
+APIRET QueryState(std::vector<char>& buffer)
+{
+  buffer.assign(1 << 20, 0);
+  return DosQuerySysState(QS_PROCESS | QS_THREAD, 0, 0, 0, buffer.data(), static_cast<ULONG>(buffer.size()));
+}
+
+TEST(SysStateTest, ListsThisProcessWithParentAndThreads)
+{
+  std::vector<char> buffer;
+  APIRET rc;
+  {
+    BusyThread busy;
+    rc = QueryState(buffer);
+  }
   ASSERT_EQ(NO_ERROR, rc);
   const auto* ptr = reinterpret_cast<const QSPTRREC*>(buffer.data());
   int count = 0;
@@ -57,17 +74,14 @@ TEST(SysStateTest, ListsThisProcessWithParentAndThreads)
 // go between the two readings.
 TEST(SysStateTest, TaskCountsAgreeWithTheRecords)
 {
-  std::atomic<bool> stop{false};
-  std::thread worker([&] {
-    while (!stop)
-      std::this_thread::yield();
-  });
-  std::vector<char> buffer(1 << 20);
-  APIRET rc = DosQuerySysState(QS_PROCESS | QS_THREAD, 0, 0, 0, buffer.data(), static_cast<ULONG>(buffer.size()));
+  std::vector<char> buffer;
+  APIRET rc, countRc;
   ULONG processes = 0, threads = 0;
-  APIRET countRc = LxQueryTaskCounts(&processes, &threads);
-  stop = true;
-  worker.join();
+  {
+    BusyThread busy;
+    rc = QueryState(buffer);
+    countRc = LxQueryTaskCounts(&processes, &threads);
+  }
   ASSERT_EQ(NO_ERROR, rc);
   ASSERT_EQ(NO_ERROR, countRc);
   const auto* ptr = reinterpret_cast<const QSPTRREC*>(buffer.data());

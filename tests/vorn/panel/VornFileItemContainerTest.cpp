@@ -197,17 +197,27 @@ TEST_F(VornFileItemContainerReadTest, ArchiveTopLevelGetsUpDirAndSlowSearchIsAnn
 
 namespace {
 
+// What a scripted file system's root reads into items, with no filter.
+struct ScriptedRoot {
+  VornFilePanelFilterOptions filter;
+  VornFileItemContainer::ReadContext context;
+
+  explicit ScriptedRoot(ScriptedVfs& vfs)
+  {
+    context.vfs = &vfs;
+    context.filter = &filter;
+    context.atRoot = true;
+  }
+  void read(VornFileItemContainer& items) { items.read(context, "X", 0); }
+};
+
 TEST(VornFileItemContainerScriptedTest, NamesEqualButForCaseKeepTheirReadingOrder)
 {
   ScriptedVfs vfs;
   vfs.entries = {{"b", 0}, {"A", 0}, {"B", 0}, {"a", 0}, {"c", 0}};
-  VornFilePanelFilterOptions filter;
   VornFileItemContainer items;
-  VornFileItemContainer::ReadContext c;
-  c.vfs = &vfs;
-  c.filter = &filter;
-  c.atRoot = true;
-  items.read(c, "X", 0);
+  ScriptedRoot root(vfs);
+  root.read(items);
   VornFilePanelSortOptions byName;
   for (int i = 0; i < VornFilePanelSortOptions::KEY_COUNT; i++)
     byName.what[i] = VornFilePanelSortOptions::SORT_BY_NAME;
@@ -231,18 +241,13 @@ TEST(VornFileItemContainerScriptedTest, SortMovesEveryRecordIntoPlaceKeepingEqua
     vfs.entries.emplace_back(name, 0);
     read.emplace_back(ext, name);
   }
-  VornFilePanelFilterOptions filter;
   VornFileItemContainer items;
-  VornFileItemContainer::ReadContext c;
-  c.vfs = &vfs;
-  c.filter = &filter;
-  c.atRoot = true;
-  items.read(c, "X", 0);
+  ScriptedRoot root(vfs);
   struct Case {
     VornFilePanelSortOptions::SORT_HOW how;
   };
   for (Case k : {Case{VornFilePanelSortOptions::SORT_ASCENDING}, Case{VornFilePanelSortOptions::SORT_DESCENDING}}) {
-    items.read(c, "X", 0);
+    root.read(items);
     VornFilePanelSortOptions byExtension;
     for (int i = 0; i < VornFilePanelSortOptions::KEY_COUNT; i++) {
       byExtension.what[i] = VornFilePanelSortOptions::SORT_NONE;
