@@ -171,7 +171,6 @@ struct ListBox {
   bool tracking = false;  // the mouse is selecting
   // What each bar was last told (position, range's end, thumb's two sizes):
   // inserting a long list would otherwise repaint the bars once an item.
-  // Cleared when a bar moves itself.
   std::array<USHORT, 4> vbarSent{}, hbarSent{};
   bool barsSent = false;
 };
@@ -285,10 +284,12 @@ void invalidateFrom(HWND hwnd, ListBox& l, long i)
 }
 
 // Tells a bar its position, range and thumb where they differ from what it
-// was last told.
+// shows: the position is asked of the bar, which may have been moved from
+// outside; the range and thumb are what it was last told.
 void sendBar(HWND bar, std::array<USHORT, 4>& sent, bool known, std::array<USHORT, 4> now)
 {
-  if (!known || now[0] != sent[0] || now[1] != sent[1])
+  const USHORT shown = USHORT(SHORT1FROMMR(WinSendMsg(bar, SBM_QUERYPOS, 0, 0)));
+  if (!known || now[0] != shown || now[1] != sent[1])
     (void)WinSendMsg(bar, SBM_SETSCROLLBAR, MPFROMSHORT(now[0]), MPFROM2SHORT(0, now[1]));
   if (!known || now[2] != sent[2] || now[3] != sent[3])
     (void)WinSendMsg(bar, SBM_SETTHUMBSIZE, MPFROM2SHORT(now[2], now[3]), 0);
@@ -880,9 +881,7 @@ MRESULT listBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     return onChar(hwnd, *l, mp1, mp2);
   case WM_VSCROLL:
   case WM_HSCROLL:
-    // From the list's own bars, and from the wheel. A bar that tracks its
-    // thumb has moved itself.
-    l->barsSent = false;
+    // From the list's own bars, and from the wheel.
     return onScroll(hwnd, *l, msg, mp2);
   case WM_ENABLE:
   case WM_PRESPARAMCHANGED:
