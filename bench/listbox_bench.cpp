@@ -98,6 +98,7 @@ int main()
               half, vecTime);
   std::printf("inserted %d items sorted in %.3f s (half as many: %.3f s); a multiset took %.3f s\n", Items, sorted,
               sortedHalf, setTime);
+  std::printf("sorted inserts against the multiset: %.2f (goal: at most 2)\n", sorted / setTime);
 
   pump(hab);
   drawn = 0;

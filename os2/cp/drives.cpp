@@ -15,7 +15,9 @@
 //   5. File system queries
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -36,6 +38,7 @@
 
 #include "ascii.h"
 #include "errors.h"
+#include "fd.h"
 #include "os2/dosfile.h"
 #include "paths.h"
 
@@ -62,7 +65,7 @@ std::string UnescapeMountField(const std::string& s)
   return out;
 }
 
-std::vector<Mount> ReadMounts()
+std::vector<Mount> ParseMounts()
 {
   std::vector<Mount> mounts;
   std::ifstream in("/proc/self/mountinfo");
@@ -83,6 +86,38 @@ std::vector<Mount> ReadMounts()
     mounts.push_back(std::move(m));
   }
   return mounts;
+}
+
+// The mount table, read again only when it has changed: the kernel marks an
+// open mountinfo file for poll() at every change of the namespace's mounts,
+// and the drive-free cells and the drive queries ask every second. A forked
+// child shares the parent's open file (whose marks either may take) and may
+// enter a mount namespace of its own: it opens its own.
+std::vector<Mount> ReadMounts()
+{
+  static std::mutex mutex;
+  static UniqueFd watch;
+  static pid_t watcher = -1;
+  static ino_t watchedNamespace = 0;
+  static std::vector<Mount> cached;
+  static bool known = false;
+  std::lock_guard<std::mutex> lock(mutex);
+  struct stat ns {};
+  const ino_t space = stat("/proc/self/ns/mnt", &ns) == 0 ? ns.st_ino : 0;
+  if (!watch.valid() || watcher != getpid() || space != watchedNamespace) {
+    watch = UniqueFd(open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
+    watcher = getpid();
+    watchedNamespace = space;
+    known = false;
+  }
+  if (known && space != 0) {
+    pollfd p{watch.get(), POLLPRI, 0};
+    if (poll(&p, 1, 0) == 0)
+      return cached;
+  }
+  cached = ParseMounts();
+  known = watch.valid();
+  return cached;
 }
 
 bool IsNetworkFsType(const std::string& t)

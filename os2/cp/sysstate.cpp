@@ -1,14 +1,17 @@
 // DosQuerySysState from /proc: one process record per process with a thread
 // record per task. Processes that end while /proc is read are left out.
+// LxQueryTaskCounts: the same counts from the cheapest source.
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -41,20 +44,34 @@ struct ProcessState {
   return true;
 }
 
-// The parent's id from /proc/<pid>/stat; the command name in parentheses may
-// hold blanks and parentheses itself, so the fields start after the last ')'.
-[[nodiscard]] bool ReadParent(ULONG pid, ULONG* ppid)
+// The start of a small file of /proc, zero-terminated; false when it cannot
+// be read (its process has ended).
+template <size_t N>
+[[nodiscard]] bool ReadProcFile(const std::string& path, char (&buffer)[N])
 {
-  std::string path = "/proc/" + std::to_string(pid) + "/stat";
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0)
     return false;
-  char buffer[1024];
-  ssize_t n = read(fd, buffer, sizeof buffer - 1);
+  ssize_t n = read(fd, buffer, N - 1);
   (void)close(fd);
   if (n <= 0)
     return false;
   buffer[n] = '\0';
+  return true;
+}
+
+[[nodiscard]] std::string StatPath(ULONG pid)
+{
+  return "/proc/" + std::to_string(pid) + "/stat";
+}
+
+// The parent's id from /proc/<pid>/stat; the command name in parentheses may
+// hold blanks and parentheses itself, so the fields start after the last ')'.
+[[nodiscard]] bool ReadParent(ULONG pid, ULONG* ppid)
+{
+  char buffer[1024];
+  if (!ReadProcFile(StatPath(pid), buffer))
+    return false;
   char* paren = std::strrchr(buffer, ')');
   if (paren == nullptr)
     return false;
@@ -96,8 +113,111 @@ struct ProcessState {
   return NO_ERROR;
 }
 
+// The inode of the first PID namespace, fixed by the kernel: there the
+// thread total of /proc/loadavg counts exactly the tasks /proc lists.
+constexpr ino_t InitialPidNamespace = 0xEFFFFFFCu;
+
+[[nodiscard]] bool InInitialPidNamespace()
+{
+  struct stat st {};
+  return stat("/proc/self/ns/pid", &st) == 0 && st.st_ino == InitialPidNamespace;
+}
+
+// The kernel's count of threads, the total after the '/' of /proc/loadavg,
+// and the last process id it gave out, the field after it.
+[[nodiscard]] bool ReadThreadTotal(ULONG* threads, ULONG* lastPid)
+{
+  char buffer[128];
+  if (!ReadProcFile("/proc/loadavg", buffer))
+    return false;
+  const char* slash = std::strchr(buffer, '/');
+  unsigned long total = 0, last = 0;
+  if (slash == nullptr || std::sscanf(slash + 1, "%lu %lu", &total, &last) != 2 || total > 0xFFFFFFFFul ||
+      last > 0xFFFFFFFFul)
+    return false;
+  *threads = static_cast<ULONG>(total);
+  *lastPid = static_cast<ULONG>(last);
+  return true;
+}
+
+// The last count of processes, with the thread total and last process id
+// it was counted at: while neither has changed, no task has started (each
+// takes a new id) and none has ended (the total would have dropped), so the
+// count still holds without listing /proc again.
+struct CountedProcesses {
+  std::mutex mutex;
+  bool known = false;
+  ULONG threads = 0;
+  ULONG lastPid = 0;
+  ULONG processes = 0;
+};
+
+CountedProcesses& Counted()
+{
+  static CountedProcesses counted;
+  return counted;
+}
+
+// The thread count of one process, field 20 of /proc/<pid>/stat; 0 when it
+// has ended.
+[[nodiscard]] ULONG ReadThreadCount(ULONG pid)
+{
+  char buffer[1024];
+  if (!ReadProcFile(StatPath(pid), buffer))
+    return 0;
+  const char* at = std::strrchr(buffer, ')');
+  if (at == nullptr)
+    return 0;
+  // After the name come the fields from 3 (the state) on, each after a
+  // blank.
+  for (int field = 3; field <= 20 && at != nullptr; field++)
+    at = std::strchr(at + 1, ' ');
+  unsigned long count = 0;
+  if (at == nullptr || std::sscanf(at, " %lu", &count) != 1)
+    return 0;
+  return static_cast<ULONG>(count);
+}
+
 }  // namespace
 }  // namespace os2
+
+APIRET LxQueryTaskCounts(ULONG* processes, ULONG* threads)
+{
+  if (processes == nullptr || threads == nullptr)
+    return ERROR_INVALID_PARAMETER;
+  *processes = 0;
+  *threads = 0;
+  // In another PID namespace the kernel's total counts tasks that /proc does
+  // not list; there each process tells its own count.
+  ULONG lastPid = 0;
+  const bool total = os2::InInitialPidNamespace() && os2::ReadThreadTotal(threads, &lastPid);
+  os2::CountedProcesses& counted = os2::Counted();
+  std::lock_guard<std::mutex> lock(counted.mutex);
+  if (total && counted.known && counted.threads == *threads && counted.lastPid == lastPid) {
+    *processes = counted.processes;
+    return NO_ERROR;
+  }
+  os2::DirHandle d(opendir("/proc"));
+  if (!d)
+    return os2::ApiretFromErrno(errno);
+  ULONG count = 0, tasks = 0;
+  while (dirent* e = readdir(d.get())) {
+    ULONG pid = 0;
+    if (!os2::ParseNumber(e->d_name, &pid))
+      continue;
+    count++;
+    if (!total)
+      tasks += os2::ReadThreadCount(pid);
+  }
+  *processes = count;
+  if (!total)
+    *threads = tasks;
+  counted.known = total;
+  counted.threads = *threads;
+  counted.lastPid = lastPid;
+  counted.processes = count;
+  return NO_ERROR;
+}
 
 APIRET DosQuerySysState(ULONG entityList, ULONG entityLevel, PID pid, TID tid, PVOID buffer, ULONG cbBuffer)
 {

@@ -45,6 +45,9 @@ APIRET LxQueryMemory(ULONGLONG* total, ULONGLONG* available);
 // The milliseconds since the system started, in full: QSV_MS_COUNT wraps
 // after 49.7 days.
 APIRET LxQueryUptime(ULONGLONG* millis);
+// The number of processes and of threads in the system, as DosQuerySysState
+// would count them, without a record of each.
+APIRET LxQueryTaskCounts(ULONG* processes, ULONG* threads);
 
 // The text of a system message, with %1 to %9 replaced by the entries of
 // table. The text is not zero-terminated; *pcbMsg receives its length. There

@@ -19,6 +19,7 @@
 #include "listbox.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -107,6 +108,20 @@ public:
     return -1;
   }
 
+  // The first index whose item does not answer true to before, where the
+  // items that do come first: found among the chunks' last items, then in
+  // the one chunk.
+  template <typename F>
+  size_t partitionPoint(F before) const
+  {
+    auto chunk = std::partition_point(chunks.begin(), chunks.end(),
+                                      [&before](const std::vector<Item>& c) { return before(c.back()); });
+    if (chunk == chunks.end())
+      return count;
+    const size_t k = size_t(chunk - chunks.begin());
+    return starts[k] + size_t(std::partition_point(chunk->begin(), chunk->end(), before) - chunk->begin());
+  }
+
 private:
   // The chunk that holds index i (i below count).
   size_t chunkOf(size_t i) const
@@ -115,7 +130,7 @@ private:
     return size_t(it - starts.begin()) - 1;
   }
 
-  static constexpr size_t ChunkSize = 512;
+  static constexpr size_t ChunkSize = 128;
   std::vector<std::vector<Item>> chunks;
   std::vector<size_t> starts;  // the index of each chunk's first item
   size_t count = 0;
@@ -154,6 +169,10 @@ struct ListBox {
   LONG hoff = 0;  // pels scrolled to the left
   HWND vbar = 0, hbar = 0;
   bool tracking = false;  // the mouse is selecting
+  // What each bar was last told (position, range's end, thumb's two sizes):
+  // inserting a long list would otherwise repaint the bars once an item.
+  std::array<USHORT, 4> vbarSent{}, hbarSent{};
+  bool barsSent = false;
 };
 
 bool ownerDraw(HWND hwnd)
@@ -264,32 +283,43 @@ void invalidateFrom(HWND hwnd, ListBox& l, long i)
   (void)WinInvalidateRect(hwnd, &r, FALSE);
 }
 
+// Tells a bar its position, range and thumb where they differ from what it
+// shows: the position is asked of the bar, which may have been moved from
+// outside; the range and thumb are what it was last told.
+void sendBar(HWND bar, std::array<USHORT, 4>& sent, bool known, std::array<USHORT, 4> now)
+{
+  const USHORT shown = USHORT(SHORT1FROMMR(WinSendMsg(bar, SBM_QUERYPOS, 0, 0)));
+  if (!known || now[0] != shown || now[1] != sent[1])
+    (void)WinSendMsg(bar, SBM_SETSCROLLBAR, MPFROMSHORT(now[0]), MPFROM2SHORT(0, now[1]));
+  if (!known || now[2] != sent[2] || now[3] != sent[3])
+    (void)WinSendMsg(bar, SBM_SETTHUMBSIZE, MPFROM2SHORT(now[2], now[3]), 0);
+  sent = now;
+}
+
 // The bars' 16-bit positions: long lists are scaled onto 0..32767.
 void updateBars(HWND hwnd, ListBox& l)
 {
   if (l.vbar != 0) {
     long most = maxTop(hwnd, l);
     long n = long(l.items.size()), rows = rowsOf(hwnd, l);
-    if (most <= BarMax) {
-      (void)WinSendMsg(l.vbar, SBM_SETSCROLLBAR, MPFROMSHORT(USHORT(l.top)), MPFROM2SHORT(0, USHORT(most)));
-      (void)WinSendMsg(l.vbar, SBM_SETTHUMBSIZE, MPFROM2SHORT(USHORT(std::min<long>(rows, n)), USHORT(n)), 0);
-    } else {
-      (void)WinSendMsg(l.vbar, SBM_SETSCROLLBAR, MPFROMSHORT(USHORT(int64_t(l.top) * BarMax / most)),
-                       MPFROM2SHORT(0, BarMax));
-      (void)WinSendMsg(l.vbar, SBM_SETTHUMBSIZE,
-                       MPFROM2SHORT(USHORT(std::max<int64_t>(1, int64_t(rows) * BarMax / n)), BarMax), 0);
-    }
+    if (most <= BarMax)
+      sendBar(l.vbar, l.vbarSent, l.barsSent,
+              {USHORT(l.top), USHORT(most), USHORT(std::min<long>(rows, n)), USHORT(n)});
+    else
+      sendBar(l.vbar, l.vbarSent, l.barsSent,
+              {USHORT(int64_t(l.top) * BarMax / most), BarMax, USHORT(std::max<int64_t>(1, int64_t(rows) * BarMax / n)),
+               BarMax});
   }
   if (l.hbar != 0) {
     RECTL a = area(hwnd, l);
     LONG room = a.xRight - a.xLeft;
     LONG most = std::clamp<LONG>(l.widest - room, 0, BarMax);
     l.hoff = std::clamp<LONG>(l.hoff, 0, most);
-    (void)WinSendMsg(l.hbar, SBM_SETSCROLLBAR, MPFROMSHORT(USHORT(l.hoff)), MPFROM2SHORT(0, USHORT(most)));
-    (void)WinSendMsg(l.hbar, SBM_SETTHUMBSIZE,
-                     MPFROM2SHORT(USHORT(std::min<LONG>(room, BarMax)), USHORT(std::clamp<LONG>(l.widest, 1, BarMax))),
-                     0);
+    sendBar(l.hbar, l.hbarSent, l.barsSent,
+            {USHORT(l.hoff), USHORT(most), USHORT(std::min<LONG>(room, BarMax)),
+             USHORT(std::clamp<LONG>(l.widest, 1, BarMax))});
   }
+  l.barsSent = true;
 }
 
 void layoutBars(HWND hwnd, ListBox& l)
@@ -543,17 +573,11 @@ MRESULT insertItem(HWND hwnd, ListBox& l, long where, const char* text)
     at = n;
   } else if (where == LIT_SORTASCENDING || where == LIT_SORTDESCENDING) {
     // After equal items, so that equal texts keep their order of insertion.
-    long lo = 0, hi = n;
-    while (lo < hi) {
-      long mid = (lo + hi) / 2;
-      int c = compareItems(l.items.at(size_t(mid)).text, t);
-      bool before = where == LIT_SORTASCENDING ? c <= 0 : c >= 0;
-      if (before)
-        lo = mid + 1;
-      else
-        hi = mid;
-    }
-    at = lo;
+    const bool ascending = where == LIT_SORTASCENDING;
+    at = long(l.items.partitionPoint([&t, ascending](const Item& item) {
+      const int c = compareItems(item.text, t);
+      return ascending ? c <= 0 : c >= 0;
+    }));
   } else if (where >= 0) {
     at = std::min<long>(where, n);
   } else {

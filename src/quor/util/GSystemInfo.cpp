@@ -20,9 +20,10 @@ constexpr int ThreadRecordSize = 28;
 
 GProcessInfo::~GProcessInfo() {}
 
-GSystemInfo::GSystemInfo() : processes(256, 0.75f)
+GSystemInfo::GSystemInfo(Start start) : processes(256, 0.75f)
 {
-  update();
+  if (start == Start::Update)
+    update();
 }
 
 GSystemInfo::~GSystemInfo() {}
@@ -42,10 +43,9 @@ void GSystemInfo::SplitMillis(unsigned long long millis, GTimeAmount& amount)
 void GSystemInfo::update()
 {
   GTRACE_(GLog::DEBUG, nullptr);
-  totalPhysicalMemory = 0;
-  freePhysicalMemory = 0;
   processes.removeAll();
   numThreads = 0;
+  numProcesses = 0;
 
   GSynchronizer sync(this);
   if (stateBufferSize <= 0) {
@@ -70,11 +70,35 @@ void GSystemInfo::update()
       rec = reinterpret_cast<const QSPREC*>(reinterpret_cast<const char*>(rec->pThrdRec) +
                                             static_cast<size_t>(rec->cTCB) * ThreadRecordSize);
     }
+    numProcesses = processes.getCount();
   } else if (GLog::Filter(GLog::PROD)) {
     GLog::Log(&typeid(*this), this, __FILE__, __LINE__, "GSystemInfo::update()",
               GString("DosQuerySysState failed: %s", GVArgs(GSystem::GetApiRetString(rc))));
   }
+  readMemoryAndUpTime();
+}
 
+void GSystemInfo::updateFigures()
+{
+  GTRACE_(GLog::DEBUG, nullptr);
+  GSynchronizer sync(this);
+  processes.removeAll();
+  ULONG count = 0, threads = 0;
+  const APIRET rc = LxQueryTaskCounts(&count, &threads);
+  numProcesses = rc == NO_ERROR ? static_cast<int>(count) : 0;
+  numThreads = rc == NO_ERROR ? static_cast<int>(threads) : 0;
+  if (rc != NO_ERROR && GLog::Filter(GLog::PROD)) {
+    GLog::Log(&typeid(*this), this, __FILE__, __LINE__, "GSystemInfo::updateFigures()",
+              GString("LxQueryTaskCounts failed: %s", GVArgs(GSystem::GetApiRetString(rc))));
+  }
+  readMemoryAndUpTime();
+}
+
+void GSystemInfo::readMemoryAndUpTime()
+{
+  figuresRead = true;
+  totalPhysicalMemory = 0;
+  freePhysicalMemory = 0;
   // The 32-bit figures of the system queries stop at 4 GB; the layer gives
   // them in full.
   ULONGLONG total = 0, available = 0;
@@ -87,9 +111,11 @@ void GSystemInfo::update()
       totalPhysicalMemory = total32;
   }
 
+  // The 16-bit call reads the same figure as the full one, cut at 4 GB.
   ULONG freeBytes = 0;
-  (void)QSHIM16_GetFreePhysicalRam(&freeBytes);
-  freePhysicalMemory = freeBytes == 0xFFFFFFFFu && full ? available : freeBytes;
+  if (!full)
+    (void)QSHIM16_GetFreePhysicalRam(&freeBytes);
+  freePhysicalMemory = full ? available : freeBytes;
 
   // The 32-bit counter behind CurrentTimeMillis wraps after 49.7 days, and
   // its first reading is all it knows of the time before.

@@ -52,7 +52,8 @@ public:
   VornFilePanel* leftPanel = nullptr;
   VornFilePanel* rightPanel = nullptr;
   VornFilePanel* curPanel = nullptr;
-  GSystemInfo systemInfo;
+  // Read by the main window's timer, only while a cell or view shows it.
+  GSystemInfo systemInfo{GSystemInfo::Start::Empty};
   // The program's own local file system, for the work that is no panel's.
   GVfsLocal localVfs;
   VornOptions options;

@@ -27,12 +27,18 @@ bool VornMainWindow::onTimer(const GString& timerID, GObject* userData)
 {
   if (timerID != "INFOUPDATE")
     return GFrameWindow::onTimer(timerID, userData);
-  vorn.systemInfo.update();
-  if (vorn.leftPanel != nullptr && vorn.rightPanel != nullptr) {
+  // The figures cost a walk of /proc: after the first tick they are read
+  // only while something shows them.
+  const bool panels = vorn.leftPanel != nullptr && vorn.rightPanel != nullptr;
+  const bool bar = getStatusbar() != nullptr && isStatusbarVisible();
+  if (bar || !vorn.systemInfo.hasFigures() ||
+      (panels && (vorn.leftPanel->infoPanel.isShown() || vorn.rightPanel->infoPanel.isShown())))
+    vorn.systemInfo.updateFigures();
+  if (panels) {
     vorn.leftPanel->refreshInfoView(&VornInfoPanel::updateOnTimer);
     vorn.rightPanel->refreshInfoView(&VornInfoPanel::updateOnTimer);
   }
-  if (getStatusbar() != nullptr && isStatusbarVisible()) {
+  if (bar) {
     updateCellCountChildProcesses();
     updateCellConLineCurrent();
     updateCellConLineCount();

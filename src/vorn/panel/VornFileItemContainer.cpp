@@ -357,12 +357,30 @@ void VornFileItemContainer::sort(const VornFilePanelSortOptions& options)
   // in reading order, so that a re-read shows them where they were.
   std::stable_sort(keys.begin(), keys.end(),
                    [&options](const SortKey& a, const SortKey& b) { return CompareAll(a, b, options) < 0; });
-  // The records are large; they move once, into the order found.
-  std::vector<VornFileItem> sorted;
-  sorted.reserve(items.capacity());
-  for (const SortKey& key : keys)
-    sorted.push_back(std::move(*key.item));
-  items.swap(sorted);
+  // The records are large and a second array of them would double the
+  // panel's peak memory: they move into place along the permutation's
+  // cycles, with one record held aside per cycle. A key whose record is in
+  // place has its pointer cleared.
+  VornFileItem* const base = items.data();
+  for (size_t start = 0; start < keys.size(); start++) {
+    if (keys[start].item == nullptr)
+      continue;
+    size_t from = static_cast<size_t>(keys[start].item - base);
+    if (from == start) {
+      keys[start].item = nullptr;
+      continue;
+    }
+    VornFileItem held = std::move(items[start]);
+    size_t to = start;
+    while (from != start) {
+      items[to] = std::move(items[from]);
+      keys[to].item = nullptr;
+      to = from;
+      from = static_cast<size_t>(keys[to].item - base);
+    }
+    items[to] = std::move(held);
+    keys[to].item = nullptr;
+  }
 }
 
 // --- 4. Access -----------------------------------------------------------------------

@@ -360,7 +360,7 @@ void VornFilePanel::setViewMode(VornFilePanelViewOptions::VIEWMODE mode, bool fo
     // Every line may still tell of the last time the view showed, and be
     // wider or narrower now.
     refreshInfoView(&VornInfoPanel::updateListItems);
-    refreshInfoView(&VornInfoPanel::updateOnTimer);
+    refreshInfoView(&VornInfoPanel::updateOnShow);
   } else {
     curItem = -1;
     selectItem(remembered);

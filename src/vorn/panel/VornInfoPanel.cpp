@@ -396,6 +396,15 @@ void VornInfoPanel::updateOnTimer()
   refresh(GROUP_TIMER, GROUP_TIMER);
 }
 
+void VornInfoPanel::updateOnShow()
+{
+  if (!isShown())
+    return;
+  if (Vorn* vorn = FindVorn())
+    vorn->systemInfo.updateFigures();
+  updateOnTimer();
+}
+
 void VornInfoPanel::updateListItems()
 {
   if (!isShown())

@@ -87,6 +87,9 @@ public:
   int calcWidth() const;
   int calcHeight() const;
   void updateOnTimer();
+  // As updateOnTimer, with the machine's figures read first: the timer reads
+  // them only while a view or the status bar shows them.
+  void updateOnShow();
   void updateListItems();
   void updateFileItems();
   void updateCurrentFileItems();

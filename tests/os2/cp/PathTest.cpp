@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -191,6 +193,37 @@ TEST(PathCaseTest, RamDiskAttachesAsRamfs)
       return 2;
     std::string fsd(reinterpret_cast<char*>(q->szName) + q->cbName + 1);
     return q->iType == FSAT_REMOTEDRV && fsd == "RAMFS" ? 0 : 3;
+  });
+  if (rc == 77)
+    GTEST_SKIP() << "no private mount namespace here";
+  EXPECT_EQ(0, rc);
+}
+
+// The mount table is kept between queries: a mount made or undone after a
+// query is seen by the next one.
+TEST(PathCaseTest, AttachFollowsMountsMadeBetweenQueries)
+{
+  int rc = support::RunOnOwnMount("tmpfs", [](const std::string& dir) {
+    const std::string inner = dir + "/inner";
+    if (mkdir(inner.c_str(), 0700) != 0 || LxMapDrive('R', inner.c_str()) != NO_ERROR)
+      return 1;
+    auto fsdOfR = []() {
+      char buf[256];
+      ULONG cb = sizeof(buf);
+      auto* q = reinterpret_cast<PFSQBUFFER2>(buf);
+      if (DosQueryFSAttach("R:", 0, FSAIL_QUERYNAME, q, &cb) != NO_ERROR)
+        return std::string("(error)");
+      return std::string(reinterpret_cast<char*>(q->szName) + q->cbName + 1);
+    };
+    if (fsdOfR() != "RAMFS")
+      return 2;
+    if (mount("none", inner.c_str(), "sysfs", 0, nullptr) != 0)
+      return 77;
+    const std::string mounted = fsdOfR();
+    (void)umount(inner.c_str());
+    if (mounted != "SYSFS")
+      return 3;
+    return fsdOfR() == "RAMFS" ? 0 : 4;
   });
   if (rc == 77)
     GTEST_SKIP() << "no private mount namespace here";

@@ -69,4 +69,28 @@ TEST(GSystemInfoTest, MemoryFiguresComeFromTheSystem)
   EXPECT_GT(info.upTime.getTotalMillis(), 0ULL);
 }
 
+// The figures alone, as the status bar reads them each second, agree with the
+// full snapshot; processes may come and go between the two readings.
+TEST(GSystemInfoTest, FiguresAloneAgreeWithTheFullSnapshot)
+{
+  GSystemInfo empty(GSystemInfo::Start::Empty);
+  EXPECT_FALSE(empty.hasFigures());
+  EXPECT_EQ(0, empty.getNumberOfProcesses());
+  EXPECT_EQ(0ULL, empty.getTotalPhysicalMemory());
+
+  GSystemInfo full;
+  empty.updateFigures();
+  EXPECT_TRUE(empty.hasFigures());
+  EXPECT_NEAR(full.getNumberOfProcesses(), empty.getNumberOfProcesses(), 20 + full.getNumberOfProcesses() / 10);
+  EXPECT_NEAR(full.getNumberOfThreads(), empty.getNumberOfThreads(), 40 + full.getNumberOfThreads() / 10);
+  EXPECT_EQ(full.getTotalPhysicalMemory(), empty.getTotalPhysicalMemory());
+  EXPECT_GT(empty.getFreePhysicalMemory(), 0ULL);
+  EXPECT_GT(empty.upTime.getTotalMillis(), 0ULL);
+
+  // The table of a full snapshot goes: it would no longer match the counts.
+  full.updateFigures();
+  EXPECT_EQ(0, full.processes.getCount());
+  EXPECT_GT(full.getNumberOfProcesses(), 0);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -196,17 +197,27 @@ TEST_F(VornFileItemContainerReadTest, ArchiveTopLevelGetsUpDirAndSlowSearchIsAnn
 
 namespace {
 
+// What a scripted file system's root reads into items, with no filter.
+struct ScriptedRoot {
+  VornFilePanelFilterOptions filter;
+  VornFileItemContainer::ReadContext context;
+
+  explicit ScriptedRoot(ScriptedVfs& vfs)
+  {
+    context.vfs = &vfs;
+    context.filter = &filter;
+    context.atRoot = true;
+  }
+  void read(VornFileItemContainer& items) { items.read(context, "X", 0); }
+};
+
 TEST(VornFileItemContainerScriptedTest, NamesEqualButForCaseKeepTheirReadingOrder)
 {
   ScriptedVfs vfs;
   vfs.entries = {{"b", 0}, {"A", 0}, {"B", 0}, {"a", 0}, {"c", 0}};
-  VornFilePanelFilterOptions filter;
   VornFileItemContainer items;
-  VornFileItemContainer::ReadContext c;
-  c.vfs = &vfs;
-  c.filter = &filter;
-  c.atRoot = true;
-  items.read(c, "X", 0);
+  ScriptedRoot root(vfs);
+  root.read(items);
   VornFilePanelSortOptions byName;
   for (int i = 0; i < VornFilePanelSortOptions::KEY_COUNT; i++)
     byName.what[i] = VornFilePanelSortOptions::SORT_BY_NAME;
@@ -215,6 +226,47 @@ TEST(VornFileItemContainerScriptedTest, NamesEqualButForCaseKeepTheirReadingOrde
   for (int i = 0; i < items.getItemCount(); i++)
     names.push_back(items.getItem(i).getFileName().cstring());
   EXPECT_EQ((std::vector<std::string>{"A", "a", "b", "B", "c"}), names);
+}
+
+// The records move into place along long cycles of the permutation: every
+// record lands once, with its own name, and equal keys keep reading order.
+TEST(VornFileItemContainerScriptedTest, SortMovesEveryRecordIntoPlaceKeepingEqualKeysInOrder)
+{
+  ScriptedVfs vfs;
+  const char* const exts[] = {"c", "a", "", "b", "a"};
+  std::vector<std::pair<std::string, std::string>> read;  // extension, name
+  for (int i = 0; i < 300; i++) {
+    std::string ext = exts[(i * 7) % 5];
+    std::string name = "n" + std::to_string((i * 37) % 300) + (ext.empty() ? "" : "." + ext);
+    vfs.entries.emplace_back(name, 0);
+    read.emplace_back(ext, name);
+  }
+  VornFileItemContainer items;
+  ScriptedRoot root(vfs);
+  struct Case {
+    VornFilePanelSortOptions::SORT_HOW how;
+  };
+  for (Case k : {Case{VornFilePanelSortOptions::SORT_ASCENDING}, Case{VornFilePanelSortOptions::SORT_DESCENDING}}) {
+    root.read(items);
+    VornFilePanelSortOptions byExtension;
+    for (int i = 0; i < VornFilePanelSortOptions::KEY_COUNT; i++) {
+      byExtension.what[i] = VornFilePanelSortOptions::SORT_NONE;
+      byExtension.how[i] = k.how;
+    }
+    byExtension.what[0] = VornFilePanelSortOptions::SORT_BY_EXTENSION;
+    items.sort(byExtension);
+    std::vector<std::pair<std::string, std::string>> expected = read;
+    std::stable_sort(expected.begin(), expected.end(), [&k](const auto& a, const auto& b) {
+      return k.how == VornFilePanelSortOptions::SORT_ASCENDING ? a.first < b.first : b.first < a.first;
+    });
+    ASSERT_EQ(static_cast<int>(expected.size()), items.getItemCount());
+    std::vector<std::string> got, want;
+    for (int i = 0; i < items.getItemCount(); i++) {
+      got.push_back(items.getItem(i).getFileName().cstring());
+      want.push_back(expected[static_cast<size_t>(i)].second);
+    }
+    EXPECT_EQ(want, got) << "direction " << int(k.how);
+  }
 }
 
 TEST(VornFileItemContainerScriptedTest, FoldsCaseAnnouncesSlowSearchAndKeepsItemsOfAFailedRead)

@@ -215,6 +215,32 @@ TEST_F(ListBoxTest, ScrollingByIndexBarWheelAndResize)
   EXPECT_EQ(swp.cy, 90);
 }
 
+// The bars follow sorted inserts, and a bar moved from outside is put back
+// where the list stands at the list's next change, also when its range
+// stays as it was.
+TEST_F(ListBoxTest, TheBarsFollowInsertsAndArePutBackAfterAMoveFromOutside)
+{
+  measureAnswer = MRFROM2SHORT(20, 600);
+  HWND h = control(WC_LISTBOX, "", LS_OWNERDRAW | LS_HORZSCROLL | LS_NOADJUSTPOS, 10, 10, 150, 162, 65);
+  for (int i = 0; i < 20; i++)
+    (void)WinSendMsg(h, LM_INSERTITEM, MPFROMSHORT(LIT_SORTASCENDING), MPFROMP(i % 2 == 0 ? "b" : "a"));
+  HWND vbar = WinWindowFromID(h, FID_VERTSCROLL);
+  HWND hbar = WinWindowFromID(h, FID_HORZSCROLL);
+  ASSERT_NE(vbar, 0u);
+  ASSERT_NE(hbar, 0u);
+  const ULONG vrange = LONGFROMMR(WinSendMsg(vbar, SBM_QUERYRANGE, 0, 0));
+  EXPECT_GT(SHORT2FROMMR(MRFROMLONG(vrange)), 0);
+  const ULONG hrange = LONGFROMMR(WinSendMsg(hbar, SBM_QUERYRANGE, 0, 0));
+  EXPECT_EQ(hrange, MAKEULONG(0, 600 - (150 - 2 - 16)));
+  (void)WinSendMsg(h, LM_INSERTITEM, MPFROMSHORT(LIT_SORTASCENDING), MPFROMP("c"));
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(vbar, SBM_QUERYRANGE, 0, 0)), vrange + 0x10000u);
+  (void)WinSendMsg(hbar, SBM_SETPOS, MPFROMSHORT(200), 0);
+  ASSERT_EQ(SHORT1FROMMR(WinSendMsg(hbar, SBM_QUERYPOS, 0, 0)), 200);
+  (void)WinSendMsg(h, LM_INSERTITEM, MPFROMSHORT(LIT_SORTASCENDING), MPFROMP("d"));
+  EXPECT_EQ(SHORT1FROMMR(WinSendMsg(hbar, SBM_QUERYPOS, 0, 0)), 0);
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(hbar, SBM_QUERYRANGE, 0, 0)), hrange);
+}
+
 TEST_F(ListBoxTest, ListsBeyondSixteenBitsScaleTheirBar)
 {
   HWND h = list();
