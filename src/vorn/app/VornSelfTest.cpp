@@ -295,7 +295,7 @@ void VornSelfTest::testLowLevelAPIs()
     GInteger integer(value);
     const GString expected = value > 0 ? "2147483647" : "-2147483648";
     GVArgs args;
-    args.addObject(&integer);
+    args.addObject(new GInteger(value));
     const GString formatted("%s", args);
     VORN_SELFTEST_CHECK(formatted == expected);
     VORN_SELFTEST_CHECK(integer.toString() == formatted);
@@ -327,7 +327,9 @@ void VornSelfTest::createTestFile(const GString& path)
 
 void VornSelfTest::verifyTestFile(const GString& path)
 {
-  GFileInputStream in(path, true);
+  // Read as bytes: the text mode would turn the CR LF that the writing's
+  // text mode made back into LF, and the line ends are what is checked.
+  GFileInputStream in(path, false);
   for (int i = 1; i <= 99; i++) {
     GString line;
     in.readLine(line);
