@@ -178,7 +178,10 @@ TEST_F(VornSelfTestTest, AllTestsRunInOrderAndEndWithTheOkBoxAndNothingLeft)
 TEST_F(VornSelfTestTest, LowLevelApisRunWithTheFileStepsOnlyInAPrivateDirectory)
 {
   std::string mode, line50;
-  VornSelfTest::SetStepHookForTesting([&](VornSelfTest& t, GWorkerThread&, const GString& step, const GString& path) {
+  std::vector<std::string> shown;
+  VornSelfTest::SetStepHookForTesting([&](VornSelfTest& t, GWorkerThread& w, const GString& step, const GString& path) {
+    if (step == "announce")
+      t.runOnGui(w, [&] { shown.push_back(w.getMonitorPanel()->getComponentByID("Descr").getText().cstring()); });
     if (step != "createTestFile")
       return;
     struct stat st {};
@@ -190,6 +193,10 @@ TEST_F(VornSelfTestTest, LowLevelApisRunWithTheFileStepsOnlyInAPrivateDirectory)
   const std::vector<std::string> lines = runSelfTest("cmdSelfTestLowLevelAPIs");
   const std::string all = Joined(lines);
   EXPECT_EQ((std::vector<std::string>{"Low Level APIs", "Preparing", "Cleanup"}), Announced(lines)) << all;
+  // The monitor shows each test while it runs.
+  EXPECT_EQ((std::vector<std::string>{"Testing now: Low Level APIs ...", "Testing now: Preparing ...",
+                                      "Testing now: Cleanup ..."}),
+            shown);
   EXPECT_EQ(std::to_string(0700), mode);
   std::string fifty;
   for (int i = 0; i < 50; i++)
