@@ -104,17 +104,6 @@ protected:
     return false;
   }
 
-  // The program's windows on the screen, its menus among them.
-  static int VisibleWindows()
-  {
-    std::istringstream ids(Output({"xdotool", "search", "--onlyvisible", "--name", ".*"}));
-    std::string id;
-    int n = 0;
-    while (std::getline(ids, id))
-      n += id.empty() ? 0 : 1;
-    return n;
-  }
-
   static bool WaitForWindows(int n)
   {
     for (int i = 0; i < 1000; i++) {

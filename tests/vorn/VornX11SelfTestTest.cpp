@@ -18,17 +18,6 @@ using namespace vornx11;
 
 const std::string OkLine = "OK - Everything that was tested seems to work just fine.";
 
-// The program's windows on the screen, its menus among them.
-int VisibleWindows()
-{
-  std::istringstream ids(Output({"xdotool", "search", "--onlyvisible", "--name", ".*"}));
-  std::string id;
-  int n = 0;
-  while (std::getline(ids, id))
-    n += id.empty() ? 0 : 1;
-  return n;
-}
-
 class VornX11SelfTestTest : public LeftSubProgram
 {
 protected:

@@ -24,7 +24,6 @@
 #include "quor/sys/GSystem.h"
 #include "quor/util/GArray.h"
 #include "quor/util/GDate.h"
-#include "quor/util/GEnvironment.h"
 #include "quor/util/GLog.h"
 #include "quor/util/GTime.h"
 #include "quor/util/GTimeStamp.h"
@@ -58,17 +57,6 @@ VornSelfTest::StepHook& Hook()
 {
   static VornSelfTest::StepHook hook;
   return hook;
-}
-
-// The directory where temporary files go, as the program's environment
-// names it.
-GString TemporaryParent()
-{
-  GEnvironment& env = GProgram::GetProgram().getEnvironment();
-  GString dir = env.getEnvironmentVar("TMP", "");
-  if (dir.isEmpty())
-    dir = env.getEnvironmentVar("TEMP", "");
-  return dir;
 }
 
 }  // namespace
@@ -230,7 +218,7 @@ void VornSelfTest::runTests(GWorkerThread& w)
   // The work directory is made private in one step: a name tested first
   // and made later could be taken by someone else in a shared directory.
   announceTest(w, "Preparing");
-  const GString parent = TemporaryParent();
+  const GString parent = GFile::GetTemporaryDirectory();
   if (parent.isEmpty())
     gthrow_(GIllegalArgumentException("Neither TMP nor TEMP names a directory for temporary files."));
   char buffer[CCHMAXPATH] = "";
