@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ class BoxReader : public GWindow
 {
 public:
   std::vector<GString> texts;
+  // Runs when a box is up, before it is closed.
+  std::function<void()> onBox;
 
   BoxReader() : GWindow("SelfTestBoxReader", GString::Empty, nullptr) { startTimer("read", 10); }
   virtual ~BoxReader() override { stopTimer("read"); }
@@ -53,6 +56,8 @@ public:
     if (frame == nullptr || !frame->isExecuting() || !vorntest::DialogActor::IsMessageBox(*frame))
       return true;
     texts.push_back(frame->getTopLevelPanel().getComponentByID("Txt").getText());
+    if (onBox)
+      onBox();
     frame->dismiss("read");
     return true;
   }
@@ -65,6 +70,7 @@ protected:
   std::unique_ptr<GGlue> glue;
   // The texts of the boxes the run showed, closed as they came.
   std::vector<GString> boxes;
+  std::function<void()> onBox;
 
   void SetUp() override
   {
@@ -90,6 +96,7 @@ protected:
     GAbstractCommand cmd(cmdID, "");
     {
       BoxReader reader;
+      reader.onBox = onBox;
       EXPECT_TRUE(vorn->getVornMainWindow().executeAbstractCommand(&cmd));
       boxes = reader.texts;
     }
@@ -179,7 +186,15 @@ TEST_F(VornSelfTestTest, LowLevelApisRunWithTheFileStepsOnlyInAPrivateDirectory)
 {
   std::string mode, line50;
   std::vector<std::string> shown;
+  GWorkerThread* worker = nullptr;
+  std::string atTheEnd;
+  onBox = [&] {
+    GDialogPanel& monitor = *worker->getMonitorPanel();
+    atTheEnd = monitor.getComponentByID("Descr").getText().cstring();
+    atTheEnd += monitor.isComponentDisabled("DLG_CANCEL") ? ", cancel disabled" : ", cancel enabled";
+  };
   VornSelfTest::SetStepHookForTesting([&](VornSelfTest& t, GWorkerThread& w, const GString& step, const GString& path) {
+    worker = &w;
     if (step == "announce")
       t.runOnGui(w, [&] { shown.push_back(w.getMonitorPanel()->getComponentByID("Descr").getText().cstring()); });
     if (step != "createTestFile")
@@ -197,6 +212,8 @@ TEST_F(VornSelfTestTest, LowLevelApisRunWithTheFileStepsOnlyInAPrivateDirectory)
   EXPECT_EQ((std::vector<std::string>{"Testing now: Low Level APIs ...", "Testing now: Preparing ...",
                                       "Testing now: Cleanup ..."}),
             shown);
+  // Under the final box the monitor says it has finished.
+  EXPECT_EQ("Finished!, cancel disabled", atTheEnd);
   EXPECT_EQ(std::to_string(0700), mode);
   std::string fifty;
   for (int i = 0; i < 50; i++)
