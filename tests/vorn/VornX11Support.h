@@ -102,6 +102,17 @@ inline bool CloseStartupTip()
   return false;
 }
 
+// The program's windows on the screen, its menus among them.
+inline int VisibleWindows()
+{
+  std::istringstream ids(Output({"xdotool", "search", "--onlyvisible", "--name", ".*"}));
+  std::string id;
+  int n = 0;
+  while (std::getline(ids, id))
+    n += id.empty() ? 0 : 1;
+  return n;
+}
+
 // The first visible window whose title matches the pattern and that is
 // none of those given; empty when none comes within tries looks 20 ms apart.
 inline std::string WaitForWindowMatching(const std::string& pattern, const std::vector<std::string>& notThese = {},

@@ -778,13 +778,17 @@ GString ProgramEnvironmentVar(const char* name)
 
 }  // namespace
 
+GString GFile::GetTemporaryDirectory()
+{
+  GString directory = ProgramEnvironmentVar("TMP");
+  return directory.isEmpty() ? ProgramEnvironmentVar("TEMP") : directory;
+}
+
 GString GFile::CreateTemporaryFile(const GString& prefix, const GString& dir)
 {
   GString directory = dir;
   if (directory.isEmpty()) {
-    directory = ProgramEnvironmentVar("TMP");
-    if (directory.isEmpty())
-      directory = ProgramEnvironmentVar("TEMP");
+    directory = GetTemporaryDirectory();
     if (directory.isEmpty())
       gthrow_(GIOException("Could not create temporary file. Environment variable TMP or TEMP is not set."));
   }

@@ -183,6 +183,9 @@ public:
   // that TMP (then TEMP) names in the program's environment; the layer sets
   // both from the Linux temporary directory when they are unset.
   static GString CreateTemporaryFile(const GString& prefix, const GString& dir = GString::Empty);
+  // The directory that TMP (then TEMP) names in the program's environment;
+  // empty when neither does.
+  static GString GetTemporaryDirectory();
   static bool IsSameContent(const GString& path1, const GString& path2);
   static bool IsSameContent(const GFile& file1, const GFile& file2);
 

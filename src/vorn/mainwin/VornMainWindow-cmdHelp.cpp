@@ -3,6 +3,7 @@
 // box.
 
 #include "quor/resource/GAbstractCommand.h"
+#include "vorn/app/VornSelfTest.h"
 #include "vorn/dialogs/VornDlgAbout.h"
 #include "vorn/dialogs/VornDlgStartupTip.h"
 #include "vorn/mainwin/VornMainWindow.h"
@@ -29,52 +30,52 @@ void VornMainWindow::cmdHelpShowTip(GAbstractCommand*)
 
 void VornMainWindow::cmdSelfTestAll(GAbstractCommand*)
 {
-  notAvailable("cmdSelfTestAll");
+  VornSelfTest::Run(*this, VornSelfTest::TEST_ALL);
 }
 
 void VornMainWindow::cmdSelfTestLowLevelAPIs(GAbstractCommand*)
 {
-  notAvailable("cmdSelfTestLowLevelAPIs");
+  VornSelfTest::Run(*this, VornSelfTest::TEST_LOW_LEVEL_APIS);
 }
 
 void VornMainWindow::cmdSelfTestGarbageCollector(GAbstractCommand*)
 {
-  notAvailable("cmdSelfTestGarbageCollector");
+  VornSelfTest::Run(*this, VornSelfTest::TEST_GARBAGE_COLLECTOR);
 }
 
 void VornMainWindow::cmdSelfTestObjectSynch(GAbstractCommand*)
 {
-  notAvailable("cmdSelfTestObjectSynch");
+  VornSelfTest::Run(*this, VornSelfTest::TEST_OBJECT_SYNCH);
 }
 
 void VornMainWindow::cmdSelfTestTextViewer(GAbstractCommand*)
 {
-  notAvailable("cmdSelfTestTextViewer");
+  VornSelfTest::Run(*this, VornSelfTest::TEST_TEXT_VIEWER);
 }
 
 void VornMainWindow::cmdSelfTestCopySingleFile(GAbstractCommand*)
 {
-  notAvailable("cmdSelfTestCopySingleFile");
+  VornSelfTest::Run(*this, VornSelfTest::TEST_COPY_SINGLE_FILE);
 }
 
 void VornMainWindow::cmdSelfTestMoveSingleFile(GAbstractCommand*)
 {
-  notAvailable("cmdSelfTestMoveSingleFile");
+  VornSelfTest::Run(*this, VornSelfTest::TEST_MOVE_SINGLE_FILE);
 }
 
 void VornMainWindow::cmdSelfTestChangeFilenameCase(GAbstractCommand*)
 {
-  notAvailable("cmdSelfTestChangeFilenameCase");
+  VornSelfTest::Run(*this, VornSelfTest::TEST_CHANGE_FILENAME_CASE);
 }
 
 void VornMainWindow::cmdSelfTestChangeFileAttributes(GAbstractCommand*)
 {
-  notAvailable("cmdSelfTestChangeFileAttributes");
+  VornSelfTest::Run(*this, VornSelfTest::TEST_CHANGE_FILE_ATTRIBUTES);
 }
 
 void VornMainWindow::cmdSelfTestChangeFileTime(GAbstractCommand*)
 {
-  notAvailable("cmdSelfTestChangeFileTime");
+  VornSelfTest::Run(*this, VornSelfTest::TEST_CHANGE_FILE_TIME);
 }
 
 void VornMainWindow::cmdTest(GAbstractCommand*)

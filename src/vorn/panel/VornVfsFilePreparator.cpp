@@ -26,17 +26,6 @@ GString NewPrivateDir(const GString& parent, const char* prefix)
   return GString(buffer);
 }
 
-// The copies of the run go where the file system put them at first, so
-// that moving them is a rename on one file system.
-GString TemporaryParent()
-{
-  GEnvironment& env = GProgram::GetProgram().getEnvironment();
-  GString dir = env.getEnvironmentVar("TMP", "");
-  if (dir.isEmpty())
-    dir = env.getEnvironmentVar("TEMP", "");
-  return dir;
-}
-
 // A copy in a directory of its own: both go when the copy is deleted.
 class PrivateCopy : public GVfs::File
 {
@@ -96,7 +85,9 @@ GString VornVfsFilePreparator::GetPrivateDirectory()
 {
   GString& dir = PrivateDir();
   if (dir.isEmpty()) {
-    const GString parent = TemporaryParent();
+    // The copies of the run go where the file system put them at first, so
+    // that moving them is a rename on one file system.
+    const GString parent = GFile::GetTemporaryDirectory();
     if (!parent.isEmpty())
       dir = NewPrivateDir(parent, "tarvo-");
   }

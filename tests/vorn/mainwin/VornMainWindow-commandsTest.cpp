@@ -69,13 +69,13 @@ TEST_F(VornCommandsTest, IdsCompareWithTheirCase)
 {
   start();
   VornMainWindow& mw = vorn->getVornMainWindow();
-  GAbstractCommand lower("cmdselftestall", "");
+  GAbstractCommand lower("cmdrightmodetree", "");
   EXPECT_FALSE(mw.executeCommandFromMap(&lower));
   EXPECT_TRUE(toolkit.boxes.empty());
-  GAbstractCommand exact("cmdSelfTestAll", "");
+  GAbstractCommand exact("cmdRightModeTree", "");
   EXPECT_TRUE(mw.executeCommandFromMap(&exact));
   ASSERT_EQ(1u, toolkit.boxes.size());
-  EXPECT_EQ(NotAvailable("All tests"), toolkit.boxes[0].message);
+  EXPECT_EQ(NotAvailable("Tree"), toolkit.boxes[0].message);
 }
 
 TEST_F(VornCommandsTest, ASecondRegistrationIsLoggedAndTheFirstStays)
@@ -154,7 +154,7 @@ TEST_F(VornCommandsTest, ACommandStillToComeShowsOneBoxWithItsName)
   struct Case {
     const char* id;
     const char* name;
-  } cases[] = {{"cmdLeftModeTree", "Tree"}, {"cmdSelfTestAll", "All tests"}, {"cmdOptionsColor", "Options"}};
+  } cases[] = {{"cmdLeftModeTree", "Tree"}, {"cmdCurPanelModeTree", "Tree"}, {"cmdOptionsColor", "Options"}};
   for (const Case& c : cases) {
     toolkit.boxes.clear();
     const GString leftDir = vorn->leftPanel->getCurrentSysDirectory(false);
