@@ -295,17 +295,6 @@ inline std::string SelectedItemIn(const std::string& text, const std::string& di
   return found ? item : "?";
 }
 
-// The program's windows on the screen, its menus among them.
-inline int VisibleWindows()
-{
-  std::istringstream ids(Output({"xdotool", "search", "--onlyvisible", "--name", ".*"}));
-  std::string id;
-  int n = 0;
-  while (std::getline(ids, id))
-    n += id.empty() ? 0 : 1;
-  return n;
-}
-
 // Polls done a generous while; true once it said so.
 inline bool WaitFor(const std::function<bool()>& done)
 {
