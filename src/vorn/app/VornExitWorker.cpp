@@ -8,6 +8,7 @@
 #include "quor/util/GProcessLauncher.h"
 #include "vorn/app/Vorn.h"
 #include "vorn/console/VornCmdLineEntry.h"
+#include "vorn/console/VornProcessLauncher.h"
 #include "vorn/mainwin/VornMainWindow.h"
 
 VornExitWorker::VornExitWorker()

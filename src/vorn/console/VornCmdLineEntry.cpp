@@ -22,6 +22,7 @@
 #include "vorn/app/Vorn.h"
 #include "vorn/console/VornCmdLine.h"
 #include "vorn/console/VornConsoleMonitor.h"
+#include "vorn/console/VornProcessLauncher.h"
 #include "vorn/mainwin/VornMainWindow.h"
 #include "vorn/panel/VornFilePanel.h"
 
@@ -122,6 +123,19 @@ VornCmdLineEntry::VornCmdLineEntry(GWindow& parent)
 
 VornCmdLineEntry::~VornCmdLineEntry()
 {
+  // A launcher thread may still be on its way: it is cut off from this
+  // window, and one that does not end soon is left to itself rather than
+  // destroyed under its feet.
+  for (int i = 0; i < children.getCount(); i++) {
+    children[i].entryIsGone();
+    children[i].setDetached();
+  }
+  for (int i = children.getCount() - 1; i >= 0; i--) {
+    for (int waited = 0; children[i].isRunning() && waited < 3000; waited += 20)
+      GThread::Sleep(20);
+    if (children[i].isRunning())
+      (void)children.detach(i);
+  }
   if (Current == this)
     Current = nullptr;
 }
@@ -147,27 +161,6 @@ void VornCmdLineEntry::CurrentPathHasChanged()
     line->currentPathHasChanged();
 }
 
-int VornCmdLineEntry::getRunningChildCount() const
-{
-  GSynchronizer lock(&childLock);
-  int running = 0;
-  for (int i = 0; i < children.getCount(); i++)
-    running += children[i].isRunning() ? 1 : 0;
-  return running;
-}
-
-int VornCmdLineEntry::getChildCount() const
-{
-  GSynchronizer lock(&childLock);
-  return children.getCount();
-}
-
-GProcessLauncher& VornCmdLineEntry::getChild(int index) const
-{
-  GSynchronizer lock(&childLock);
-  return children[index];
-}
-
 VornConsoleMonitor* VornCmdLineEntry::getConsoleMonitor() const
 {
   auto* line = dynamic_cast<VornCmdLine*>(getParentWindow());
@@ -182,21 +175,14 @@ bool VornCmdLineEntry::isCommandLineShown() const
 
 // ---- Running commands ----
 
-bool VornCmdLineEntry::executeCommand(const GString& command, const GString& workDir, int /*flags*/)
-{
-  GString cmd = command;
-  if (cmd.trim().isEmpty())
-    return false;
-  (void)commandHistory.add(command);
-  VornConsoleMonitor* monitor = getConsoleMonitor();
-  if (monitor != nullptr && echoOn)
-    monitor->appendText(GString("%s>%s\n", GVArgs(workDir).add(command)));
-  return true;
-}
-
 bool VornCmdLineEntry::executeTypedCommand()
 {
   const GString command = getText();
+  if (waitingLauncher != nullptr) {
+    // The line is for the child that waits for it, empty or not.
+    setText(GString::Empty);
+    return sendLineToWaitingChild(command);
+  }
   if (GString(command).trim().isEmpty())
     return false;
   VornFilePanel* panel = CurrentPanel();
@@ -227,6 +213,7 @@ const GString DirHistorySection("{ DirHistory }");
 void VornCmdLineEntry::queryProfile(const GString& section)
 {
   GMultiLineEditor::queryProfile(section);
+  queryColorProfile(section);
   const GSectionBag& ini = GProgram::GetProgram().getIniProperties();
   aliases.queryProfile(ini);
   commandHistory.queryProfile(ini, CmdHistorySection);
@@ -241,6 +228,7 @@ void VornCmdLineEntry::writeProfile(const GString& section, bool force)
   const bool cmd = force || (vorn != nullptr && vorn->options.saveOnExit.CmdHistory);
   const bool dirs = force || (vorn != nullptr && vorn->options.saveOnExit.DirHistory);
   const bool other = force || (vorn != nullptr && vorn->options.saveOnExit.AllOther);
+  writeColorProfile(section, force || (vorn != nullptr && vorn->options.saveOnExit.Colors));
   aliases.writeProfile(ini, other);
   if (cmd)
     commandHistory.writeProfile(ini, CmdHistorySection, true);
