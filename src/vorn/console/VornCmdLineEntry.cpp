@@ -189,7 +189,11 @@ bool VornCmdLineEntry::executeTypedCommand()
   const GString dir = panel != nullptr ? panel->getCurrentSysDirectory(false) : GString::Empty;
   setText(GString::Empty);
   commandHistory.setBrowsePos(0);
-  return executeCommand(command, dir, 0);
+  if (VornConsoleMonitor* monitor = getConsoleMonitor())
+    monitor->gotoPos(monitor->getLinesCount(), 0, true);
+  Vorn* vorn = TheVorn();
+  const bool closeOnExit = vorn != nullptr && vorn->options.conVarious.defaultCloseConOnExit;
+  return executeCommand(command, dir, EXEC_ECHO | (closeOnExit ? EXEC_CLOSE_ON_EXIT : 0));
 }
 
 bool VornCmdLineEntry::executeHistoricCommand(int index, const GString& workDir, int flags)

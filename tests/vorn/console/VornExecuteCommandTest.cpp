@@ -1,0 +1,371 @@
+// Running commands in the program: the routes a line takes, the output of
+// real child programs in the console monitor, a child that waits for input,
+// the end reports, start errors, breaking a child with the selector, and
+// file names that hold shell syntax.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "quor/gui/GDropList.h"
+#include "quor/gui/GListBox.h"
+#include "quor/GProgram.h"
+#include "quor/gui/GStatusbar.h"
+#include "quor/util/GEnvironment.h"
+#include "quor/vfs/GFile.h"
+#include "vorn/DialogActor.h"
+#include "vorn/VornFixture.h"
+#include "vorn/console/VornCmdContainer.h"
+#include "vorn/console/VornConsoleMonitor.h"
+#include "vorn/console/VornProcessLauncher.h"
+#include "vorn/mainwin/VornMainWindow.h"
+#include "vorn/mainwin/VornSubClient.h"
+#include "vorn/panel/VornFilePanel.h"
+
+namespace {
+
+const std::string Programs = TARVO_EXEC_PROGRAMS_DIR;
+
+std::string Prog(const char* name)
+{
+  return Programs + "/exec_" + name;
+}
+
+class VornExecuteCommandTest : public vorntest::VornFixture
+{
+protected:
+  VornCmdContainer* console = nullptr;
+  VornCmdLineEntry* entry = nullptr;
+  std::filesystem::path work;
+
+  void startIn(std::initializer_list<const char*> files = {})
+  {
+    work = dir / "work";
+    std::filesystem::create_directories(work);
+    for (const char* f : files)
+      std::ofstream(work / f) << "x";
+    const std::string cmd = "-leftDir \"" + work.string() + "\" -rightDir \"" + work.string() + "\"";
+    start(cmd.c_str());
+    ASSERT_EQ(0, runToEnd());
+    vorn->curPanel = vorn->leftPanel;
+    console = &vorn->getVornMainWindow().getClient().getCmdContainer();
+    entry = &console->getCmdLine().getEntry();
+    // The shell lines go to the command processor as built.
+    char os2[CCHMAXPATH];
+    ASSERT_EQ(NO_ERROR, LxFromNativePath(TARVO_OS2CMD, os2, sizeof os2));
+    GProgram::GetProgram().getEnvironment().setEnvironmentVar(GString("COMSPEC=") + os2);
+  }
+
+  // The name of the file as the panel shows it.
+  static GString PanelName(const std::filesystem::path& native)
+  {
+    char os2[CCHMAXPATH];
+    EXPECT_EQ(NO_ERROR, LxFromNativePath(native.c_str(), os2, sizeof os2));
+    return GFile::GetFileName(os2);
+  }
+
+  void TearDown() override
+  {
+    // No child outlives its test.
+    if (entry != nullptr) {
+      for (int i = 0; i < entry->getChildCount(); i++)
+        (void)entry->getChild(i).breakChildProg(3, true);
+      EXPECT_TRUE(waitFor([&] { return entry->getRunningChildCount() == 0; }));
+    }
+    vorntest::VornFixture::TearDown();
+  }
+
+  bool waitFor(const std::function<bool()>& done, int millis = 20000)
+  {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(millis);
+    while (std::chrono::steady_clock::now() < end) {
+      pump();
+      if (done())
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    pump();
+    return done();
+  }
+
+  bool run(const std::string& cmd, int flags = VornCmdLineEntry::EXEC_ECHO)
+  {
+    return entry->executeCommand(cmd.c_str(), GString::Empty, flags);
+  }
+
+  // Runs the line and waits until every launcher has finished.
+  bool runToTheEnd(const std::string& cmd, int flags = VornCmdLineEntry::EXEC_ECHO)
+  {
+    if (!run(cmd, flags))
+      return false;
+    return waitFor([&] { return allFinished(); });
+  }
+
+  bool allFinished() const
+  {
+    for (int i = 0; i < entry->getChildCount(); i++)
+      if (!entry->getChild(i).isFinished())
+        return false;
+    return entry->getRunningChildCount() == 0;
+  }
+
+  VornProcessLauncher& last() const { return entry->getChild(entry->getChildCount() - 1); }
+
+  std::string monitorText() const
+  {
+    const VornConsoleMonitor& m = console->getConsoleMonitor();
+    std::string all;
+    for (int i = 0; i < m.getLinesCount(); i++)
+      all += std::string(m.getLine(i).cstring()) + "\n";
+    return all;
+  }
+
+  bool monitorHas(const std::string& text) const { return monitorText().find(text) != std::string::npos; }
+
+  std::string status() const
+  {
+    GStatusbar* bar = vorn->getVornMainWindow().getStatusbar();
+    return bar != nullptr ? bar->getMainText().cstring() : "";
+  }
+};
+
+TEST_F(VornExecuteCommandTest, LinesTakeTheShellOnlyForTypedSyntax)
+{
+  startIn({"a.txt"});
+  struct Case {
+    const char* line;
+    bool viaShell;
+    const char* shellText;
+  } cases[] = {
+      {"ls | sort", true, "ls | sort"},  {"ls -l", false, ""},
+      {"set x=a>b", true, "set x=a>b"},  {"dir > list.txt", true, "dir > list.txt"},
+      {"echo a    b", true, "echo a b"}, {"echo %NOSUCH_TARVO_VAR% x", true, "echo x"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(runToTheEnd(c.line)) << c.line;
+    EXPECT_EQ(c.viaShell, last().getRoute().viaShell) << c.line;
+    if (c.viaShell) {
+      EXPECT_EQ(GString(c.shellText), last().getRoute().shellText) << c.line;
+    }
+    EXPECT_EQ(GString(c.line), entry->getCommandHistory().getItem(entry->getCommandHistory().getCount() - 1));
+  }
+  // The shell's own echo is a built-in whose start is not reported and
+  // after which the panels need not be read again.
+  EXPECT_TRUE(last().getRoute().shellBuiltin);
+  EXPECT_TRUE(last().getRoute().leavesFileSystemUnchanged);
+  EXPECT_TRUE(monitorHas("\nx\n") || monitorText().rfind("x\n") != std::string::npos);
+}
+
+TEST_F(VornExecuteCommandTest, EchoHistoryAndTheDriveChangeFollowTheTypedText)
+{
+  startIn();
+  CommandHistory& history = entry->getCommandHistory();
+  ASSERT_TRUE(runToTheEnd("@echo quiet"));
+  EXPECT_EQ("quiet\n\n", monitorText());
+  EXPECT_EQ(GString("@echo quiet"), history.getItem(history.getCount() - 1));
+
+  // A bare drive changes the panel's drive and starts nothing; with a blank
+  // or an "@" it is a program name.
+  entry->garbageCollectChildren();
+  const int children = entry->getChildCount();
+  EXPECT_TRUE(run("c:"));
+  EXPECT_EQ(children, entry->getChildCount());
+  EXPECT_EQ('C', vorn->curPanel->getCurrentSysDirectory(false)[0]);
+  for (const char* line : {"c: ", "@c:"}) {
+    ASSERT_TRUE(runToTheEnd(line)) << line;
+    EXPECT_EQ(GString("c:"), last().getProgramName()) << line;
+  }
+  EXPECT_TRUE(monitorHas("Program not found: c:"));
+
+  // H is echoed and goes to a launcher as an internal command, unrecorded.
+  const int count = history.getCount();
+  ASSERT_TRUE(runToTheEnd("h"));
+  EXPECT_TRUE(last().getRoute().runInternal);
+  EXPECT_EQ(count, history.getCount());
+  EXPECT_TRUE(monitorHas(">h"));
+
+  // With echo off nothing is echoed, whatever the caller asks.
+  entry->setEchoOn(false);
+  ASSERT_TRUE(runToTheEnd(Prog("both_streams") + " 1 0"));
+  EXPECT_FALSE(monitorHas(">" + Prog("both_streams")));
+}
+
+TEST_F(VornExecuteCommandTest, BothStreamsAppearInFullAndOneChildsEndGoesToTheStatusBar)
+{
+  startIn();
+  ASSERT_TRUE(runToTheEnd(Prog("both_streams") + " 300 3"));
+  const std::string text = monitorText();
+  for (int i : {1, 150, 300}) {
+    EXPECT_NE(std::string::npos, text.find("out " + std::to_string(i) + "\n")) << i;
+    EXPECT_NE(std::string::npos, text.find("err " + std::to_string(i) + "\n")) << i;
+  }
+  EXPECT_NE(std::string::npos, text.find("literal %d %s end"));
+  EXPECT_NE(std::string::npos, text.find("[Started "));
+  EXPECT_EQ(std::string::npos, text.find("ended with code")) << text;
+  EXPECT_NE(std::string::npos, status().find("ended with code 3")) << status();
+  // The entry is back in its main colours.
+  EXPECT_EQ(entry->getColorOptions().mainBck, entry->getBackgroundColor());
+}
+
+TEST_F(VornExecuteCommandTest, WithTwoChildrenAnEndGoesToTheMonitorToo)
+{
+  startIn();
+  ASSERT_TRUE(run(Prog("ignore_term")));
+  ASSERT_TRUE(waitFor([&] { return monitorHas("pid "); }));
+  EXPECT_EQ(GColor(204, 204, 204), entry->getBackgroundColor());
+  ASSERT_TRUE(run(Prog("both_streams") + " 2 0"));
+  VornProcessLauncher& second = last();
+  ASSERT_TRUE(waitFor([&] { return second.isFinished(); }));
+  EXPECT_TRUE(monitorHas("ended with code 0: " + Prog("both_streams") + " 2 0")) << monitorText();
+  EXPECT_EQ(GColor(204, 204, 204), entry->getBackgroundColor());
+}
+
+TEST_F(VornExecuteCommandTest, AChildThatWaitsForInputTurnsTheEntryYellowAndGetsTheLine)
+{
+  startIn();
+  ASSERT_TRUE(run(Prog("echo_stdin")));
+  ASSERT_TRUE(waitFor([&] { return entry->getWaitingLauncher() != nullptr; }));
+  EXPECT_EQ(GColor(255, 255, 0), entry->getBackgroundColor());
+  const std::string pid = std::to_string(static_cast<int>(last().getChildPid()));
+  EXPECT_NE(std::string::npos, status().find(pid)) << status();
+
+  // Enter hands the typed line to the child instead of running it.
+  entry->setText("hi there");
+  vorn->getVornMainWindow().cmdNavigateEnter();
+  EXPECT_EQ(GColor(204, 204, 204), entry->getBackgroundColor());
+  ASSERT_TRUE(waitFor([&] { return monitorHas("got hi there"); })) << monitorText();
+  EXPECT_EQ(GString(""), entry->getText());
+
+  // The end of input ends a child that reads to its end.
+  ASSERT_TRUE(waitFor([&] { return entry->getWaitingLauncher() != nullptr; }));
+  vorn->getVornMainWindow().cmdAppendEndOfStream();
+  ASSERT_TRUE(waitFor([&] { return allFinished(); }));
+  EXPECT_TRUE(monitorHas("eof"));
+  EXPECT_EQ(entry->getColorOptions().mainBck, entry->getBackgroundColor());
+  // Without a waiting child Enter runs the line as a command again.
+  entry->setText("echo after");
+  vorn->getVornMainWindow().cmdNavigateEnter();
+  ASSERT_TRUE(waitFor([&] { return allFinished() && monitorHas("after\n"); }));
+}
+
+TEST_F(VornExecuteCommandTest, AChildThatEndsWhileItWaitsLeavesNoWaitingState)
+{
+  startIn();
+  ASSERT_TRUE(run(Prog("echo_stdin")));
+  ASSERT_TRUE(waitFor([&] { return entry->getWaitingLauncher() != nullptr; }));
+  ASSERT_TRUE(last().breakChildProg(0, false));
+  ASSERT_TRUE(waitFor([&] { return allFinished(); }));
+  EXPECT_EQ(nullptr, entry->getWaitingLauncher());
+  EXPECT_EQ(entry->getColorOptions().mainBck, entry->getBackgroundColor());
+  // An end by a signal is reported with the signal's name.
+  EXPECT_TRUE(monitorHas("ended by SIGINT")) << monitorText();
+}
+
+TEST_F(VornExecuteCommandTest, StartErrorsProduceTheirTexts)
+{
+  startIn();
+  ASSERT_TRUE(runToTheEnd("tarvo-no-such-program-x1"));
+  EXPECT_TRUE(monitorHas("Program not found: tarvo-no-such-program-x1"));
+  ASSERT_TRUE(entry->executeCommand((Prog("both_streams") + " 1 0").c_str(), "C:\\tarvo\\no\\such\\dir", 0));
+  ASSERT_TRUE(waitFor([&] { return allFinished(); }));
+  EXPECT_TRUE(monitorHas("Cannot change to the directory")) << monitorText();
+  // A start error is no end: nothing goes to the status bar.
+  EXPECT_EQ(std::string::npos, status().find("ended with code"));
+}
+
+TEST_F(VornExecuteCommandTest, AChildStartsInItsWorkingDirectoryAndTheProgramsStaysPut)
+{
+  startIn();
+  std::filesystem::create_directories(work / "sub");
+  const GString before = GFile::GetCurrentDir(0);
+  char os2[CCHMAXPATH];
+  ASSERT_EQ(NO_ERROR, LxFromNativePath((work / "sub").c_str(), os2, sizeof os2));
+  ASSERT_TRUE(entry->executeCommand("touch made-here", os2, 0));
+  ASSERT_TRUE(waitFor([&] { return allFinished(); }));
+  EXPECT_TRUE(std::filesystem::exists(work / "sub" / "made-here")) << monitorText();
+  EXPECT_EQ(before, GFile::GetCurrentDir(0));
+}
+
+TEST_F(VornExecuteCommandTest, FileNamesWithShellSyntaxRunAsSingleArguments)
+{
+  const char* names[] = {"a;b",  "x|y",       "$(touch pwned)", "`touch pwned2`", "q\"uote",
+                         "it's", "new\nline", "sp ace",         "amp&er"};
+  startIn();
+  for (const char* n : names)
+    std::ofstream(work / n) << "x";
+  ASSERT_TRUE(vorn->curPanel->reRead(true, -1));
+  for (const char* n : names) {
+    for (const char* form : {" !p", " !p | cat"}) {
+      ASSERT_GE(vorn->curPanel->selectItem(PanelName(work / n)), 0) << n;
+      const std::string line = Prog("print_args") + form;
+      console->getConsoleMonitor().removeAllText();
+      ASSERT_TRUE(runToTheEnd(line, 0)) << line;
+      const std::string text = monitorText();
+      EXPECT_NE(std::string::npos, text.find("argc 1\n")) << n << form << "\n" << text;
+      EXPECT_NE(std::string::npos, text.find("[" + (work / n).string() + "]")) << n << form << "\n" << text;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(work / "pwned"));
+  EXPECT_FALSE(std::filesystem::exists(work / "pwned2"));
+}
+
+TEST_F(VornExecuteCommandTest, TheSelectorPicksTheNewestChildAndBreaksItAsChosen)
+{
+  startIn();
+  // With no child running no dialog opens.
+  vorntest::DialogActor actor;
+  entry->breakChildProg(0);
+  EXPECT_FALSE(actor.running);
+
+  for (int i = 0; i < 3; i++) {
+    ASSERT_TRUE(run(Prog("ignore_term") + (i == 2 ? " tree" : "")));
+    ASSERT_TRUE(waitFor([&] { return last().isChildProgRunning(); }));
+  }
+  ASSERT_TRUE(waitFor([&] { return monitorHas("child "); }));
+  const std::string text = monitorText();
+  const int grandchild = std::stoi(text.substr(text.find("child ") + 6));
+  VornProcessLauncher& newest = last();
+  int rows = -1, selectedRow = -1;
+  bool treeWithInterrupt = true, treeWithKill = false;
+  actor.play({
+      [&](GDialogPanel& dlg) {
+        auto& list = dynamic_cast<GListBox&>(dlg.getComponentByID("101"));
+        rows = list.getItemCount();
+        selectedRow = list.getSelectedIndex();
+        treeWithInterrupt = dlg.isComponentEnabled("TREE");
+        dlg.setComponentValue("METHOD", 3, true);
+      },
+      [&](GDialogPanel& dlg) {
+        treeWithKill = dlg.isComponentEnabled("TREE");
+        dlg.setComponentValue("TREE", true);
+        vorntest::DialogActor::Press(dlg, "DLG_OK");
+      },
+  });
+  entry->breakChildProg(0);
+  EXPECT_FALSE(actor.timedOut);
+  EXPECT_EQ(3, rows);
+  EXPECT_EQ(2, selectedRow);
+  EXPECT_FALSE(treeWithInterrupt);
+  EXPECT_TRUE(treeWithKill);
+  ASSERT_TRUE(waitFor([&] { return newest.isFinished(); }));
+  // The whole tree went, the other children run on.
+  EXPECT_TRUE(waitFor([&] { return kill(grandchild, 0) != 0; }));
+  EXPECT_TRUE(entry->getChild(0).isChildProgRunning());
+  EXPECT_TRUE(entry->getChild(1).isChildProgRunning());
+  EXPECT_TRUE(monitorHas("ended by SIGKILL")) << monitorText();
+
+  // Cancel breaks nothing.
+  actor.play({[&](GDialogPanel& dlg) { vorntest::DialogActor::Press(dlg, "DLG_CANCEL"); }});
+  entry->breakChildProg(0);
+  EXPECT_TRUE(entry->getChild(0).isChildProgRunning());
+  EXPECT_TRUE(entry->getChild(1).isChildProgRunning());
+}
+
+}  // namespace
