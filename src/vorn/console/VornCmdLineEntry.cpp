@@ -108,6 +108,7 @@ VornCmdLineEntry::VornCmdLineEntry(GWindow& parent)
 {
   if (Current == nullptr)
     Current = this;
+  sepSessionApps.setDefaults();
   getPeer().addMouseListener(new PopupOnButton2(*this), true);
   setInsets(GInsets(2, 2, 2, 2));
   auto* border = new GLineBorder();
@@ -220,6 +221,7 @@ void VornCmdLineEntry::queryProfile(const GString& section)
   queryColorProfile(section);
   const GSectionBag& ini = GProgram::GetProgram().getIniProperties();
   aliases.queryProfile(ini);
+  sepSessionApps.queryProfile(ini);
   commandHistory.queryProfile(ini, CmdHistorySection);
   directoryHistory.queryProfile(ini, DirHistorySection);
 }
@@ -234,6 +236,7 @@ void VornCmdLineEntry::writeProfile(const GString& section, bool force)
   const bool other = force || (vorn != nullptr && vorn->options.saveOnExit.AllOther);
   writeColorProfile(section, force || (vorn != nullptr && vorn->options.saveOnExit.Colors));
   aliases.writeProfile(ini, other);
+  sepSessionApps.writeProfile(ini, other);
   if (cmd)
     commandHistory.writeProfile(ini, CmdHistorySection, true);
   else

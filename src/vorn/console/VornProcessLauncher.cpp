@@ -146,6 +146,11 @@ void VornProcessLauncher::reportStartError()
     write(GString(GStringl("%Txt_Cmd_Err_MissingModule"), GVArgs(failingModule).add(prgName)));
     break;
   default:
+    // A program that needs a terminal says so when there is none to have.
+    if (systemError == ERROR_SMG_SESSION_NOT_FOUND && !runsWithPipes) {
+      write(GString(GStringl("%Txt_Cmd_Err_NoTerminal"), GVArgs(prgName)));
+      break;
+    }
     write(GString(GStringl("%Txt_Cmd_Err_LaunchCmd"), GVArgs(prgName).add(static_cast<int>(systemError))));
     break;
   }
@@ -292,6 +297,11 @@ bool VornProcessLauncher::ReadAvailable(GPipeInputStream& pipe, GString& out, in
   }
 }
 
+bool VornProcessLauncher::pipeHasData(GPipeInputStream* pipe, bool closed)
+{
+  return !closed && pipe != nullptr && pipe->getBytesAvailable() > 0;
+}
+
 void VornProcessLauncher::passInputToChild(const GString& text)
 {
   if (stdinWriter == nullptr)
@@ -314,7 +324,7 @@ void VornProcessLauncher::passInputToChild(const GString& text)
 
 void VornProcessLauncher::waitForTheChildProcessToFinish()
 {
-  GTRACE_(GLog::DEBUG, GString("Watching %s %s", GVArgs(prgName).add(paramStr)));
+  GTRACE_(GLog::DEBUG, GString("Watching: %s", GVArgs(origCmd)));
   setPriority(-1);
   stdoutClosed = false;
   stderrClosed = false;
@@ -324,9 +334,7 @@ void VornProcessLauncher::waitForTheChildProcessToFinish()
     if (isDetached())
       break;
     if (!readSomething && !running) {
-      const bool outEmpty = stdoutClosed || stdoutReader == nullptr || stdoutReader->getBytesAvailable() <= 0;
-      const bool errEmpty = stderrClosed || stderrReader == nullptr || stderrReader->getBytesAvailable() <= 0;
-      if (outEmpty && errEmpty)
+      if (!pipeHasData(stdoutReader, stdoutClosed) && !pipeHasData(stderrReader, stderrClosed))
         break;
       readSomething = true;
     }
@@ -354,13 +362,19 @@ void VornProcessLauncher::waitForTheChildProcessToFinish()
         tell("UmChildWaitsForStdInData", false);
         // Waits in slices, so that a child that ends or is let go meanwhile
         // frees the launcher and the entry at once.
+        // Output that came just before the child began to wait, or from
+        // another process of its tree, is read at once too.
+        bool outputCame = false;
         while (!waitForStdInText(InputWaitSliceMillis)) {
-          if (isDetached() || !isChildProgRunning())
+          outputCame = pipeHasData(stdoutReader, stdoutClosed) || pipeHasData(stderrReader, stderrClosed);
+          if (isDetached() || !isChildProgRunning() || outputCame)
             break;
         }
         input = takeStdInText();
         if (input.isEmpty()) {
-          tell("UmChildNoLongerWaits", true);
+          if (!outputCame)
+            tell("UmChildNoLongerWaits", true);
+          readSomething = true;
           continue;
         }
       }
@@ -368,5 +382,5 @@ void VornProcessLauncher::waitForTheChildProcessToFinish()
       readSomething = true;
     }
   }
-  GTRACE_(GLog::DEBUG, GString("Watch ended: %s %s", GVArgs(prgName).add(paramStr)));
+  GTRACE_(GLog::DEBUG, GString("Watch ended: %s", GVArgs(origCmd)));
 }

@@ -91,6 +91,7 @@ private:
   void reportStartError();
   // The child's input: a line, or the end of input.
   void passInputToChild(const GString& text);
+  static bool pipeHasData(GPipeInputStream* pipe, bool closed);
 };
 
 #endif

@@ -20,6 +20,7 @@
 #include "quor/gui/GStatusbar.h"
 #include "quor/util/GEnvironment.h"
 #include "quor/vfs/GFile.h"
+#include "support/ScopedEnv.h"
 #include "vorn/DialogActor.h"
 #include "vorn/VornFixture.h"
 #include "vorn/console/VornCmdContainer.h"
@@ -105,7 +106,14 @@ protected:
   {
     if (!run(cmd, flags))
       return false;
-    return waitFor([&] { return allFinished(); });
+    if (!waitFor([&] { return allFinished(); }))
+      return false;
+    // The monitor takes the last texts a moment later.
+    for (int i = 0; i < 10; i++) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      pump();
+    }
+    return true;
   }
 
   bool allFinished() const
@@ -366,6 +374,29 @@ TEST_F(VornExecuteCommandTest, TheSelectorPicksTheNewestChildAndBreaksItAsChosen
   entry->breakChildProg(0);
   EXPECT_TRUE(entry->getChild(0).isChildProgRunning());
   EXPECT_TRUE(entry->getChild(1).isChildProgRunning());
+}
+
+TEST_F(VornExecuteCommandTest, ThePanelsAreReadAgainOnlyAfterCommandsThatMayChangeFiles)
+{
+  startIn({"a.txt"});
+  const int before = vorn->leftPanel->items.getItemCount();
+  std::ofstream(work / "outside.txt") << "x";
+  ASSERT_TRUE(runToTheEnd("echo x"));
+  EXPECT_EQ(before, vorn->leftPanel->items.getItemCount());
+  ASSERT_TRUE(runToTheEnd("touch made.txt"));
+  EXPECT_EQ(before + 2, vorn->leftPanel->items.getItemCount());
+  EXPECT_EQ(before + 2, vorn->rightPanel->items.getItemCount());
+}
+
+TEST_F(VornExecuteCommandTest, ATerminalProgramWithoutATerminalGivesAClearError)
+{
+  support::ScopedEnv noDisplay("DISPLAY", nullptr), noWayland("WAYLAND_DISPLAY", nullptr);
+  startIn();
+  ASSERT_TRUE(runToTheEnd("vi notes.txt"));
+  EXPECT_TRUE(monitorHas("vi in a terminal window: no display")) << monitorText();
+  // The list's interpreters need a terminal only without arguments.
+  ASSERT_TRUE(runToTheEnd(Prog("both_streams") + " 1 0 | cat"));
+  EXPECT_TRUE(monitorHas("out 1"));
 }
 
 }  // namespace
