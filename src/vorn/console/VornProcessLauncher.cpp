@@ -23,6 +23,7 @@ namespace {
 
 constexpr int PipeReadLimit = 1024;
 constexpr int IdleSleepMillis = 50;
+constexpr int QuickIdlePasses = 20;
 // How long one wait for typed input lasts before the child is looked at
 // again: a child that ends meanwhile must not keep the launcher waiting.
 constexpr int InputWaitSliceMillis = 200;
@@ -329,6 +330,7 @@ void VornProcessLauncher::waitForTheChildProcessToFinish()
   stdoutClosed = false;
   stderrClosed = false;
   bool readSomething = true;
+  int idlePasses = 0;
   for (;;) {
     const bool running = isChildProgRunning();
     if (isDetached())
@@ -338,8 +340,12 @@ void VornProcessLauncher::waitForTheChildProcessToFinish()
         break;
       readSomething = true;
     }
+    // A child that has just started or is about to end is looked at again
+    // soon; one that keeps quiet for longer costs a look per 50 ms only.
     if (!readSomething)
-      GThread::Sleep(IdleSleepMillis);
+      GThread::Sleep(++idlePasses <= QuickIdlePasses ? 1 : IdleSleepMillis);
+    else
+      idlePasses = 0;
     readSomething = false;
     GString text;
     if (!stdoutClosed && stdoutReader != nullptr) {
