@@ -24,8 +24,8 @@
 #include "vorn/console/VornDlgChildProcessSelector.h"
 #include "vorn/console/VornProcessLauncher.h"
 #include "vorn/mainwin/VornMainWindow.h"
-#include "vorn/panel/VornFileItem.h"
 #include "vorn/panel/VornFilePanel.h"
+#include "vorn/viewer/VornViewCommands.h"
 
 namespace {
 
@@ -60,22 +60,6 @@ GString NativePath(const GString& os2Path)
   if (LxToNativePath(os2Path.cstring(), buffer, sizeof(buffer)) != NO_ERROR)
     return os2Path;
   return GString(buffer);
-}
-
-// The real file of the panel's current item: its prepared copy, else its
-// path on a local drive; empty without an item, or inside an archive.
-GString PhysicalItemPath(VornFilePanel* panel)
-{
-  if (panel == nullptr)
-    return GString::Empty;
-  VornFileItem* item = panel->getCurItem();
-  if (item == nullptr || item->isUpDir())
-    return GString::Empty;
-  if (GVfs::File* prepared = item->getPreparedFile())
-    return NativePath(prepared->physicalPath);
-  if (!panel->vfsStack.isRootVfsOnly())
-    return GString::Empty;
-  return NativePath(panel->getCurItemPath());
 }
 
 bool IsOneOf(const GString& upper, std::initializer_list<const char*> names)
@@ -140,15 +124,12 @@ bool VornCmdLineEntry::isNoneConsoleCommand(const GString& prgName, const GStrin
 VornExecRules::MacroValues VornCmdLineEntry::getMacroValues(const GString& homeDir) const
 {
   VornExecRules::MacroValues v;
-  Vorn* vorn = TheVorn();
-  VornFilePanel* panel = CurrentPanel();
-  if (panel != nullptr) {
-    v.dir = NativePath(panel->getCurrentSysDirectory(false));
-    v.item = PhysicalItemPath(panel);
-  }
-  if (vorn != nullptr) {
-    v.left = PhysicalItemPath(vorn->leftPanel);
-    v.right = PhysicalItemPath(vorn->rightPanel);
+  if (Vorn* vorn = TheVorn()) {
+    const VornViewCommands::MacroValues m = VornViewCommands::CurrentMacroValues(*vorn);
+    v.dir = m.directory;
+    v.item = m.current;
+    v.left = m.left;
+    v.right = m.right;
   }
   v.home = NativePath(homeDir);
   return v;
@@ -467,6 +448,23 @@ void VornCmdLineEntry::writeColorProfile(const GString& section, bool doWrite)
                              &colorOptions.runFrg,  &colorOptions.waitBck, &colorOptions.waitFrg};
   for (int i = 0; i < 6; i++)
     ini.putObject(section, ColorSectionKeys[i], *colors[i], doWrite);
+}
+
+bool VornCmdLineEntry::isSepSessionAppsStored(const GSectionBag& ini) const
+{
+  // Written again only when it differs, so that an unchanged list leaves
+  // the settings file untouched.
+  const GKeyBag<GString>* stored = ini.getSectionBag(VornSepSessionAppsList::SectionName);
+  if (stored == nullptr || stored->getCount() != sepSessionApps.getCount())
+    return false;
+  for (int i = 0; i < sepSessionApps.getCount(); i++) {
+    const VornSepSessionApps& app = sepSessionApps.getIndexedItem(i);
+    const GString value =
+        GString(app.separateSessionForCommand ? "1," : "0,") + (app.separateSessionForProgramFile ? "1" : "0");
+    if (stored->getKey(i) != sepSessionApps.getKey(i) || stored->getIndexedItem(i) != value)
+      return false;
+  }
+  return true;
 }
 
 // ---- The launchers' messages ----

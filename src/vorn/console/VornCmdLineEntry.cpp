@@ -236,7 +236,8 @@ void VornCmdLineEntry::writeProfile(const GString& section, bool force)
   const bool other = force || (vorn != nullptr && vorn->options.saveOnExit.AllOther);
   writeColorProfile(section, force || (vorn != nullptr && vorn->options.saveOnExit.Colors));
   aliases.writeProfile(ini, other);
-  sepSessionApps.writeProfile(ini, other);
+  if (!other || !isSepSessionAppsStored(ini))
+    sepSessionApps.writeProfile(ini, other);
   if (cmd)
     commandHistory.writeProfile(ini, CmdHistorySection, true);
   else

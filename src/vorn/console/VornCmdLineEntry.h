@@ -17,6 +17,7 @@
 
 class GCmdLineParameters;
 class GDialogPanel;
+class GSectionBag;
 class VornProcessLauncher;
 class VornConsoleMonitor;
 class VornFilePanel;
@@ -235,6 +236,7 @@ public:
 private:
   void queryColorProfile(const GString& section);
   void writeColorProfile(const GString& section, bool doWrite);
+  bool isSepSessionAppsStored(const GSectionBag& ini) const;
   // Makes, keeps and starts the launcher; false when its thread cannot start.
   bool launch(const GString& origCmd, const GString& workDir, const GString& prgName, const GString& paramStr,
               int flags);

@@ -192,8 +192,19 @@ TEST_F(VornExecuteCommandTest, EchoHistoryAndTheDriveChangeFollowTheTypedText)
   }
   EXPECT_TRUE(monitorHas("Program not found: c:"));
 
-  // H is echoed and goes to a launcher as an internal command, unrecorded.
+  // R and REP are neither echoed nor recorded, and start nothing here.
   const int count = history.getCount();
+  entry->garbageCollectChildren();
+  const int before = entry->getChildCount();
+  const std::string shown = monitorText();
+  for (const char* line : {"r", "REP 1"}) {
+    (void)run(line);
+    EXPECT_EQ(count, history.getCount()) << line;
+    EXPECT_EQ(before, entry->getChildCount()) << line;
+    EXPECT_EQ(shown, monitorText()) << line;
+  }
+
+  // H is echoed and goes to a launcher as an internal command, unrecorded.
   ASSERT_TRUE(runToTheEnd("h"));
   EXPECT_TRUE(last().getRoute().runInternal);
   EXPECT_EQ(count, history.getCount());
@@ -233,6 +244,11 @@ TEST_F(VornExecuteCommandTest, WithTwoChildrenAnEndGoesToTheMonitorToo)
   ASSERT_TRUE(waitFor([&] { return second.isFinished(); }));
   EXPECT_TRUE(monitorHas("ended with code 0: " + Prog("both_streams") + " 2 0")) << monitorText();
   EXPECT_EQ(GColor(204, 204, 204), entry->getBackgroundColor());
+  // A colour dropped while a child runs is the run colour, not the main one.
+  const GColor mainBck = entry->getColorOptions().mainBck;
+  EXPECT_TRUE(entry->onBackgroundColorChanged(GColor(10, 20, 30)));
+  EXPECT_EQ(GColor(10, 20, 30), entry->getColorOptions().runBck);
+  EXPECT_EQ(mainBck, entry->getColorOptions().mainBck);
 }
 
 TEST_F(VornExecuteCommandTest, AChildThatWaitsForInputTurnsTheEntryYellowAndGetsTheLine)
