@@ -19,6 +19,7 @@
 #include "quor/GProgram.h"
 #include "quor/gui/GStatusbar.h"
 #include "quor/util/GEnvironment.h"
+#include "quor/util/GSectionBag.h"
 #include "quor/vfs/GFile.h"
 #include "support/ScopedEnv.h"
 #include "vorn/DialogActor.h"
@@ -413,6 +414,26 @@ TEST_F(VornExecuteCommandTest, ATerminalProgramWithoutATerminalGivesAClearError)
   // The list's interpreters need a terminal only without arguments.
   ASSERT_TRUE(runToTheEnd(Prog("both_streams") + " 1 0 | cat"));
   EXPECT_TRUE(monitorHas("out 1"));
+}
+
+TEST_F(VornExecuteCommandTest, TheStateColoursGoToTheEntrysSectionAndComeBack)
+{
+  startIn();
+  VornCmdLineEntryColorOptions& colors = entry->getColorOptions();
+  colors.runBck = GColor(1, 2, 3);
+  colors.waitFrg = GColor(4, 5, 6);
+  colors.mainBck = GColor(7, 8, 9);
+  entry->writeProfile("ExecTest.Entry", true);
+  colors.setDefaults();
+  entry->queryProfile("ExecTest.Entry");
+  EXPECT_EQ(GColor(1, 2, 3), colors.runBck);
+  EXPECT_EQ(GColor(4, 5, 6), colors.waitFrg);
+  EXPECT_EQ(GColor(7, 8, 9), colors.mainBck);
+  // The main pair is the entry's own at once.
+  EXPECT_EQ(GColor(7, 8, 9), entry->getBackgroundColor());
+  const GSectionBag& ini = GProgram::GetProgram().getIniProperties();
+  for (const char* key : {"MainBckColor", "MainFrgColor", "RunBckColor", "RunFrgColor", "WaitBckColor", "WaitFrgColor"})
+    EXPECT_FALSE(ini.getString("ExecTest.Entry", key).isEmpty()) << key;
 }
 
 }  // namespace
