@@ -25,6 +25,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -684,6 +685,37 @@ APIRET DosSendSignalException(PID pid, ULONG exception)
   if (HasEnded(p))
     return ERROR_INVALID_PROCID;
   return SignalGroupOrProcess(p, sig, true);
+}
+
+APIRET LxSignalChild(PID pid, ULONG signal, BOOL tree)
+{
+  const pid_t p = static_cast<pid_t>(pid);
+  int sig = 0;
+  if (signal == LXSIG_INTERRUPT)
+    sig = SIGINT;
+  else if (signal == LXSIG_TERMINATE)
+    sig = SIGTERM;
+  else if (signal == LXSIG_KILL)
+    sig = SIGKILL;
+  if (p <= 0 || sig == 0)
+    return ERROR_INVALID_PARAMETER;
+  // Reaping takes the table's lock: while it is held an unreaped child keeps
+  // its ID, and so does the group it leads.
+  Children& children = ChildTable();
+  std::lock_guard<std::mutex> lock(children.mutex);
+  if (children.ended.count(p) != 0)
+    return ERROR_INVALID_PROCID;
+  if (tree && kill(-p, sig) == 0)
+    return NO_ERROR;
+  const int fd = static_cast<int>(syscall(SYS_pidfd_open, p, 0));
+  if (fd < 0)
+    return errno == ESRCH ? ERROR_INVALID_PROCID : ApiretFromErrno(errno);
+  const long rc = syscall(SYS_pidfd_send_signal, fd, sig, nullptr, 0);
+  const int err = errno;
+  (void)close(fd);
+  if (rc == 0)
+    return NO_ERROR;
+  return err == ESRCH ? ERROR_INVALID_PROCID : ApiretFromErrno(err);
 }
 
 // --- 7. Application types ------------------------------------------------------------

@@ -95,6 +95,17 @@ APIRET DosKillProcess(ULONG action, PID pid);
 // SIGQUIT, sent to the child's process group. Declared in dosexcept.h.
 APIRET DosSendSignalException(PID pid, ULONG exception);
 
+// The layer's own signal to a child of this process: LXSIG_INTERRUPT is
+// SIGINT, LXSIG_TERMINATE SIGTERM and LXSIG_KILL SIGKILL, to the child alone
+// or, with tree, to its process group. The signal goes through a process
+// file descriptor taken while the child cannot be reaped, so it never
+// reaches another process that got the ID of an ended child. A child that
+// has ended answers ERROR_INVALID_PROCID.
+#define LXSIG_INTERRUPT 0
+#define LXSIG_TERMINATE 1
+#define LXSIG_KILL 2
+APIRET LxSignalChild(PID pid, ULONG signal, BOOL tree);
+
 // Application types. A file without an execute permission is no program; an
 // ELF file that links a windowing library is a PM program; any other
 // executable file or script is a text program that can run in a window.

@@ -9,10 +9,8 @@
 //   6. Pipes
 //   7. run
 //
-// The launcher lock is held from the change of the process's current
-// directory to the end of the start, so that no other launch changes the
-// directory between them; the child's directory is also given to the start
-// itself. The start never redirects this process's standard handles: the
+// The child's directory is given to the start itself; the process's current
+// directory never changes for a child. The start never redirects this process's standard handles: the
 // child's are named in the start, so launches on several threads cannot mix
 // them, and the launcher lock guards the directory only.
 
@@ -255,17 +253,21 @@ bool GProcessLauncher::breakChildProg(BreakType type, bool tree)
   if (!isRunning() || !isChildProgRunning())
     return false;
   const ULONG pid = getChildPid();
+  // An interrupt goes to the whole group, as Ctrl+C at a terminal would; a
+  // break asks the program alone to end; the kills reach the tree on demand.
   APIRET rc = ERROR_INVALID_FUNCTION;
   switch (type) {
   case 0:
-    rc = DosSendSignalException(pid, XCPT_SIGNAL_INTR);
+    rc = LxSignalChild(pid, LXSIG_INTERRUPT, TRUE);
     break;
   case 1:
-    rc = DosSendSignalException(pid, XCPT_SIGNAL_BREAK);
+    rc = LxSignalChild(pid, LXSIG_TERMINATE, FALSE);
     break;
   case 2:
+    rc = LxSignalChild(pid, LXSIG_TERMINATE, tree ? TRUE : FALSE);
+    break;
   case 3:
-    rc = DosKillProcess(tree ? DKP_PROCESSTREE : DKP_PROCESS, pid);
+    rc = LxSignalChild(pid, LXSIG_KILL, tree ? TRUE : FALSE);
     break;
   default:
     break;
@@ -342,15 +344,18 @@ void GProcessLauncher::run()
   APIRET rc = NO_ERROR;
   {
     GSynchronizer lock(&LauncherLock());
+    // The child starts in its directory through the start itself: the
+    // process's own directory belongs to the panels and never changes here.
+    launchDir = GString::Empty;
     if (!workingDir.isEmpty()) {
       GString dir = getWorkingDir(workingDir);
       if (!dir.isEmpty()) {
-        APIRET dirRc = GFile::SetCurrentDir(dir);
-        if (dirRc != NO_ERROR) {
-          systemError = dirRc;
+        if (!GFile::ExistDirectory(dir)) {
+          systemError = ERROR_PATH_NOT_FOUND;
           errorCode = ERR_WORKING_DIR;
           return;
         }
+        launchDir = dir;
       }
     }
     ULONG appType = 0;
@@ -436,7 +441,7 @@ void GProcessLauncher::runWithPipes(ULONG, char* failBuffer, APIRET* rc)
     return;
 
   LXEXECOPTIONS options{inServer.handle, outClient.handle, errClient.handle, nullptr};
-  GString dir = GFile::GetCurrentDir(0);
+  GString dir = launchDir.isEmpty() ? GFile::GetCurrentDir(0) : launchDir;
   options.pszDirectory = dir.cstring();
   RESULTCODES codes{};
   GTRACE_(GLog::DEBUG, GString("Start child program using DosExecPgm(): %s %s", GVArgs(prgName).add(paramStr)));

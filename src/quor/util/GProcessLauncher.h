@@ -46,6 +46,8 @@ protected:
   GString prgName;
   GString paramStr;
   GString workingDir;
+  // The directory the child starts in, once run has checked it.
+  GString launchDir;
   bool forceNewSession;
   bool closeOnExit;
   bool runsWithPipes = false;

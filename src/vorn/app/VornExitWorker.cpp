@@ -8,6 +8,7 @@
 #include "quor/util/GProcessLauncher.h"
 #include "vorn/app/Vorn.h"
 #include "vorn/console/VornCmdLineEntry.h"
+#include "vorn/console/VornProcessLauncher.h"
 #include "vorn/mainwin/VornMainWindow.h"
 
 VornExitWorker::VornExitWorker()
@@ -108,8 +109,12 @@ void VornExitWorker::runTheWorkerThread(GWorkerThread&)
     }
     if (ignore)
       continue;
-    while (launcher.isRunning() && !isStopRequested())
+    // A program that ignores the request to end is killed after a grace time.
+    for (int waited = 0; launcher.isRunning() && !isStopRequested(); waited += 250) {
+      if (waited == 3000 && !detach)
+        (void)launcher.breakChildProg(GSystem::BT_Exit, true);
       GThread::Sleep(250);
+    }
     if (isStopRequested())
       return;
     ++stoppedCount;

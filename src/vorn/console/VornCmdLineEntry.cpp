@@ -23,6 +23,7 @@
 #include "vorn/app/Vorn.h"
 #include "vorn/console/VornCmdLine.h"
 #include "vorn/console/VornConsoleMonitor.h"
+#include "vorn/console/VornProcessLauncher.h"
 #include "vorn/mainwin/VornMainWindow.h"
 #include "vorn/panel/VornFilePanel.h"
 
@@ -108,6 +109,7 @@ VornCmdLineEntry::VornCmdLineEntry(GWindow& parent)
 {
   if (Current == nullptr)
     Current = this;
+  sepSessionApps.setDefaults();
   getPeer().addMouseListener(new PopupOnButton2(*this), true);
   setInsets(GInsets(2, 2, 2, 2));
   auto* border = new GLineBorder();
@@ -123,6 +125,19 @@ VornCmdLineEntry::VornCmdLineEntry(GWindow& parent)
 
 VornCmdLineEntry::~VornCmdLineEntry()
 {
+  // A launcher thread may still be on its way: it is cut off from this
+  // window, and one that does not end soon is left to itself rather than
+  // destroyed under its feet.
+  for (int i = 0; i < children.getCount(); i++) {
+    children[i].entryIsGone();
+    children[i].setDetached();
+  }
+  for (int i = children.getCount() - 1; i >= 0; i--) {
+    for (int waited = 0; children[i].isRunning() && waited < 3000; waited += 20)
+      GThread::Sleep(20);
+    if (children[i].isRunning())
+      (void)children.detach(i);
+  }
   if (Current == this)
     Current = nullptr;
 }
@@ -148,27 +163,6 @@ void VornCmdLineEntry::CurrentPathHasChanged()
     line->currentPathHasChanged();
 }
 
-int VornCmdLineEntry::getRunningChildCount() const
-{
-  GSynchronizer lock(&childLock);
-  int running = 0;
-  for (int i = 0; i < children.getCount(); i++)
-    running += children[i].isRunning() ? 1 : 0;
-  return running;
-}
-
-int VornCmdLineEntry::getChildCount() const
-{
-  GSynchronizer lock(&childLock);
-  return children.getCount();
-}
-
-GProcessLauncher& VornCmdLineEntry::getChild(int index) const
-{
-  GSynchronizer lock(&childLock);
-  return children[index];
-}
-
 VornConsoleMonitor* VornCmdLineEntry::getConsoleMonitor() const
 {
   auto* line = dynamic_cast<VornCmdLine*>(getParentWindow());
@@ -183,45 +177,25 @@ bool VornCmdLineEntry::isCommandLineShown() const
 
 // ---- Running commands ----
 
-bool VornCmdLineEntry::executeCommand(const GString& command, const GString& workDir, int flags)
-{
-  GString cmd = command;
-  if (cmd.trim().isEmpty())
-    return false;
-  // Until programs are launched: only the own commands of the GUI thread run.
-  const int blank = cmd.indexOf(' ');
-  const GString name = blank < 0 ? cmd : cmd.substring(0, blank);
-  const GString params = blank < 0 ? GString::Empty : cmd.substring(blank + 1).trim();
-  const GString upper = GString(name).toUpperCase();
-  const InternalCommand* own = internalCommands.find(name);
-  const bool enabled = own != nullptr && !own->isShellCommand() && !own->isDisabled();
-  if (enabled && (upper == "R" || upper == "REP"))
-    return runRepeatCommand(params, workDir, flags);
-  (void)commandHistory.add(command);
-  if (enabled && (upper == "CLS" || upper == "CLEAR")) {
-    clearConsole();
-    return true;
-  }
-  VornConsoleMonitor* monitor = getConsoleMonitor();
-  if (monitor != nullptr && echoOn)
-    monitor->appendText(GString("%s>%s\n", GVArgs(workDir).add(command)));
-  if (!enabled)
-    return true;
-  const GCmdLineParameters words(params);
-  bool goesOn = false;
-  return runOwnCommand(upper, command, params, words, flags, goesOn);
-}
-
 bool VornCmdLineEntry::executeTypedCommand()
 {
   const GString command = getText();
+  if (waitingLauncher != nullptr) {
+    // The line is for the child that waits for it, empty or not.
+    setText(GString::Empty);
+    return sendLineToWaitingChild(command);
+  }
   if (GString(command).trim().isEmpty())
     return false;
   VornFilePanel* panel = CurrentPanel();
   const GString dir = panel != nullptr ? panel->getCurrentSysDirectory(false) : GString::Empty;
   setText(GString::Empty);
   commandHistory.setBrowsePos(0);
-  return executeCommand(command, dir, 0);
+  if (VornConsoleMonitor* monitor = getConsoleMonitor())
+    monitor->gotoPos(monitor->getLinesCount(), 0, true);
+  Vorn* vorn = TheVorn();
+  const bool closeOnExit = vorn != nullptr && vorn->options.conVarious.defaultCloseConOnExit;
+  return executeCommand(command, dir, EXEC_ECHO | (closeOnExit ? EXEC_CLOSE_ON_EXIT : 0));
 }
 
 bool VornCmdLineEntry::executeHistoricCommand(int index, const GString& workDir, int flags)
@@ -245,6 +219,7 @@ const GString DirHistorySection("{ DirHistory }");
 void VornCmdLineEntry::queryProfile(const GString& section)
 {
   GMultiLineEditor::queryProfile(section);
+  queryColorProfile(section);
   const GSectionBag& ini = GProgram::GetProgram().getIniProperties();
   internalCommands.queryProfile(ini);
   aliases.queryProfile(ini);
@@ -261,6 +236,7 @@ void VornCmdLineEntry::writeProfile(const GString& section, bool force)
   const bool cmd = force || (vorn != nullptr && vorn->options.saveOnExit.CmdHistory);
   const bool dirs = force || (vorn != nullptr && vorn->options.saveOnExit.DirHistory);
   const bool other = force || (vorn != nullptr && vorn->options.saveOnExit.AllOther);
+  writeColorProfile(section, force || (vorn != nullptr && vorn->options.saveOnExit.Colors));
   internalCommands.writeProfile(ini, other);
   aliases.writeProfile(ini, other);
   sepSessionApps.writeProfile(ini, other);

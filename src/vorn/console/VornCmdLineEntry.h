@@ -1,6 +1,7 @@
 #ifndef VORNCMDLINEENTRY_H
 #define VORNCMDLINEENTRY_H
 
+#include <atomic>
 #include <functional>
 
 #include "quor/gui/GMenuCommandBag.h"
@@ -9,10 +10,15 @@
 #include "quor/util/GProcessLauncher.h"
 #include "vorn/console/VornAliases.h"
 #include "vorn/console/VornCmdHistory.h"
+#include "vorn/console/VornCmdLineEntryColorOptions.h"
+#include "vorn/console/VornExecRules.h"
 #include "vorn/console/VornInternalCommands.h"
 #include "vorn/console/VornSepSessionApps.h"
 
 class GCmdLineParameters;
+class GDialogPanel;
+class GSectionBag;
+class VornProcessLauncher;
 class VornConsoleMonitor;
 class VornFilePanel;
 
@@ -52,7 +58,17 @@ public:
 
 private:
   mutable GObject childLock;
-  GArray<GProcessLauncher> children;
+  GArray<VornProcessLauncher> children;
+  // Launcher threads between the start and the end of their run.
+  std::atomic<int> runningLaunchers{0};
+  // The launcher whose child waits for typed input; GUI thread only.
+  VornProcessLauncher* waitingLauncher = nullptr;
+  // The open child selector, told about launchers that end.
+  GDialogPanel* childSelectorDialog = nullptr;
+  VornCmdLineEntryColorOptions colorOptions;
+  // The whole line with its values quoted for the shell, while the
+  // dispatcher of a typed line runs.
+  GString pendingShellText;
   bool echoOn = true;
   VornAliases aliases;
   CommandHistory commandHistory;
@@ -82,7 +98,33 @@ public:
   // The launcher at the index of the whole list; the caller holds no lock
   // while it uses the launcher, which stays in the list until it is
   // collected.
-  GProcessLauncher& getChild(int index) const;
+  VornProcessLauncher& getChild(int index) const;
+  // Destroys the launchers whose thread has ended.
+  void garbageCollectChildren();
+  // Called by each launcher thread as its run starts and ends.
+  void launcherThreadStarts() { ++runningLaunchers; }
+  void launcherThreadEnds() { --runningLaunchers; }
+  // Lets the user pick a running child and breaks it with the type chosen.
+  void breakChildProg(GProcessLauncher::BreakType type);
+  // The selector dialog; null when the user chose none. The type and tree
+  // flag change only when a launcher was chosen.
+  VornProcessLauncher* selectChildProcess(GProcessLauncher::BreakType* type, bool* tree);
+  void setChildSelectorDialog(GDialogPanel* dlg) { childSelectorDialog = dlg; }
+  VornProcessLauncher* getWaitingLauncher() const { return waitingLauncher; }
+  // A line typed for the waiting child, or its end of input; false when no
+  // child waits.
+  bool sendLineToWaitingChild(const GString& line);
+  bool sendEndOfInputToWaitingChild();
+  // Whether the command's program must start in a terminal of its own.
+  bool isNoneConsoleCommand(const GString& prgName, const GString& paramStr, bool viaShell) const;
+  // What the macros stand for now, as the child sees the paths.
+  VornExecRules::MacroValues getMacroValues(const GString& homeDir) const;
+  // The macros, references and aliases of a command line, quoted as asked.
+  GString expandMacros(const GString& cmd, const GString& homeDir, VornExecRules::Quoting quoting) const;
+
+  VornCmdLineEntryColorOptions& getColorOptions() { return colorOptions; }
+  // The entry's colours for the children's state: waiting, running, idle.
+  void updateColorsByState();
 
   CommandHistory& getCommandHistory() { return commandHistory; }
   DirectoryHistory& getDirectoryHistory() { return directoryHistory; }
@@ -93,13 +135,22 @@ public:
   bool isEchoOn() const { return echoOn; }
   void setEchoOn(bool on) { echoOn = on; }
 
-  // Runs a command line: for now it is recorded in the history and echoed
-  // in the console monitor, and only the own commands of the GUI thread
-  // run. False for an empty command.
+  // Runs a command line: expands it, splits its program name and hands it
+  // to the dispatcher. False when its launcher could not start, or when an
+  // own command was misused.
   bool executeCommand(const GString& command, const GString& workDir, int flags);
+  // The dispatcher, with the name and the parameters split.
+  bool executeCommand(const GString& origCmd, const GString& workDir, const GString& prgName, const GString& paramStr,
+                      int flags);
   // The typed text is run and the entry emptied; false when it was empty.
   bool executeTypedCommand();
   bool executeHistoricCommand(int index, const GString& workDir, int flags);
+  // The typed text in a terminal of its own; nothing while the command line
+  // is hidden or empty.
+  void executeTypedCommandInNewSession();
+  // A command line of the resource script: in a terminal of its own that
+  // closes at the end, echoed, not recorded.
+  void executeUserCommand(GAbstractCommand* cmd);
 
   // ---- The program's own commands that run on the GUI thread ----
   // The detailed help of an internal command into the console monitor;
@@ -173,6 +224,9 @@ public:
   // that is not to be saved is removed from the settings.
   virtual void queryProfile(const GString& section) override;
   virtual void writeProfile(const GString& section, bool force) override;
+  virtual bool onUserMessage(GUserMessage& msg) override;
+  virtual bool onBackgroundColorChanged(const GColor& c) override;
+  virtual bool onForegroundColorChanged(const GColor& c) override;
 
   // The keys and commands of the main window that act on the command line.
   void insertItemText(bool fullPath);
@@ -180,6 +234,13 @@ public:
   void browseHistory(bool older);
 
 private:
+  void queryColorProfile(const GString& section);
+  void writeColorProfile(const GString& section, bool doWrite);
+  // The line names one of our own commands and holds no pipe or redirection.
+  bool isOwnCommandLine(const GString& command) const;
+  // Makes, keeps and starts the launcher; false when its thread cannot start.
+  bool launch(const GString& origCmd, const GString& workDir, const GString& prgName, const GString& paramStr,
+              int flags);
   void sendKeyToPeer(int virtualKey, int scanCode, bool ctrl);
 };
 

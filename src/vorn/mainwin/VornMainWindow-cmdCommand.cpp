@@ -274,9 +274,9 @@ void VornMainWindow::cmdUserMenu(GAbstractCommand*)
   showPopupMenuAt(*this, 1, y);
 }
 
-void VornMainWindow::cmdUserCommand(GAbstractCommand*)
+void VornMainWindow::cmdUserCommand(GAbstractCommand* cmd)
 {
-  notAvailable("cmdUserCommand");
+  client->getCmdContainer().getCmdLine().getEntry().executeUserCommand(cmd);
 }
 
 void VornMainWindow::cmdCloneProgramInstance(GAbstractCommand*)

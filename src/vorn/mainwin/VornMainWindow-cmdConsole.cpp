@@ -7,6 +7,7 @@
 #include "quor/util/GToken.h"
 #include "vorn/app/Vorn.h"
 #include "vorn/console/VornCmdContainer.h"
+#include "quor/sys/GSystem.h"
 #include "vorn/console/VornCmdLineEntry.h"
 #include "vorn/console/VornConsoleMonitor.h"
 #include "vorn/mainwin/VornMainWindow.h"
@@ -20,7 +21,7 @@ void VornMainWindow::cmdCommandHistory(GAbstractCommand*)
 
 void VornMainWindow::cmdRunCommandInNewSession(GAbstractCommand*)
 {
-  notAvailable("cmdRunCommandInNewSession");
+  client->getCmdContainer().getCmdLine().getEntry().executeTypedCommandInNewSession();
 }
 
 void VornMainWindow::cmdNavigateBetwConAndCmdLine(GAbstractCommand*)
@@ -47,14 +48,12 @@ void VornMainWindow::cmdInsertItemPathInCmdLine(GAbstractCommand*)
 
 void VornMainWindow::cmdBreak(GAbstractCommand*)
 {
-  notAvailable("cmdBreak");
+  client->getCmdContainer().getCmdLine().getEntry().breakChildProg(GSystem::BT_CtrlC);
 }
 
 void VornMainWindow::cmdAppendEndOfStream(GAbstractCommand*)
 {
-  // The end of input goes to a child that waits for input on the console;
-  // the command line does not pass a child's input on yet, so no child can
-  // be waiting and the console stays as it is.
+  (void)client->getCmdContainer().getCmdLine().getEntry().sendEndOfInputToWaitingChild();
 }
 
 void VornMainWindow::cmdSearch(GAbstractCommand*)

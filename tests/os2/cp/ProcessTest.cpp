@@ -236,6 +236,27 @@ TEST_F(ProcessTest, SignalsReachTheChildsGroup)
   EXPECT_EQ(ERROR_INVALID_FUNCTION, DosSendSignalException(pid, XCPT_SIGNAL_KILLPROC));
 }
 
+TEST_F(ProcessTest, TheLayersSignalReachesTheChildOrItsTreeAndNeverAnEndedOne)
+{
+  struct Case {
+    ULONG signal;
+    BOOL tree;
+    ULONG code;
+  } cases[] = {{LXSIG_INTERRUPT, TRUE, 128 + 2}, {LXSIG_TERMINATE, FALSE, 128 + 15}, {LXSIG_KILL, TRUE, 128 + 9}};
+  for (const Case& c : cases) {
+    // The shell becomes the sleep: no process outlives the case.
+    PID pid = startAsync("/bin/sh", "-c \"exec sleep 100\"");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(NO_ERROR, LxSignalChild(pid, c.signal, c.tree)) << c.signal;
+    RESULTCODES codes = waitFor(pid);
+    EXPECT_EQ(static_cast<ULONG>(TC_KILLPROCESS), codes.codeTerminate) << c.signal;
+    EXPECT_EQ(c.code, codes.codeResult) << c.signal;
+    EXPECT_EQ(ERROR_INVALID_PROCID, LxSignalChild(pid, c.signal, c.tree)) << c.signal;
+  }
+  EXPECT_EQ(ERROR_INVALID_PARAMETER, LxSignalChild(0, LXSIG_KILL, FALSE));
+  EXPECT_EQ(ERROR_INVALID_PARAMETER, LxSignalChild(1, 7, FALSE));
+}
+
 TEST_F(ProcessTest, KillEndsAProgramThatIgnoresTermination)
 {
   PID pid = startAsync("/bin/sh", "-c \"trap '' TERM; while :; do sleep 0.1; done\"");
