@@ -162,7 +162,7 @@ void VornDlgOptions::StrBagEd::storeEntry(GDialogPanel& dlg)
 {
   const GString name = bag->storedName(dlg.getComponentValue("102"));
   if (name.isEmpty()) {
-    (void)dlg.showMessageBox(bag->refusal(), GMessageBox::TYPE_ERROR);
+    (void)GProgram::GetProgram().showOwnedMessageBox(&dlg, bag->refusal(), GProgram::MB_TYPE_ERROR);
     return;
   }
   const GString value = dlg.getComponentValue("104");
