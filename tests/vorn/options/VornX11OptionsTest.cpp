@@ -203,4 +203,26 @@ TEST_F(VornX11OptionsTest, WithSystemLaunchSwitchedOffEnterWalksIntoAZipFile)
   EXPECT_EQ("0", Setting(text, "MainWin(VfsZip)", "sysLaunch")) << text;
 }
 
+// Running the alias is the command line's; here the page stores it.
+TEST_F(VornX11OptionsTest, AnAliasTypedOnItsPageIsInTheSettings)
+{
+  std::filesystem::create_directories(dir / "box");
+  support::ScopedEnv box("OS2_DRIVE_Z", (dir / "box").c_str());
+  const std::string dlg = openPageOnDriveZ("Aliases");
+  ASSERT_FALSE(dlg.empty()) << "no options dialog";
+  // From the list to the name, the value and the store button.
+  ASSERT_TRUE(Press(dlg, "Tab"));
+  ASSERT_EQ(0, support::run({"xdotool", "type", "--delay", "20", "ll"}));
+  ASSERT_TRUE(Press(dlg, "Tab"));
+  ASSERT_EQ(0, support::run({"xdotool", "type", "--delay", "20", "ls -l"}));
+  ASSERT_TRUE(PressInARow(dlg, {"Tab", "space"}));
+  ASSERT_TRUE(Press(dlg, "Escape"));
+  ASSERT_TRUE(WaitGone("Options"));
+  int rc = -1;
+  ASSERT_TRUE(QuitWithF10(vorn, window, rc)) << "F10 did not end the program";
+  EXPECT_EQ(0, rc);
+  const std::string text = settings();
+  EXPECT_TRUE(HasLine(text, "LL=ls -l")) << text;
+}
+
 }  // namespace
