@@ -209,6 +209,9 @@ bool VornDlgOptions::StrBagEd::handleDialogMessage(GDialogMessage& msg)
     for (int i = 0, n = bag->count(); i < n; i++)
       backup.emplace_back(bag->name(i), bag->value(i));
     dlg.setNoInitCtrlChanged(true);
+    // The value field's changes then carry no text for the trace.
+    if (bag->hidesValues())
+      dlg.getComponentByID("104").setCtrlChangedWithoutValue(true);
     fillList(dlg);
     dlg.setComponentEnabled("DLG_DEFAULT", false);
     const bool any = bag->count() > 0;

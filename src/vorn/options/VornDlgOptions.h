@@ -327,6 +327,8 @@ public:
     virtual void removeAll() = 0;
     // The text shown when a name is refused.
     virtual GString refusal() const = 0;
+    // Values that must not reach the log with the page's messages.
+    virtual bool hidesValues() const { return false; }
   };
 
   // The command line's aliases: names upper-cased as the table keeps them.
@@ -368,6 +370,7 @@ public:
     virtual void removeAt(int index) override;
     virtual void removeAll() override;
     virtual GString refusal() const override;
+    virtual bool hidesValues() const override { return true; }
   };
 
   // The environment and alias pages: a list of NAME=value lines, edited
