@@ -372,8 +372,10 @@ bool GListBox::onControl(int ctrlID, int notifyID, MPARAM)
     return false;
   switch (notifyID) {
   case LN_SELECT: {
+    // In a multiple-selection list any item may change while the first
+    // selected one stays, so every change is reported there.
     const int selected = getSelectedIndex();
-    if (selected != lastReportedSelection) {
+    if (multipleSelection || selected != lastReportedSelection) {
       lastReportedSelection = selected;
       fireValueChangeListeners();
     }

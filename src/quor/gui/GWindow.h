@@ -667,6 +667,9 @@ public:
   }
   bool isInCtrlChangedFilter() const { return ctrlChangedFilter != 0; }
   void setNoInitCtrlChanged(bool flag) { noInitCtrlChanged = flag; }
+  // GM_CTRLCHANGED then carries no value, so that a value kept from the log
+  // is not traced with the message; the handler reads the component.
+  void setCtrlChangedWithoutValue(bool on) { setOption(OPT_EMPTY_CTRLCHANGED, on); }
   bool isNoInitCtrlChanged() const { return noInitCtrlChanged; }
   // The upper-case hot-key character the dialog panel gave the window, or 0.
   char getHotKeyChar() const { return hotKeyChar; }

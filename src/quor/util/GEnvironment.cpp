@@ -142,6 +142,31 @@ bool GEnvironment::isEnvironmentVarDefined(const char* name) const
   return findIndex(GString(name)) >= 0;
 }
 
+int GEnvironment::findExactIndex(const GString& name) const
+{
+  GSynchronizer sync(const_cast<GEnvironment*>(this));
+  return vars.findEntryIndex(name);
+}
+
+void GEnvironment::putVar(const GString& name, const GString& value)
+{
+  GSynchronizer sync(this);
+  storeRaw(name, value);
+}
+
+void GEnvironment::removeVarAt(int index)
+{
+  GSynchronizer sync(this);
+  if (index >= 0 && index < vars.getCount())
+    vars.removeAt(index);
+}
+
+void GEnvironment::removeAllVars()
+{
+  GSynchronizer sync(this);
+  vars.removeAll();
+}
+
 int GEnvironment::getCount() const
 {
   GSynchronizer sync(const_cast<GEnvironment*>(this));

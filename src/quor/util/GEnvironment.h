@@ -34,6 +34,14 @@ public:
   // Whether a variable of that name exists (as the lookup finds it).
   bool isEnvironmentVarDefined(const char* name) const;
 
+  // The editor's operations: exact names, values as they stand (no %NAME%
+  // expansion), and nothing of them traced.
+  // The index of exactly that name, or -1.
+  int findExactIndex(const GString& name) const;
+  void putVar(const GString& name, const GString& value);
+  void removeVarAt(int index);
+  void removeAllVars();
+
   int getCount() const;
   GString getIndexedKey(int index) const;
   GString getIndexedValue(int index) const;

@@ -260,13 +260,9 @@ void VornMainWindow::forwardToConsole(const char* commandID)
 void VornMainWindow::showOptionsPage(const GString& pageID)
 {
   optionsPageAsked = pageID;
-  // The pages of the programs, the console, the file operations and the
-  // archives, and the colour pages, are still to come: their commands say
-  // so rather than open a page whose edits would go nowhere.
-  static const char* const pagesToCome[] = {"FileCopy",   "FileDel",   "ConVarious", "Cmd",       "Aliases",
-                                            "Env",        "SSA",       "VfsVarious", "VfsZip",    "ColorCmn",
-                                            "LColor",     "RColor",    "ProgView",   "ProgEdit",  "ProgFFind",
-                                            "ProgCClean", "ProgFDiff", "ProgUndel",  "ProgEAEdit"};
+  // The colour pages are still to come: their commands say so rather than
+  // open a page whose edits would go nowhere.
+  static const char* const pagesToCome[] = {"ColorCmn", "LColor", "RColor"};
   for (const char* page : pagesToCome) {
     if (pageID == page) {
       notAvailable("cmdOptionsDialog");

@@ -62,19 +62,50 @@ GTabbedPanel& InnerTabs(GWindow& groupPanel)
 
 VornDlgOptions::VornDlgOptions()
     : confirm(&Vorn::GetVorn().options.confirm), saveOpt(&Vorn::GetVorn().options.saveOnExit),
-      various(&Vorn::GetVorn().options.various)
+      various(&Vorn::GetVorn().options.various), progEdit(Vorn::GetVorn().options.editor),
+      progView(Vorn::GetVorn().options.viewer), progFFind(Vorn::GetVorn().options.ffind),
+      progFDiff(Vorn::GetVorn().options.fdiff), progCClean(Vorn::GetVorn().options.cclean),
+      progUndel(Vorn::GetVorn().options.undel), progEAEdit(Vorn::GetVorn().options.eas),
+      envBag(GProgram::GetProgram().getEnvironment()), fileCopy(Vorn::GetVorn().options.fileCopy),
+      fileDel(Vorn::GetVorn().options.fileDel), conVarious(Vorn::GetVorn().options.conVarious),
+      vfsVarious(Vorn::GetVorn().options.vfsVarious), vfsZip(Vorn::GetVorn().options.vfsZip)
 {
   dialog = GProgram::GetProgram().makeDialog("DlgOptions", this);
   tabs = &dynamic_cast<GTabbedPanel&>(dialog->getTopLevelPanel().getComponentByID(TabsID));
   for (int g = 0; g < GROUP_COUNT; g++)
     groupTabs[g] = &InnerTabs(tabs->getTabPanel(GString(Groups[g].id)));
-  // The pages of the program, console and file-system groups have no
-  // handler of their own yet; they show their controls only.
-  const std::pair<const char*, GDialogMessageHandler*> handlers[] = {
-      {"LStartup", &startupLeft}, {"RStartup", &startupRight}, {"LFilter", &filterLeft}, {"RFilter", &filterRight},
-      {"LSort", &sortLeft},       {"RSort", &sortRight},       {"ViewCmn", &viewCmn},    {"LView", &viewLeft},
-      {"RView", &viewRight},      {"ViewStyle", &viewStyle},   {"Confirm", &confirm},    {"SaveOpt", &saveOpt},
-      {"Various", &various},      {"FontCmn", &fontCmn},       {"LFont", &fontLeft},     {"RFont", &fontRight}};
+  const std::pair<const char*, GDialogMessageHandler*> handlers[] = {{"LStartup", &startupLeft},
+                                                                     {"RStartup", &startupRight},
+                                                                     {"LFilter", &filterLeft},
+                                                                     {"RFilter", &filterRight},
+                                                                     {"LSort", &sortLeft},
+                                                                     {"RSort", &sortRight},
+                                                                     {"ViewCmn", &viewCmn},
+                                                                     {"LView", &viewLeft},
+                                                                     {"RView", &viewRight},
+                                                                     {"ViewStyle", &viewStyle},
+                                                                     {"Confirm", &confirm},
+                                                                     {"SaveOpt", &saveOpt},
+                                                                     {"FileCopy", &fileCopy},
+                                                                     {"FileDel", &fileDel},
+                                                                     {"Various", &various},
+                                                                     {"FontCmn", &fontCmn},
+                                                                     {"LFont", &fontLeft},
+                                                                     {"RFont", &fontRight},
+                                                                     {"ProgEdit", &progEdit},
+                                                                     {"ProgView", &progView},
+                                                                     {"ProgFFind", &progFFind},
+                                                                     {"ProgFDiff", &progFDiff},
+                                                                     {"ProgCClean", &progCClean},
+                                                                     {"ProgUndel", &progUndel},
+                                                                     {"ProgEAEdit", &progEAEdit},
+                                                                     {"Cmd", &commands},
+                                                                     {"Env", &env},
+                                                                     {"Aliases", &aliases},
+                                                                     {"SSA", &ssa},
+                                                                     {"ConVarious", &conVarious},
+                                                                     {"VfsVarious", &vfsVarious},
+                                                                     {"VfsZip", &vfsZip}};
   for (const auto& [page, handler] : handlers) {
     const GString id(page);
     groupTabs[GroupIndexOfPage(id)]->getTabPanel(id).setDialogMessageHandler(handler);

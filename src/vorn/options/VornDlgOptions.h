@@ -1,6 +1,9 @@
 #ifndef VORNDLGOPTIONS_H
 #define VORNDLGOPTIONS_H
 
+#include <utility>
+#include <vector>
+
 #include "quor/gui/GDialogMessageHandler.h"
 #include "quor/primitives/GString.h"
 #include "quor/util/GArray.h"
@@ -13,6 +16,9 @@
 
 class GDialogFrame;
 class GDialogPanel;
+class GEnvironment;
+class GListBox;
+class VornAliases;
 class GTabbedPanel;
 class VornFilePanel;
 
@@ -26,7 +32,12 @@ class VornFilePanel;
 // Contents: VornDlgOptions.cpp the dialog and its page tree;
 // VornDlgOptions-panel.cpp start-up, filter and sort pages;
 // VornDlgOptions-view.cpp view pages; VornDlgOptions-font.cpp font pages;
-// VornDlgOptions-various.cpp confirmation, save-on-exit and various pages.
+// VornDlgOptions-various.cpp confirmation, save-on-exit and various pages;
+// VornDlgOptions-programs.cpp the external-program pages;
+// VornDlgOptions-strbag.cpp the environment and alias pages;
+// VornDlgOptions-commands.cpp the separate-session and internal-command
+// pages; VornDlgOptions-files.cpp the copy, delete, console and archive
+// pages.
 class VornDlgOptions : public GDialogMessageHandler
 {
 public:
@@ -282,6 +293,171 @@ public:
     void chooseModeFont(GDialogPanel& dlg, VornFilePanelViewOptions::VIEWMODE mode, const char* titleKey);
   };
 
+  // One external program: whether it is used, its file, parameters and
+  // working directory.
+  class Programs : public GDialogMessageHandler
+  {
+  private:
+    VornOptions::ProgOption* options;
+    VornOptions::ProgOption backup;
+
+  public:
+    explicit Programs(VornOptions::ProgOption& options) : options(&options), backup(options) {}
+    virtual ~Programs() override;
+    virtual bool handleDialogMessage(GDialogMessage& msg) override;
+
+  private:
+    void updateComponents(GDialogPanel& dlg);
+  };
+
+  // A bag of names and values that a string-bag page edits in place.
+  class StrBag
+  {
+  public:
+    virtual ~StrBag();
+    virtual int count() const = 0;
+    virtual GString name(int index) const = 0;
+    virtual GString value(int index) const = 0;
+    // The name as the bag stores a typed one, empty when it is refused.
+    virtual GString storedName(const GString& typed) const = 0;
+    virtual int indexOf(const GString& name) const = 0;
+    // Adds or replaces an entry under a name storedName gave.
+    virtual void store(const GString& name, const GString& value) = 0;
+    virtual void removeAt(int index) = 0;
+    virtual void removeAll() = 0;
+    // The text shown when a name is refused.
+    virtual GString refusal() const = 0;
+    // Values that must not reach the log with the page's messages.
+    virtual bool hidesValues() const { return false; }
+  };
+
+  // The command line's aliases: names upper-cased as the table keeps them.
+  class AliasBag : public StrBag
+  {
+  public:
+    AliasBag() = default;
+    virtual ~AliasBag() override;
+    virtual int count() const override;
+    virtual GString name(int index) const override;
+    virtual GString value(int index) const override;
+    virtual GString storedName(const GString& typed) const override;
+    virtual int indexOf(const GString& name) const override;
+    virtual void store(const GString& name, const GString& value) override;
+    virtual void removeAt(int index) override;
+    virtual void removeAll() override;
+    virtual GString refusal() const override;
+
+  private:
+    static VornAliases& Aliases();
+  };
+
+  // The program's environment copy: names keep their case, and a name that
+  // would corrupt a child's environment is refused.
+  class EnvBag : public StrBag
+  {
+  private:
+    GEnvironment& env;
+
+  public:
+    explicit EnvBag(GEnvironment& env) : env(env) {}
+    virtual ~EnvBag() override;
+    virtual int count() const override;
+    virtual GString name(int index) const override;
+    virtual GString value(int index) const override;
+    virtual GString storedName(const GString& typed) const override;
+    virtual int indexOf(const GString& name) const override;
+    virtual void store(const GString& name, const GString& value) override;
+    virtual void removeAt(int index) override;
+    virtual void removeAll() override;
+    virtual GString refusal() const override;
+    virtual bool hidesValues() const override { return true; }
+  };
+
+  // The environment and alias pages: a list of NAME=value lines, edited
+  // live; Undo brings back the entries of the opening.
+  class StrBagEd : public GDialogMessageHandler
+  {
+  private:
+    StrBag* bag;
+    std::vector<std::pair<GString, GString>> backup;
+
+  public:
+    explicit StrBagEd(StrBag& bag) : bag(&bag) {}
+    virtual ~StrBagEd() override;
+    virtual bool handleDialogMessage(GDialogMessage& msg) override;
+
+  private:
+    void fillList(GDialogPanel& dlg);
+    void storeEntry(GDialogPanel& dlg);
+    void deleteEntry(GDialogPanel& dlg);
+  };
+
+  // The programs that start in a terminal session of their own.
+  class SSA : public GDialogMessageHandler
+  {
+  private:
+    struct Entry {
+      GString name;
+      bool forCommand;
+      bool forProgramFile;
+    };
+    std::vector<Entry> backup;
+
+  public:
+    SSA() = default;
+    virtual ~SSA() override;
+    virtual bool handleDialogMessage(GDialogMessage& msg) override;
+
+  private:
+    void fillList(GDialogPanel& dlg);
+    void enableEditing(GDialogPanel& dlg, bool enable);
+    void storeEntry(GDialogPanel& dlg);
+    void deleteEntry(GDialogPanel& dlg);
+  };
+
+  // The internal commands, one multiple-selection list for the program's
+  // own and one for the shell's: a selected item is an enabled command.
+  class Commands : public GDialogMessageHandler
+  {
+  private:
+    std::vector<bool> backupOwn;
+    std::vector<bool> backupShell;
+
+  public:
+    Commands() = default;
+    virtual ~Commands() override;
+    virtual bool handleDialogMessage(GDialogMessage& msg) override;
+
+  private:
+    // Gives every command of the list the state its item shows.
+    void takeSelection(GListBox& list);
+    void select(GDialogPanel& dlg, const char* listID, const std::vector<bool>* states);
+  };
+
+  // A page on one fixed record of the program's options; each record has
+  // its own way into and out of the components.
+  template <class Record>
+  class RecordPage : public GDialogMessageHandler
+  {
+  private:
+    Record* options;
+    Record backup;
+
+  public:
+    explicit RecordPage(Record& options) : options(&options), backup(options) {}
+    virtual ~RecordPage() override = default;
+    virtual bool handleDialogMessage(GDialogMessage& msg) override;
+
+  private:
+    void updateComponents(GDialogPanel& dlg);
+    void updateOptions(GDialogPanel& dlg);
+  };
+  using FileCopy = RecordPage<VornOptions::FileCopyOptions>;
+  using FileDel = RecordPage<VornOptions::FileDelOptions>;
+  using ConVarious = RecordPage<VornOptions::ConVariousOptions>;
+  using VfsVarious = RecordPage<VornOptions::VfsVariousOptions>;
+  using VfsZip = RecordPage<VornOptions::VfsZipOptions>;
+
   // The groups in the order of their tabs.
   static constexpr int GROUP_COUNT = 9;
 
@@ -304,6 +480,24 @@ private:
   FontCmn fontCmn;
   Font fontLeft{false};
   Font fontRight{true};
+  Programs progEdit;
+  Programs progView;
+  Programs progFFind;
+  Programs progFDiff;
+  Programs progCClean;
+  Programs progUndel;
+  Programs progEAEdit;
+  EnvBag envBag;
+  AliasBag aliasBag;
+  StrBagEd env{envBag};
+  StrBagEd aliases{aliasBag};
+  SSA ssa;
+  Commands commands;
+  FileCopy fileCopy;
+  FileDel fileDel;
+  ConVarious conVarious;
+  VfsVarious vfsVarious;
+  VfsZip vfsZip;
   // Declared last, so that the frame goes before the handlers it calls.
   aptr<GDialogFrame> dialog;
   GTabbedPanel* tabs = nullptr;

@@ -6,21 +6,31 @@
 
 #include <gtest/gtest.h>
 
+#include <strings.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "quor/gui/GDialogFrame.h"
 #include "quor/gui/GDialogPanel.h"
+#include "quor/gui/GListBox.h"
 #include "quor/gui/GTabbedPanel.h"
 #include "quor/gui/ResourceLoan.h"
 #include "quor/resource/GResourceTable.h"
+#include "quor/util/GEnvironment.h"
 #include "quor/util/GSectionBag.h"
 #include "quor/vfs/GFile.h"
 #include "support/DialogUser.h"
 #include "vorn/DialogActor.h"
 #include "vorn/VornFixture.h"
+#include "vorn/console/VornAliases.h"
 #include "vorn/console/VornCmdContainer.h"
+#include "vorn/console/VornCmdLineEntry.h"
+#include "vorn/console/VornInternalCommands.h"
+#include "vorn/console/VornSepSessionApps.h"
 #include "vorn/mainwin/VornMainWindow.h"
 #include "vorn/mainwin/VornSubClient.h"
 #include "vorn/panel/VornFilePanel.h"
@@ -147,6 +157,22 @@ protected:
   static Step Leave()
   {
     return [](GDialogPanel& top) { DialogActor::Press(top, "DLG_OK"); };
+  }
+
+  static GListBox& List(GDialogPanel& page, const char* id)
+  {
+    return dynamic_cast<GListBox&>(page.getComponentByID(id));
+  }
+  static std::string Items(GListBox& list)
+  {
+    std::string s;
+    for (int i = 0; i < list.getItemCount(); i++)
+      s += std::string(list.getItemText(i).cstring()) + "|";
+    return s;
+  }
+  static Step Select(const char* pageID, int index)
+  {
+    return On(pageID, [=](GDialogPanel& p) { List(p, "101").setSelectedIndex(index); });
   }
 
   std::string names(VornFilePanel& panel)
@@ -493,6 +519,349 @@ TEST_F(VornDlgOptionsTest, ADialogThatCannotBeBuiltIsReportedAndTriedAgainNextTi
   guitest::MoveResources(table->getDialogResources(), vorn->getResourceTable().getDialogResources());
   run("LSort", {Check([](GDialogPanel& top) { EXPECT_EQ(GString("LSort"), Shown(top)); }), Leave()});
   EXPECT_NE(nullptr, vorn->optionsDialog);
+}
+
+TEST_F(VornDlgOptionsTest, TheCopyPageClampsTheBufferAndTheFilePagesTakeUndoAndDefaults)
+{
+  startProgram();
+  VornOptions& o = vorn->options;
+  const struct {
+    const char* typed;
+    int stored;
+  } sizes[] = {{"0", 1}, {"-5", 1}, {"5000", 1024}, {"1024", 1024}, {"many", 1}, {"", 1}, {"200", 200}};
+  for (const auto& c : sizes)
+    run("FileCopy", {SetText("FileCopy", "104", c.typed),
+                     Check([&](GDialogPanel&) { EXPECT_EQ(c.stored, o.fileCopy.maxBuffSize) << c.typed; }), Leave()});
+  o.fileCopy.showStatistics = false;
+  o.fileCopy.waitOnFinish = true;
+  o.fileCopy.preallocSpace = false;
+  run("FileCopy", {Press("FileCopy", "DLG_DEFAULT"), Check([&](GDialogPanel& top) {
+                     GDialogPanel& p = Page(top, "FileCopy");
+                     EXPECT_TRUE(p.getComponentBoolValue("101", false));
+                     EXPECT_FALSE(p.getComponentBoolValue("102", true));
+                     EXPECT_TRUE(p.getComponentBoolValue("103", false));
+                     EXPECT_EQ(64, p.getComponentIntValue("104", -1));
+                   }),
+                   Leave()});
+  EXPECT_TRUE(o.fileCopy.showStatistics);
+  EXPECT_FALSE(o.fileCopy.waitOnFinish);
+  EXPECT_TRUE(o.fileCopy.preallocSpace);
+  EXPECT_EQ(64, o.fileCopy.maxBuffSize);
+
+  // Undo goes back to the opening, not to the defaults.
+  o.fileDel.useDelKey = true;
+  run("FileDel", {SetBool("FileDel", "102", false), SetBool("FileDel", "101", true), Check([&](GDialogPanel&) {
+                    EXPECT_FALSE(o.fileDel.useDelKey);
+                    EXPECT_TRUE(o.fileDel.defaultDeleteToTrashCan);
+                  }),
+                  Press("FileDel", "DLG_UNDO"), Leave()});
+  EXPECT_TRUE(o.fileDel.useDelKey);
+  EXPECT_FALSE(o.fileDel.defaultDeleteToTrashCan);
+
+  // The second choice of a run list means full screen, the first does not.
+  run("ConVarious", {Set("ConVarious", "RunConAs", 1), Set("ConVarious", "RunDosAs", 1),
+                     Check([&](GDialogPanel&) { EXPECT_TRUE(o.conVarious.startConFullScreen); }),
+                     Set("ConVarious", "RunConAs", 0), SetBool("ConVarious", "CloseOnExit", true), Leave()});
+  EXPECT_FALSE(o.conVarious.startConFullScreen);
+  EXPECT_TRUE(o.conVarious.startDosFullScreen);
+  EXPECT_TRUE(o.conVarious.defaultCloseConOnExit);
+
+  o.vfsZip.sysLaunch = false;
+  run("VfsZip",
+      {Check([](GDialogPanel& top) { EXPECT_FALSE(Page(top, "VfsZip").getComponentBoolValue("SysLaunch", true)); }),
+       Press("VfsVarious", "DLG_DEFAULT"), Press("VfsVarious", "DLG_UNDO"),
+       Check([&](GDialogPanel&) { EXPECT_FALSE(o.vfsZip.sysLaunch); }), Press("VfsZip", "DLG_DEFAULT"),
+       Check([](GDialogPanel& top) { EXPECT_TRUE(Page(top, "VfsZip").getComponentBoolValue("SysLaunch", false)); }),
+       Leave()});
+  EXPECT_TRUE(o.vfsZip.sysLaunch);
+}
+
+TEST_F(VornDlgOptionsTest, AProgramPageEditsItsRecordAndUndoAndDefaultsKeepTheirOwnValues)
+{
+  startProgram();
+  VornOptions& o = vorn->options;
+  o.viewer.ProgPath = "W:\\bin\\look";
+  o.viewer.ProgParams = "-a !p";
+  o.viewer.UseExternal = true;
+  // The editor has no built-in alternative: always external, whatever the
+  // record or a button says.
+  o.editor.UseExternal = false;
+  auto editorTicked = [](GDialogPanel& top) {
+    GDialogPanel& p = Page(top, "ProgEdit");
+    EXPECT_TRUE(p.getComponentBoolValue("103", false));
+    EXPECT_FALSE(p.isComponentEnabled("103"));
+  };
+  run("ProgView", {Check([](GDialogPanel& top) {
+                     GDialogPanel& p = Page(top, "ProgView");
+                     EXPECT_EQ(GString("W:\\bin\\look"), p.getComponentValue("101"));
+                     EXPECT_TRUE(p.isComponentEnabled("103"));
+                   }),
+                   SetText("ProgView", "113", "-b !p"), SetText("ProgView", "111", "!d"),
+                   SetBool("ProgView", "103", false), Check([&](GDialogPanel&) {
+                     EXPECT_EQ(GString("-b !p"), o.viewer.ProgParams);
+                     EXPECT_EQ(GString("!d"), o.viewer.WorkingDir);
+                     EXPECT_FALSE(o.viewer.UseExternal);
+                   }),
+                   Press("ProgView", "DLG_UNDO"), Check([&](GDialogPanel& top) {
+                     EXPECT_EQ(GString("-a !p"), Page(top, "ProgView").getComponentValue("113"));
+                     EXPECT_EQ(GString("-a !p"), o.viewer.ProgParams);
+                     EXPECT_TRUE(o.viewer.UseExternal);
+                   }),
+                   // Undo leaves the built-in defaults alone.
+                   Press("ProgView", "DLG_DEFAULT"), Check([](GDialogPanel& top) {
+                     GDialogPanel& p = Page(top, "ProgView");
+                     EXPECT_EQ(GString("xdg-open"), p.getComponentValue("101"));
+                     EXPECT_EQ(GString("!p"), p.getComponentValue("113"));
+                     EXPECT_EQ(GString("!h"), p.getComponentValue("111"));
+                     EXPECT_FALSE(p.getComponentBoolValue("103", true));
+                   }),
+                   Check(editorTicked), Press("ProgEdit", "DLG_UNDO"), Check(editorTicked),
+                   Press("ProgEdit", "DLG_DEFAULT"), Check(editorTicked), Leave()});
+  EXPECT_EQ(GString("xdg-open"), o.viewer.ProgPath);
+  EXPECT_FALSE(o.viewer.UseExternal);
+  EXPECT_TRUE(o.editor.UseExternal);
+}
+
+TEST_F(VornDlgOptionsTest, TheBrowseButtonStoresTheChosenFileAndCancelKeepsThePath)
+{
+  startProgram();
+  VornOptions& o = vorn->options;
+  o.fdiff.ProgPath = "diff";
+  support::DialogUser user;
+  user.start(hab);
+  run("ProgFDiff", {On("ProgFDiff",
+                       [](GDialogPanel& p) {
+                         support::keys({VK_ESC});
+                         DialogActor::Press(p, "102");
+                       }),
+                    Check([&](GDialogPanel& top) {
+                      EXPECT_EQ(GString("diff"), Page(top, "ProgFDiff").getComponentValue("101"));
+                      EXPECT_EQ(GString("diff"), o.fdiff.ProgPath);
+                    }),
+                    On("ProgFDiff",
+                       [](GDialogPanel& p) {
+                         support::keys({VK_END, VK_BACKSPACE, VK_BACKSPACE, VK_BACKSPACE, VK_BACKSPACE});
+                         support::type(U"W:\\left\\b.txt");
+                         support::keys({VK_NEWLINE});
+                         DialogActor::Press(p, "102");
+                       }),
+                    Leave()});
+  user.stop(hab);
+  EXPECT_EQ(GString("W:\\left\\b.txt"), o.fdiff.ProgPath);
+}
+
+TEST_F(VornDlgOptionsTest, TheCommandsPageSwitchesCommandsAtOnceAndUndoRestoresTheOpening)
+{
+  startProgram();
+  VornInternalCommands& cmds = VornCmdLineEntry::GetCmdLineEntry().getInternalCommands();
+  cmds.find("CLS")->setDisabled(true);
+  auto index = [](GDialogPanel& p, const char* list, const char* name) {
+    GListBox& l = List(p, list);
+    for (int i = 0; i < l.getItemCount(); i++)
+      if (l.getItemText(i) == name)
+        return i;
+    return -1;
+  };
+  auto deselect = [&](const char* list, const char* name) {
+    return On("Cmd", [=](GDialogPanel& p) { List(p, list).setItemSelected(index(p, list, name), false); });
+  };
+  auto enabledCount = [&] {
+    int n = 0;
+    for (int i = 0; i < cmds.getCount(); i++)
+      n += cmds.getIndexedItem(i).isDisabled() ? 0 : 1;
+    return n;
+  };
+  const int enabledAtOpening = enabledCount();
+  for (int opening = 0; opening < 2; opening++)
+    run("Cmd", {Check([&](GDialogPanel& top) {
+                  GDialogPanel& p = Page(top, "Cmd");
+                  EXPECT_EQ(cmds.getCount(), List(p, "101").getItemCount() + List(p, "103").getItemCount());
+                  for (const char* own : {"CD", "ALIAS"})
+                    EXPECT_GE(index(p, "101", own), 0) << own;
+                  for (const char* shell : {"PWD", "EXPORT"})
+                    EXPECT_GE(index(p, "103", shell), 0) << shell;
+                  EXPECT_FALSE(List(p, "101").isItemSelected(index(p, "101", "CLS")));
+                  EXPECT_TRUE(List(p, "101").isItemSelected(index(p, "101", "CD")));
+                }),
+                Leave()});
+  run("Cmd", {deselect("101", "CD"), Check([&](GDialogPanel&) {
+                EXPECT_TRUE(cmds.find("CD")->isDisabled());
+                EXPECT_EQ(enabledAtOpening - 1, enabledCount());
+              }),
+              deselect("103", "PWD"),
+              On("Cmd",
+                 [&](GDialogPanel& p) {
+                   // Clicked on and off and on again.
+                   GListBox& l = List(p, "101");
+                   const int cls = index(p, "101", "CLS");
+                   l.setItemSelected(cls, true);
+                   l.setItemSelected(cls, false);
+                   l.setItemSelected(cls, true);
+                 }),
+              Check([&](GDialogPanel&) {
+                EXPECT_TRUE(cmds.find("PWD")->isDisabled());
+                EXPECT_FALSE(cmds.find("CLS")->isDisabled());
+              }),
+              Press("Cmd", "DLG_UNDO"), Check([&](GDialogPanel& top) {
+                EXPECT_FALSE(cmds.find("CD")->isDisabled());
+                EXPECT_FALSE(cmds.find("PWD")->isDisabled());
+                EXPECT_TRUE(cmds.find("CLS")->isDisabled());
+                EXPECT_EQ(enabledAtOpening, enabledCount());
+                EXPECT_FALSE(List(Page(top, "Cmd"), "101").isItemSelected(index(Page(top, "Cmd"), "101", "CLS")));
+              }),
+              Press("Cmd", "DLG_DEFAULT"), Leave()});
+  EXPECT_EQ(cmds.getCount(), enabledCount());
+}
+
+TEST_F(VornDlgOptionsTest, TheTerminalPageEditsTheListAndDefaultsGiveTheSortedRows)
+{
+  startProgram();
+  VornSepSessionAppsList& apps = VornCmdLineEntry::GetCmdLineEntry().getSepSessionApps();
+  apps.removeAll();
+  (void)apps.put("vi", new VornSepSessionApps(true, false));
+  run("SSA",
+      {Check([](GDialogPanel& top) {
+         GDialogPanel& p = Page(top, "SSA");
+         EXPECT_EQ("vi|", Items(List(p, "101")));
+         EXPECT_EQ(-1, List(p, "101").getSelectedIndex());
+       }),
+       Select("SSA", 0), Check([](GDialogPanel& top) {
+         GDialogPanel& p = Page(top, "SSA");
+         EXPECT_EQ(GString("vi"), p.getComponentValue("102"));
+         EXPECT_TRUE(p.getComponentBoolValue("105", false));
+         EXPECT_FALSE(p.getComponentBoolValue("104", true));
+       }),
+       // Another spelling replaces the entry, under the name as typed.
+       SetText("SSA", "102", "VI"), SetBool("SSA", "104", true), Press("SSA", "107"), Check([&](GDialogPanel& top) {
+         EXPECT_EQ("VI|", Items(List(Page(top, "SSA"), "101")));
+         ASSERT_EQ(1, apps.getCount());
+         EXPECT_EQ(GString("VI"), apps.getKey(0));
+         EXPECT_TRUE(apps.getIndexedItem(0).separateSessionForProgramFile);
+       }),
+       // Deleting the last entry empties and disables the editing fields.
+       Press("SSA", "106"), Check([&](GDialogPanel& top) {
+         GDialogPanel& p = Page(top, "SSA");
+         EXPECT_EQ(0, apps.getCount());
+         EXPECT_EQ("", Items(List(p, "101")));
+         EXPECT_EQ(GString(), p.getComponentValue("102"));
+         for (const char* id : {"104", "105"})
+           EXPECT_FALSE(p.getComponentBoolValue(id, true)) << id;
+         for (const char* id : {"104", "105", "106", "107"})
+           EXPECT_FALSE(p.isComponentEnabled(id)) << id;
+       }),
+       // A new name starts with both flags, and clearing it disables them.
+       SetText("SSA", "102", "top"), Check([](GDialogPanel& top) {
+         GDialogPanel& p = Page(top, "SSA");
+         for (const char* id : {"104", "105"})
+           EXPECT_TRUE(p.getComponentBoolValue(id, false)) << id;
+         EXPECT_TRUE(p.isComponentEnabled("107"));
+       }),
+       SetText("SSA", "102", ""), Check([](GDialogPanel& top) {
+         GDialogPanel& p = Page(top, "SSA");
+         for (const char* id : {"104", "105", "107"})
+           EXPECT_FALSE(p.isComponentEnabled(id)) << id;
+       }),
+       SetText("SSA", "102", "top"), Press("SSA", "107"), Press("SSA", "DLG_UNDO"), Check([&](GDialogPanel& top) {
+         EXPECT_EQ("vi|", Items(List(Page(top, "SSA"), "101")));
+         ASSERT_NE(nullptr, apps.get("vi"));
+         EXPECT_FALSE(apps.get("vi")->separateSessionForProgramFile);
+       }),
+       Press("SSA", "DLG_DEFAULT"), Check([&](GDialogPanel& top) {
+         const std::vector<VornSepSessionAppsList::Row>& rows = VornSepSessionAppsList::DefaultRows();
+         ASSERT_EQ(int(rows.size()), apps.getCount());
+         std::vector<std::string> expected;
+         for (const auto& r : rows)
+           expected.push_back(r.name);
+         std::sort(expected.begin(), expected.end(),
+                   [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
+         std::string shown;
+         for (const std::string& name : expected)
+           shown += name + "|";
+         EXPECT_EQ(shown, Items(List(Page(top, "SSA"), "101")));
+         for (const auto& r : rows) {
+           VornSepSessionApps* app = apps.get(r.name);
+           ASSERT_NE(nullptr, app) << r.name;
+           EXPECT_EQ(r.forCommand, app->separateSessionForCommand) << r.name;
+           EXPECT_EQ(r.forProgramFile, app->separateSessionForProgramFile) << r.name;
+         }
+       }),
+       Leave()});
+}
+
+TEST_F(VornDlgOptionsTest, TheAliasPageStoresUpperCaseNamesAndDeletingTheLastEmptiesTheFields)
+{
+  startProgram();
+  VornAliases& aliases = VornCmdLineEntry::GetCmdLineEntry().getAliases();
+  aliases.removeAll();
+  (void)aliases.put("la", "ls -a");
+  run("Aliases",
+      {Check([](GDialogPanel& top) {
+         GDialogPanel& p = Page(top, "Aliases");
+         EXPECT_EQ("LA=ls -a|", Items(List(p, "101")));
+         EXPECT_EQ(GString("LA"), p.getComponentValue("102"));
+         EXPECT_FALSE(p.isComponentEnabled("DLG_DEFAULT"));
+       }),
+       SetText("Aliases", "102", "ll"), SetText("Aliases", "104", "ls -l"), Press("Aliases", "107"),
+       Check([&](GDialogPanel& top) {
+         GListBox& list = List(Page(top, "Aliases"), "101");
+         EXPECT_EQ("LA=ls -a|LL=ls -l|", Items(list));
+         EXPECT_EQ(1, list.getSelectedIndex());
+         ASSERT_NE(nullptr, aliases.getValue(GString("ll")));
+         EXPECT_EQ(GString("ls -l"), *aliases.getValue(GString("ll")));
+       }),
+       // A stored name in another case replaces the value and its line.
+       SetText("Aliases", "102", "la"), SetText("Aliases", "104", "ls -A"), Press("Aliases", "107"),
+       Check([](GDialogPanel& top) { EXPECT_EQ("LA=ls -A|LL=ls -l|", Items(List(Page(top, "Aliases"), "101"))); }),
+       // Deleting the last item selects the one before it.
+       Select("Aliases", 1), Press("Aliases", "106"), Check([](GDialogPanel& top) {
+         GDialogPanel& p = Page(top, "Aliases");
+         EXPECT_EQ(0, List(p, "101").getSelectedIndex());
+         EXPECT_EQ(GString("LA"), p.getComponentValue("102"));
+       }),
+       Press("Aliases", "106"), Check([&](GDialogPanel& top) {
+         GDialogPanel& p = Page(top, "Aliases");
+         EXPECT_EQ(0, aliases.getCount());
+         EXPECT_EQ(GString(), p.getComponentValue("102"));
+         EXPECT_EQ(GString(), p.getComponentValue("104"));
+         EXPECT_FALSE(p.isComponentEnabled("106"));
+         EXPECT_FALSE(p.isComponentEnabled("107"));
+       }),
+       Press("Aliases", "DLG_UNDO"), Leave()});
+  ASSERT_EQ(1, aliases.getCount());
+  EXPECT_EQ(GString("ls -a"), *aliases.getValue(GString("LA")));
+  // A second opening shows each entry once.
+  run("Aliases",
+      {Check([](GDialogPanel& top) { EXPECT_EQ("LA=ls -a|", Items(List(Page(top, "Aliases"), "101"))); }), Leave()});
+}
+
+TEST_F(VornDlgOptionsTest, TheEnvironmentPageKeepsNameCaseAndRefusesNamesThatWouldCorruptIt)
+{
+  startProgram();
+  GEnvironment& env = vorn->getEnvironment();
+  env.putVar("TARVO_T", "one");
+  const int count = env.getCount();
+  for (const char* bad : {"", "A=B", "=x"}) {
+    toolkit.boxes.clear();
+    run("Env", {SetText("Env", "102", bad), SetText("Env", "104", "v"), Press("Env", "107"), Leave()});
+    EXPECT_EQ(count, env.getCount()) << bad;
+    EXPECT_EQ(1u, toolkit.boxes.size()) << bad;
+  }
+  run("Env", {SetText("Env", "102", "tarvo_t"), SetText("Env", "104", "%PATH%"), Press("Env", "107"),
+              Check([&](GDialogPanel& top) {
+                GListBox& list = List(Page(top, "Env"), "101");
+                EXPECT_EQ(GString("tarvo_t=%PATH%"), list.getItemText(list.getSelectedIndex()));
+              }),
+              SetText("Env", "102", "TARVO_T"), SetText("Env", "104", "two"), Press("Env", "107"), Leave()});
+  // A name in another case is another variable; values are kept as typed.
+  EXPECT_EQ(count + 1, env.getCount());
+  EXPECT_EQ(GString("%PATH%"), env.getEnvironmentVar("tarvo_t", ""));
+  EXPECT_EQ(GString("two"), env.getEnvironmentVar("TARVO_T", ""));
+  run("Env", {Select("Env", env.findExactIndex("TARVO_T")), Press("Env", "106"), Press("Env", "DLG_UNDO"),
+              Check([&](GDialogPanel& top) {
+                EXPECT_EQ(GString("two"), env.getEnvironmentVar("TARVO_T", ""));
+                EXPECT_EQ(count + 1, List(Page(top, "Env"), "101").getItemCount());
+              }),
+              Leave()});
 }
 
 }  // namespace
