@@ -67,6 +67,28 @@ int GVfsLocal::findFirst(GFileItem& item, const GString& dir, bool* cancel, int*
   return static_cast<int>(hdir);
 }
 
+int GVfsLocal::findFirstNamesAndKinds(GFileItem& item, const GString& dir)
+{
+  // findNext reads the long layout of this level only where sizes are long.
+  if (!UseLongSizes())
+    return findFirst(item, dir);
+  GString pattern = dir.isEmpty() ? currentDirectory : dir;
+  GFile::AppendSlash(pattern);
+  pattern += "*.*";
+  HDIR hdir = HDIR_CREATE;
+  ULONG count = 1;
+  FILEFINDBUF3L buffer{};
+  const APIRET rc = DosFindFirst(pattern.cstring(), &hdir, FindAllMask, &buffer, sizeof(buffer), &count, FIL_LXKINDSL);
+  if (rc != NO_ERROR)
+    return 0;
+  if (count == 0 || hdir == 0) {
+    findClose(static_cast<int>(hdir));
+    return 0;
+  }
+  item.setFromFindBuffer(buffer);
+  return static_cast<int>(hdir);
+}
+
 bool GVfsLocal::findNext(int handle, GFileItem& item)
 {
   ULONG count = 1;

@@ -26,6 +26,11 @@ public:
   // empty. The cancel flag and the counter play no part.
   virtual int findFirst(GFileItem& item, const GString& dir = GString::Empty, bool* cancel = nullptr,
                         int* preloadCount = nullptr) override;
+  // As findFirst, but the items found (here and by findNext) carry only
+  // their names and kinds: directory, link, and hidden for a dot name; no
+  // sizes, times or other attributes. Far cheaper for a walk that needs no
+  // more.
+  int findFirstNamesAndKinds(GFileItem& item, const GString& dir);
   virtual bool findFirstMightTakeLongTime() override { return false; }
   virtual bool findNext(int handle, GFileItem& item) override;
   virtual void findClose(int handle) override;
