@@ -404,6 +404,10 @@ typedef struct _LXFSID {
 } LXFSID;
 typedef LXFSID* PLXFSID;
 APIRET LxQueryFileSystemId(PCSZ path, PLXFSID id);
+// Whether the path, not a link, lies on the file system id tells and that
+// file system is no pseudo one: the check of each directory of a walk that
+// stays on one file system, without the statfs of LxQueryFileSystemId.
+APIRET LxIsOnFileSystem(PCSZ path, const LXFSID* id, PBOOL on);
 // Puts a finished file in the place of the target in one step (DosMove never
 // replaces): the target is never missing or partial, and the new file and its
 // directory are flushed. A link at the target is followed; the target's mode,

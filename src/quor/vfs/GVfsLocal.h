@@ -15,6 +15,9 @@ private:
   unsigned long long lastDriveInfoRefresh = 0;
   bool driveInfoRefreshed = false;
 
+  // The first entry of a search of every entry at that level.
+  int startSearch(GFileItem& item, const GString& dir, ULONG level);
+
 public:
   // Starts in the current directory of the current drive.
   GVfsLocal();

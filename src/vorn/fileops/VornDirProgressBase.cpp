@@ -381,10 +381,8 @@ bool VornDirProgressBase::mayEnter(const GString& dir)
     return true;
   GString path = dir;
   path.removeLastChar();
-  LXFSID id{};
-  if (LxQueryFileSystemId(path.cstring(), &id) != NO_ERROR)
-    return false;
-  return !id.pseudo && id.deviceHigh == startFileSystem.deviceHigh && id.deviceLow == startFileSystem.deviceLow;
+  BOOL on = FALSE;
+  return LxIsOnFileSystem(path.cstring(), &startFileSystem, &on) == NO_ERROR && on;
 }
 
 bool VornDirProgressBase::walkReadsEntryFacts() const
