@@ -663,7 +663,8 @@ APIRET DosFindFirst(PCSZ fileSpec, PHDIR phdir, ULONG attribute, PVOID buffer, U
       return errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : ApiretFromErrno(errno);
     // A directory that may be read but not searched lists names whose
     // entries cannot be examined; it is refused, not shown empty.
-    if (faccessat(AT_FDCWD, dir.native.c_str(), X_OK, AT_EACCESS) != 0)
+    // Asked of the directory opened: no second walk of the path.
+    if (faccessat(s->dir.get(), ".", X_OK, AT_EACCESS) != 0)
       return ApiretFromErrno(errno);
   }
   rc = Fill(*s, static_cast<char*>(buffer), cbBuffer, count);
