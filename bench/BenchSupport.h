@@ -15,10 +15,11 @@
 
 namespace bench {
 
+// With the resource script when asked: a job's dialogs come from it.
 class BenchProgram : public GProgram
 {
 public:
-  BenchProgram() : GProgram(false, false, false) {}
+  explicit BenchProgram(bool loadResourceScript = false) : GProgram(false, loadResourceScript, false) {}
   virtual GWindow* getMainWindow() override { return nullptr; }
 };
 

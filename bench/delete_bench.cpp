@@ -126,7 +126,7 @@ int main(int argc, char** argv)
   }
   int rc = 0;
   {
-    BenchProgram program;
+    BenchProgram program(true);
     GDialogToolkit::Install();
     GWindow top("Top", GString::Empty, nullptr);
     std::printf("tree: %d files in %d directories\n", files, std::max(1, files / 100));

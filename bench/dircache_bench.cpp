@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     return 1;
   }
   {
-    BenchProgram program;
+    BenchProgram program(true);
     GDialogToolkit::Install();
     const std::string find = "find '" + tree.string() + "' -type d | wc -l";
     (void)Shell(find + " > /dev/null");

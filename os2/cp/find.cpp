@@ -5,7 +5,9 @@
 // costs one statx (a link one more, for its target) and one read of
 // user.os2.attr, relative to the directory, where the file system keeps user
 // attributes. The entries of each read are examined on a few threads at once
-// and handed out in directory order.
+// and handed out in directory order. The layer's kinds level takes the kind
+// from the directory entry and calls nothing more, except for a link (its
+// target's kind) and where the file system does not tell the kind.
 //
 // Patterns follow OS/2's rules: case is ignored (ASCII), '*' matches any run
 // of characters, '?' one character or nothing at a dot or at the end, and a
@@ -235,6 +237,7 @@ private:
 
   [[nodiscard]] bool readBatch();
   [[nodiscard]] bool examine(const char* name, unsigned char type, Found* out);
+  [[nodiscard]] bool examineKind(const char* name, unsigned char type, bool hidden, Found* out) const;
   [[nodiscard]] bool keepsXattrs(dev_t device) const;
   void noteWithoutXattrs(dev_t device);
 };
@@ -291,7 +294,8 @@ bool Search::readBatch()
     for (size_t i = begin; i < end; ++i)
       matched[i] = examine(entries[i].name, entries[i].type, &found[i]) ? 1 : 0;
   };
-  if (entries.size() >= SharedFrom)
+  // The kinds level mostly calls nothing per entry: not worth the helpers.
+  if (entries.size() >= SharedFrom && level != FIL_LXKINDSL)
     RunShared(entries.size(), SharedGrain, examineRun);
   else
     examineRun(0, entries.size());
@@ -334,6 +338,8 @@ bool Search::examine(const char* name, unsigned char type, Found* out)
   }
   if (!matchAll && !Matches(pattern, out->name))
     return false;
+  if (level == FIL_LXKINDSL)
+    return examineKind(name, dotEntry ? static_cast<unsigned char>(DT_DIR) : type, IsHiddenName(native), out);
   struct statx st {};
   const int dfd = dir.get();
   bool isLink = type == DT_LNK;
@@ -366,6 +372,30 @@ bool Search::examine(const char* name, unsigned char type, Found* out)
     out->facts = FactsOf(st, isLink, hidden, attrByte);
   }
   return Wanted(out->facts.attributes, mask);
+}
+
+bool Search::examineKind(const char* name, unsigned char type, bool hidden, Found* out) const
+{
+  const int dfd = dir.get();
+  struct statx st {};
+  if (type == DT_UNKNOWN) {
+    if (statx(dfd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &st) != 0)
+      return false;  // gone since the directory was read
+    type = S_ISLNK(st.stx_mode) ? DT_LNK : S_ISDIR(st.stx_mode) ? DT_DIR : DT_REG;
+  }
+  ULONG attributes = hidden ? FILE_HIDDEN : 0;
+  if (type == DT_DIR) {
+    attributes |= FILE_DIRECTORY;
+  } else if (type == DT_LNK) {
+    // As at the other levels, the other bits describe the target; a
+    // dangling link is a file.
+    attributes |= FILE_LINK;
+    if (statx(dfd, name, AT_NO_AUTOMOUNT, STATX_TYPE, &st) == 0 && S_ISDIR(st.stx_mode))
+      attributes |= FILE_DIRECTORY;
+  }
+  out->facts = FileFacts{};
+  out->facts.attributes = attributes;
+  return Wanted(attributes, mask);
 }
 
 class SearchTable
@@ -423,8 +453,9 @@ void FillEntry(T* e, const Found& f)
     if (found == nullptr)
       break;
     const Found& f = *found;
-    const size_t header = s.level == FIL_STANDARDL ? offsetof(FILEFINDBUF3L, achName) : offsetof(FILEFINDBUF3, achName);
-    size_t entryOff = previous == nullptr ? 0 : AlignUp(off, s.level == FIL_STANDARDL ? 8 : 4);
+    const bool longLayout = s.level != FIL_STANDARD;
+    const size_t header = longLayout ? offsetof(FILEFINDBUF3L, achName) : offsetof(FILEFINDBUF3, achName);
+    size_t entryOff = previous == nullptr ? 0 : AlignUp(off, longLayout ? 8 : 4);
     size_t need = header + f.name.size() + 1;
     if (entryOff + need > cbBuffer) {
       if (filled == 0) {
@@ -434,7 +465,7 @@ void FillEntry(T* e, const Found& f)
       break;
     }
     char* at = buffer + entryOff;
-    if (s.level == FIL_STANDARDL) {
+    if (longLayout) {
       auto* e = reinterpret_cast<FILEFINDBUF3L*>(at);
       FillEntry(e, f);
       e->cbFile = static_cast<LONGLONG>(f.facts.size);
@@ -588,8 +619,10 @@ APIRET DosFindFirst(PCSZ fileSpec, PHDIR phdir, ULONG attribute, PVOID buffer, U
 {
   if (phdir == nullptr || count == nullptr || buffer == nullptr || *count == 0)
     return ERROR_INVALID_PARAMETER;
-  if (level != FIL_STANDARD && level != FIL_STANDARDL)
+  if (level != FIL_STANDARD && level != FIL_STANDARDL && level != FIL_LXKINDSL)
     return ERROR_INVALID_LEVEL;
+  if (level == FIL_LXKINDSL && (attribute & ~static_cast<ULONG>(MUST_HAVE_DIRECTORY) & 0xFF00) != 0)
+    return ERROR_INVALID_PARAMETER;
   const HDIR requested = *phdir;
   if (requested != HDIR_CREATE && requested != HDIR_SYSTEM) {
     SearchTable& t = Searches();
@@ -630,7 +663,8 @@ APIRET DosFindFirst(PCSZ fileSpec, PHDIR phdir, ULONG attribute, PVOID buffer, U
       return errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : ApiretFromErrno(errno);
     // A directory that may be read but not searched lists names whose
     // entries cannot be examined; it is refused, not shown empty.
-    if (faccessat(AT_FDCWD, dir.native.c_str(), X_OK, AT_EACCESS) != 0)
+    // Asked of the directory opened: no second walk of the path.
+    if (faccessat(s->dir.get(), ".", X_OK, AT_EACCESS) != 0)
       return ApiretFromErrno(errno);
   }
   rc = Fill(*s, static_cast<char*>(buffer), cbBuffer, count);

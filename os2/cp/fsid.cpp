@@ -68,3 +68,23 @@ APIRET LxQueryFileSystemId(PCSZ path, PLXFSID id)
   }
   return NO_ERROR;
 }
+
+APIRET LxIsOnFileSystem(PCSZ path, const LXFSID* id, PBOOL on)
+{
+  if (id == nullptr || on == nullptr)
+    return ERROR_INVALID_PARAMETER;
+  *on = FALSE;
+  ResolvedPath p;
+  APIRET rc = ResolvePath(path, &p);
+  if (rc != NO_ERROR)
+    return rc;
+  struct stat st {};
+  if (lstat(p.native.c_str(), &st) != 0)
+    return ApiretFromErrno(errno);
+  // One device is one file system: its kind is the one of id, and no
+  // statfs is needed to tell it.
+  const unsigned long long device = (static_cast<unsigned long long>(id->deviceHigh) << 32) | id->deviceLow;
+  if (!S_ISLNK(st.st_mode) && static_cast<unsigned long long>(st.st_dev) == device && !id->pseudo)
+    *on = TRUE;
+  return NO_ERROR;
+}

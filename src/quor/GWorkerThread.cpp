@@ -385,6 +385,17 @@ void GWorkerThread::sendUserMessageToMonitor(const GString& msgID, GObject* user
   sendMessageToGUI(um);
 }
 
+void GWorkerThread::postUserMessageToMonitor(const GString& msgID)
+{
+  if (!isWorkerThread())
+    gthrow_(
+        GIllegalStateException("GWorkerThread::postUserMessageToMonitor() must be called by the Worker Thread only!"));
+  auto* um =
+      new GDialogMessage(*monitor, GDialogMessageHandler::GM_USER, MsgUserEvent, new UserMsgData(msgID, nullptr));
+  um->setAutoDeleteParam2(true);
+  monitor->postUserMessage(um, true);
+}
+
 // --- 5. The dialog's side (GUI thread) -----------------------------------------------
 
 bool GWorkerThread::handleMsgProcMessage(GDialogMessage& msg)

@@ -168,6 +168,10 @@ public:
                                         const GString& userText3 = GString::Empty);
   void updateMonitor();
   void sendUserMessageToMonitor(const GString& msgID, GObject* userParam = nullptr);
+  // The same event without user data, posted: the worker goes on at once and
+  // the GUI handles it later, or never once the job's dialog has gone. A job
+  // that must know its events were handled ends with a sent one.
+  void postUserMessageToMonitor(const GString& msgID);
   void sendMessageToGUI(GDialogMessage& msg);
 
   // --- 4. The dialog's side (GUI thread) ---------------------------------------------

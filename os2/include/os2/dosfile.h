@@ -94,6 +94,13 @@
 #define FIL_QUERYEASFROMLIST 3
 #define FIL_STANDARDL 11
 #define FIL_QUERYEASIZEL 12
+// The layer's own search level for walks that need only names and kinds: a
+// FILEFINDBUF3L with the name and, of the attributes, only FILE_DIRECTORY,
+// FILE_LINK and FILE_HIDDEN (for a name that starts with a dot); times and
+// sizes are 0. It mostly costs no call per entry beyond the directory read.
+// DosFindFirst only; a mask that needs any bit but the directory's answers
+// ERROR_INVALID_PARAMETER, as this level does not know the others.
+#define FIL_LXKINDSL 0x0100
 
 // DosSetPathInfo options.
 #define DSPI_WRTTHRU 0x10
@@ -397,6 +404,10 @@ typedef struct _LXFSID {
 } LXFSID;
 typedef LXFSID* PLXFSID;
 APIRET LxQueryFileSystemId(PCSZ path, PLXFSID id);
+// Whether the path, not a link, lies on the file system id tells and that
+// file system is no pseudo one: the check of each directory of a walk that
+// stays on one file system, without the statfs of LxQueryFileSystemId.
+APIRET LxIsOnFileSystem(PCSZ path, const LXFSID* id, PBOOL on);
 // Puts a finished file in the place of the target in one step (DosMove never
 // replaces): the target is never missing or partial, and the new file and its
 // directory are flushed. A link at the target is followed; the target's mode,

@@ -114,6 +114,22 @@ void GTextViewer::appendLine(GString* line, bool adopt, bool repaint)
   }
 }
 
+void GTextViewer::appendLines(std::vector<GString>& batch)
+{
+  if (batch.empty())
+    return;
+  stopSelectionMode();
+  const int oldCount = getLinesCount();
+  for (GString& line : batch) {
+    lines.emplace_back(std::move(line));
+    GString& entry = lines.back();
+    if (entry.lastChar() != '\n')
+      entry += '\n';
+  }
+  batch.clear();
+  splitFrom(oldCount);
+}
+
 void GTextViewer::updateLine(int index, const GString& text)
 {
   stopSelectionMode();

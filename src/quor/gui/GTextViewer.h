@@ -2,6 +2,7 @@
 #define GTEXTVIEWER_H
 
 #include <deque>
+#include <vector>
 
 #include "quor/gui/GColor.h"
 #include "quor/gui/GDecoratedWindow.h"
@@ -165,6 +166,9 @@ public:
   void appendLine(const GString& line);
   // With adopt the control takes the string and deletes it later.
   void appendLine(GString* line, bool adopt, bool repaint);
+  // Takes over every line of the batch (left empty) without repainting, as
+  // many calls of the adopting append would.
+  void appendLines(std::vector<GString>& batch);
   // Replaces the entry as given: no line end is added, nothing is split.
   // Throws GArrayIndexOutOfBoundsException for an index outside the lines.
   void updateLine(int index, const GString& text);

@@ -41,15 +41,26 @@ int GVfsLocal::findFirst(GFileItem& item, const GString& dir, bool* cancel, int*
 {
   (void)cancel;
   (void)preloadCount;
+  return startSearch(item, dir, UseLongSizes() ? FIL_STANDARDL : FIL_STANDARD);
+}
+
+int GVfsLocal::findFirstNamesAndKinds(GFileItem& item, const GString& dir)
+{
+  // findNext reads the long layout of this level only where sizes are long.
+  return startSearch(item, dir, UseLongSizes() ? FIL_LXKINDSL : FIL_STANDARD);
+}
+
+int GVfsLocal::startSearch(GFileItem& item, const GString& dir, ULONG level)
+{
   GString pattern = dir.isEmpty() ? currentDirectory : dir;
   GFile::AppendSlash(pattern);
   pattern += "*.*";
   HDIR hdir = HDIR_CREATE;
   ULONG count = 1;
   APIRET rc;
-  if (UseLongSizes()) {
+  if (level != FIL_STANDARD) {
     FILEFINDBUF3L buffer{};
-    rc = DosFindFirst(pattern.cstring(), &hdir, FindAllMask, &buffer, sizeof(buffer), &count, FIL_STANDARDL);
+    rc = DosFindFirst(pattern.cstring(), &hdir, FindAllMask, &buffer, sizeof(buffer), &count, level);
     if (rc == NO_ERROR && count > 0)
       item.setFromFindBuffer(buffer);
   } else {

@@ -15,6 +15,9 @@ private:
   unsigned long long lastDriveInfoRefresh = 0;
   bool driveInfoRefreshed = false;
 
+  // The first entry of a search of every entry at that level.
+  int startSearch(GFileItem& item, const GString& dir, ULONG level);
+
 public:
   // Starts in the current directory of the current drive.
   GVfsLocal();
@@ -26,6 +29,11 @@ public:
   // empty. The cancel flag and the counter play no part.
   virtual int findFirst(GFileItem& item, const GString& dir = GString::Empty, bool* cancel = nullptr,
                         int* preloadCount = nullptr) override;
+  // As findFirst, but the items found (here and by findNext) carry only
+  // their names and kinds: directory, link, and hidden for a dot name; no
+  // sizes, times or other attributes. Far cheaper for a walk that needs no
+  // more.
+  int findFirstNamesAndKinds(GFileItem& item, const GString& dir);
   virtual bool findFirstMightTakeLongTime() override { return false; }
   virtual bool findNext(int handle, GFileItem& item) override;
   virtual void findClose(int handle) override;

@@ -67,7 +67,7 @@ VornDirProgressBase::VornDirProgressBase(VornFilePanel* panel, bool taggedItemsO
       taggedItemsOnly(taggedItemsOnly), untagHandledItems(untagHandledItems),
       progressText(progressText != nullptr ? progressText : ""), driveMode(rootSubPath != nullptr),
       rootSubPath(rootSubPath != nullptr ? rootSubPath : ""), listFiles(listFiles), listDirectories(listDirectories),
-      listHidden(listHidden), listSystem(listSystem)
+      listHidden(listHidden), listSystem(listSystem), readEntryFacts(rootSubPath == nullptr)
 {
   if (panel != nullptr)
     ownFilter = static_cast<VornFilePanelModel*>(panel)->getOptions().commonFileFilter;
@@ -381,21 +381,33 @@ bool VornDirProgressBase::mayEnter(const GString& dir)
     return true;
   GString path = dir;
   path.removeLastChar();
-  LXFSID id{};
-  if (LxQueryFileSystemId(path.cstring(), &id) != NO_ERROR)
+  BOOL on = FALSE;
+  return LxIsOnFileSystem(path.cstring(), &startFileSystem, &on) == NO_ERROR && on;
+}
+
+bool VornDirProgressBase::walkReadsEntryFacts() const
+{
+  if (readEntryFacts || !listHidden || !listSystem)
+    return true;
+  if (!useFileFilter)
     return false;
-  return !id.pseudo && id.deviceHigh == startFileSystem.deviceHigh && id.deviceLow == startFileSystem.deviceLow;
+  const VornDlgFileFilterProperties& f = *fileFilter;
+  for (int want : {f.archive, f.hidden, f.system, f.readOnly})
+    if (want != VornDlgFileFilterProperties::ATTR_EITHER)
+      return true;
+  return false;
 }
 
 bool VornDirProgressBase::recurseSubDir()
 {
-  // One pass over the directory gives every entry with its attributes,
-  // times and sizes; the listing is read whole before anything is handled,
-  // as a handler may rename what it handles.
+  // One pass over the directory gives every entry with what the job needs;
+  // the listing is read whole before anything is handled, as a handler may
+  // rename what it handles.
   std::vector<GFileItem> entries;
   GVfsLocal local;
   GFileItem found;
-  const int handle = local.findFirst(found, currentPath);
+  const int handle =
+      walkReadsEntryFacts() ? local.findFirst(found, currentPath) : local.findFirstNamesAndKinds(found, currentPath);
   if (handle == 0) {
     // An empty directory answers the same as an unreadable one; only the
     // second counts.

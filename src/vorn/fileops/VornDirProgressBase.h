@@ -56,6 +56,12 @@ protected:
   const bool listDirectories;
   const bool listHidden;
   const bool listSystem;
+  // Whether the entries found below carry their sizes, times and
+  // attributes, which cost calls per entry; else only names and kinds. The
+  // jobs on panel items use them; a drive walk lists a tree. A job may
+  // change it before the walk. The filter's attribute conditions and a
+  // walk that leaves out hidden or system entries read them anyway.
+  bool readEntryFacts;
 
 private:
   int unreadableDirCount = 0;
@@ -131,6 +137,7 @@ public:
 
 private:
   bool mayEnter(const GString& dir);
+  bool walkReadsEntryFacts() const;
 };
 
 #endif

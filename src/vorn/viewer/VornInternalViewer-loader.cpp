@@ -1,7 +1,9 @@
 // The viewer's file loader: the reading loop on the worker thread, the
 // batches it hands to the GUI thread, and the progress dialog.
 
+#include <chrono>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "os2.h"
@@ -11,7 +13,6 @@
 #include "quor/io/GFileInputStream.h"
 #include "quor/primitives/GInteger.h"
 #include "quor/primitives/GStringl.h"
-#include "quor/util/GArray.h"
 #include "quor/vfs/GFile.h"
 #include "vorn/viewer/VornInternalViewer.h"
 
@@ -41,7 +42,15 @@ void VornInternalViewer::FileLoader::loadFile(const GString& path)
   owner.setText(path);
   owner.viewer.removeAllText();
   owner.filePath = path;
-  batchCount = 0;
+  {
+    std::lock_guard<std::mutex> lock(queueLock);
+    batchCount = 0;
+    queued.clear();
+    // A wake-up of an earlier load that the GUI never took is no longer on
+    // its way to anything this load queues.
+    wakeUpPosted = false;
+    wokenYet = false;
+  }
   (void)workModal(owner, StayInvisibleMillis);
   owner.viewer.invalidateAll(true);
   owner.viewer.refreshView();
@@ -54,11 +63,16 @@ void VornInternalViewer::FileLoader::runTheWorkerThread(GWorkerThread& worker)
   // Reading a large file must not slow the window that shows it.
   if (GThread* self = GThread::GetCurrentThread())
     self->setPriority(-1);
+  std::vector<GString> none;
   try {
     readFile(worker);
   } catch (GIOException& e) {
+    // What was queued before the failure is shown beneath the box.
+    handOver(worker, none, true);
     (void)worker.showWorkerMessageBox(GStringl("%VIEWER_ERR_LOADFILE", GVArgs(owner.filePath).add(e.getMessage())));
+    return;
   }
+  handOver(worker, none, true);
 }
 
 void VornInternalViewer::FileLoader::readFile(GWorkerThread& worker)
@@ -75,13 +89,14 @@ void VornInternalViewer::FileLoader::readFile(GWorkerThread& worker)
       return;
   }
 
-  // The batch does not own its lines: each passes to the viewer when the GUI
-  // thread appends it.
-  GArray<GString> batch(BatchSize, -3);
+  std::vector<GString> batch;
+  batch.reserve(BatchSize);
   std::unique_ptr<char[]> chunk(new char[ReadChunk]);
   int chunkPos = 0;
   int chunkLen = 0;
   bool ended = false;
+  // Only a line that runs over the end of a chunk is gathered here; every
+  // other one is made at once with its exact length.
   GString line(1024);
   while (!worker.isStopRequested()) {
     for (int i = 0; i < BatchSize && !worker.isStopRequested(); i++) {
@@ -99,34 +114,86 @@ void VornInternalViewer::FileLoader::readFile(GWorkerThread& worker)
         const char* start = chunk.get() + chunkPos;
         const char* lf = static_cast<const char*>(memchr(start, '\n', static_cast<size_t>(chunkLen - chunkPos)));
         const int take = lf != nullptr ? static_cast<int>(lf - start) + 1 : chunkLen - chunkPos;
-        line.append(start, take);
         chunkPos += take;
         complete = lf != nullptr;
+        if (complete && line.isEmpty()) {
+          batch.emplace_back(take);
+          batch.back().append(start, take);
+          break;
+        }
+        line.append(start, take);
+        if (complete)
+          batch.emplace_back(line);
       }
-      if (line.isEmpty())
-        break;
-      batch.add(new GString(line), false);
+      if (!complete) {
+        if (line.isEmpty())
+          break;
+        batch.emplace_back(line);
+      }
     }
-    if (batch.isEmpty())
+    if (batch.empty())
       break;
-    worker.sendUserMessageToMonitor(owner.appendLinesEvent, &batch);
-    batch.removeAll();
+    handOver(worker, batch, false);
     if (ended)
       break;
   }
 }
 
+void VornInternalViewer::FileLoader::handOver(GWorkerThread& worker, std::vector<GString>& batch, bool last)
+{
+  bool send = false;
+  {
+    std::unique_lock<std::mutex> lock(queueLock);
+    if (!batch.empty())
+      batchCount++;
+    if (queued.empty())
+      queued.swap(batch);
+    else
+      queued.insert(queued.end(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
+    batch.clear();
+    while (!last) {
+      // The first lines go at once; later ones only a little after the GUI
+      // took the last, so that its timers and painting, which wait for an
+      // empty queue, get their turn between hand-overs.
+      const auto now = std::chrono::steady_clock::now();
+      if (!wakeUpPosted && (!wokenYet || now - lastTaken >= WakeUpSpacing)) {
+        wakeUpPosted = true;
+        wokenYet = true;
+        worker.postUserMessageToMonitor(owner.appendLinesEvent);
+      }
+      if (queued.size() < QueueLimit || worker.isStopRequested())
+        break;
+      // Far behind: the worker waits for the GUI.
+      const auto wait = wakeUpPosted ? std::chrono::steady_clock::duration(std::chrono::milliseconds(50))
+                                     : lastTaken + WakeUpSpacing - now;
+      (void)queueTaken.wait_for(lock, wait);
+    }
+    send = last && !queued.empty();
+  }
+  // The last hand-over is sent: when it returns, every line is in.
+  if (send)
+    worker.sendUserMessageToMonitor(owner.appendLinesEvent);
+}
+
 void VornInternalViewer::FileLoader::onWorkerThreadUserEvent(GWorkerThread&, GDialogPanel&, const GString& msgID,
-                                                             GObject* userParam)
+                                                             GObject*)
 {
   if (msgID != owner.appendLinesEvent)
     return;
-  auto* batch = dynamic_cast<GArray<GString>*>(userParam);
-  if (batch == nullptr)
-    return;
-  batchCount++;
-  for (int i = 0, n = batch->getCount(); i < n; i++)
-    owner.viewer.appendLine(&batch->get(i), true, false);
+  std::vector<GString> lines;
+  {
+    std::lock_guard<std::mutex> lock(queueLock);
+    lines.swap(queued);
+  }
+  owner.viewer.appendLines(lines);
+  {
+    // What queued meanwhile waits for the next wake-up, which is not posted
+    // before the GUI has had its pause.
+    std::lock_guard<std::mutex> lock(queueLock);
+    lastTaken = std::chrono::steady_clock::now();
+    wakeUpPosted = false;
+  }
+  queueTaken.notify_all();
 }
 
 void VornInternalViewer::FileLoader::onWorkerThreadUpdateMonitor(GWorkerThread&, GDialogPanel& monitor)

@@ -1,6 +1,9 @@
 #ifndef VORNINTERNALVIEWER_H
 #define VORNINTERNALVIEWER_H
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 #include "quor/GWorkerThread.h"
@@ -48,17 +51,33 @@ public:
   };
 
   // Reads the window's file into its viewer on a worker thread, handing the
-  // lines over in batches of BatchSize.
+  // lines over in batches of BatchSize. The worker does not wait for each
+  // batch: batches queue up under a lock, with one wake-up of the GUI posted
+  // at a time and not before WakeUpSpacing has passed since the GUI took
+  // the last, and the GUI takes all that queued in one go. The worker waits
+  // only while the GUI is QueueLimit lines behind, so that taking them never
+  // holds the window up long; it ends with a sent hand-over, so every line
+  // is in the viewer when the load returns.
   class FileLoader : public GWorkerThread
   {
   public:
     static constexpr int BatchSize = 128;
     static constexpr int MonitorMillis = 200;
     static constexpr int StayInvisibleMillis = 350;
+    static constexpr size_t QueueLimit = 32768;
 
   private:
     VornInternalViewer& owner;
     int batchCount = 0;
+    std::mutex queueLock;
+    std::condition_variable queueTaken;
+    std::vector<GString> queued;
+    // A wake-up is on its way to the GUI; no other is posted meanwhile.
+    bool wakeUpPosted = false;
+    bool wokenYet = false;
+    // When the GUI last took the queue.
+    std::chrono::steady_clock::time_point lastTaken;
+    static constexpr std::chrono::milliseconds WakeUpSpacing{2};
 
   public:
     explicit FileLoader(VornInternalViewer& owner);
@@ -78,6 +97,9 @@ public:
 
   private:
     void readFile(GWorkerThread& worker);
+    // Worker side: queues the batch (left empty), waking the GUI when no
+    // wake-up is on its way; waits while the GUI is far behind.
+    void handOver(GWorkerThread& worker, std::vector<GString>& batch, bool last);
   };
 
   // Where a window on a file was when it closed; kept for the run only.

@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 
+#include <map>
 #include <set>
 #include <thread>
 #include <string>
@@ -204,6 +205,51 @@ TEST_F(FindTest, LinksShowTheirTargetAndCarryFileLink)
       EXPECT_FALSE(b.attrFile & FILE_LINK) << n;
   }
   EXPECT_EQ(NO_ERROR, rc);
+}
+
+TEST_F(FindTest, TheKindsLevelGivesNamesAndKindsAndNothingElse)
+{
+  ASSERT_EQ(0, mkdir(native("dir").c_str(), 0755));
+  MakeFile(native("file"), "12345");
+  MakeFile(native(".hidden"), "x");
+  ASSERT_EQ(0, chmod(native("file").c_str(), 0444));
+  ASSERT_EQ(0, symlink("dir", native("dirlink").c_str()));
+  ASSERT_EQ(0, symlink("nowhere", native("dangling").c_str()));
+  // The kinds a full search gives, and nothing of sizes, times or the
+  // other attributes.
+  const ULONG kinds = FILE_DIRECTORY | FILE_LINK | FILE_HIDDEN;
+  APIRET rc = 0;
+  std::map<std::string, ULONG> full;
+  for (const FILEFINDBUF3L& b : FindAll<FILEFINDBUF3L>("T:\\*", AllAttributes, FIL_STANDARDL, &rc))
+    full[b.achName] = b.attrFile & kinds;
+  ASSERT_EQ(NO_ERROR, rc);
+  std::map<std::string, ULONG> found;
+  for (const FILEFINDBUF3L& b : FindAll<FILEFINDBUF3L>("T:\\*", AllAttributes, FIL_LXKINDSL, &rc, 2)) {
+    found[b.achName] = b.attrFile;
+    EXPECT_EQ(0, b.cbFile) << b.achName;
+    EXPECT_EQ(0, b.fdateLastWrite.year + b.fdateLastWrite.month + b.fdateLastWrite.day) << b.achName;
+  }
+  ASSERT_EQ(NO_ERROR, rc);
+  EXPECT_EQ(full, found);
+  EXPECT_EQ(5u, found.size());
+  // Only the directory bit may be asked for as a must.
+  for (ULONG mask : {ULONG(MUST_HAVE_HIDDEN), ULONG(MUST_HAVE_READONLY), ULONG(MUST_HAVE_SYSTEM)}) {
+    FILEFINDBUF3L b{};
+    HDIR h = HDIR_CREATE;
+    ULONG count = 1;
+    EXPECT_EQ(ERROR_INVALID_PARAMETER,
+              DosFindFirst("T:\\*", &h, AllAttributes | mask, &b, sizeof(b), &count, FIL_LXKINDSL));
+  }
+  ASSERT_EQ(0, mkdir(native("dir/sub").c_str(), 0755));
+  MakeFile(native("dir/plain"), "x");
+  for (const char* spec : {"T:\\*", "T:\\dir\\*"}) {
+    std::set<std::string> dirs;
+    for (const FILEFINDBUF3L& b : FindAll<FILEFINDBUF3L>(spec, AllAttributes | MUST_HAVE_DIRECTORY, FIL_LXKINDSL, &rc))
+      dirs.insert(b.achName);
+    const std::set<std::string> wanted = std::string(spec) == "T:\\*" ? std::set<std::string>{"dir", "dirlink"}
+                                                                      : std::set<std::string>{".", "..", "sub"};
+    EXPECT_EQ(wanted, dirs) << spec;
+  }
 }
 
 TEST_F(FindTest, OneNameSearchesAndTheirErrors)

@@ -52,6 +52,32 @@ TEST_F(GTextViewerTest, LinesSplitAtTheDisplayLimit)
   EXPECT_TRUE((std::vector<std::string>{std::string(8191, 'c'), "\xE6\x97\xA5\n"}) == entries());
 }
 
+TEST_F(GTextViewerTest, ABatchOfLinesIsStoredAsTheSameLinesAppendedOneByOne)
+{
+  // Line ends added, over-long lines split, the longest measured, also when
+  // the batch follows text that is there already.
+  const std::vector<std::string> lines = {"abc", "tab\there\n", "", "\xE6\x97\xA5\r\n", std::string(8200, 'l')};
+  make();
+  viewer->appendLine("before");
+  for (const std::string& l : lines)
+    viewer->appendLine(l.c_str());
+  const std::vector<std::string> oneByOne = entries();
+  const int longest = viewer->getMaxLineLength();
+
+  viewer->removeAllText();
+  viewer->appendLine("before");
+  std::vector<GString> batch;
+  for (const std::string& l : lines)
+    batch.emplace_back(l.c_str());
+  viewer->appendLines(batch);
+  EXPECT_TRUE(batch.empty());
+  EXPECT_TRUE(oneByOne == entries());
+  EXPECT_EQ(longest, viewer->getMaxLineLength());
+  std::vector<GString> none;
+  viewer->appendLines(none);
+  EXPECT_TRUE(oneByOne == entries());
+}
+
 TEST_F(GTextViewerTest, AMegabyteWithoutALineEndIsSplitAndNeverHangs)
 {
   make();

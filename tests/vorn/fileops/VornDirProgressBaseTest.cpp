@@ -50,6 +50,7 @@ public:
     useFileFilter = true;
   }
   bool isSubDirsDisabled() const { return noDirectoryInSelection; }
+  void entryFacts(bool on) { readEntryFacts = on; }
 
   bool handleFileItem(GFileItem& item, int index, bool* skipped, bool* update) override
   {
@@ -286,6 +287,54 @@ TEST_F(VornDirProgressBaseTest, LinksAreHandedOverButNeverEntered)
   EXPECT_EQ(2, std::count(links.begin(), links.end(), true));
   // An empty directory is no unreadable one.
   EXPECT_EQ(0, job.getUnreadableDirCount());
+}
+
+TEST_F(VornDirProgressBaseTest, ADriveWalkReadsOnlyWhatItNeedsAndStillEntersNoLink)
+{
+  makeTree();
+  fs::create_directory_symlink(root / "d", root / "d/a/loop");
+  fs::permissions(root / "d/c.txt", fs::perms::owner_read);
+  const std::string all = "a a\\a1 a\\loop a\\sub a\\sub\\s1 b b\\b1 c.txt d.log";
+  struct Case {
+    const char* name;
+    bool facts;
+    int readOnly;
+    std::string seen;
+    // What c.txt and the link carried.
+    bool sized, readOnlySeen;
+  } cases[] = {
+      {"names and kinds", false, VornDlgFileFilterProperties::ATTR_EITHER, all, false, false},
+      {"the filter asks", false, VornDlgFileFilterProperties::ATTR_SET, "c.txt", true, true},
+      {"the job asks", true, VornDlgFileFilterProperties::ATTR_EITHER, all, true, true},
+  };
+  for (const Case& c : cases) {
+    RecordingProcessor job(nullptr, false, false, "d");
+    job.subDirs(true);
+    job.entryFacts(c.facts);
+    VornDlgFileFilterProperties f;
+    f.operateOnDirectories = true;
+    f.readOnly = c.readOnly;
+    job.filter(f);
+    bool sized = false, readOnly = false, linkIsDir = false;
+    job.onItem = [&](GFileItem& item, int, bool*, bool*) {
+      if (item.getFileName() == "c.txt") {
+        sized = item.size == 1;
+        readOnly = item.isReadOnly();
+      }
+      if (item.getFileName() == "loop")
+        linkIsDir = item.isLink() && item.isDirectory();
+      return true;
+    };
+    ASSERT_TRUE(job.startTheDirectoryProcessor("", "Title", 'W' - 'A' + 1)) << c.name;
+    std::vector<std::string> got = job.seen;
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(c.seen, Joined(got)) << c.name;
+    EXPECT_EQ(c.sized, sized) << c.name;
+    EXPECT_EQ(c.readOnlySeen, readOnly) << c.name;
+    if (c.readOnly == VornDlgFileFilterProperties::ATTR_EITHER) {
+      EXPECT_TRUE(linkIsDir) << c.name;
+    }
+  }
 }
 
 TEST_F(VornDirProgressBaseTest, ADriveWalkStaysOnItsFileSystemAndSkipsPseudoOnes)

@@ -73,6 +73,10 @@ TEST_F(VornInternalViewerTest, LoadingDeliversEveryLineExactlyInBatchesOf128)
   std::string lines128;
   for (int i = 0; i < 128; i++)
     lines128 += "line " + std::to_string(i) + "\n";
+  // More than the GUI takes in one go: the worker waits for it, in order.
+  std::string many;
+  for (int i = 0; i < 100000; i++)
+    many += "line " + std::to_string(i) + "\n";
   struct Case {
     const char* name;
     std::string text;
@@ -86,6 +90,7 @@ TEST_F(VornInternalViewerTest, LoadingDeliversEveryLineExactlyInBatchesOf128)
       {"ctrlz", std::string("x\x1Ay\n", 4), 1, 1, "x\x1Ay\n"},
       {"b128", lines128, 128, 1, "line 127\n"},
       {"b129", lines128 + "tail", 129, 2, "tail\n"},
+      {"many", many, 100000, 782, "line 99999\n"},
   };
   for (const Case& c : cases) {
     write(c.name, c.text);

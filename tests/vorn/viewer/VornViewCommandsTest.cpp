@@ -16,6 +16,7 @@
 
 #include "quor/vfs/GFile.h"
 #include "quor/vfs/ZipBuilder.h"
+#include "vorn/DialogActor.h"
 #include "vorn/VornFixture.h"
 #include "vorn/mainwin/VornMainWindow.h"
 #include "vorn/panel/VornFileItem.h"
@@ -157,6 +158,37 @@ TEST_F(VornViewCommandsTest, AMemberIsExtractedOnceIntoAPrivateDirectoryAndForgo
   EXPECT_FALSE(std::filesystem::exists(copy));
   EXPECT_FALSE(std::filesystem::exists(copy.parent_path()));
   EXPECT_TRUE(toolkit.boxes.empty()) << (toolkit.boxes.empty() ? GString() : toolkit.boxes[0].message);
+}
+
+TEST_F(VornViewCommandsTest, ACancelledExtractionLeavesNothingAndOpensNoViewer)
+{
+  // Large enough that Cancel comes long before the end, small in the archive.
+  std::ofstream(root / "left/big.zip", std::ios::binary) << ziptest::Build({{"big.txt", std::string(64 << 20, 'z')}});
+  VornMainWindow& mw = startIn();
+  // The copies and the partial file go to a directory of this test's own.
+  VornVfsFilePreparator::RemovePrivateDirectory();
+  std::filesystem::create_directories(root / "tmp");
+  vorn->setEnvironmentVar("TMP=W:\\tmp");
+  ASSERT_TRUE(left().selectItem(GString("big.zip")));
+  ASSERT_TRUE(left().walkDir("big.zip"));
+  ASSERT_TRUE(left().selectItem(GString("big.txt")));
+  vorntest::DialogActor actor;
+  actor.play({[](GDialogPanel& dlg) { vorntest::DialogActor::Press(dlg, "DLG_CANCEL"); }});
+  const auto started = std::chrono::steady_clock::now();
+  mw.cmdViewFile();
+  EXPECT_FALSE(actor.timedOut);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+  EXPECT_TRUE(VornInternalViewer::GetOpenViewers().empty());
+  EXPECT_EQ(nullptr, left().getCurItem()->getPreparedFile());
+  std::vector<std::string> leftOver;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root / "tmp"))
+    leftOver.push_back(e.path().string());
+  // The private directory may have been made; it holds nothing.
+  EXPECT_LE(leftOver.size(), 1u);
+  for (const std::string& p : leftOver)
+    EXPECT_TRUE(std::filesystem::is_directory(p)) << p;
+  EXPECT_TRUE(toolkit.boxes.empty()) << (toolkit.boxes.empty() ? GString() : toolkit.boxes[0].message);
+  VornVfsFilePreparator::RemovePrivateDirectory();
 }
 
 TEST_F(VornViewCommandsTest, ViewingAMemberOrALocalFileOpensTheInternalViewerOnIt)
