@@ -1,12 +1,18 @@
 // The command line's own commands as a user types them on an X server: CALC
 // prints its value into the console, CD moves the current panel, SET and
 // ECHO answer there, and the typed commands are the history after F10 and
-// a restart. The console's text is read through the clipboard.
+// a restart; the listings of HIST, HELP and WHICH reach the console from
+// their launcher, an alias runs its program, and CD with part of a name
+// goes to the one directory of the cache that holds it. The console's text
+// is read through the clipboard.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "support/ScopedEnv.h"
 #include "vorn/console/CmdLineX11Program.h"
 
 namespace {
@@ -33,6 +39,40 @@ TEST_F(VornX11InternalCommandsTest, OwnCommandsAnswerInTheConsoleAndMoveThePanel
   EXPECT_NE(std::string::npos, text.find("\n= 14\n")) << text;
   EXPECT_NE(std::string::npos, text.find("\ntarvo_x11=1\n")) << text;
   EXPECT_NE(std::string::npos, text.find("Echo is on.")) << text;
+  quit(vorn);
+}
+
+TEST_F(VornX11InternalCommandsTest, ListingsAliasesAndTheDirectoryCacheAnswerAtTheCommandLine)
+{
+  if (!support::onPath("xclip"))
+    GTEST_SKIP() << "xclip is not installed";
+  // The cache of drive C: knows a directory the panel is not on; its lines
+  // are in the program's path form.
+  const std::filesystem::path target = dir / "deep" / "tarvo-cached-target";
+  std::filesystem::create_directories(target);
+  std::filesystem::create_directories(dir / "cache" / "tarvo");
+  std::string form = "C:" + target.string();
+  for (char& c : form)
+    c = c == '/' ? '\\' : c;
+  std::ofstream(dir / "cache" / "tarvo" / "vorn_dc.{c}") << "C:\\tarvo-elsewhere\n" << form << "\n";
+  support::ScopedEnv cache("XDG_CACHE_HOME", (dir / "cache").c_str());
+
+  support::Child vorn;
+  ASSERT_TRUE(startOnWork(vorn)) << "the program did not come up on the directory";
+  ASSERT_TRUE(typeLine("which sh"));
+  ASSERT_TRUE(typeLine("alias ll=ls -l"));
+  ASSERT_TRUE(typeLine("ll"));
+  ASSERT_TRUE(typeLine("help"));
+  ASSERT_TRUE(typeLine("hist 2"));
+  const std::string text = consoleHolding("001: help");
+  EXPECT_NE(std::string::npos, text.find("/sh\n")) << text;
+  EXPECT_NE(std::string::npos, text.find("alpha.txt\n")) << text;
+  EXPECT_NE(std::string::npos, text.find("beta file\n")) << text;
+  EXPECT_NE(std::string::npos, text.find("Type a command and press Enter")) << text;
+  EXPECT_NE(std::string::npos, text.find("002: ll\n001: help\n")) << text;
+
+  ASSERT_TRUE(typeLine("cd cached-tar"));
+  EXPECT_TRUE(WaitForTitle(window, "\\tarvo-cached-target")) << "cd did not go to the cached directory";
   quit(vorn);
 }
 
