@@ -100,21 +100,26 @@ protected:
       return false;
     return FirstPress(window, "Tab", "\\right") && Press(window, "Tab") && WaitForTitle(window, "Z:\\");
   }
+
+  // Starts the program on a drive holding notes.txt and views it with F3;
+  // the viewer window has the focus.
+  bool viewNotes(support::Child& vorn, std::string& main, std::string& viewer)
+  {
+    std::filesystem::create_directories(dir / "box");
+    std::ofstream(dir / "box/notes.txt") << "alpha one\nbeta one\ngamma\ndelta line\nbeta two\n";
+    support::ScopedEnv drive("OS2_DRIVE_Z", (dir / "box").c_str());
+    if (!startOn(vorn, dir / "box", main) || !Press(main, "F3"))
+      return false;
+    viewer = WaitForWindow("notes.txt");
+    return !viewer.empty() && support::run({"xdotool", "windowfocus", "--sync", viewer}) == 0;
+  }
 };
 
 TEST_F(VornX11ViewerTest, F3ViewsAFileItsCopyReachesTheClipboardAndEscClosesIt)
 {
-  std::filesystem::create_directories(dir / "box");
-  std::ofstream(dir / "box/notes.txt") << "alpha one\nbeta one\ngamma\ndelta line\nbeta two\n";
-  support::ScopedEnv drive("OS2_DRIVE_Z", (dir / "box").c_str());
   support::Child vorn;
-  std::string main;
-  ASSERT_TRUE(startOn(vorn, dir / "box", main)) << vorn.output;
-
-  ASSERT_TRUE(Press(main, "F3"));
-  std::string viewer = WaitForWindow("notes.txt");
-  ASSERT_FALSE(viewer.empty()) << "no viewer window";
-  ASSERT_EQ(0, support::run({"xdotool", "windowfocus", "--sync", viewer}));
+  std::string main, viewer;
+  ASSERT_TRUE(viewNotes(vorn, main, viewer)) << vorn.output;
 
   // The selection reaches the clipboard unchanged.
   ASSERT_TRUE(Keys(viewer, {"Down", "Home", "shift+End", "ctrl+c"}));
@@ -139,16 +144,9 @@ TEST_F(VornX11ViewerTest, F3ViewsAFileItsCopyReachesTheClipboardAndEscClosesIt)
 // with no window manager to hand the focus on.
 TEST_F(VornX11ViewerTest, TheViewersSearchAndGoToLineDialogsTakeTheKeysTyped)
 {
-  std::filesystem::create_directories(dir / "box");
-  std::ofstream(dir / "box/notes.txt") << "alpha one\nbeta one\ngamma\ndelta line\nbeta two\n";
-  support::ScopedEnv drive("OS2_DRIVE_Z", (dir / "box").c_str());
   support::Child vorn;
-  std::string main;
-  ASSERT_TRUE(startOn(vorn, dir / "box", main)) << vorn.output;
-  ASSERT_TRUE(Press(main, "F3"));
-  std::string viewer = WaitForWindow("notes.txt");
-  ASSERT_FALSE(viewer.empty()) << "no viewer window";
-  ASSERT_EQ(0, support::run({"xdotool", "windowfocus", "--sync", viewer}));
+  std::string main, viewer;
+  ASSERT_TRUE(viewNotes(vorn, main, viewer)) << vorn.output;
   usleep(300000);
 
   // Keys go where the program puts the focus: no windowfocus from here on.
