@@ -13,6 +13,10 @@
 //   3. Queries for the other modules
 //   4. Current drive and directories
 //   5. File system queries
+//
+// Asking a mount (stat, statvfs) may hang for as long as a network server
+// does not answer; those queries run on a helper thread with a time limit
+// (see AskMount).
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -25,12 +29,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -41,6 +49,7 @@
 #include "fd.h"
 #include "os2/dosfile.h"
 #include "paths.h"
+#include "workers.h"
 
 namespace os2 {
 namespace {
@@ -144,6 +153,103 @@ bool IsDirectory(const std::string& path)
 {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A mount's answer to stat or statvfs, or none within the limit.
+constexpr auto MountQueryLimit = std::chrono::milliseconds(2000);
+// Helper threads that may hang at once; past them every mount is "not ready".
+constexpr size_t MaxHangingQueries = 32;
+
+enum class MountAnswer { Answered, Failed, NoAnswer };
+
+struct MountQuery {
+  std::string root;
+  bool vfs = false;
+  std::mutex mutex;
+  std::condition_variable answered;
+  bool done = false;
+  bool abandoned = false;
+  int error = 0;
+  struct stat st {};
+  struct statvfs sv {};
+};
+
+std::atomic<PFNLXDRIVEQUERY> QueryHook{nullptr};
+
+// Roots whose query outlived its limit, one entry per hanging thread. Never
+// destroyed: a hanging thread may come back during exit.
+struct Hanging {
+  std::mutex mutex;
+  std::vector<std::string> roots;
+};
+Hanging& HangingQueries()
+{
+  static Hanging* h = new Hanging();
+  return *h;
+}
+
+void RunMountQuery(MountQuery& q)
+{
+  if (PFNLXDRIVEQUERY hook = QueryHook.load())
+    hook(q.root.c_str());
+  const int rc = q.vfs ? statvfs(q.root.c_str(), &q.sv) : stat(q.root.c_str(), &q.st);
+  q.error = rc == 0 ? 0 : errno;
+}
+
+// Asks the mount at root on a helper thread and waits at most the limit. A
+// thread that does not come back in time is left to finish on its own (it
+// holds no lock), and its root answers NoAnswer at once while it hangs, so a
+// hung server costs one wait, not one per call.
+MountAnswer AskMount(const std::string& root, bool vfs, struct stat* st, struct statvfs* sv, int* error)
+{
+  Hanging& hanging = HangingQueries();
+  {
+    std::lock_guard<std::mutex> lock(hanging.mutex);
+    if (hanging.roots.size() >= MaxHangingQueries ||
+        std::find(hanging.roots.begin(), hanging.roots.end(), root) != hanging.roots.end())
+      return MountAnswer::NoAnswer;
+  }
+  auto q = std::make_shared<MountQuery>();
+  q->root = root;
+  q->vfs = vfs;
+  const bool started = StartDetached([q] {
+    RunMountQuery(*q);
+    bool abandoned;
+    {
+      std::lock_guard<std::mutex> lock(q->mutex);
+      q->done = true;
+      abandoned = q->abandoned;
+    }
+    q->answered.notify_all();
+    if (abandoned) {
+      Hanging& h = HangingQueries();
+      std::lock_guard<std::mutex> lock(h.mutex);
+      auto it = std::find(h.roots.begin(), h.roots.end(), q->root);
+      if (it != h.roots.end())
+        h.roots.erase(it);
+    }
+  });
+  if (!started) {
+    // No thread to be had: ask here, as before.
+    RunMountQuery(*q);
+  } else {
+    std::unique_lock<std::mutex> lock(q->mutex);
+    if (!q->answered.wait_for(lock, MountQueryLimit, [&] { return q->done; })) {
+      // Marked under the query's lock, so the thread sees it when it ends.
+      q->abandoned = true;
+      std::lock_guard<std::mutex> h(hanging.mutex);
+      hanging.roots.push_back(root);
+      return MountAnswer::NoAnswer;
+    }
+  }
+  *error = q->error;
+  if (q->error != 0)
+    return MountAnswer::Failed;
+  if (st != nullptr)
+    *st = q->st;
+  if (sv != nullptr)
+    *sv = q->sv;
+  return MountAnswer::Answered;
 }
 
 // --- 2. Drive table ------------------------------------------------------------------
@@ -546,8 +652,11 @@ APIRET DosQueryFSAttach(PCSZ deviceName, ULONG ordinal, ULONG level, PFSQBUFFER2
   std::string root;
   if (!DriveDirs(letter, &root, nullptr))
     return ERROR_INVALID_DRIVE;
+  // Only whether the root is there is asked of the mount; its kind comes from
+  // the mount table, so a mount that does not answer still shows its kind.
   struct stat st {};
-  if (stat(root.c_str(), &st) != 0)
+  int error = 0;
+  if (AskMount(root, false, &st, nullptr, &error) == MountAnswer::Failed)
     return ERROR_NOT_READY;
   Mount m;
   if (!MountOf(root, &m))
@@ -574,6 +683,24 @@ APIRET DosQueryFSAttach(PCSZ deviceName, ULONG ordinal, ULONG level, PFSQBUFFER2
   return NO_ERROR;
 }
 
+namespace {
+
+APIRET AskVfs(const std::string& root, struct statvfs* vfs)
+{
+  int error = 0;
+  switch (AskMount(root, true, nullptr, vfs, &error)) {
+  case MountAnswer::Answered:
+    return NO_ERROR;
+  case MountAnswer::NoAnswer:
+    return ERROR_NOT_READY;
+  case MountAnswer::Failed:
+    break;
+  }
+  return error == ENOENT ? ERROR_NOT_READY : ApiretFromErrno(error);
+}
+
+}  // namespace
+
 APIRET DosQueryFSInfo(ULONG driveNumber, ULONG level, PVOID buffer, ULONG cbBuffer)
 {
   std::string root;
@@ -591,8 +718,8 @@ APIRET DosQueryFSInfo(ULONG driveNumber, ULONG level, PVOID buffer, ULONG cbBuff
     if (cbBuffer < sizeof(FSALLOCATE))
       return ERROR_BUFFER_OVERFLOW;
     struct statvfs vfs {};
-    if (statvfs(root.c_str(), &vfs) != 0)
-      return errno == ENOENT ? ERROR_NOT_READY : ApiretFromErrno(errno);
+    if (APIRET rc = AskVfs(root, &vfs); rc != NO_ERROR)
+      return rc;
     // Units are grown until their counts fit the 32-bit fields.
     ULONGLONG unitBytes = vfs.f_frsize != 0 ? vfs.f_frsize : vfs.f_bsize;
     ULONGLONG units = vfs.f_blocks;
@@ -616,8 +743,8 @@ APIRET DosQueryFSInfo(ULONG driveNumber, ULONG level, PVOID buffer, ULONG cbBuff
     if (cbBuffer < sizeof(FSINFO))
       return ERROR_BUFFER_OVERFLOW;
     struct statvfs vfs {};
-    if (statvfs(root.c_str(), &vfs) != 0)
-      return errno == ENOENT ? ERROR_NOT_READY : ApiretFromErrno(errno);
+    if (APIRET rc = AskVfs(root, &vfs); rc != NO_ERROR)
+      return rc;
     Mount m;
     std::string label;
     ULONG serial = 0;
@@ -647,5 +774,21 @@ APIRET LxQueryCaseSensitive(PCSZ path, PBOOL caseSensitive)
     return rc;
   Mount m;
   *caseSensitive = MountOf(p.native, &m) && IsCaseInsensitiveFs(m) ? FALSE : TRUE;
+  return NO_ERROR;
+}
+
+APIRET LxSetDriveQueryHook(PFNLXDRIVEQUERY hook)
+{
+  QueryHook.store(hook);
+  return NO_ERROR;
+}
+
+APIRET LxQueryHangingDriveQueries(PULONG count)
+{
+  if (count == nullptr)
+    return ERROR_INVALID_PARAMETER;
+  Hanging& h = HangingQueries();
+  std::lock_guard<std::mutex> lock(h.mutex);
+  *count = static_cast<ULONG>(h.roots.size());
   return NO_ERROR;
 }

@@ -4,6 +4,12 @@
 // value larger than it holds answers ERROR_EAS_DIDNT_FIT, never a silent cut.
 // The attribute user.os2.attr holds the layer's attribute bits and is never
 // shown to or written by the EA calls.
+//
+// Values other Linux programs set carry no type word. One that is valid
+// UTF-8 without a zero byte reads as EAT_ASCII text with LXFEA_UNTYPED in its
+// flags (no type word can start such a text: its high byte 0xFF never occurs
+// in UTF-8). Text written with that flag, or over such a value, is stored
+// untyped again, so those programs still read it as they wrote it.
 
 #include "ascii.h"
 #include "eas.h"
@@ -19,6 +25,7 @@
 #include "attributes.h"
 #include "errors.h"
 #include "handles.h"
+#include "os2/utf8.h"
 #include "paths.h"
 
 namespace os2 {
@@ -112,7 +119,15 @@ bool IsReservedName(const std::string& name)
   return ERROR_GEN_FAILURE;
 }
 
-[[nodiscard]] APIRET ReadValue(const EaTarget& t, const std::string& os2Name, std::vector<char>* value)
+constexpr size_t TypedHeader = 4;  // the type word and the text's length
+
+// A value written by another program as plain text.
+bool IsUntypedText(const char* value, size_t size)
+{
+  return size > 0 && memchr(value, '\0', size) == nullptr && utf8::IsValid(std::string_view(value, size));
+}
+
+[[nodiscard]] APIRET ReadRaw(const EaTarget& t, const std::string& os2Name, std::vector<char>* value)
 {
   std::string name = UserPrefix + os2Name;
   for (int attempt = 0; attempt < 4; ++attempt) {
@@ -128,9 +143,44 @@ bool IsReservedName(const std::string& name)
     if (size < 0)
       return EaErrno(errno);
     value->resize(static_cast<size_t>(size));
-    return value->size() > MaxValue ? ERROR_EAS_DIDNT_FIT : NO_ERROR;
+    return NO_ERROR;
   }
   return ERROR_GEN_FAILURE;
+}
+
+// The value as the EA calls show it, and its flags: untyped text gets the
+// EAT_ASCII header.
+[[nodiscard]] APIRET ReadValue(const EaTarget& t, const std::string& os2Name, std::vector<char>* value,
+                               BYTE* flags = nullptr)
+{
+  APIRET rc = ReadRaw(t, os2Name, value);
+  if (flags != nullptr)
+    *flags = 0;
+  if (rc != NO_ERROR)
+    return rc;
+  if (IsUntypedText(value->data(), value->size())) {
+    if (flags != nullptr)
+      *flags = LXFEA_UNTYPED;
+    const size_t length = value->size();
+    if (length > MaxValue - TypedHeader)
+      return ERROR_EAS_DIDNT_FIT;
+    const char header[TypedHeader] = {static_cast<char>(EAT_ASCII & 0xFF), static_cast<char>(EAT_ASCII >> 8),
+                                      static_cast<char>(length & 0xFF), static_cast<char>(length >> 8)};
+    value->insert(value->begin(), header, header + TypedHeader);
+  }
+  return value->size() > MaxValue ? ERROR_EAS_DIDNT_FIT : NO_ERROR;
+}
+
+// The text of an EAT_ASCII value whose length fills it exactly, else null.
+const char* AsciiText(const char* value, size_t size, size_t* length)
+{
+  if (size < TypedHeader)
+    return nullptr;
+  const auto* b = reinterpret_cast<const unsigned char*>(value);
+  if ((b[0] | b[1] << 8) != EAT_ASCII || static_cast<size_t>(b[2] | b[3] << 8) != size - TypedHeader)
+    return nullptr;
+  *length = size - TypedHeader;
+  return value + TypedHeader;
 }
 
 // The stored name matching one ignoring case, an exact match first.
@@ -145,7 +195,7 @@ const std::string* Match(const std::vector<std::string>& names, const std::strin
   return nullptr;
 }
 
-[[nodiscard]] APIRET SetOne(const EaTarget& t, const std::string& name, const char* value, size_t size)
+[[nodiscard]] APIRET SetOne(const EaTarget& t, const std::string& name, BYTE flags, const char* value, size_t size)
 {
   if (name.empty() || IsReservedName(name))
     return ERROR_INVALID_EA_NAME;
@@ -155,6 +205,16 @@ const std::string* Match(const std::vector<std::string>& names, const std::strin
     return rc;
   const std::string* match = Match(names, name);
   std::string stored = match != nullptr ? *match : name;
+  size_t textLength = 0;
+  const char* text = AsciiText(value, size, &textLength);
+  if (text != nullptr && IsUntypedText(text, textLength)) {
+    std::vector<char> old;
+    if ((flags & LXFEA_UNTYPED) != 0 ||
+        (match != nullptr && ReadRaw(t, stored, &old) == NO_ERROR && IsUntypedText(old.data(), old.size()))) {
+      value = text;
+      size = textLength;
+    }
+  }
   if (size > 0) {
     if (Set(t, UserPrefix + stored, value, size) != 0)
       return EaErrno(errno);
@@ -215,7 +275,7 @@ APIRET SetEas(EaTarget target, PFEA2LIST list, PULONG oError)
       return ERROR_EA_LIST_INCONSISTENT;
     std::string name(e->szName, e->cbName);
     const char* value = e->szName + e->cbName + 1;
-    APIRET rc = SetOne(target, name, value, e->cbValue);
+    APIRET rc = SetOne(target, name, e->fEA, value, e->cbValue);
     if (rc != NO_ERROR) {
       if (oError != nullptr)
         *oError = static_cast<ULONG>(off);
@@ -258,8 +318,9 @@ APIRET QueryEas(EaTarget target, PEAOP2 eaop)
     }
     const std::string* match = IsReservedName(asked) ? nullptr : Match(names, asked);
     value.clear();
+    BYTE flags = 0;
     if (match != nullptr) {
-      rc = ReadValue(target, *match, &value);
+      rc = ReadValue(target, *match, &value, &flags);
       if (rc != NO_ERROR && rc != ERROR_FILE_NOT_FOUND) {
         eaop->oError = static_cast<ULONG>(inOff);
         return rc;
@@ -276,7 +337,7 @@ APIRET QueryEas(EaTarget target, PEAOP2 eaop)
     if (previous != nullptr)
       previous->oNextEntryOffset = static_cast<ULONG>(reinterpret_cast<char*>(e) - reinterpret_cast<char*>(previous));
     e->oNextEntryOffset = 0;
-    e->fEA = 0;
+    e->fEA = flags;
     e->cbName = static_cast<BYTE>(name.size());
     e->cbValue = static_cast<USHORT>(value.size());
     memcpy(e->szName, name.c_str(), name.size() + 1);
@@ -338,17 +399,23 @@ APIRET DosEnumAttribute(ULONG refType, const VOID* fileRef, ULONG entryNumber, P
     return rc;
   // An attribute whose value cannot be read is left out, never shown empty,
   // and the entry numbers count only the others.
-  std::vector<std::pair<std::string, size_t>> readable;
+  struct Readable {
+    std::string name;
+    size_t size;
+    BYTE flags;
+  };
+  std::vector<Readable> readable;
   std::vector<char> value;
+  BYTE flags = 0;
   for (const std::string& n : names)
-    if (ReadValue(t, n, &value) == NO_ERROR)
-      readable.emplace_back(n, value.size());
+    if (ReadValue(t, n, &value, &flags) == NO_ERROR)
+      readable.push_back({n, value.size(), flags});
   auto* out = static_cast<char*>(buffer);
   size_t off = 0;
   DENA2* previous = nullptr;
   ULONG filled = 0;
   for (size_t i = entryNumber - 1; i < readable.size() && filled < wanted; ++i) {
-    const std::string& name = readable[i].first;
+    const std::string& name = readable[i].name;
     size_t entryOff = previous == nullptr ? 0 : Align4(off);
     size_t need = EntryHeader + name.size() + 1;
     if (entryOff + need > cbBuffer) {
@@ -360,9 +427,9 @@ APIRET DosEnumAttribute(ULONG refType, const VOID* fileRef, ULONG entryNumber, P
     if (previous != nullptr)
       previous->oNextEntryOffset = static_cast<ULONG>(reinterpret_cast<char*>(e) - reinterpret_cast<char*>(previous));
     e->oNextEntryOffset = 0;
-    e->fEA = 0;
+    e->fEA = readable[i].flags;
     e->cbName = static_cast<BYTE>(name.size());
-    e->cbValue = static_cast<USHORT>(readable[i].second);
+    e->cbValue = static_cast<USHORT>(readable[i].size);
     memcpy(e->szName, name.c_str(), name.size() + 1);
     previous = e;
     off = entryOff + need;

@@ -51,6 +51,24 @@ TEST_F(VornX11StoredDirsTest, SlotThreeTakesThePanelBackByItsKeyAndThroughTheQui
   EXPECT_NE(std::string::npos, settings().find("04=")) << settings();
 }
 
+// Ctrl+Shift+digit arrives from X as the shifted sign ('#' for 3); the key
+// is still the digit's.
+TEST_F(VornX11StoredDirsTest, CtrlShiftDigitStoresIntoThatSlot)
+{
+  support::Child vorn;
+  std::string window = startOnLeftSub(vorn);
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(Press(window, "ctrl+shift+3"));
+  ASSERT_TRUE(Press(window, "ctrl+Prior"));
+  ASSERT_TRUE(WaitForTitle(window, "\\left")) << Title(window);
+  ASSERT_TRUE(Press(window, "alt+3"));
+  EXPECT_TRUE(WaitForTitle(window, "\\left\\sub")) << Title(window);
+  int rc = -1;
+  ASSERT_TRUE(QuitWithF10(vorn, window, rc));
+  EXPECT_EQ(0, rc) << vorn.output;
+  EXPECT_NE(std::string::npos, settings().find("03=")) << settings();
+}
+
 TEST_F(VornX11StoredDirsTest, TheCloneComesUpOnTheSamePanelsAndItsEndLeavesTheFirstsSettings)
 {
   const std::filesystem::path run = std::filesystem::path(dir.path()) / "run";

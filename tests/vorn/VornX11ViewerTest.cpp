@@ -100,21 +100,26 @@ protected:
       return false;
     return FirstPress(window, "Tab", "\\right") && Press(window, "Tab") && WaitForTitle(window, "Z:\\");
   }
+
+  // Starts the program on a drive holding notes.txt and views it with F3;
+  // the viewer window has the focus.
+  bool viewNotes(support::Child& vorn, std::string& main, std::string& viewer)
+  {
+    std::filesystem::create_directories(dir / "box");
+    std::ofstream(dir / "box/notes.txt") << "alpha one\nbeta one\ngamma\ndelta line\nbeta two\n";
+    support::ScopedEnv drive("OS2_DRIVE_Z", (dir / "box").c_str());
+    if (!startOn(vorn, dir / "box", main) || !Press(main, "F3"))
+      return false;
+    viewer = WaitForWindow("notes.txt");
+    return !viewer.empty() && support::run({"xdotool", "windowfocus", "--sync", viewer}) == 0;
+  }
 };
 
 TEST_F(VornX11ViewerTest, F3ViewsAFileItsCopyReachesTheClipboardAndEscClosesIt)
 {
-  std::filesystem::create_directories(dir / "box");
-  std::ofstream(dir / "box/notes.txt") << "alpha one\nbeta one\ngamma\ndelta line\nbeta two\n";
-  support::ScopedEnv drive("OS2_DRIVE_Z", (dir / "box").c_str());
   support::Child vorn;
-  std::string main;
-  ASSERT_TRUE(startOn(vorn, dir / "box", main)) << vorn.output;
-
-  ASSERT_TRUE(Press(main, "F3"));
-  std::string viewer = WaitForWindow("notes.txt");
-  ASSERT_FALSE(viewer.empty()) << "no viewer window";
-  ASSERT_EQ(0, support::run({"xdotool", "windowfocus", "--sync", viewer}));
+  std::string main, viewer;
+  ASSERT_TRUE(viewNotes(vorn, main, viewer)) << vorn.output;
 
   // The selection reaches the clipboard unchanged.
   ASSERT_TRUE(Keys(viewer, {"Down", "Home", "shift+End", "ctrl+c"}));
@@ -130,6 +135,50 @@ TEST_F(VornX11ViewerTest, F3ViewsAFileItsCopyReachesTheClipboardAndEscClosesIt)
     usleep(20000);
   }
   EXPECT_EQ(main + "\n", focus);
+  int rc = -1;
+  ASSERT_TRUE(QuitWithF10(vorn, main, rc)) << "F10 did not end the program";
+  EXPECT_EQ(0, rc) << vorn.output;
+}
+
+// The viewer's own keys open its dialogs; what is typed then reaches them,
+// with no window manager to hand the focus on.
+TEST_F(VornX11ViewerTest, TheViewersSearchAndGoToLineDialogsTakeTheKeysTyped)
+{
+  support::Child vorn;
+  std::string main, viewer;
+  ASSERT_TRUE(viewNotes(vorn, main, viewer)) << vorn.output;
+  usleep(300000);
+
+  // Keys go where the program puts the focus: no windowfocus from here on.
+  auto type = [](std::initializer_list<const char*> keys) {
+    for (const char* k : keys) {
+      if (support::run({"xdotool", "key", k}) != 0)
+        return false;
+      usleep(50000);
+    }
+    return true;
+  };
+  ASSERT_TRUE(type({"ctrl+f"}));
+  const std::string find = WaitForWindow("Find");
+  ASSERT_FALSE(find.empty()) << "no search dialog";
+  ASSERT_EQ(0, support::run({"xdotool", "type", "--delay", "30", "delta"}));
+  ASSERT_TRUE(type({"Return"}));
+  EXPECT_TRUE(WaitGone(find));
+  ASSERT_TRUE(type({"ctrl+c"}));
+  EXPECT_EQ("delta", Clipboard());
+
+  // Go to line 2, then select it.
+  ASSERT_TRUE(type({"ctrl+g"}));
+  const std::string gotoLine = WaitForWindow("Go to Line");
+  ASSERT_FALSE(gotoLine.empty()) << "no go-to-line dialog";
+  ASSERT_TRUE(type({"End", "shift+Home", "2", "Return"}));
+  EXPECT_TRUE(WaitGone(gotoLine));
+  ASSERT_EQ(0, support::run({"xclip", "-selection", "clipboard", "/dev/null"}));
+  ASSERT_TRUE(type({"Home", "shift+End", "ctrl+c"}));
+  EXPECT_EQ("beta one", Clipboard());
+
+  ASSERT_TRUE(type({"Escape"}));
+  EXPECT_TRUE(WaitGone(viewer));
   int rc = -1;
   ASSERT_TRUE(QuitWithF10(vorn, main, rc)) << "F10 did not end the program";
   EXPECT_EQ(0, rc) << vorn.output;

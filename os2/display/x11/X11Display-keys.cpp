@@ -307,7 +307,10 @@ void X11Display::Impl::onKey(XKeyEvent& k, bool press)
       } else if (status == XLookupKeySym && keysymToCodePoint(sym) != 0)
         chars.push_back(keysymToCodePoint(sym));
     } else {
-      uint32_t c = keysymToCodePoint(sym);
+      // Ctrl+Shift on a digit key is the digit with both shift states, as on
+      // PM: tables bind Ctrl+Shift+3, never Ctrl+'#'.
+      const bool digit = base >= XK_0 && base <= XK_9;
+      uint32_t c = keysymToCodePoint(digit ? base : sym);
       if (c != 0)
         chars.push_back(c);
     }

@@ -259,12 +259,17 @@ void X11Display::raiseSurface(SurfaceId id)
     return;
   (void)XRaiseWindow(m.dpy, s->window);
   // The layer activated the window: the keyboard follows. A window not yet
-  // mapped takes it when it is.
+  // mapped takes it when it is, also when it is activated before it is shown
+  // (a dialog is, when its modal loop starts); a later activation of another
+  // window wins.
   if (s->kind == FrameSurface && m.focused != id) {
+    for (auto& [sid, other] : m.surfaces)
+      if (other.get() != s)
+        other->focusOnMap = false;
     if (s->mapped)
       m.requestFocus(*s);
     else
-      s->focusOnMap = s->shown;
+      s->focusOnMap = true;
   }
   m.finish();
 }

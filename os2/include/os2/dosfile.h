@@ -128,6 +128,10 @@ typedef HDIR* PHDIR;
 #define EAT_MVST 0xFFDE
 #define EAT_ASN1 0xFFDD
 #define FEA_NEEDEA 0x80
+// The layer's own flag: a text value kept without its type word on Linux (as
+// other programs wrote it). It reads with the EAT_ASCII header added, and an
+// EAT_ASCII value written with the flag is stored as its text alone.
+#define LXFEA_UNTYPED 0x01
 
 // DosEnumAttribute.
 #define ENUMEA_REFTYPE_FHANDLE 0
@@ -460,5 +464,12 @@ APIRET LxQueryPathWithin(PCSZ dir, PCSZ path, PBOOL within);
 #define LXUD_STATE 2
 #define LXUD_MAKE 0x100
 APIRET LxQueryUserDir(ULONG kind, PCHAR buffer, ULONG cbBuffer);
+// For the tests: a hook called with a drive's Linux root just before the
+// layer asks its file system (stat, statvfs) on a helper thread, so a test
+// can make one drive's query block; null removes it. And the number of such
+// queries still hanging past their time limit.
+typedef void (*PFNLXDRIVEQUERY)(PCSZ nativeRoot);
+APIRET LxSetDriveQueryHook(PFNLXDRIVEQUERY hook);
+APIRET LxQueryHangingDriveQueries(PULONG count);
 
 #endif

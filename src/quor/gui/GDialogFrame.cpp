@@ -206,6 +206,8 @@ void GDialogFrame::runModalLoop()
       }
     }
   } restore{o, ownerWasEnabled, *this};
+  // A dialog opened by a key's handler takes the keys typed into it.
+  const NestedKeyLoop ownKeys;
   const HAB hab = GetHAB();
   QMSG qmsg;
   while (!dismissRequested) {

@@ -375,6 +375,16 @@ bool GWindow::IsKeyMessageActive()
   return keyMessageActive;
 }
 
+GWindow::NestedKeyLoop::NestedKeyLoop() : saved(keyMessageActive)
+{
+  keyMessageActive = false;
+}
+
+GWindow::NestedKeyLoop::~NestedKeyLoop()
+{
+  keyMessageActive = saved;
+}
+
 MRESULT GWindow::handleChar(GWindowMessage& msg)
 {
   if (keyMessageActive)

@@ -280,6 +280,18 @@ public:
   static HAB GetHAB();
   // True while the window system handles a keyboard message.
   static bool IsKeyMessageActive();
+  // For the life of a modal loop: the keys it dispatches are keys of their
+  // own, handled in full even when a key's handler started the loop.
+  class NestedKeyLoop
+  {
+    bool saved;
+
+  public:
+    NestedKeyLoop();
+    ~NestedKeyLoop();
+    NestedKeyLoop(const NestedKeyLoop&) = delete;
+    NestedKeyLoop& operator=(const NestedKeyLoop&) = delete;
+  };
   // Installs the window system into the threads: each thread's message
   // queue, the delivery of a thread's user messages and the release of a
   // waiting sender whose message was discarded. Done once; the first window

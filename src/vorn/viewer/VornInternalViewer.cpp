@@ -304,8 +304,7 @@ void VornInternalViewer::cmdSearchNext(GAbstractCommand* cmd)
 void VornInternalViewer::cmdGotoLineNum(GAbstractCommand*)
 {
   const int count = viewer.getLinesCount();
-  VornDlgGotoLine dlg(1, count, viewer.getCurrentLine() + 1, 0);
-  const int line = dlg.execute(*this);
+  const int line = viewer.getUserSelectedLineNumber();
   if (line >= 1 && line <= count)
     viewer.gotoPos(line - 1, viewer.getFirstVisibleColumn(), true);
 }
@@ -486,6 +485,12 @@ VornInternalViewer::Viewer::~Viewer() = default;
 void VornInternalViewer::Viewer::onCaretPosChanged()
 {
   owner.updateStatusCells();
+}
+
+int VornInternalViewer::Viewer::getUserSelectedLineNumber()
+{
+  VornDlgGotoLine dlg(1, getLinesCount(), getCurrentLine() + 1, 0);
+  return dlg.execute(owner);
 }
 
 bool VornInternalViewer::Viewer::onButton2Down(int x, int y, const GWindowMessage::InputFlags& flags)

@@ -45,6 +45,8 @@ public:
     Viewer(VornInternalViewer& owner, GWindow& parent);
     virtual ~Viewer() override;
     virtual void onCaretPosChanged() override;
+    // Asks with the go-to-line dialog, for the control's own key too.
+    virtual int getUserSelectedLineNumber() override;
 
   protected:
     virtual bool onButton2Down(int x, int y, const GWindowMessage::InputFlags& flags) override;

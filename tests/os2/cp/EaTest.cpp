@@ -3,6 +3,7 @@
 #include <sys/xattr.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,14 +16,14 @@ using support::MakeFile;
 using support::TestDrive;
 
 // One attribute as an FEA2LIST: header, name and its zero, value.
-std::vector<char> Fea2List(const std::string& name, const std::string& value)
+std::vector<char> Fea2List(const std::string& name, const std::string& value, BYTE flags = 0)
 {
   std::vector<char> buf(offsetof(FEA2LIST, list) + offsetof(FEA2, szName) + name.size() + 1 + value.size());
   auto* list = reinterpret_cast<PFEA2LIST>(buf.data());
   list->cbList = static_cast<ULONG>(buf.size());
   FEA2* e = list->list;
   e->oNextEntryOffset = 0;
-  e->fEA = 0;
+  e->fEA = flags;
   e->cbName = static_cast<BYTE>(name.size());
   e->cbValue = static_cast<USHORT>(value.size());
   char* p = buf.data() + offsetof(FEA2LIST, list) + offsetof(FEA2, szName);
@@ -39,15 +40,16 @@ std::string AsciiValue(const std::string& text)
   return v + text;
 }
 
-APIRET WriteEa(const char* path, const std::string& name, const std::string& value)
+APIRET WriteEa(const char* path, const std::string& name, const std::string& value, BYTE flags = 0)
 {
-  std::vector<char> list = Fea2List(name, value);
+  std::vector<char> list = Fea2List(name, value, flags);
   EAOP2 eaop{nullptr, reinterpret_cast<PFEA2LIST>(list.data()), 0};
   return DosSetPathInfo(path, FIL_QUERYEASIZE, &eaop, sizeof(eaop), DSPI_WRTTHRU);
 }
 
 // The value of one attribute by name, as FIL_QUERYEASFROMLIST answers it.
-APIRET ReadEa(const char* path, const std::string& name, std::string* storedName, std::string* value)
+APIRET ReadEa(const char* path, const std::string& name, std::string* storedName, std::string* value,
+              BYTE* flags = nullptr)
 {
   std::vector<char> gea(offsetof(GEA2LIST, list) + offsetof(GEA2, szName) + name.size() + 1);
   auto* g = reinterpret_cast<PGEA2LIST>(gea.data());
@@ -66,6 +68,8 @@ APIRET ReadEa(const char* path, const std::string& name, std::string* storedName
   const char* p = fea.data() + offsetof(FEA2LIST, list) + offsetof(FEA2, szName);
   *storedName = std::string(p, e->cbName);
   *value = std::string(p + e->cbName + 1, e->cbValue);
+  if (flags != nullptr)
+    *flags = e->fEA;
   return NO_ERROR;
 }
 
@@ -252,6 +256,89 @@ TEST_F(EaTest, NamesWithAZeroByteOrTheLayersOwnAreRefused)
   EXPECT_TRUE(EnumNames("T:\\f").empty());
   std::string stored, value;
   EXPECT_EQ(ERROR_INVALID_EA_NAME, ReadEa("T:\\f", std::string("a\0b", 3), &stored, &value));
+}
+
+// Values set by other Linux programs (setfattr) carry no type word: text
+// reads as EAT_ASCII, flagged, and anything else as the bytes it is.
+TEST_F(EaTest, UntypedTextOfOtherProgramsReadsAsFlaggedText)
+{
+  struct Case {
+    std::string raw, shown;
+    BYTE flags;
+  };
+  const std::string typedBinary = std::string("\xFE\xFF") + "bin";
+  const Case cases[] = {
+      {"hello", AsciiValue("hello"), LXFEA_UNTYPED},
+      {"gr\xC3\xBC\xC3\x9F \xE2\x9C\x93", AsciiValue("gr\xC3\xBC\xC3\x9F \xE2\x9C\x93"), LXFEA_UNTYPED},
+      {std::string("a\0b", 3), std::string("a\0b", 3), 0},  // a zero byte: binary
+      {"\x80\x01", "\x80\x01", 0},                          // no UTF-8
+      {"\xC0\xAF", "\xC0\xAF", 0},                          // an overlong form
+      {AsciiValue("typed"), AsciiValue("typed"), 0},
+      {typedBinary, typedBinary, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    ASSERT_EQ(0, setxattr(native("f").c_str(), "user.comment", c.raw.data(), c.raw.size(), 0));
+    std::string name, got;
+    BYTE flags = 0xFF;
+    ASSERT_EQ(NO_ERROR, ReadEa("T:\\f", "comment", &name, &got, &flags));
+    EXPECT_EQ(c.shown, got);
+    EXPECT_EQ(c.flags, flags);
+    char buf[256];
+    ULONG count = 1;
+    ASSERT_EQ(NO_ERROR,
+              DosEnumAttribute(ENUMEA_REFTYPE_PATH, "T:\\f", 1, buf, sizeof(buf), &count, ENUMEA_LEVEL_NO_VALUE));
+    ASSERT_EQ(1u, count);
+    EXPECT_EQ(c.shown.size(), reinterpret_cast<const DENA2*>(buf)->cbValue);
+    EXPECT_EQ(c.flags, reinterpret_cast<const DENA2*>(buf)->fEA);
+    FILESTATUS4 fs4{};
+    ASSERT_EQ(NO_ERROR, DosQueryPathInfo("T:\\f", FIL_QUERYEASIZE, &fs4, sizeof(fs4)));
+    EXPECT_EQ(offsetof(FEA2LIST, list) + offsetof(FEA2, szName) + 7 + 1 + c.shown.size(), fs4.cbList);
+  }
+}
+
+// Text written over untyped text, or with the flag (a copy of such a value
+// to another file), is stored as the text alone; anything else keeps its type
+// word.
+TEST_F(EaTest, TextWrittenAsUntypedIsStoredWithoutTypeWord)
+{
+  struct Case {
+    const char* what;
+    std::optional<std::string> before;  // the raw value, if any
+    std::string written;
+    BYTE flags;
+    std::string stored;
+  };
+  const std::string binary = std::string("\xFE\xFF") + "xy";
+  const Case cases[] = {
+      {"edited text of another program", "hello", AsciiValue("changed"), 0, "changed"},
+      {"edited, flag kept", "hello", AsciiValue("changed"), LXFEA_UNTYPED, "changed"},
+      {"a copy to a new file", std::nullopt, AsciiValue("hello"), LXFEA_UNTYPED, "hello"},
+      {"a new text of ours", std::nullopt, AsciiValue("hello"), 0, AsciiValue("hello")},
+      {"our typed text", AsciiValue("z"), AsciiValue("new"), 0, AsciiValue("new")},
+      {"binary over untyped text", "hello", binary, LXFEA_UNTYPED, binary},
+      {"text with a zero byte", "hello", AsciiValue(std::string("a\0b", 3)), LXFEA_UNTYPED,
+       AsciiValue(std::string("a\0b", 3))},
+      {"empty text", "hello", AsciiValue(""), LXFEA_UNTYPED, AsciiValue("")},
+      {"a length that does not fill the value", "hello", AsciiValue("abc") + "d", LXFEA_UNTYPED,
+       AsciiValue("abc") + "d"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    (void)removexattr(native("f").c_str(), "user.comment");
+    if (c.before) {
+      ASSERT_EQ(0, setxattr(native("f").c_str(), "user.comment", c.before->data(), c.before->size(), 0));
+    }
+    ASSERT_EQ(NO_ERROR, WriteEa("T:\\f", "comment", c.written, c.flags));
+    char raw[64];
+    ssize_t n = getxattr(native("f").c_str(), "user.comment", raw, sizeof(raw));
+    ASSERT_GE(n, 0);
+    EXPECT_EQ(c.stored, std::string(raw, static_cast<size_t>(n)));
+    // Whatever was stored reads back as written.
+    std::string name, got;
+    ASSERT_EQ(NO_ERROR, ReadEa("T:\\f", "comment", &name, &got));
+    EXPECT_EQ(c.written, got);
+  }
 }
 
 }  // namespace

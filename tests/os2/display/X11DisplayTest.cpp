@@ -283,6 +283,11 @@ TEST_F(X11DisplayTest, KeysArriveWithPmFlagsVirtualKeysAndScanCodes)
       {"a", 0, 0, 0x1E, 'a'},
       {"shift+a", KC_SHIFT, 0, 0x1E, 'A'},
       {"ctrl+a", KC_CTRL, 0, 0x1E, 'a'},
+      // Ctrl with Shift keeps a digit key's digit; Shift alone gives its sign.
+      {"ctrl+shift+3", KC_CTRL | KC_SHIFT, 0, 0x04, '3'},
+      {"ctrl+shift+0", KC_CTRL | KC_SHIFT, 0, 0x0B, '0'},
+      {"ctrl+3", KC_CTRL, 0, 0x04, '3'},
+      {"shift+3", KC_SHIFT, 0, 0x04, '#'},
       {"alt+x", KC_ALT, 0, 0x2D, 'x'},
       {"ctrl+F5", KC_CTRL, VK_F5, 0x3F, 0},
       {"F1", 0, VK_F1, 0x3B, 0},

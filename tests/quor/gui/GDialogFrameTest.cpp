@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "quor/GProgram.h"
+#include "quor/GThread.h"
 #include "quor/exceptions/GExecuteDialogException.h"
 #include "quor/exceptions/GIllegalStateException.h"
 #include "quor/gui/DialogFixture.h"
+#include "quor/gui/event/GKeyMessage.h"
 #include "quor/sys/GSystem.h"
 
 namespace {
@@ -508,6 +511,79 @@ TEST_F(GDialogFrameTest, TheTopLevelPanelsTextIsTheTitle)
   frame.getTopLevelPanel().setTitleText("Other");
   EXPECT_EQ(frame.getTitlebar()->getText(), GString("Other"));
   EXPECT_EQ(frame.getText(), GString("Other"));
+}
+
+// A key of its own window opens a dialog (as a viewer's Ctrl+F does): the
+// keys typed into the dialog reach its components in full, and the key that
+// opened it is still the one being handled once it ends.
+TEST_F(GDialogFrameTest, ADialogOpenedByAKeysHandlerHandlesTheKeysTypedIntoIt)
+{
+  struct Typed : public Field {
+    std::string keys;
+    std::function<void()> typedBoth, deaf;
+    using Field::Field;
+    virtual bool onTimer(const GString&, GObject*) override
+    {
+      stopTimer("deaf");
+      deaf();
+      return true;
+    }
+    virtual bool onKey(const GKeyMessage& key) override
+    {
+      if (key.isCharacter() && !key.isKeyUp())
+        keys += key.getCharacter();
+      if (keys.size() == 2 && typedBoth)
+        typedBoth();
+      return true;
+    }
+  };
+  struct Opener : public GWindow {
+    std::function<void()> open;
+    bool keyActiveAfter = false;
+    Opener() : GWindow("Opener", "", nullptr) {}
+    virtual bool onKey(const GKeyMessage& key) override
+    {
+      if (key.isCharacter() && key.getCharacter() == 'f' && !key.isKeyUp()) {
+        open();
+        keyActiveAfter = GWindow::IsKeyMessageActive();
+      }
+      return true;
+    }
+  };
+  Opener owner;
+  ASSERT_TRUE(WinSetWindowPos(owner.getHWND(), NULLHANDLE, 0, 0, 200, 200, SWP_SIZE | SWP_MOVE | SWP_SHOW));
+  owner.grabFocus();
+  GDialogFrame frame(&handler, resource("DlgTest"));
+  GDialogPanel& top = frame.getTopLevelPanel();
+  Typed field(top.getClientArea(), "A");
+  handler.onMessage = [&](GDialogMessage& m) {
+    // Posted messages come before input: the keys follow the focus's arrival.
+    if (m.getID() == GDialogMessageHandler::GM_FOCUSSET) {
+      guitest::InjectKey(frame.getHWND(), KC_CHAR, 0, 0x2D, 'x');
+      guitest::InjectKey(frame.getHWND(), KC_CHAR, 0, 0x15, 'y');
+      // Timers come after input: a dialog deaf to the keys still ends.
+      field.startTimer("deaf", 2000);
+    }
+    return true;
+  };
+  field.typedBoth = [&] {
+    field.stopTimer("deaf");
+    frame.dismiss("done");
+  };
+  field.deaf = [&] { frame.dismiss("deaf"); };
+  GString answer;
+  owner.open = [&] { answer = frame.execute(&owner); };
+  guitest::InjectKey(owner.getHWND(), KC_CHAR, 0, 0x21, 'f');
+  QMSG q;
+  for (int i = 0; i < 400 && answer.isEmpty(); i++) {
+    while (WinPeekMsg(GWindow::GetHAB(), &q, NULLHANDLE, 0, 0, PM_REMOVE))
+      (void)WinDispatchMsg(GWindow::GetHAB(), &q);
+    GThread::Sleep(5);
+  }
+  EXPECT_EQ(GString("done"), answer);
+  EXPECT_EQ("xy", field.keys);
+  EXPECT_TRUE(owner.keyActiveAfter);
+  EXPECT_FALSE(GWindow::IsKeyMessageActive());
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,42 @@
 namespace {
 
 using vorntest::DialogActor;
+
+// A file system that does not answer: the query of one root blocks until the
+// test lets it go.
+struct HangingRoot {
+  static inline std::mutex mutex;
+  static inline std::condition_variable wake;
+  static inline bool released = false;
+  static inline std::string root;
+
+  explicit HangingRoot(const std::string& r)
+  {
+    root = r;
+    released = false;
+    (void)LxSetDriveQueryHook(&Query);
+  }
+  ~HangingRoot()
+  {
+    release();
+    (void)LxSetDriveQueryHook(nullptr);
+  }
+  static void release()
+  {
+    {
+      std::lock_guard<std::mutex> g(mutex);
+      released = true;
+    }
+    wake.notify_all();
+  }
+  static void Query(PCSZ native)
+  {
+    if (root != native)
+      return;
+    std::unique_lock<std::mutex> g(mutex);
+    (void)wake.wait_for(g, std::chrono::seconds(60), [] { return released; });
+  }
+};
 
 struct Line {
   std::string text;
@@ -213,6 +252,56 @@ TEST_F(VornDlgChooseDriveTest, EndingItDuringAPassNeitherHangsNorLetsAStaleResul
   VornDlgChooseDrive& instance = VornDlgChooseDrive::GetInstance();
   EXPECT_EQ(&instance, &VornDlgChooseDrive::GetInstance());
   VornDlgChooseDrive::ReleaseInstance();
+}
+
+TEST_F(VornDlgChooseDriveTest, ADriveThatDoesNotAnswerCostsThePassOneTimeLimitAndShowsNoSizes)
+{
+  const std::string letters = Letters();
+  std::chrono::steady_clock::duration passTime{};
+  std::vector<GDriveInfo> entries;
+  {
+    HangingRoot hang(std::filesystem::canonical(root).string());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(0, show({[&](GDialogPanel& dlg) {
+                waitForPass();
+                passTime = std::chrono::steady_clock::now() - start;
+                GListBox& list = List(dlg);
+                for (int i = 0; i < list.getItemCount(); i++)
+                  entries.push_back(*dynamic_cast<GDriveInfo*>(list.getItemUserData(i)));
+                // The last step: no other one runs while this one waits.
+                DialogActor::Press(dlg, "DLG_CANCEL");
+              }}));
+    // The layer waits 2 s for it; the query itself would block for a minute.
+    EXPECT_LT(passTime, std::chrono::seconds(20));
+    ASSERT_EQ(letters.size(), entries.size());
+    const GDriveInfo& w = entries[letters.find('W')];
+    EXPECT_FALSE(w.sizeInfoValid);
+    EXPECT_EQ(std::string("W: "), VornDlgChooseDrive::GetDriveItemText(23, w).cstring());
+    // Its kind comes from the mount table, without asking it.
+    EXPECT_NE("IDP_DRIVE_UNKNOWN", VornDlgChooseDrive::GetDriveIconName(w));
+    EXPECT_TRUE(entries[letters.find('C')].sizeInfoValid);
+
+    // While its query hangs the drive answers "not ready" at once, and the
+    // hanging query is counted, not asked again.
+    ULONG hanging = 0;
+    ASSERT_EQ(NO_ERROR, LxQueryHangingDriveQueries(&hanging));
+    EXPECT_EQ(1u, hanging);
+    FSALLOCATE alloc{};
+    const auto asked = std::chrono::steady_clock::now();
+    EXPECT_EQ(ERROR_NOT_READY, DosQueryFSInfo(23, FSIL_ALLOC, &alloc, sizeof alloc));
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
+    ASSERT_EQ(NO_ERROR, LxQueryHangingDriveQueries(&hanging));
+    EXPECT_EQ(1u, hanging);
+  }
+  // Once it answers, the drive is asked again.
+  ULONG hanging = 1;
+  for (int i = 0; i < 1000 && hanging != 0; i++) {
+    ASSERT_EQ(NO_ERROR, LxQueryHangingDriveQueries(&hanging));
+    GThread::Sleep(10);
+  }
+  EXPECT_EQ(0u, hanging);
+  FSALLOCATE alloc{};
+  EXPECT_EQ(NO_ERROR, DosQueryFSInfo(23, FSIL_ALLOC, &alloc, sizeof alloc));
 }
 
 }  // namespace

@@ -207,6 +207,34 @@ TEST_F(VornDlgEAEditorTest, AddWarnsOfAnExistingNameAndOkWritesEveryChangeToTheI
   EXPECT_EQ(Value({0xFE, 0xFF, 'A'}), get("user.one"));
 }
 
+// A value set by another program (setfattr) has no type word: it is edited
+// as text and stays readable by that program.
+TEST_F(VornDlgEAEditorTest, TextOfAnotherProgramIsEditedAsTextAndStaysUntyped)
+{
+  ASSERT_TRUE(set("user.comment", "hello"));
+  std::string shown;
+  bool editable = false;
+  actor->play({[&](GDialogPanel& dlg) {
+                 Select(dlg, "comment");
+                 shown = dlg.getComponentValue("VALUE").cstring();
+                 editable = dlg.isComponentEnabled("EDIT");
+                 DialogActor::Press(dlg, "EDIT");
+               },
+               [](GDialogPanel& dlg) {
+                 dlg.setComponentValue("VALUE", GString("hello world"));
+                 DialogActor::Press(dlg, "DLG_OK");
+               },
+               press("DLG_OK")});
+  VornDlgEAEditor::OpenForItemOf(*panel, main.get(), false);
+  EXPECT_FALSE(actor->timedOut);
+  EXPECT_EQ("hello", shown);
+  EXPECT_TRUE(editable);
+  EXPECT_EQ("hello world", get("user.comment"));
+  // The typed values written back with it keep their type words.
+  EXPECT_EQ(Text("hello"), get("user.txt"));
+  EXPECT_EQ(Value({0xFE, 0xFF, 'A'}), get("user.one"));
+}
+
 TEST_F(VornDlgEAEditorTest, AnUnchangedEditLeavesOkDisabledAndDeletingTheLastEmptiesTheList)
 {
   ASSERT_EQ(0, removexattr(file.c_str(), "user.bin"));
