@@ -144,16 +144,16 @@ protected:
     return colour;
   }
 
-  // The colour once two looks a tenth of a second apart agree: a slow start
-  // may still be painting the panel.
+  // The colour once every key sent was handled and five looks a tenth of a
+  // second apart agree: a slow start may still be painting the panel.
   uint32_t steadyLeftPanelColour()
   {
+    (void)settled();
     uint32_t colour = leftPanelColour(0x1000000);
-    for (int i = 0; i < 100; i++) {
+    for (int i = 0, same = 0; i < 200 && same < 4; i++) {
       usleep(100000);
       const uint32_t again = leftPanelColour(0x1000000);
-      if (again == colour)
-        break;
+      same = again == colour ? same + 1 : 0;
       colour = again;
     }
     return colour;

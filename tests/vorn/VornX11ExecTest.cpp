@@ -30,11 +30,14 @@ protected:
   {
     std::filesystem::create_directories(dir / "work");
     std::ofstream(dir / "work" / "listed-file.txt") << "x";
-    if (!vorn.start({TARVO_VORN, "-leftDir", (dir / "work").string(), "-rightDir", (dir / "work").string()}, false,
+    std::filesystem::create_directories(dir / "other");
+    if (!vorn.start({TARVO_VORN, "-leftDir", (dir / "work").string(), "-rightDir", (dir / "other").string()}, false,
                     true))
       return false;
     window = WaitForMainWindow();
-    return !window.empty() && WaitForTitle(window, "\\work") && FirstPress(window, "Tab", "\\work");
+    // Tab there and back: the program reads keys before anything is typed.
+    return !window.empty() && WaitForTitle(window, "\\work") && FirstPress(window, "Tab", "\\other") &&
+           Press(window, "Tab") && WaitForTitle(window, "\\work");
   }
 
   bool type(const char* text)
@@ -74,7 +77,8 @@ protected:
     return text;
   }
 
-  // How many pixels of the window have the colour.
+  // How many pixels of the window's lowest fifth (the command line and the
+  // bars under it, not the panels' icons) have the colour.
   int pixelsOf(uint32_t rgb)
   {
     ::Display* d = XOpenDisplay(nullptr);
@@ -86,7 +90,7 @@ protected:
     if (XGetWindowAttributes(d, w, &a)) {
       if (XImage* img = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap)) {
         count = 0;
-        for (int y = 0; y < img->height; y++)
+        for (int y = img->height * 4 / 5; y < img->height; y++)
           for (int x = 0; x < img->width; x++)
             count += (uint32_t(XGetPixel(img, x, y)) & 0xFFFFFF) == rgb ? 1 : 0;
         XDestroyImage(img);

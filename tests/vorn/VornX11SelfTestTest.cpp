@@ -84,7 +84,10 @@ TEST_F(VornX11SelfTestTest, AllTestsFromTheHelpMenuEndWithOkInTheConsoleMonitor)
 
   // The run ends with its box; Enter closes it and with it the monitor.
   std::string box;
+  int rc = -1;
   for (int i = 0; i < 120 && box.empty(); i++) {
+    // A program that ended can show no box.
+    ASSERT_FALSE(vorn.finished(rc)) << "the program ended with " << rc << ":\n" << vorn.output;
     std::istringstream ids(Output({"xdotool", "search", "--onlyvisible", "--name", "."}));
     std::string id;
     while (std::getline(ids, id)) {
@@ -102,7 +105,6 @@ TEST_F(VornX11SelfTestTest, AllTestsFromTheHelpMenuEndWithOkInTheConsoleMonitor)
   const std::string text = monitorTextWith(OkLine);
   EXPECT_NE(std::string::npos, text.find(OkLine)) << text;
   EXPECT_EQ(std::string::npos, text.find("ERROR - Self Test Failed")) << text;
-  int rc = -1;
   ASSERT_TRUE(QuitWithF10(vorn, window, rc)) << "F10 did not end the program";
   EXPECT_EQ(0, rc) << vorn.output;
 }

@@ -427,7 +427,13 @@ void VornInternalViewer::updateStatusCells()
   GStatusbar* bar = getStatusbar();
   if (bar == nullptr)
     return;
-  bar->setCellValue("CurrentColumn", GStringl("%StrTVStatusbar_CurColumn", GVArgs(viewer.getCurrentColumn() + 1)));
+  // A caret beyond the end of its line stands right after it.
+  const GString& text = viewer.getIndexedLine(viewer.getCurrentLine());
+  int end = text.length();
+  while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r'))
+    end--;
+  const int column = std::min(viewer.getCurrentColumn(), end);
+  bar->setCellValue("CurrentColumn", GStringl("%StrTVStatusbar_CurColumn", GVArgs(column + 1)));
   bar->setCellValue("CurrentLine", GStringl("%StrTVStatusbar_CurLine", GVArgs(viewer.getCurrentLine() + 1)));
   bar->setCellValue("LineCount", GStringl("%StrTVStatusbar_LineCount", GVArgs(viewer.getLinesCount() + 1)));
 }

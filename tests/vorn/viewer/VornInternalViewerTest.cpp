@@ -181,6 +181,10 @@ TEST_F(VornInternalViewerTest, AOneLineTextDisablesSearchingAndCountsTheLineAfte
   v->cmdSelectAll();
   v->updateCommandStates();
   EXPECT_TRUE(IsEnabled(*v, "cmdCopy"));
+  // A caret sent far beyond the end of a line shows the column after it.
+  v->getViewer().gotoPos(1, 2147483647, true);
+  v->updateCommandStates();
+  EXPECT_EQ(GStringl("%StrTVStatusbar_CurColumn", GVArgs(7)), GString(Cell(*v, "CurrentColumn").c_str()));
   closeByCommand(v);
 }
 
