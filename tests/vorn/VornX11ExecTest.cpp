@@ -13,7 +13,7 @@
 #include <string>
 
 #include "support/XvfbServer.h"
-#include "vorn/VornX11Support.h"
+#include "vorn/console/CmdLineX11Program.h"
 
 namespace {
 
@@ -21,62 +21,9 @@ using namespace vornx11;
 
 constexpr uint32_t Yellow = 0xFFFF00;
 
-class VornX11ExecTest : public Program
+class VornX11ExecTest : public CmdLineProgram
 {
 protected:
-  std::string window;
-
-  bool startOnWork(support::Child& vorn)
-  {
-    std::filesystem::create_directories(dir / "work");
-    std::ofstream(dir / "work" / "listed-file.txt") << "x";
-    std::filesystem::create_directories(dir / "other");
-    if (!vorn.start({TARVO_VORN, "-leftDir", (dir / "work").string(), "-rightDir", (dir / "other").string()}, false,
-                    true))
-      return false;
-    window = WaitForMainWindow();
-    // Tab there and back: the program reads keys before anything is typed.
-    return !window.empty() && WaitForTitle(window, "\\work") && FirstPress(window, "Tab", "\\other") &&
-           Press(window, "Tab") && WaitForTitle(window, "\\work");
-  }
-
-  bool type(const char* text)
-  {
-    return support::run({"xdotool", "windowfocus", "--sync", window}) == 0 &&
-           support::run({"xdotool", "type", "--delay", "20", text}) == 0;
-  }
-
-  bool enter(const char* line) { return type(line) && Press(window, "Return"); }
-
-  // The console monitor's text, through a click into it, Ctrl+A and
-  // Ctrl+Insert, once it holds what is looked for.
-  std::string monitorAfter(const std::string& expected)
-  {
-    const std::string geometry = Geometry(window);
-    const auto x = geometry.find('x');
-    if (x == std::string::npos)
-      return "(no geometry)";
-    const int width = std::stoi(geometry.substr(geometry.rfind(' ', x) + 1));
-    const int height = std::stoi(geometry.substr(x + 1));
-    std::string text;
-    for (int round = 0; round < 10; round++) {
-      for (int percent : {72, 68, 76, 64, 80}) {
-        (void)support::run({"xclip", "-selection", "clipboard", "/dev/null"});
-        (void)support::run({"xdotool", "mousemove", "--window", window, std::to_string(width / 2),
-                            std::to_string(height * percent / 100), "click", "1"});
-        (void)Press(window, "ctrl+a");
-        (void)Press(window, "ctrl+Insert");
-        for (int i = 0; i < 25; i++) {
-          text = Output({"xclip", "-o", "-selection", "clipboard"});
-          if (text.find(expected) != std::string::npos)
-            return text;
-          usleep(20000);
-        }
-      }
-    }
-    return text;
-  }
-
   // How many pixels of the window's lowest fifth (the command line and the
   // bars under it, not the panels' icons) have the colour.
   int pixelsOf(uint32_t rgb)
@@ -115,13 +62,6 @@ protected:
   }
 
   static bool running(const char* pattern) { return support::run({"pgrep", "-f", pattern}) == 0; }
-
-  void quit(support::Child& vorn)
-  {
-    int rc = -1;
-    ASSERT_TRUE(QuitWithF10(vorn, window, rc)) << "F10 did not end the program";
-    EXPECT_EQ(0, rc) << vorn.output;
-  }
 };
 
 TEST_F(VornX11ExecTest, OutputInputBreakAndTerminalsAsAUserMeetsThem)
@@ -134,26 +74,26 @@ TEST_F(VornX11ExecTest, OutputInputBreakAndTerminalsAsAUserMeetsThem)
   // A listing goes to the monitor; the panels stay on their directory.
   // (The monitor is read at the end: its selection would change the
   // colours counted here.)
-  ASSERT_TRUE(enter("ls -l"));
+  ASSERT_TRUE(typeLine("ls -l"));
   EXPECT_TRUE(WaitForTitle(window, "\\work"));
 
   // A program that reads its input turns the line yellow; the typed line
   // reaches it, and the yellow goes.
   const int baseline = pixelsOf(Yellow);
   ASSERT_GE(baseline, 0);
-  ASSERT_TRUE(enter("sh -c 'read x; echo got $x'"));
+  ASSERT_TRUE(typeLine("sh -c 'read x; echo got $x'"));
   EXPECT_TRUE(waitForPixels(Yellow, true, baseline))
       << "the command line did not turn yellow: " << baseline << " then " << pixelsOf(Yellow);
-  ASSERT_TRUE(enter("hi"));
+  ASSERT_TRUE(typeLine("hi"));
   EXPECT_TRUE(waitForPixels(Yellow, false, baseline))
       << "the command line stayed yellow: " << baseline << " then " << pixelsOf(Yellow);
-  const std::string text = monitorAfter("got hi");
+  const std::string text = consoleHolding("got hi");
   EXPECT_NE(std::string::npos, text.find("got hi")) << text;
-  EXPECT_NE(std::string::npos, text.find("listed-file.txt")) << text;
+  EXPECT_NE(std::string::npos, text.find("alpha.txt")) << text;
 
   // The break command offers the running program; OK interrupts it.
   ASSERT_TRUE(Press(window, "Escape"));
-  ASSERT_TRUE(enter("sleep 4321"));
+  ASSERT_TRUE(typeLine("sleep 4321"));
   for (int i = 0; i < 250 && !running("sleep 4321"); i++)
     usleep(20000);
   ASSERT_TRUE(running("sleep 4321"));
@@ -168,14 +108,14 @@ TEST_F(VornX11ExecTest, OutputInputBreakAndTerminalsAsAUserMeetsThem)
   // vi needs a terminal: it gets one, or the monitor says why not.
   const bool haveTerminal =
       std::getenv("TERMINAL") != nullptr || support::onPath("x-terminal-emulator") || support::onPath("xterm");
-  ASSERT_TRUE(enter("vi"));
+  ASSERT_TRUE(typeLine("vi"));
   if (haveTerminal) {
     for (int i = 0; i < 250 && !running("vi$"); i++)
       usleep(20000);
     EXPECT_TRUE(running("vi$"));
     (void)support::run({"pkill", "-f", "-x", "vi"});
   } else {
-    EXPECT_NE(std::string::npos, monitorAfter("in a terminal window").find("in a terminal window"));
+    EXPECT_NE(std::string::npos, consoleHolding("in a terminal window").find("in a terminal window"));
   }
   quit(vorn);
 }

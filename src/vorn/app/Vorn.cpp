@@ -88,6 +88,17 @@ VornExitWorker& Vorn::getExitWorker()
   return *exitWorker;
 }
 
+Vorn* Vorn::FindVorn()
+{
+  return dynamic_cast<Vorn*>(GProgram::FindProgram());
+}
+
+VornFilePanel* Vorn::FindCurrentPanel()
+{
+  Vorn* vorn = FindVorn();
+  return vorn != nullptr ? vorn->curPanel : nullptr;
+}
+
 Vorn& Vorn::GetVorn()
 {
   Vorn* vorn = dynamic_cast<Vorn*>(GProgram::FindProgram());

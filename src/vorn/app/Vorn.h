@@ -83,6 +83,10 @@ public:
   // The running program object; throws GIllegalStateException when there is
   // none.
   static Vorn& GetVorn();
+  // The program's instance and its current panel, or null while there is
+  // none (at start, at exit, in tests of parts of it).
+  static Vorn* FindVorn();
+  static VornFilePanel* FindCurrentPanel();
 
   bool isMainWindowUp() const { return mainWindowUp; }
   VornMainWindow& getVornMainWindow() { return *mainWindow; }

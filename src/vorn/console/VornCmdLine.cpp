@@ -10,15 +10,6 @@
 #include "vorn/app/Vorn.h"
 #include "vorn/panel/VornFilePanel.h"
 
-namespace {
-
-Vorn* TheVorn()
-{
-  return dynamic_cast<Vorn*>(GProgram::FindProgram());
-}
-
-}  // namespace
-
 VornCmdLineButton::VornCmdLineButton(VornCmdLine& cmdLine, const GString& name, const GString& constraints,
                                      const GString& commandID, const GString& text, const GString& iconID,
                                      ICONPOS iconPos)
@@ -31,7 +22,7 @@ VornCmdLinePrompt::VornCmdLinePrompt(VornCmdLine& cmdLine, const GString& constr
     : VornCmdLineButton(cmdLine, "Prompt", constraints, "cmdDirHistory", GString::Empty, "IDP_TBDIRHIST", IP_LEFT)
 {
   setForegroundColor(GColor(127, 0, 0));
-  if (Vorn* vorn = TheVorn())
+  if (Vorn* vorn = Vorn::FindVorn())
     setFontNameSize(vorn->options.defaultFontPrompt);
 }
 
@@ -39,7 +30,7 @@ VornCmdLinePrompt::~VornCmdLinePrompt() {}
 
 void VornCmdLinePrompt::updatePromptText()
 {
-  Vorn* vorn = TheVorn();
+  Vorn* vorn = Vorn::FindVorn();
   VornFilePanel* panel = vorn != nullptr ? vorn->curPanel : nullptr;
   const GString dir = panel != nullptr ? panel->getCurrentSysDirectory(false) : GString::Empty;
   const GString text = dir + ">";

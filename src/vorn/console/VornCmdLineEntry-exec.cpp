@@ -29,20 +29,9 @@
 
 namespace {
 
-Vorn* TheVorn()
-{
-  return dynamic_cast<Vorn*>(GProgram::FindProgram());
-}
-
-VornFilePanel* CurrentPanel()
-{
-  Vorn* vorn = TheVorn();
-  return vorn != nullptr ? vorn->curPanel : nullptr;
-}
-
 VornMainWindow* MainWindow()
 {
-  Vorn* vorn = TheVorn();
+  Vorn* vorn = Vorn::FindVorn();
   return vorn != nullptr && vorn->isMainWindowUp() ? &vorn->getVornMainWindow() : nullptr;
 }
 
@@ -124,7 +113,7 @@ bool VornCmdLineEntry::isNoneConsoleCommand(const GString& prgName, const GStrin
 VornExecRules::MacroValues VornCmdLineEntry::getMacroValues(const GString& homeDir) const
 {
   VornExecRules::MacroValues v;
-  if (Vorn* vorn = TheVorn()) {
+  if (Vorn* vorn = Vorn::FindVorn()) {
     const VornViewCommands::MacroValues m = VornViewCommands::CurrentMacroValues(*vorn);
     v.dir = m.directory;
     v.item = m.current;
@@ -215,7 +204,7 @@ bool VornCmdLineEntry::executeCommand(const GString& command, const GString& wor
 
 void VornCmdLineEntry::executeTypedCommandInNewSession()
 {
-  Vorn* vorn = TheVorn();
+  Vorn* vorn = Vorn::FindVorn();
   if (vorn != nullptr && vorn->options.PanelsVisible && !isCommandLineShown())
     return;
   const GString text = getText();
@@ -246,7 +235,7 @@ bool VornCmdLineEntry::executeCommand(const GString& origCmd, const GString& wor
     if ((flags & EXEC_ECHO) == 0)
       return;
     VornConsoleMonitor* monitor = getConsoleMonitor();
-    VornFilePanel* panel = CurrentPanel();
+    VornFilePanel* panel = Vorn::FindCurrentPanel();
     const GString dir = panel != nullptr ? panel->getCurrentSysDirectory(false) : GString::Empty;
     if (monitor != nullptr)
       monitor->appendText(GString("\n%s>%s\n", GVArgs(dir).add(origCmd)));
@@ -288,7 +277,7 @@ bool VornCmdLineEntry::executeCommand(const GString& origCmd, const GString& wor
   if (!IsOneOf(upper, {"H", "HIST"}))
     record();
   if (origCmd.length() == 2 && origCmd[1] == ':' && std::isalpha(static_cast<unsigned char>(origCmd[0]))) {
-    if (VornFilePanel* panel = CurrentPanel())
+    if (VornFilePanel* panel = Vorn::FindCurrentPanel())
       (void)panel->activateDrive(origCmd[0], false);
     return true;
   }
@@ -525,7 +514,7 @@ bool VornCmdLineEntry::onUserMessage(GUserMessage& msg)
     if (VornMainWindow* win = MainWindow())
       win->updateCellCountChildProcesses();
     if (msg.getParam2String() != "true") {
-      if (VornFilePanel* panel = CurrentPanel()) {
+      if (VornFilePanel* panel = Vorn::FindCurrentPanel()) {
         (void)panel->getOppositePanel().reRead(true, -1);
         (void)panel->reRead(true, -1);
         (void)panel->activatePanelDriveAndDir(true, nullptr, true);

@@ -27,17 +27,6 @@
 
 namespace {
 
-Vorn* TheVorn()
-{
-  return dynamic_cast<Vorn*>(GProgram::FindProgram());
-}
-
-VornFilePanel* CurrentPanel()
-{
-  Vorn* vorn = TheVorn();
-  return vorn != nullptr ? vorn->curPanel : nullptr;
-}
-
 // How deep REP runs inside REP; a repeated command never repeats again.
 int RepeatDepth = 0;
 
@@ -186,7 +175,7 @@ void VornCmdLineEntry::clearConsole()
 {
   if (VornConsoleMonitor* monitor = getConsoleMonitor())
     monitor->removeAllText();
-  Vorn* vorn = TheVorn();
+  Vorn* vorn = Vorn::FindVorn();
   if (vorn != nullptr && vorn->isMainWindowUp())
     vorn->getVornMainWindow().setStatusbarText(GString::Empty);
   (void)malloc_trim(0);
@@ -198,7 +187,7 @@ bool VornCmdLineEntry::runOwnCommand(const GString& upperName, const GString& or
                                      const GCmdLineParameters& words, int& flags, bool& goesOn)
 {
   goesOn = false;
-  VornFilePanel* panel = CurrentPanel();
+  VornFilePanel* panel = Vorn::FindCurrentPanel();
   const GString curDir = panel != nullptr ? panel->getCurrentSysDirectory(false) : GFile::GetCurrentDir(0);
 
   if (upperName == "CD" || upperName == "CHDIR") {
@@ -261,7 +250,7 @@ bool VornCmdLineEntry::runOwnCommand(const GString& upperName, const GString& or
   }
 
   if (upperName == "EXIT") {
-    Vorn* vorn = TheVorn();
+    Vorn* vorn = Vorn::FindVorn();
     if (vorn != nullptr && vorn->isMainWindowUp())
       vorn->getVornMainWindow().cmdCloseAndExit();
     return true;
@@ -399,8 +388,8 @@ VornLauncherSnapshot VornCmdLineEntry::takeLauncherSnapshot()
       s.ownCommandShortHelps.push_back(cmd.getShortHelp());
   }
   s.shellPath = GProgram::GetProgram().getEnvironmentVar("COMSPEC", "sh");
-  Vorn* vorn = TheVorn();
-  VornFilePanel* panel = CurrentPanel();
+  Vorn* vorn = Vorn::FindVorn();
+  VornFilePanel* panel = Vorn::FindCurrentPanel();
   if (vorn != nullptr && panel != nullptr) {
     vorn->systemInfo.update();
     VornInfoPanel& info = panel->getOppositePanel().infoPanel;

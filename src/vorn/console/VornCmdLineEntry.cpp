@@ -31,17 +31,6 @@ namespace {
 
 VornCmdLineEntry* Current = nullptr;
 
-Vorn* TheVorn()
-{
-  return dynamic_cast<Vorn*>(GProgram::FindProgram());
-}
-
-VornFilePanel* CurrentPanel()
-{
-  Vorn* vorn = TheVorn();
-  return vorn != nullptr ? vorn->curPanel : nullptr;
-}
-
 bool IsBlank(char c)
 {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -101,7 +90,7 @@ VornCmdLineEntry::VornCmdLineEntry(GWindow& parent)
     : GMultiLineEditor("Entry", "Center", parent, WS_VISIBLE, 0, MaxTextLength, false, false, false, false, true),
       children(4, 4), commandHistory(*this, 256), directoryHistory(
                                                       [](const GString& dir) {
-                                                        VornFilePanel* panel = CurrentPanel();
+                                                        VornFilePanel* panel = Vorn::FindCurrentPanel();
                                                         return panel != nullptr && panel->activateDir(dir);
                                                       },
                                                       128),
@@ -115,7 +104,7 @@ VornCmdLineEntry::VornCmdLineEntry(GWindow& parent)
   auto* border = new GLineBorder();
   border->setBackgroundColor(GColor(127, 127, 127).getBrighter(64, true));
   setBorder(border, true);
-  Vorn* vorn = TheVorn();
+  Vorn* vorn = Vorn::FindVorn();
   if (vorn != nullptr) {
     setAccelTable("CommandLineAccel");
     setFontNameSize(vorn->options.defaultFontCmdLine);
@@ -187,13 +176,13 @@ bool VornCmdLineEntry::executeTypedCommand()
   }
   if (GString(command).trim().isEmpty())
     return false;
-  VornFilePanel* panel = CurrentPanel();
+  VornFilePanel* panel = Vorn::FindCurrentPanel();
   const GString dir = panel != nullptr ? panel->getCurrentSysDirectory(false) : GString::Empty;
   setText(GString::Empty);
   commandHistory.setBrowsePos(0);
   if (VornConsoleMonitor* monitor = getConsoleMonitor())
     monitor->gotoPos(monitor->getLinesCount(), 0, true);
-  Vorn* vorn = TheVorn();
+  Vorn* vorn = Vorn::FindVorn();
   const bool closeOnExit = vorn != nullptr && vorn->options.conVarious.defaultCloseConOnExit;
   return executeCommand(command, dir, EXEC_ECHO | (closeOnExit ? EXEC_CLOSE_ON_EXIT : 0));
 }
@@ -232,7 +221,7 @@ void VornCmdLineEntry::writeProfile(const GString& section, bool force)
 {
   GMultiLineEditor::writeProfile(section, force);
   GSectionBag& ini = GProgram::GetProgram().getIniProperties();
-  Vorn* vorn = TheVorn();
+  Vorn* vorn = Vorn::FindVorn();
   const bool cmd = force || (vorn != nullptr && vorn->options.saveOnExit.CmdHistory);
   const bool dirs = force || (vorn != nullptr && vorn->options.saveOnExit.DirHistory);
   const bool other = force || (vorn != nullptr && vorn->options.saveOnExit.AllOther);
@@ -487,7 +476,7 @@ bool VornCmdLineEntry::onKeyDown(const GKeyMessage& key)
   const bool plain = !key.isAltDown() && !key.isCtrlDown() && !key.isShiftDown();
   const bool shiftOnly = key.isShiftDown() && !key.isAltDown() && !key.isCtrlDown();
   const bool hasText = getTextLength() > 0;
-  Vorn* vorn = TheVorn();
+  Vorn* vorn = Vorn::FindVorn();
   const bool panelsVisible = vorn == nullptr || vorn->options.PanelsVisible;
   auto toParent = [this, &key]() { return callDefaultKeyHandler(key, false, false); };
   auto toControl = [this, &key]() {
@@ -502,7 +491,7 @@ bool VornCmdLineEntry::onKeyDown(const GKeyMessage& key)
   switch (vk) {
   case VK_LEFT:
   case VK_RIGHT: {
-    VornFilePanel* panel = CurrentPanel();
+    VornFilePanel* panel = Vorn::FindCurrentPanel();
     if (!panelsVisible || panel == nullptr)
       return false;
     const auto mode = panel->viewOptions.mode;
@@ -547,7 +536,7 @@ bool VornCmdLineEntry::onInitMenu()
 
 void VornCmdLineEntry::insertItemText(bool fullPath)
 {
-  VornFilePanel* panel = CurrentPanel();
+  VornFilePanel* panel = Vorn::FindCurrentPanel();
   if (panel == nullptr)
     return;
   const GString name = fullPath ? panel->getCurItemPath() : panel->getCurItemName();
@@ -639,7 +628,7 @@ void VornCmdLineEntry::autoCompleteFileName(bool forward, const ItemFinder& find
   if (finder) {
     name = finder(range.prefix, forward);
   } else {
-    VornFilePanel* panel = CurrentPanel();
+    VornFilePanel* panel = Vorn::FindCurrentPanel();
     if (panel == nullptr)
       return;
     const int index = forward ? panel->findNextMatchingItem(range.prefix, panel->curItem)

@@ -93,11 +93,6 @@ int EscapeEnd(const char* s, int n, int i)
   return j < n ? j + 1 : -1;
 }
 
-Vorn* TheVorn()
-{
-  return dynamic_cast<Vorn*>(GProgram::FindProgram());
-}
-
 }  // namespace
 
 // ---- Construction ----
@@ -107,7 +102,7 @@ VornConsoleMonitor::VornConsoleMonitor(GWindow& parent, const GString& constrain
 {
   setBackgroundColor(GColor(0, 0, 0));
   setForegroundColor(GColor(255, 255, 0));
-  Vorn* vorn = TheVorn();
+  Vorn* vorn = Vorn::FindVorn();
   if (vorn != nullptr) {
     setFontNameSize(vorn->options.defaultFontConMon);
     setAccelTable("ConsoleMonitorAccel");
@@ -314,7 +309,7 @@ void VornConsoleMonitor::dropOldLines()
 
 void VornConsoleMonitor::refreshCells()
 {
-  Vorn* vorn = TheVorn();
+  Vorn* vorn = Vorn::FindVorn();
   if (vorn == nullptr || !vorn->isMainWindowUp())
     return;
   VornMainWindow& win = vorn->getVornMainWindow();
@@ -426,7 +421,7 @@ bool VornConsoleMonitor::executeCommandFromMap(GAbstractCommand* cmd)
 
 void VornConsoleMonitor::onCaretPosChanged()
 {
-  Vorn* vorn = TheVorn();
+  Vorn* vorn = Vorn::FindVorn();
   if (vorn != nullptr && vorn->isMainWindowUp())
     vorn->getVornMainWindow().updateCellConLineCurrent();
 }
