@@ -47,7 +47,8 @@ void GTextViewer::gotoPos(int line, int column, bool rememberColumn)
 {
   const int count = getLinesCount();
   line = std::max(0, std::min(line, count));
-  int x = std::max(0, column);
+  // Beyond its end the caret stands right after the line's text.
+  int x = std::max(0, std::min(column, getIndexedLine(line).length()));
   int displayColumn = columnOf(line, x);
   const bool hidden = !isColumnVisible(displayColumn) || !isLineVisible(line);
   if (hidden)

@@ -36,6 +36,11 @@ TEST_F(GTextViewerKeysTest, VerticalMovesKeepTheWantedColumn)
   viewer->gotoPos(1, 5, true);
   key(VK_RIGHT);
   EXPECT_EQ(1, viewer->getCurrentLine());
+  // A column far beyond the end stands just past the line, and the view
+  // stays at its text.
+  viewer->gotoPos(1, 2147483647, true);
+  EXPECT_EQ("[5, 1]", caret());
+  EXPECT_EQ(0, viewer->getFirstVisibleColumn());
 }
 
 TEST_F(GTextViewerKeysTest, ShiftArrowsSelectAndReturningToTheAnchorEndsIt)
