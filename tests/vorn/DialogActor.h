@@ -34,6 +34,9 @@ public:
   int ticks = 0;
   bool timedOut = false;
   bool running = false;
+  // A step that waits handles messages itself, ticks among them: those play
+  // nothing on its dialog until it returns (a dialog it opened plays on).
+  GDialogFrame* stepFrame = nullptr;
   // Leaves message boxes (dialogs with the text "Txt") to a MessageBoxReader.
   bool skipMessageBoxes = false;
 
@@ -62,6 +65,8 @@ public:
   virtual bool onTimer(const GString&, GObject*) override
   {
     auto* frame = dynamic_cast<GDialogFrame*>(GWindow::GetWindowFromHWND(WinQueryActiveWindow(HWND_DESKTOP)));
+    if (frame != nullptr && frame == stepFrame)
+      return true;
     if (++ticks > 1000) {
       stop();
       timedOut = true;
@@ -75,8 +80,12 @@ public:
       return true;
     if (next + 1 >= steps.size())
       stop();
-    if (next < steps.size())
+    if (next < steps.size()) {
+      GDialogFrame* const outer = stepFrame;
+      stepFrame = frame;
       steps[next++](frame->getTopLevelPanel());
+      stepFrame = outer;
+    }
     return true;
   }
 
