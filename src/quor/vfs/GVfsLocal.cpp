@@ -178,7 +178,10 @@ GDriveInfo& GVfsLocal::getDriveInfo()
 
 char GVfsLocal::getCurrentDriveLetter()
 {
-  return static_cast<char>(getDriveInfo().drive + 64);
+  // The letter is in the directory: no need to ask the drive (a panel's
+  // reader may be asking it on its own thread meanwhile).
+  const int drive = DriveNumberOf(currentDirectory);
+  return static_cast<char>((drive > 0 ? drive : getDriveInfo().drive) + 64);
 }
 
 GString GVfsLocal::getCurrentDriveStr()
