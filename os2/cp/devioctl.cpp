@@ -6,9 +6,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "os2/dosdev.h"
 #include "paths.h"
@@ -41,6 +44,8 @@ struct DiskFacts {
   unsigned sectorSize = 512;
 };
 
+[[nodiscard]] bool ReadFactsOfDevice(const std::string& source, DiskFacts* facts);
+
 // The whole disk behind a drive's mount, or false when the drive has no
 // block device of its own.
 [[nodiscard]] bool FactsOfDrive(char letter, DiskFacts* facts)
@@ -51,8 +56,37 @@ struct DiskFacts {
   Mount m;
   if (!MountOf(root, &m) || m.source.compare(0, 5, "/dev/") != 0)
     return false;
+  // A device's facts stay while its mount does; the drive cells ask every
+  // second.
+  struct Known {
+    std::string source;
+    unsigned long generation = 0;
+    bool found = false;
+    DiskFacts facts;
+  };
+  static std::mutex mutex;
+  static std::vector<Known> known;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const Known& k : known)
+      if (k.source == m.source && k.generation == m.generation) {
+        *facts = k.facts;
+        return k.found;
+      }
+  }
+  const bool found = ReadFactsOfDevice(m.source, facts);
+  std::lock_guard<std::mutex> lock(mutex);
+  known.erase(std::remove_if(known.begin(), known.end(),
+                             [&](const Known& k) { return k.source == m.source || k.generation != m.generation; }),
+              known.end());
+  known.push_back(Known{m.source, m.generation, found, *facts});
+  return found;
+}
+
+[[nodiscard]] bool ReadFactsOfDevice(const std::string& source, DiskFacts* facts)
+{
   char dev[PATH_MAX];
-  if (realpath(m.source.c_str(), dev) == nullptr)
+  if (realpath(source.c_str(), dev) == nullptr)
     return false;
   const char* name = std::strrchr(dev, '/');
   name = name == nullptr ? dev : name + 1;

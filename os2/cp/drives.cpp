@@ -37,6 +37,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -102,14 +103,15 @@ std::vector<Mount> ParseMounts()
 // and the drive-free cells and the drive queries ask every second. A forked
 // child shares the parent's open file (whose marks either may take) and may
 // enter a mount namespace of its own: it opens its own.
-std::vector<Mount> ReadMounts()
+std::shared_ptr<const std::vector<Mount>> ReadMounts()
 {
   static std::mutex mutex;
   static UniqueFd watch;
   static pid_t watcher = -1;
   static ino_t watchedNamespace = 0;
-  static std::vector<Mount> cached;
+  static std::shared_ptr<const std::vector<Mount>> cached = std::make_shared<const std::vector<Mount>>();
   static bool known = false;
+  static unsigned long generation = 0;
   std::lock_guard<std::mutex> lock(mutex);
   struct stat ns {};
   const ino_t space = stat("/proc/self/ns/mnt", &ns) == 0 ? ns.st_ino : 0;
@@ -124,7 +126,11 @@ std::vector<Mount> ReadMounts()
     if (poll(&p, 1, 0) == 0)
       return cached;
   }
-  cached = ParseMounts();
+  std::vector<Mount> mounts = ParseMounts();
+  ++generation;
+  for (Mount& m : mounts)
+    m.generation = generation;
+  cached = std::make_shared<const std::vector<Mount>>(std::move(mounts));
   known = watch.valid();
   return cached;
 }
@@ -196,12 +202,126 @@ void RunMountQuery(MountQuery& q)
   q.error = rc == 0 ? 0 : errno;
 }
 
-// Asks the mount at root on a helper thread and waits at most the limit. A
+// Ends a query on the thread that ran it: wakes its caller and, when the
+// caller gave up waiting, takes the root off the hanging list.
+void FinishMountQuery(MountQuery& q)
+{
+  bool abandoned;
+  {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    q.done = true;
+    abandoned = q.abandoned;
+  }
+  q.answered.notify_all();
+  if (abandoned) {
+    Hanging& h = HangingQueries();
+    std::lock_guard<std::mutex> lock(h.mutex);
+    auto it = std::find(h.roots.begin(), h.roots.end(), q.root);
+    if (it != h.roots.end())
+      h.roots.erase(it);
+  }
+}
+
+// Threads that ask mounts. The drive cells ask every second, so a thread
+// made per question cost more than the question; an asker waits for the
+// next one and ends after a while without any. A question that finds every
+// asker busy (or hung) gets a new one. Never destroyed, like the hanging
+// list.
+class Askers
+{
+public:
+  // False when no thread could be had for the question.
+  bool post(const std::shared_ptr<MountQuery>& q)
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (owner != getpid()) {
+      // A forked child has none of its parent's askers.
+      owner = getpid();
+      idle = 0;
+      queue.clear();
+    }
+    queue.push_back(q);
+    if (idle >= queue.size()) {
+      wake.notify_one();
+      return true;
+    }
+    if (StartDetached([this] { serve(); }))
+      return true;
+    queue.pop_back();
+    return false;
+  }
+
+private:
+  static constexpr auto IdleLimit = std::chrono::seconds(30);
+
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<std::shared_ptr<MountQuery>> queue;
+  size_t idle = 0;  // askers waiting for a question
+  pid_t owner = getpid();
+
+  void serve()
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+      ++idle;
+      const bool asked = wake.wait_for(lock, IdleLimit, [this] { return !queue.empty(); });
+      --idle;
+      if (!asked)
+        return;
+      std::shared_ptr<MountQuery> q = std::move(queue.front());
+      queue.pop_front();
+      lock.unlock();
+      RunMountQuery(*q);
+      FinishMountQuery(*q);
+      q.reset();
+      lock.lock();
+    }
+  }
+};
+
+Askers& TheAskers()
+{
+  static Askers* askers = new Askers();
+  return *askers;
+}
+
+MountAnswer TakeAnswer(const MountQuery& q, struct stat* st, struct statvfs* sv, int* error)
+{
+  *error = q.error;
+  if (q.error != 0)
+    return MountAnswer::Failed;
+  if (st != nullptr)
+    *st = q.st;
+  if (sv != nullptr)
+    *sv = q.sv;
+  return MountAnswer::Answered;
+}
+
+// Whether asking the mount that holds root may wait on something other than
+// this machine's kernel: a server, a FUSE daemon, an automounter. Other
+// mounts are asked on the caller's thread.
+bool MayHang(const std::string& root)
+{
+  Mount m;
+  if (!MountOf(root, &m))
+    return true;
+  return IsNetworkFsType(m.fsType) || m.fsType.compare(0, 4, "fuse") == 0 || m.fsType == "autofs";
+}
+
+// Asks the mount at root on an asker thread and waits at most the limit. A
 // thread that does not come back in time is left to finish on its own (it
 // holds no lock), and its root answers NoAnswer at once while it hangs, so a
 // hung server costs one wait, not one per call.
 MountAnswer AskMount(const std::string& root, bool vfs, struct stat* st, struct statvfs* sv, int* error)
 {
+  if (QueryHook.load() == nullptr && !MayHang(root)) {
+    MountQuery q;
+    q.root = root;
+    q.vfs = vfs;
+    RunMountQuery(q);
+    return TakeAnswer(q, st, sv, error);
+  }
   Hanging& hanging = HangingQueries();
   {
     std::lock_guard<std::mutex> lock(hanging.mutex);
@@ -212,44 +332,20 @@ MountAnswer AskMount(const std::string& root, bool vfs, struct stat* st, struct 
   auto q = std::make_shared<MountQuery>();
   q->root = root;
   q->vfs = vfs;
-  const bool started = StartDetached([q] {
-    RunMountQuery(*q);
-    bool abandoned;
-    {
-      std::lock_guard<std::mutex> lock(q->mutex);
-      q->done = true;
-      abandoned = q->abandoned;
-    }
-    q->answered.notify_all();
-    if (abandoned) {
-      Hanging& h = HangingQueries();
-      std::lock_guard<std::mutex> lock(h.mutex);
-      auto it = std::find(h.roots.begin(), h.roots.end(), q->root);
-      if (it != h.roots.end())
-        h.roots.erase(it);
-    }
-  });
-  if (!started) {
+  if (!TheAskers().post(q)) {
     // No thread to be had: ask here, as before.
     RunMountQuery(*q);
   } else {
     std::unique_lock<std::mutex> lock(q->mutex);
     if (!q->answered.wait_for(lock, MountQueryLimit, [&] { return q->done; })) {
-      // Marked under the query's lock, so the thread sees it when it ends.
+      // Marked under the query's lock, so the asker sees it when it ends.
       q->abandoned = true;
       std::lock_guard<std::mutex> h(hanging.mutex);
       hanging.roots.push_back(root);
       return MountAnswer::NoAnswer;
     }
   }
-  *error = q->error;
-  if (q->error != 0)
-    return MountAnswer::Failed;
-  if (st != nullptr)
-    *st = q->st;
-  if (sv != nullptr)
-    *sv = q->sv;
-  return MountAnswer::Answered;
+  return TakeAnswer(*q, st, sv, error);
 }
 
 // --- 2. Drive table ------------------------------------------------------------------
@@ -272,10 +368,10 @@ private:
   void init()
   {
     drives['C' - 'A'] = Drive{"/", "/"};
-    std::vector<Mount> all = ReadMounts();
+    const std::shared_ptr<const std::vector<Mount>> all = ReadMounts();
     // A later mount on the same point hides the earlier one.
     std::vector<Mount> real;
-    for (const Mount& m : all) {
+    for (const Mount& m : *all) {
       if (m.point == "/")
         continue;
       bool device = m.source.compare(0, 5, "/dev/") == 0 && m.fsType != "squashfs";
@@ -378,9 +474,44 @@ bool IsCaseInsensitiveFs(const Mount& m)
   return false;
 }
 
+void ReadVolumeOf(const Mount& m, std::string* label, ULONG* serial);
+
+// How long a device's label is kept while its mount stays: a label can be
+// changed on a mounted file system, and the drive cells ask every second.
+constexpr auto VolumeFactsLifetime = std::chrono::seconds(10);
+
 // The volume label and serial number of a device, from the links that udev
 // keeps in /dev/disk; empty and 0 where there are none.
 void VolumeOf(const Mount& m, std::string* label, ULONG* serial)
+{
+  struct Known {
+    std::string source;
+    unsigned long generation = 0;
+    std::chrono::steady_clock::time_point read;
+    std::string label;
+    ULONG serial = 0;
+  };
+  static std::mutex mutex;
+  static std::vector<Known> known;
+  const auto now = std::chrono::steady_clock::now();
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const Known& k : known)
+      if (k.source == m.source && k.generation == m.generation && now - k.read < VolumeFactsLifetime) {
+        *label = k.label;
+        *serial = k.serial;
+        return;
+      }
+  }
+  ReadVolumeOf(m, label, serial);
+  std::lock_guard<std::mutex> lock(mutex);
+  known.erase(std::remove_if(known.begin(), known.end(),
+                             [&](const Known& k) { return k.source == m.source || k.generation != m.generation; }),
+              known.end());
+  known.push_back(Known{m.source, m.generation, now, *label, *serial});
+}
+
+void ReadVolumeOf(const Mount& m, std::string* label, ULONG* serial)
 {
   label->clear();
   *serial = 0;
@@ -488,18 +619,16 @@ bool IsCurrentDirOfSomeDrive(const std::string& native)
 
 bool MountOf(const std::string& native, Mount* mount)
 {
-  std::vector<Mount> all = ReadMounts();
-  bool found = false;
-  size_t bestLen = 0;
-  for (const Mount& m : all) {
+  const std::shared_ptr<const std::vector<Mount>> all = ReadMounts();
+  const Mount* best = nullptr;
+  for (const Mount& m : *all) {
     // Equal lengths: the later mount hides the earlier one.
-    if (IsUnder(native, m.point) && (!found || m.point.size() >= bestLen)) {
-      *mount = m;
-      bestLen = m.point.size();
-      found = true;
-    }
+    if (IsUnder(native, m.point) && (best == nullptr || m.point.size() >= best->point.size()))
+      best = &m;
   }
-  return found;
+  if (best != nullptr)
+    *mount = *best;
+  return best != nullptr;
 }
 
 }  // namespace os2

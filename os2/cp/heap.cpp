@@ -2,8 +2,34 @@
 
 #include <malloc.h>
 
+#include <atomic>
+#include <chrono>
+
+namespace {
+
+// The collector asks once a second. A trim each time cost more than it gave
+// back: the next second's work faulted the same pages in again. Idle pages
+// still go back, at most this long after they became idle.
+constexpr auto TrimInterval = std::chrono::seconds(10);
+
+std::atomic<long long> lastTrim{0};
+
+long long NowTicks()
+{
+  return std::chrono::steady_clock::now().time_since_epoch().count();
+}
+
+}  // namespace
+
 int _heapmin(void)
 {
+  const long long now = NowTicks();
+  const long long interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(TrimInterval).count();
+  long long last = lastTrim.load();
+  if (last != 0 && now - last < interval)
+    return 0;
+  if (!lastTrim.compare_exchange_strong(last, now))
+    return 0;
   // malloc_trim only reports whether it released anything; both outcomes
   // leave the heap as valid as before, so there is no failure to map.
   (void)malloc_trim(0);

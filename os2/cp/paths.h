@@ -37,6 +37,9 @@ struct Mount {
   std::string fsType;
   std::string source;
   std::string superOptions;
+  // Counts the reads of the table that changed: facts of a mount can be kept
+  // while it stays the same.
+  unsigned long generation = 0;
 };
 // The mount that holds an absolute Linux path; false when none is known.
 [[nodiscard]] bool MountOf(const std::string& native, Mount* mount);

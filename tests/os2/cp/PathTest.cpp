@@ -2,9 +2,12 @@
 
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -170,6 +173,60 @@ TEST_F(PathTest, FileSystemQueriesNameTheDrivesFileSystem)
   BOOL sensitive = FALSE;
   ASSERT_EQ(NO_ERROR, LxQueryCaseSensitive("T:\\", &sensitive));
   EXPECT_EQ(fsd == "FAT" ? FALSE : TRUE, sensitive);
+}
+
+// What the helper threads that ask a drive's file system have seen: the
+// threads that asked, and one root whose question waits until released.
+struct DriveAsking {
+  std::mutex mutex;
+  std::set<pid_t> askers;
+  std::string hangingRoot;
+  std::atomic<bool> release{false};
+};
+DriveAsking asking;
+
+void NoteAsker(PCSZ root)
+{
+  bool hang;
+  {
+    std::lock_guard<std::mutex> lock(asking.mutex);
+    asking.askers.insert(static_cast<pid_t>(syscall(SYS_gettid)));
+    hang = asking.hangingRoot == root;
+  }
+  while (hang && !asking.release.load())
+    usleep(1000);
+}
+
+// The drive cells ask every second: the threads that ask are kept for the
+// next question, and one that hangs holds up no other drive.
+TEST_F(PathTest, DriveQueriesKeepTheirThreadsAndAHungOneHoldsUpNoOther)
+{
+  const std::string other = support::MakeTempDir("other-drive");
+  ASSERT_FALSE(other.empty());
+  ASSERT_EQ(NO_ERROR, LxMapDrive('S', other.c_str()));
+  ASSERT_EQ(NO_ERROR, LxSetDriveQueryHook(&NoteAsker));
+  FSALLOCATE alloc{};
+  for (int i = 0; i < 40; ++i)
+    ASSERT_EQ(NO_ERROR, DosQueryFSInfo(20, FSIL_ALLOC, &alloc, sizeof(alloc)));
+  {
+    std::lock_guard<std::mutex> lock(asking.mutex);
+    EXPECT_LE(asking.askers.size(), 2u);
+    asking.hangingRoot = other;
+  }
+  EXPECT_EQ(ERROR_NOT_READY, DosQueryFSInfo(19, FSIL_ALLOC, &alloc, sizeof(alloc)));
+  EXPECT_EQ(NO_ERROR, DosQueryFSInfo(20, FSIL_ALLOC, &alloc, sizeof(alloc)));
+  EXPECT_EQ(ERROR_NOT_READY, DosQueryFSInfo(19, FSIL_ALLOC, &alloc, sizeof(alloc)));
+  asking.release = true;
+  ULONG hanging = 1;
+  for (int i = 0; i < 500 && hanging != 0; ++i) {
+    usleep(10000);
+    ASSERT_EQ(NO_ERROR, LxQueryHangingDriveQueries(&hanging));
+  }
+  EXPECT_EQ(0u, hanging);
+  EXPECT_EQ(NO_ERROR, DosQueryFSInfo(19, FSIL_ALLOC, &alloc, sizeof(alloc)));
+  EXPECT_EQ(NO_ERROR, LxSetDriveQueryHook(nullptr));
+  EXPECT_EQ(NO_ERROR, LxMapDrive('S', nullptr));
+  support::RemoveTree(other);
 }
 
 TEST(PathListTest, EmptyPiecesAreDroppedAndTheOrderKept)
