@@ -2,8 +2,11 @@
 // this one module of the layer.
 #include "os2/dos16.h"
 
+#include <fcntl.h>
 #include <sys/sysinfo.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -15,19 +18,31 @@ namespace {
 // MemAvailable of /proc/meminfo in bytes, or -1 when it cannot be read.
 [[nodiscard]] long long ReadMemAvailable()
 {
-  FILE* f = std::fopen("/proc/meminfo", "re");
-  if (f == nullptr)
+  // The status cells ask every second: one read of the file's head, no
+  // stdio. MemAvailable is its third line.
+  const int fd = open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
     return -1;
-  char line[256];
+  char text[512];
+  ssize_t n;
+  do
+    n = read(fd, text, sizeof text - 1);
+  while (n < 0 && errno == EINTR);
+  (void)close(fd);
+  if (n <= 0)
+    return -1;
+  text[n] = '\0';
   long long kib = -1;
-  while (std::fgets(line, sizeof line, f) != nullptr) {
+  for (const char* line = text; line != nullptr && *line != '\0';) {
     if (std::strncmp(line, "MemAvailable:", 13) == 0) {
       if (std::sscanf(line + 13, "%lld", &kib) != 1)
         kib = -1;
       break;
     }
+    line = std::strchr(line, '\n');
+    if (line != nullptr)
+      line++;
   }
-  std::fclose(f);
   return kib < 0 ? -1 : kib * 1024;
 }
 
