@@ -174,7 +174,9 @@ bool UnicodePathName(std::string_view extra, std::string_view rawName, std::stri
 // The name goes into a buffer the caller reuses from entry to entry.
 void DecodeEntryName(std::string_view rawName, USHORT flags, std::string_view extra, std::string& name)
 {
-  const bool valid = os2::utf8::IsValid(rawName);
+  // Most names are plain ASCII, which is valid UTF-8 without a closer look.
+  const bool valid = std::all_of(rawName.begin(), rawName.end(), [](char c) { return (c & 0x80) == 0; }) ||
+                     os2::utf8::IsValid(rawName);
   if ((flags & FlagUtf8Name) != 0 && valid) {
     name.assign(rawName);
   } else if (UnicodePathName(extra, rawName, &name)) {
@@ -212,8 +214,21 @@ bool IsKeptAsItIs(std::string_view name)
       continue;
     }
     const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c >= 0x7F || std::strchr("\\:*?\"<>|", c) != nullptr)
+    if (c < 0x20 || c >= 0x7F)
       return false;
+    switch (c) {
+    case '\\':
+    case ':':
+    case '*':
+    case '?':
+    case '"':
+    case '<':
+    case '>':
+    case '|':
+      return false;
+    default:
+      break;
+    }
   }
   return true;
 }

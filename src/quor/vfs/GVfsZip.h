@@ -47,12 +47,12 @@ private:
     ULONG crc32 = 0;
     ULONG compressedSize = 0;
     ULONG uncompressedSize = 0;
+    // Another entry of the directory starts at the same record.
+    bool sharesRecord = false;
     long long localHeaderOffset = 0;
     // Where the next entry's record or the central directory begins: the
     // entry's data must end there, so that no two entries share bytes.
     long long dataLimit = 0;
-    // Another entry of the directory starts at the same record.
-    bool sharesRecord = false;
   };
 
   std::unique_ptr<GRandomAccessFile> archiveFile;
