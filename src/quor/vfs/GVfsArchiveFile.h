@@ -8,7 +8,8 @@
 
 // The common base of the file systems that show an archive as a directory
 // tree. The entries sit in one bag sorted by their full paths inside the
-// archive (docs/guide/a.txt); the listing of a directory turns the entries
+// archive (docs/guide/a.txt), or in a derived class's own table in the same
+// order (see entryKey); the listing of a directory turns the entries
 // below it into files and directories, including directories that exist
 // only as parts of longer paths. A derived class reads the entries
 // (loadItems) and extracts one into a real file (preparePhysicalFile).

@@ -324,8 +324,8 @@ GString GVfsZip::MakeSafeEntryName(const GString& storedName)
 
 // --- 4. Reading the directory --------------------------------------------------------
 // loadItems finds the end record, from it the central directory, reads the
-// directory's headers into pending entries and last makes the items of
-// them in key order; the steps follow in that order.
+// directory's headers into pending entries and last lays them out in the
+// table in key order; the steps follow in that order.
 
 namespace {
 
@@ -389,8 +389,8 @@ private:
   size_t bufferPos = 0;
 };
 
-// The positions of the entries in the bag's order. The keys hold no zero
-// byte, so unsigned byte order is the bag's; the directory position breaks
+// The positions of the entries in key order. The keys hold no zero byte,
+// so unsigned byte order is the listing's; the directory position breaks
 // ties, which keeps the first of two equal names in front. The first eight
 // bytes, as one big-endian number, decide most comparisons without a look
 // at the text.
