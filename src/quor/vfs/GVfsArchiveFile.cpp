@@ -1,14 +1,17 @@
 #include "quor/vfs/GVfsArchiveFile.h"
 
+#include <charconv>
 #include <memory>
 
 namespace {
 
+// Asked for on every findNext, so it is made without a string between.
 GString HandleKey(int handle)
 {
-  GString key;
-  key += handle;
-  return key;
+  char digits[16];
+  const auto written = std::to_chars(digits, digits + sizeof digits - 1, handle);
+  *written.ptr = '\0';
+  return GString(digits);
 }
 
 }  // namespace
