@@ -6,6 +6,7 @@
 // directory and destroys the object again; our extraction also writes its
 // temporary file, where `unzip -p` writes to /dev/null. The methods run
 // interleaved, a round of each at a time, and the medians are compared.
+// The listing's goal is at most 0.8 times `unzip -l`.
 //
 // Usage: zip_bench [entries] [member-megabytes] [rounds]
 #include <os2.h>
@@ -29,6 +30,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr double ListingGoal = 0.8;
 
 double Seconds(std::chrono::steady_clock::time_point since)
 {
@@ -166,7 +169,8 @@ int main(int argc, char** argv)
   std::printf("median of %d interleaved rounds; each side opens, reads the directory and closes\n", rounds);
   std::printf("list root (%ld items):   GVfsZip %8.3f s", listed, Median(ourList));
   if (haveUnzip)
-    std::printf("   unzip -l %8.3f s   ratio %.2f", Median(unzipList), Median(ourList) / Median(unzipList));
+    std::printf("   unzip -l %8.3f s   ratio %.2f (goal at most %.2f)", Median(unzipList),
+                Median(ourList) / Median(unzipList), ListingGoal);
   std::printf("\n");
   std::printf("extract %d MB:           GVfsZip %8.3f s", megabytes, Median(ourExtract));
   if (haveUnzip)

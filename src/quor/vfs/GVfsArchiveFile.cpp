@@ -1,15 +1,17 @@
 #include "quor/vfs/GVfsArchiveFile.h"
 
-#include <cstring>
+#include <charconv>
 #include <memory>
 
 namespace {
 
+// Asked for on every findNext, so it is made without a string between.
 GString HandleKey(int handle)
 {
-  GString key;
-  key += handle;
-  return key;
+  char digits[16];
+  const auto written = std::to_chars(digits, digits + sizeof digits - 1, handle);
+  *written.ptr = '\0';
+  return GString(digits);
 }
 
 }  // namespace
@@ -43,11 +45,49 @@ void GVfsArchiveFile::loadItems(bool* cancel, int* counter)
   (void)counter;
 }
 
-int GVfsArchiveFile::findItemPosition(const GString& key) const
+std::string_view GVfsArchiveFile::entryKey(int index) const
 {
-  int insertIndex = 0;
-  const int index = items.findEntryIndex(key, &insertIndex);
-  return index >= 0 ? index : insertIndex;
+  const GString& key = items.getKey(index);
+  return {key.cstring(), static_cast<size_t>(key.length())};
+}
+
+GVfsArchiveFile::EntryParts GVfsArchiveFile::entryParts(int index) const
+{
+  const GFile& path = items.getIndexedItem(index).path;
+  auto view = [](const GString& s) { return std::string_view(s.cstring(), static_cast<size_t>(s.length())); };
+  return {view(path.getDirectory()), view(path.getName()), view(path.getExtension())};
+}
+
+void GVfsArchiveFile::copyEntryFacts(int index, GFileItem& item) const
+{
+  const Item& entry = items.getIndexedItem(index);
+  item.size = entry.size;
+  item.allocatedSize = entry.allocatedSize;
+  item.timeCreate = entry.timeCreate;
+  item.timeWrite = entry.timeWrite;
+  item.timeAccess = entry.timeAccess;
+}
+
+// The keys compare as unsigned bytes with case respected, as the bag orders
+// them.
+int GVfsArchiveFile::findItemPosition(std::string_view key) const
+{
+  int lo = 0;
+  int hi = entryCount();
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (entryKey(mid) < key)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
+}
+
+int GVfsArchiveFile::findEntry(std::string_view key) const
+{
+  const int position = findItemPosition(key);
+  return position < entryCount() && entryKey(position) == key ? position : -1;
 }
 
 int GVfsArchiveFile::findFirst(GFileItem& item, const GString& dir, bool* cancel, int* preloadCount)
@@ -65,7 +105,8 @@ int GVfsArchiveFile::findFirst(GFileItem& item, const GString& dir, bool* cancel
     handle++;
 
   const GString& listed = dir.isEmpty() ? currentDirectory : dir;
-  std::unique_ptr<HDir> hdir(new HDir(findItemPosition(listed), listed));
+  std::unique_ptr<HDir> hdir(
+      new HDir(findItemPosition({listed.cstring(), static_cast<size_t>(listed.length())}), listed));
   hdir->names = new GKeyBag<GString>(256, -3, false);
   hdir->names->put("..", new GString(".."));
 
@@ -88,43 +129,49 @@ bool GVfsArchiveFile::findNext(int handle, GFileItem& item)
   HDir* hdir = handles.get(HandleKey(handle));
   if (hdir == nullptr)
     return false;
-  const int count = items.getCount();
+  const int count = entryCount();
   if (hdir->index < 0 || hdir->index >= count)
     return false;
 
+  const std::string_view listed(hdir->dir.cstring(), static_cast<size_t>(hdir->dir.length()));
+  GString& scratch = hdir->scratch;
+  auto setScratch = [&scratch](std::string_view text) -> const GString& {
+    scratch.clear();
+    scratch.append(text.data(), static_cast<int>(text.size()));
+    return scratch;
+  };
   for (; hdir->index < count; hdir->index++) {
-    const Item& entry = items.getIndexedItem(hdir->index);
-    const GString& entryDir = entry.path.getDirectory();
+    const EntryParts parts = entryParts(hdir->index);
+    const std::string_view entryDir = parts.directory;
     // The entries of a directory and of everything below it are contiguous
-    // in the sorted bag, so the first one outside ends the listing.
-    if (!entryDir.beginsWith(hdir->dir))
+    // in key order, so the first one outside ends the listing.
+    if (entryDir.substr(0, listed.size()) != listed)
       break;
     // The first path part below the listed directory, found in place.
-    const int dirLength = entryDir.length();
-    int start = hdir->dir.length();
-    if (start < dirLength && isSlash(entryDir.charAt(start)))
+    const size_t dirLength = entryDir.size();
+    size_t start = listed.size();
+    if (start < dirLength && isSlash(entryDir[start]))
       start++;
-    int end = start;
-    while (end < dirLength && !isSlash(entryDir.charAt(end)))
+    size_t end = start;
+    while (end < dirLength && !isSlash(entryDir[end]))
       end++;
 
     if (end == start) {
       // The entry of the listed directory itself (docs/) has no name.
-      if (entry.getName().isEmpty() && entry.getExtension().isEmpty())
+      if (parts.name.empty() && parts.extension.empty())
         continue;
-      item.setName(entry.getName());
-      item.setExtension(entry.getExtension());
+      item.setName(setScratch(parts.name));
+      item.setExtension(setScratch(parts.extension));
       item.attributes = FILE_ARCHIVED;
-      item.size = entry.size;
-      item.allocatedSize = entry.allocatedSize;
     } else {
+      const std::string_view subdirectory = entryDir.substr(start, end - start);
       const GString& last = hdir->lastSubdirectory;
-      if (last.length() == end - start && std::memcmp(last.cstring(), entryDir.cstring() + start, last.length()) == 0)
+      if (std::string_view(last.cstring(), static_cast<size_t>(last.length())) == subdirectory)
         continue;
       // A file of the same name sorts before the entries below the
       // directory, so it was returned already.
-      const bool taken = items.findEntryIndex(GString(entryDir, 0, end)) >= 0;
-      hdir->lastSubdirectory = GString(entryDir, start, end - start);
+      const bool taken = findEntry(entryDir.substr(0, end)) >= 0;
+      hdir->lastSubdirectory = setScratch(subdirectory);
       if (taken)
         continue;
       GString name;
@@ -133,12 +180,12 @@ bool GVfsArchiveFile::findNext(int handle, GFileItem& item)
       item.setName(name);
       item.setExtension(extension);
       item.attributes = FILE_DIRECTORY | FILE_ARCHIVED;
+    }
+    copyEntryFacts(hdir->index, item);
+    if (item.isDirectory()) {
       item.size = 0;
       item.allocatedSize = 0;
     }
-    item.timeCreate = entry.timeCreate;
-    item.timeWrite = entry.timeWrite;
-    item.timeAccess = entry.timeAccess;
     item.ordinal = hdir->counter++;
     hdir->index++;
     return true;
@@ -179,8 +226,9 @@ int GVfsArchiveFile::setCurrentDirectory(const GString& dir)
     copy.removeLastChar();
   if (!copy.isEmpty()) {
     copy += '/';
-    const int position = findItemPosition(copy);
-    if (position >= items.getCount() || !items.getKey(position).beginsWith(copy))
+    const std::string_view prefix(copy.cstring(), static_cast<size_t>(copy.length()));
+    const int position = findItemPosition(prefix);
+    if (position >= entryCount() || entryKey(position).substr(0, prefix.size()) != prefix)
       return ERROR_PATH_NOT_FOUND;
   }
   currentDirectory = copy;

@@ -1,12 +1,15 @@
 #ifndef GVFSARCHIVEFILE_H
 #define GVFSARCHIVEFILE_H
 
+#include <string_view>
+
 #include "quor/util/GKeyBag.h"
 #include "quor/vfs/GVfs.h"
 
 // The common base of the file systems that show an archive as a directory
 // tree. The entries sit in one bag sorted by their full paths inside the
-// archive (docs/guide/a.txt); the listing of a directory turns the entries
+// archive (docs/guide/a.txt), or in a derived class's own table in the same
+// order (see entryKey); the listing of a directory turns the entries
 // below it into files and directories, including directories that exist
 // only as parts of longer paths. A derived class reads the entries
 // (loadItems) and extracts one into a real file (preparePhysicalFile).
@@ -37,6 +40,9 @@ public:
     // are contiguous in key order, so the ones after it are skipped by one
     // comparison.
     GString lastSubdirectory;
+    // Reused for the names handed out, so that a listing does not allocate
+    // a string for each of them.
+    GString scratch;
 
     HDir(int index, const GString& dir);
     virtual ~HDir() override;
@@ -76,12 +82,33 @@ public:
   // here.
   virtual void loadItems(bool* cancel, int* counter);
 
-  int getItemCount() const { return items.getCount(); }
+  int getItemCount() const { return entryCount(); }
   const GFileItem& getArchiveItem() const { return archiveItem; }
+
+protected:
+  // One entry's path split as GFile splits it: the directory with its last
+  // slash, the name and the extension.
+  struct EntryParts {
+    std::string_view directory;
+    std::string_view name;
+    std::string_view extension;
+  };
+
+  // What a listing reads of the entries, in key order. They answer from
+  // the bag; a file system that keeps its entries in a table of its own
+  // answers all four instead.
+  virtual int entryCount() const { return items.getCount(); }
+  virtual std::string_view entryKey(int index) const;
+  virtual EntryParts entryParts(int index) const;
+  // The sizes and time stamps of the entry into a listed file.
+  virtual void copyEntryFacts(int index, GFileItem& item) const;
+
+  // The index of the key, or -1.
+  int findEntry(std::string_view key) const;
 
 private:
   // The index of the key, or where it would be inserted.
-  int findItemPosition(const GString& key) const;
+  int findItemPosition(std::string_view key) const;
 };
 
 #endif

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -170,42 +171,41 @@ bool UnicodePathName(std::string_view extra, std::string_view rawName, std::stri
 // The entry's name as UTF-8, the code page of this system: the flag's word
 // first, then the Unicode-path field, then a name that is UTF-8 as it
 // stands, and else code page 437, which the old writers used.
-GString DecodeEntryName(std::string_view rawName, USHORT flags, std::string_view extra)
+// The name goes into a buffer the caller reuses from entry to entry.
+void DecodeEntryName(std::string_view rawName, USHORT flags, std::string_view extra, std::string& name)
 {
-  GString name;
-  const bool valid = os2::utf8::IsValid(rawName);
-  std::string decoded;
+  // Most names are plain ASCII, which is valid UTF-8 without a closer look.
+  const bool valid = std::all_of(rawName.begin(), rawName.end(), [](char c) { return (c & 0x80) == 0; }) ||
+                     os2::utf8::IsValid(rawName);
   if ((flags & FlagUtf8Name) != 0 && valid) {
-    name.append(rawName.data(), static_cast<int>(rawName.size()));
-  } else if (UnicodePathName(extra, rawName, &decoded)) {
-    name.append(decoded.data(), static_cast<int>(decoded.size()));
+    name.assign(rawName);
+  } else if (UnicodePathName(extra, rawName, &name)) {
+    return;
   } else if (valid) {
-    name.append(rawName.data(), static_cast<int>(rawName.size()));
+    name.assign(rawName);
   } else {
-    decoded.reserve(rawName.size() * 2);
+    name.clear();
     for (char ch : rawName) {
       const auto c = static_cast<unsigned char>(ch);
       if (c < 0x80)
-        decoded += ch;
+        name += ch;
       else
-        os2::utf8::Append(decoded, Cp437Upper[c - 0x80]);
+        os2::utf8::Append(name, Cp437Upper[c - 0x80]);
     }
-    name.append(decoded.data(), static_cast<int>(decoded.size()));
   }
-  return name;
 }
 
 // A plain ASCII name of non-empty parts other than "." and "..", with no
 // character that names may not hold: the common name, which the full
 // treatment would give back unchanged.
-bool IsKeptAsItIs(const GString& name)
+bool IsKeptAsItIs(std::string_view name)
 {
-  const int length = name.length();
-  const char* text = name.cstring();
-  int partStart = 0;
-  for (int i = 0; i <= length; i++) {
+  const size_t length = name.size();
+  const char* text = name.data();
+  size_t partStart = 0;
+  for (size_t i = 0; i <= length; i++) {
     if (i == length || text[i] == '/') {
-      const int partLength = i - partStart;
+      const size_t partLength = i - partStart;
       const bool trailingSlash = i == length && partLength == 0 && length > 0;
       if ((partLength == 0 && !trailingSlash) || (partLength == 1 && text[partStart] == '.') ||
           (partLength == 2 && text[partStart] == '.' && text[partStart + 1] == '.'))
@@ -214,8 +214,21 @@ bool IsKeptAsItIs(const GString& name)
       continue;
     }
     const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c >= 0x7F || std::strchr("\\:*?\"<>|", c) != nullptr)
+    if (c < 0x20 || c >= 0x7F)
       return false;
+    switch (c) {
+    case '\\':
+    case ':':
+    case '*':
+    case '?':
+    case '"':
+    case '<':
+    case '>':
+    case '|':
+      return false;
+    default:
+      break;
+    }
   }
   return true;
 }
@@ -234,10 +247,6 @@ void SetDosTimeStamp(GTimeStamp& stamp, USHORT date, USHORT time)
 }  // namespace
 
 // --- 3. Construction -----------------------------------------------------------------
-
-GVfsZip::ZipItem::ZipItem() {}
-
-GVfsZip::ZipItem::~ZipItem() {}
 
 GVfsZip::GVfsZip(const GString& archivePath)
     : GVfsArchiveFile(archivePath), archiveFile(new GRandomAccessFile(archivePath, "r", false))
@@ -278,7 +287,7 @@ GString GVfsZip::notFoundMessage(const char* text) const
 
 GString GVfsZip::MakeSafeEntryName(const GString& storedName)
 {
-  if (IsKeptAsItIs(storedName))
+  if (IsKeptAsItIs({storedName.cstring(), static_cast<size_t>(storedName.length())}))
     return storedName;
   GString safe(storedName.length() + 1);
   const int len = storedName.length();
@@ -315,8 +324,8 @@ GString GVfsZip::MakeSafeEntryName(const GString& storedName)
 
 // --- 4. Reading the directory --------------------------------------------------------
 // loadItems finds the end record, from it the central directory, reads the
-// directory's headers into pending entries and last makes the items of
-// them in key order; the steps follow in that order.
+// directory's headers into pending entries and last lays them out in the
+// table in key order; the steps follow in that order.
 
 namespace {
 
@@ -380,13 +389,13 @@ private:
   size_t bufferPos = 0;
 };
 
-// The positions of the entries in the bag's order. The keys hold no zero
-// byte, so unsigned byte order is the bag's; the directory position breaks
+// The positions of the entries in key order. The keys hold no zero byte,
+// so unsigned byte order is the listing's; the directory position breaks
 // ties, which keeps the first of two equal names in front. The first eight
 // bytes, as one big-endian number, decide most comparisons without a look
 // at the text.
-template <class Entry>
-std::vector<size_t> KeyOrder(const std::vector<Entry>& entries)
+template <class KeyOf>
+std::vector<size_t> KeyOrder(size_t count, KeyOf keyOf)
 {
   struct SortKey {
     unsigned long long prefix;
@@ -395,14 +404,14 @@ std::vector<size_t> KeyOrder(const std::vector<Entry>& entries)
     size_t position;
   };
   std::vector<SortKey> byKey;
-  byKey.reserve(entries.size());
-  for (size_t i = 0; i < entries.size(); i++) {
-    const GString& key = entries[i].key;
-    const size_t length = static_cast<size_t>(key.length());
+  byKey.reserve(count);
+  for (size_t i = 0; i < count; i++) {
+    const std::string_view key = keyOf(i);
+    const size_t length = key.size();
     unsigned long long prefix = 0;
     for (size_t b = 0; b < 8; b++)
-      prefix = (prefix << 8) | (b < length ? static_cast<unsigned char>(key.cstring()[b]) : 0u);
-    byKey.push_back({prefix, key.cstring(), length, i});
+      prefix = (prefix << 8) | (b < length ? static_cast<unsigned char>(key[b]) : 0u);
+    byKey.push_back({prefix, key.data(), length, i});
   }
   std::sort(byKey.begin(), byKey.end(), [](const SortKey& a, const SortKey& b) {
     if (a.prefix != b.prefix)
@@ -440,24 +449,11 @@ struct GVfsZip::DirectoryPlace {
   size_t expectedEntries = 0;
 };
 
-// What a central header says of an entry, kept until the items are made.
-struct GVfsZip::PendingEntry {
-  GString key;
-  int ordinal;
-  USHORT date;
-  USHORT time;
-  USHORT flags;
-  USHORT method;
-  ULONG crc;
-  ULONG compressedSize;
-  ULONG uncompressedSize;
-  long long localHeaderOffset;
-};
-
 void GVfsZip::loadItems(bool* cancel, int* counter)
 {
   GSynchronizer lock(this);
-  items.removeAll();
+  members.clear();
+  names.clear();
   knownLength = -1;
   EndRecord end;
   findEndRecord(cancel, end);
@@ -467,23 +463,23 @@ void GVfsZip::loadItems(bool* cancel, int* counter)
     gthrow_(GIOException(notFoundMessage("This is not a ZIP archive: ")));
   const DirectoryPlace place = locateDirectory(end);
 
-  // The entries are collected first and put into the bag in key order, so
-  // that each one is appended rather than inserted into the middle; the
-  // bag is then laid out in memory as it is walked and freed. Whatever was
-  // read before an error is kept, as the reading is not repeated; a ZIP64
-  // member refuses the whole archive.
-  std::vector<PendingEntry> pending;
+  // The entries are collected in directory order first and then laid out
+  // in key order, names and all, so that a listing walks both tables from
+  // front to back. Whatever was read before an error is kept, as the
+  // reading is not repeated; a ZIP64 member refuses the whole archive.
+  std::vector<Member> pending;
+  std::string pendingNames;
   // The record offsets of every entry read, in directory order.
   std::vector<long long> records;
   pending.reserve(place.expectedEntries);
   records.reserve(place.expectedEntries);
   try {
-    readDirectory(place, cancel, counter, pending, records);
+    readDirectory(place, cancel, counter, pending, pendingNames, records);
   } catch (...) {
-    storeItems(pending, records, place.offset);
+    storeItems(pending, pendingNames, records, place.offset);
     throw;
   }
-  storeItems(pending, records, place.offset);
+  storeItems(pending, pendingNames, records, place.offset);
 }
 
 // The first signature met going backwards from the end. The tail is read in
@@ -551,9 +547,10 @@ GVfsZip::DirectoryPlace GVfsZip::locateDirectory(const EndRecord& end)
   return place;
 }
 
-void GVfsZip::readDirectory(const DirectoryPlace& place, bool* cancel, int* counter, std::vector<PendingEntry>& pending,
-                            std::vector<long long>& records)
+void GVfsZip::readDirectory(const DirectoryPlace& place, bool* cancel, int* counter, std::vector<Member>& pending,
+                            std::string& pendingNames, std::vector<long long>& records)
 {
+  std::string storedName;
   BlockReader reader([this](long long offset, void* buffer, int count) { return readAt(offset, buffer, count); },
                      place.offset);
   for (int ordinal = 0; !Cancelled(cancel); ordinal++) {
@@ -595,26 +592,43 @@ void GVfsZip::readDirectory(const DirectoryPlace& place, bool* cancel, int* coun
     const std::string_view extra(nameBytes + nameLength, extraRead);
     // The name ends at its first zero byte, as a C string would.
     const std::string_view usedName = rawName.substr(0, std::min(rawName.size(), rawName.find('\0')));
-    GString storedName = DecodeEntryName(usedName, flags, extra);
+    DecodeEntryName(usedName, flags, extra, storedName);
     reader.skip(static_cast<long long>(variable) + commentLength);
     if (counter != nullptr)
       std::atomic_ref<int>(*counter).fetch_add(1);
     records.push_back(static_cast<long long>(localHeaderOffset) + place.shift);
 
-    GString name = IsKeptAsItIs(storedName) ? std::move(storedName) : MakeSafeEntryName(storedName);
-    if (name.isEmpty()) {
-      GTRACE_(GLog::PROD, GString("Skipped the ZIP entry \"%s\": its name leaves no path.", GVArgs(storedName)));
-      continue;
+    Member member;
+    member.nameOffset = pendingNames.size();
+    if (IsKeptAsItIs(storedName)) {
+      pendingNames += storedName;
+    } else {
+      const GString safe = MakeSafeEntryName(storedName.c_str());
+      if (safe.isEmpty()) {
+        GTRACE_(GLog::PROD,
+                GString("Skipped the ZIP entry \"%s\": its name leaves no path.", GVArgs(storedName.c_str())));
+        continue;
+      }
+      pendingNames.append(safe.cstring(), static_cast<size_t>(safe.length()));
     }
-    pending.push_back({std::move(name), ordinal, date, time, flags, method, crc, compressedSize, uncompressedSize,
-                       static_cast<long long>(localHeaderOffset) + place.shift});
+    member.nameLength = static_cast<unsigned int>(pendingNames.size() - member.nameOffset);
+    member.ordinal = ordinal;
+    member.date = date;
+    member.time = time;
+    member.flags = flags;
+    member.method = method;
+    member.crc32 = crc;
+    member.compressedSize = compressedSize;
+    member.uncompressedSize = uncompressedSize;
+    member.localHeaderOffset = static_cast<long long>(localHeaderOffset) + place.shift;
+    pending.push_back(member);
   }
 }
 
-// The items are made only once the keys are sorted, in key order, and the
-// stable order keeps the first of two equal names in front, which the bag
-// keeps.
-void GVfsZip::storeItems(std::vector<PendingEntry>& pending, std::vector<long long>& records, long long directoryOffset)
+// The table is made once the keys are sorted, and the stable order keeps
+// the first of two equal names, as the directory's readers always have.
+void GVfsZip::storeItems(std::vector<Member>& pending, const std::string& pendingNames, std::vector<long long>& records,
+                         long long directoryOffset)
 {
   // The records in file order, for the limits of the entries' data. Most
   // directories list them so already, and then the next record of an entry
@@ -623,40 +637,63 @@ void GVfsZip::storeItems(std::vector<PendingEntry>& pending, std::vector<long lo
                                               [](long long a, long long b) { return a >= b; }) == records.end();
   if (!inFileOrder)
     std::sort(records.begin(), records.end());
-  // Each item starts as a copy of one blank item: a new one would read the
-  // clock for each of its three time stamps.
-  const ZipItem blank;
-  for (size_t position : KeyOrder(pending)) {
-    PendingEntry& p = pending[position];
-    std::unique_ptr<ZipItem> item(new ZipItem(blank));
-    item->ordinal = p.ordinal;
-    item->path = p.key;
-    SetDosTimeStamp(item->timeWrite, p.date, p.time);
-    item->timeCreate = item->timeWrite;
-    item->timeAccess = item->timeWrite;
-    item->size = p.uncompressedSize;
-    item->allocatedSize = p.compressedSize;
-    item->localHeaderOffset = p.localHeaderOffset;
-    item->attributes = isSlash(p.key.lastChar()) ? FILE_DIRECTORY : FILE_ARCHIVED;
-    item->crc32 = p.crc;
-    item->compressedSize = p.compressedSize;
-    item->flags = p.flags;
-    item->method = p.method;
+  auto pendingName = [&](size_t i) {
+    return std::string_view(pendingNames.data() + pending[i].nameOffset, pending[i].nameLength);
+  };
+  members.reserve(pending.size());
+  names.reserve(pendingNames.size());
+  std::string_view previous;
+  for (size_t position : KeyOrder(pending.size(), pendingName)) {
+    const std::string_view name = pendingName(position);
+    if (!members.empty() && name == previous)
+      continue;
+    previous = name;
+    Member& m = members.emplace_back(pending[position]);
+    m.nameOffset = names.size();
+    names.append(name);
+    // The path splits as GFile splits it: the last part after the last
+    // slash, its extension from the last dot on.
+    const size_t slash = name.rfind('/');
+    m.nameStart = slash == std::string_view::npos ? 0 : static_cast<unsigned int>(slash + 1);
+    const size_t dot = name.rfind('.');
+    m.extensionStart =
+        dot == std::string_view::npos || dot < m.nameStart ? m.nameLength : static_cast<unsigned int>(dot);
     // Each entry's data must end where the next record in the file begins.
-    const long long at = p.localHeaderOffset;
+    const long long at = m.localHeaderOffset;
     if (inFileOrder) {
-      const size_t following = static_cast<size_t>(p.ordinal) + 1;
-      item->dataLimit = following < records.size() ? records[following] : std::max(directoryOffset, at);
+      const size_t following = static_cast<size_t>(m.ordinal) + 1;
+      m.dataLimit = following < records.size() ? records[following] : std::max(directoryOffset, at);
     } else {
       auto next = std::upper_bound(records.begin(), records.end(), at);
-      item->dataLimit = next == records.end() ? std::max(directoryOffset, at) : *next;
-      item->sharesRecord = next - records.begin() >= 2 && *(next - 2) == at;
+      m.dataLimit = next == records.end() ? std::max(directoryOffset, at) : *next;
+      m.sharesRecord = next - records.begin() >= 2 && *(next - 2) == at;
     }
-    if (items.put(std::move(p.key), item.get()))
-      (void)item.release();
   }
   pending.clear();
   records.clear();
+}
+
+std::string_view GVfsZip::entryKey(int index) const
+{
+  return nameOf(members[static_cast<size_t>(index)]);
+}
+
+GVfsArchiveFile::EntryParts GVfsZip::entryParts(int index) const
+{
+  const Member& m = members[static_cast<size_t>(index)];
+  const std::string_view name = nameOf(m);
+  return {name.substr(0, m.nameStart), name.substr(m.nameStart, m.extensionStart - m.nameStart),
+          name.substr(m.extensionStart)};
+}
+
+void GVfsZip::copyEntryFacts(int index, GFileItem& item) const
+{
+  const Member& m = members[static_cast<size_t>(index)];
+  item.size = m.uncompressedSize;
+  item.allocatedSize = m.compressedSize;
+  SetDosTimeStamp(item.timeWrite, m.date, m.time);
+  item.timeCreate = item.timeWrite;
+  item.timeAccess = item.timeWrite;
 }
 
 // --- 5. Extraction -------------------------------------------------------------------
@@ -664,13 +701,14 @@ void GVfsZip::storeItems(std::vector<PendingEntry>& pending, std::vector<long lo
 GVfs::File* GVfsZip::preparePhysicalFile(const GString& fileName, WorkStatus& status, const GString& tempPrefix)
 {
   const GString key = fileName.contains('/') ? fileName : getCurrentDirectory(true) + fileName;
-  // A copy, taken under the monitor: the bag may be read again meanwhile on
-  // the thread that lists the archive.
-  std::unique_ptr<ZipItem> entry;
+  // A copy, taken under the monitor: the table may be read again meanwhile
+  // on the thread that lists the archive.
+  std::optional<Member> entry;
   {
     GSynchronizer lock(this);
-    if (const ZipItem* found = dynamic_cast<const ZipItem*>(items.get(key)))
-      entry.reset(new ZipItem(*found));
+    const int index = findEntry({key.cstring(), static_cast<size_t>(key.length())});
+    if (index >= 0)
+      entry = members[static_cast<size_t>(index)];
   }
   if (!entry)
     gthrow_(GFileNotFoundException(key));
@@ -708,7 +746,7 @@ GVfs::File* GVfsZip::preparePhysicalFile(const GString& fileName, WorkStatus& st
   Inflater inflater;
   z_stream& strm = inflater.stream;
 
-  const unsigned long long expectedSize = entry->size;
+  const unsigned long long expectedSize = entry->uncompressedSize;
   TemporaryFile temp;
   temp.path = GFile::CreateTemporaryFile(tempPrefix);
   unsigned long long written = 0;
@@ -772,7 +810,13 @@ GVfs::File* GVfsZip::preparePhysicalFile(const GString& fileName, WorkStatus& st
     gthrow_(
         GIOException(GString("CRC error in entry \"%s\" of ZIP-file: %s", GVArgs(key).add(archiveItem.getFullPath()))));
 
-  const APIRET rc = entry->setPathInfo(temp.path);
+  // The temporary file takes the entry's time stamps and attributes.
+  Item facts;
+  facts.attributes = isSlash(key.lastChar()) ? FILE_DIRECTORY : FILE_ARCHIVED;
+  SetDosTimeStamp(facts.timeWrite, entry->date, entry->time);
+  facts.timeCreate = facts.timeWrite;
+  facts.timeAccess = facts.timeWrite;
+  const APIRET rc = facts.setPathInfo(temp.path);
   if (rc != NO_ERROR)
     GTRACE_(GLog::PROD,
             GString("Could not set the time stamps of %s: %d", GVArgs(temp.path).add(static_cast<int>(rc))));

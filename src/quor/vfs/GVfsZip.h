@@ -2,6 +2,8 @@
 #define GVFSZIP_H
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "quor/io/GRandomAccessFile.h"
@@ -12,31 +14,15 @@
 // file, copying stored data and expanding deflated data. Archives are only
 // read.
 //
-// Contents: the entry record - construction - reading the directory -
+// The entries sit in one table in key order, their names in one block of
+// text, so that an archive of many entries is read, listed and freed
+// without an allocation for each of them.
+//
+// Contents: the entry table - construction - reading the directory -
 // extraction - capability answers.
 class GVfsZip : public GVfsArchiveFile
 {
 public:
-  // An entry with what the central directory says about its data, against
-  // which an extraction is checked.
-  class ZipItem : public Item
-  {
-  public:
-    ULONG crc32 = 0;
-    ULONG compressedSize = 0;
-    USHORT flags = 0;
-    USHORT method = 0;
-    // Where the next entry's record or the central directory begins: the
-    // entry's data must end there, so that no two entries share bytes.
-    long long dataLimit = 0;
-    // Another entry of the directory starts at the same record.
-    bool sharesRecord = false;
-
-    ZipItem();
-    ZipItem(const ZipItem&) = default;
-    virtual ~ZipItem() override;
-  };
-
   // Names of this length or more are refused, as the directory's readers
   // have always done.
   static constexpr int MaxNameLength = 1024;
@@ -45,7 +31,35 @@ public:
   static constexpr int MaxEndRecordDistance = 22 + 65534;
 
 private:
+  // One entry with what the central directory says about its data, against
+  // which an extraction is checked. Its name is a slice of names.
+  struct Member {
+    size_t nameOffset = 0;
+    unsigned int nameLength = 0;
+    // Where the last part of the name and its extension begin in the name.
+    unsigned int nameStart = 0;
+    unsigned int extensionStart = 0;
+    int ordinal = 0;
+    USHORT date = 0;
+    USHORT time = 0;
+    USHORT flags = 0;
+    USHORT method = 0;
+    ULONG crc32 = 0;
+    ULONG compressedSize = 0;
+    ULONG uncompressedSize = 0;
+    // Another entry of the directory starts at the same record.
+    bool sharesRecord = false;
+    long long localHeaderOffset = 0;
+    // Where the next entry's record or the central directory begins: the
+    // entry's data must end there, so that no two entries share bytes.
+    long long dataLimit = 0;
+  };
+
   std::unique_ptr<GRandomAccessFile> archiveFile;
+  // The entries in key order, no two with the same name.
+  std::vector<Member> members;
+  // The names of the entries, one after the other, in key order.
+  std::string names;
   // The archive's length, asked once for each reading of the directory.
   long long knownLength = -1;
 
@@ -77,6 +91,12 @@ public:
   // as the names of local files are. Empty when nothing is left.
   static GString MakeSafeEntryName(const GString& storedName);
 
+protected:
+  virtual int entryCount() const override { return static_cast<int>(members.size()); }
+  virtual std::string_view entryKey(int index) const override;
+  virtual EntryParts entryParts(int index) const override;
+  virtual void copyEntryFacts(int index, GFileItem& item) const override;
+
 private:
   // Reads up to count bytes at an absolute offset; the whole seek and read
   // run under this object's monitor, so that a listing and an extraction
@@ -88,12 +108,15 @@ private:
   // The steps of loadItems, in the order it takes them.
   struct EndRecord;
   struct DirectoryPlace;
-  struct PendingEntry;
   void findEndRecord(bool* cancel, EndRecord& end);
   DirectoryPlace locateDirectory(const EndRecord& end);
-  void readDirectory(const DirectoryPlace& place, bool* cancel, int* counter, std::vector<PendingEntry>& pending,
-                     std::vector<long long>& records);
-  void storeItems(std::vector<PendingEntry>& pending, std::vector<long long>& records, long long directoryOffset);
+  // Appends the entries in directory order to pending, their names to
+  // pendingNames, and the record offsets of every entry read to records.
+  void readDirectory(const DirectoryPlace& place, bool* cancel, int* counter, std::vector<Member>& pending,
+                     std::string& pendingNames, std::vector<long long>& records);
+  void storeItems(std::vector<Member>& pending, const std::string& pendingNames, std::vector<long long>& records,
+                  long long directoryOffset);
+  std::string_view nameOf(const Member& member) const { return {names.data() + member.nameOffset, member.nameLength}; }
 };
 
 #endif

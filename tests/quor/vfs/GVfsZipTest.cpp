@@ -10,6 +10,8 @@
 //   6. Archives of other writers, ZIP64, prepended data
 //   7. Name decoding and mapping, overlapping members, multi-part archives,
 //      directories listed once
+//   8. The entry table: names split as paths, a large archive against a
+//      model of its paths
 
 #include "quor/vfs/GVfsZip.h"
 
@@ -20,7 +22,9 @@
 #include <filesystem>
 #include <fstream>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -839,6 +843,124 @@ TEST_F(GVfsZipTest, EachNameOfADirectoryIsListedOnce)
   EXPECT_EQ((std::vector<std::string>{"..", "docs", "docs!x", "docs0"}), ListNames(zip));
   EXPECT_EQ((std::vector<std::string>{"..", "a.txt", "b", "bb"}), ListNames(zip, "docs/"));
   EXPECT_EQ((std::vector<std::string>{"..", "c.txt", "d.txt", "e"}), ListNames(zip, "docs/b/"));
+}
+
+// --- 8. The entry table -------------------------------------------------------------
+
+// One listed item as name, extension and whether it is a directory.
+struct Parts {
+  std::string name;
+  std::string extension;
+  bool directory;
+  bool operator==(const Parts& o) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Parts& p)
+{
+  return os << "{" << p.name << "|" << p.extension << (p.directory ? "|dir}" : "}");
+}
+
+std::vector<Parts> ListParts(GVfs& vfs, const GString& dir = GString::Empty)
+{
+  std::vector<Parts> out;
+  GFileItem item;
+  const int handle = vfs.findFirst(item, dir);
+  while (handle != 0 && vfs.findNext(handle, item))
+    out.push_back({item.getName().cstring(), item.getExtension().cstring(), item.isDirectory()});
+  vfs.findClose(handle);
+  return out;
+}
+
+// The extension is taken from the last part of a path only, from its last
+// dot on, as the paths of local files split.
+TEST_F(GVfsZipTest, NamesSplitIntoNameAndExtensionAsPathsDo)
+{
+  const std::vector<std::string> names = {".profile", "a.",          "archive.tar.gz", "dir.d/",
+                                          "noext",    "v1.2/readme", "v1.2/n.o.txt",   "x/y.z/w.q"};
+  std::vector<Entry> entries;
+  for (const std::string& name : names)
+    entries.push_back({.name = name, .data = name.back() == '/' ? "" : "data of " + name});
+  GVfsZip zip(writeZip(ziptest::Build(entries)));
+  EXPECT_EQ((std::vector<Parts>{{"", ".profile", false},
+                                {"a", ".", false},
+                                {"archive.tar", ".gz", false},
+                                {"dir", ".d", true},
+                                {"noext", "", false},
+                                {"v1", ".2", true},
+                                {"x", "", true}}),
+            ListParts(zip));
+  EXPECT_EQ((std::vector<Parts>{{"n.o", ".txt", false}, {"readme", "", false}}), ListParts(zip, "v1.2/"));
+  EXPECT_EQ((std::vector<Parts>{{"y", ".z", true}}), ListParts(zip, "x/"));
+  EXPECT_EQ((std::vector<Parts>{{"w", ".q", false}}), ListParts(zip, "x/y.z/"));
+  for (const std::string& name : names) {
+    if (name.back() != '/') {
+      EXPECT_EQ("data of " + name, extract(zip, name.c_str())) << name;
+    }
+  }
+}
+
+// Many entries with names that share prefixes, names up to the longest
+// kept, repeated names and directories that only their members imply:
+// every directory lists each of its files and subdirectories once, and
+// every name extracts the data of its first entry.
+TEST_F(GVfsZipTest, ALargeArchiveListsAsAModelOfItsPaths)
+{
+  const std::vector<std::string> parts = {"a", "a.b", "a-b", "ab", "b", "a0", std::string(300, 'L')};
+  unsigned x = 7;
+  auto next = [&x](unsigned n) {
+    x = x * 1103515245u + 12345u;
+    return (x >> 16) % n;
+  };
+  std::vector<Entry> entries;
+  std::map<std::string, std::string> firstData;
+  for (int i = 0; i < 3000; i++) {
+    std::string name;
+    const unsigned depth = next(4);
+    for (unsigned d = 0; d < depth; d++)
+      name += parts[next(static_cast<unsigned>(parts.size()))] + "/";
+    name += parts[next(static_cast<unsigned>(parts.size()))];
+    if (next(3) == 0)
+      name += ".txt";
+    if (name.size() >= static_cast<size_t>(GVfsZip::MaxNameLength))
+      name.resize(GVfsZip::MaxNameLength - 1);
+    const std::string data = std::to_string(i);
+    firstData.emplace(name, data);
+    entries.push_back({.name = name, .data = data, .method = 0});
+  }
+  GVfsZip zip(writeZip(ziptest::Build(entries)));
+  ListDir(zip);
+  EXPECT_EQ(static_cast<int>(firstData.size()), zip.getItemCount());
+
+  // The model: each directory's files, and its subdirectories that no file
+  // of the same name hides.
+  std::map<std::string, std::set<std::pair<std::string, bool>>> model;
+  for (const auto& [name, data] : firstData) {
+    size_t start = 0;
+    for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', start)) {
+      const std::string dir = name.substr(0, start);
+      const std::string sub = name.substr(start, slash - start);
+      if (firstData.count(dir + sub) == 0)
+        model[dir].insert({sub, true});
+      start = slash + 1;
+    }
+    model[name.substr(0, start)].insert({name.substr(start), false});
+  }
+  for (const auto& [dir, expected] : model) {
+    std::vector<Listed> listed = ListDir(zip, dir.c_str());
+    ASSERT_FALSE(listed.empty()) << dir;
+    listed.erase(listed.begin());
+    std::set<std::pair<std::string, bool>> got;
+    for (const Listed& l : listed)
+      got.insert({l.name, (l.attributes & FILE_DIRECTORY) != 0});
+    EXPECT_EQ(listed.size(), got.size()) << dir;
+    EXPECT_EQ(expected, got) << dir;
+  }
+  int checked = 0;
+  for (const auto& [name, data] : firstData) {
+    if (checked++ % 17 == 0 || name.size() > 600) {
+      EXPECT_EQ(data, extract(zip, name.c_str())) << name;
+    }
+  }
 }
 
 }  // namespace
