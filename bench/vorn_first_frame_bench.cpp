@@ -50,6 +50,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
@@ -588,14 +589,26 @@ int main(int argc, char** argv)
   // The goals, each against figures of this run.
   auto verdict = [](bool met) { return met ? "met" : "not met"; };
   std::printf("goals\n");
-  const double fastestPeer = xfeEmptyFrame < 0  ? mcEmptyFrame
-                             : mcEmptyFrame < 0 ? xfeEmptyFrame
-                                                : std::min(xfeEmptyFrame, mcEmptyFrame);
+  // The fastest file-manager peer, with the ratio against each peer.
+  std::string peers;
+  double fastestPeer = -1;
+  const char* fastestName = "";
+  for (const auto& [name, frame] : {std::pair{"xfe", xfeEmptyFrame}, std::pair{"mc", mcEmptyFrame}}) {
+    if (frame <= 0)
+      continue;
+    char text[96];
+    std::snprintf(text, sizeof text, "%s %s %.2f ms (%.2f times)", peers.empty() ? "" : ",", name, frame,
+                  oursEmptyFrame / frame);
+    peers += text;
+    if (fastestPeer < 0 || frame < fastestPeer) {
+      fastestPeer = frame;
+      fastestName = name;
+    }
+  }
   if (fastestPeer > 0)
-    std::printf("  an empty directory's first frame within 1.0 times the fastest peer measured: vorn %.2f ms, %s "
-                "%.2f ms, %.2f times: %s\n",
-                oursEmptyFrame, fastestPeer == xfeEmptyFrame ? "xfe" : "mc", fastestPeer, oursEmptyFrame / fastestPeer,
-                verdict(oursEmptyFrame <= fastestPeer));
+    std::printf("  an empty directory's first frame within 1.0 times the fastest peer measured: vorn %.2f ms;%s; "
+                "against %s: %s\n",
+                oursEmptyFrame, peers.c_str(), fastestName, verdict(oursEmptyFrame <= fastestPeer));
   else
     std::printf("  an empty directory's first frame within 1.0 times the fastest peer measured: vorn %.2f ms, no "
                 "peer installed: not measured\n",
