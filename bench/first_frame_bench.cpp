@@ -146,6 +146,6 @@ int main(int argc, char** argv)
               Median(oursMain));
   std::printf("  bare Xlib + cairo                          %7.2f ms  (%5.2f ms of it before main)\n", b,
               Median(bareMain));
-  std::printf("ours against the bare window: %.2f (goal 1.30)\n", o / b);
+  std::printf("ours against the bare window: %.2f (goal: at most 1.2): %s\n", o / b, o <= 1.2 * b ? "met" : "not met");
   return 0;
 }
