@@ -1,6 +1,6 @@
 // The shared libraries of text layout (Pango, with GLib and GObject) and of
 // content types (GIO), loaded when first used rather than by the program's
-// loader. Together they are eighteen shared objects that cost a start about
+// loader. Together they are seventeen shared objects that cost a start about
 // 4 ms before main; a window on a screen starts loading them on a thread of
 // their own while it opens the display, and a program that never draws text
 // or asks for a file's icon does not load them at all.
