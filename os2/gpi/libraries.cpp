@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 
 #include "../cp/workers.h"
 
@@ -12,63 +13,40 @@ namespace os2::gpi {
 
 namespace {
 
-// The objects stay loaded for the life of the process: fonts, shaped texts
-// and the set-up thread hold what they made.
-void* openLibrary(const char* soname)
+// The table of the library named; its objects stay loaded for the life of
+// the process, as fonts, shaped texts and the set-up thread hold what they
+// made. A function may come from a library this one depends on.
+template <class Table>
+const Table* load()
 {
-  void* handle = ::dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+  void* handle = ::dlopen(Table::soname, RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* why = ::dlerror();
-    std::fprintf(stderr, "os2: cannot load %s: %s\n", soname, why != nullptr ? why : "unknown reason");
+    std::fprintf(stderr, "os2: cannot load %s: %s\n", Table::soname, why != nullptr ? why : "unknown reason");
     std::_Exit(127);
   }
-  return handle;
-}
-
-// A function of the library or of one it depends on.
-template <class Pointer>
-void bind(void* handle, const char* soname, const char* name, Pointer& to)
-{
-  to = reinterpret_cast<Pointer>(::dlsym(handle, name));
-  if (to == nullptr) {
-    std::fprintf(stderr, "os2: %s has no function %s\n", soname, name);
-    std::_Exit(127);
-  }
-}
-
-#define OS2_LIBRARY_BIND(name) bind(handle, soname, #name, table->name);
-
-const PangoLibrary* loadPango()
-{
-  static const char soname[] = "libpangocairo-1.0.so.0";
-  void* handle = openLibrary(soname);
-  auto* table = new PangoLibrary;
-  OS2_PANGO_FUNCTIONS(OS2_LIBRARY_BIND)
+  auto* table = new Table;
+  table->bindAll([handle](const char* name, auto& to) {
+    to = reinterpret_cast<std::remove_reference_t<decltype(to)>>(::dlsym(handle, name));
+    if (to == nullptr) {
+      std::fprintf(stderr, "os2: %s has no function %s\n", Table::soname, name);
+      std::_Exit(127);
+    }
+  });
   return table;
 }
-
-const GioLibrary* loadGio()
-{
-  static const char soname[] = "libgio-2.0.so.0";
-  void* handle = openLibrary(soname);
-  auto* table = new GioLibrary;
-  OS2_GIO_FUNCTIONS(OS2_LIBRARY_BIND)
-  return table;
-}
-
-#undef OS2_LIBRARY_BIND
 
 }  // namespace
 
 const PangoLibrary& pangoLibrary()
 {
-  static const PangoLibrary* table = loadPango();
+  static const PangoLibrary* table = load<PangoLibrary>();
   return *table;
 }
 
 const GioLibrary& gioLibrary()
 {
-  static const GioLibrary* table = loadGio();
+  static const GioLibrary* table = load<GioLibrary>();
   return *table;
 }
 

@@ -62,16 +62,32 @@ namespace os2::gpi {
   F(g_themed_icon_get_type)               \
   F(g_type_check_instance_is_a)
 
+// A table: a pointer for each function, and bindAll, which hands each
+// pointer with its function's name to the loader.
 #define OS2_LIBRARY_MEMBER(name) decltype(&::name) name = nullptr;
+#define OS2_LIBRARY_BIND(name) bind(#name, name);
+// clang-format off
+#define OS2_LIBRARY_TABLE(functions) \
+  functions(OS2_LIBRARY_MEMBER)      \
+  template <class Bind>              \
+  void bindAll(Bind bind)            \
+  {                                  \
+    functions(OS2_LIBRARY_BIND)      \
+  }
+// clang-format on
 
 struct PangoLibrary {
-  OS2_PANGO_FUNCTIONS(OS2_LIBRARY_MEMBER)
+  static constexpr const char* soname = "libpangocairo-1.0.so.0";
+  OS2_LIBRARY_TABLE(OS2_PANGO_FUNCTIONS)
 };
 
 struct GioLibrary {
-  OS2_GIO_FUNCTIONS(OS2_LIBRARY_MEMBER)
+  static constexpr const char* soname = "libgio-2.0.so.0";
+  OS2_LIBRARY_TABLE(OS2_GIO_FUNCTIONS)
 };
 
+#undef OS2_LIBRARY_TABLE
+#undef OS2_LIBRARY_BIND
 #undef OS2_LIBRARY_MEMBER
 
 // The tables, loaded by the first call; a call made while another thread
