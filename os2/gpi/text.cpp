@@ -20,7 +20,9 @@
 // Measuring and drawing use the same glyphs, so a text box is exactly as
 // wide as the text drawn.
 #include <fontconfig/fontconfig.h>
-#include <pango/pangocairo.h>
+
+// Before drawing.h, whose forward declarations of Pango's types must name these.
+#include "libraries.h"
 
 #include <cctype>
 #include <cmath>
@@ -56,19 +58,20 @@ std::mutex& textLock()
 PangoContext* context()
 {
   static PangoContext* c = [] {
-    PangoFontMap* map = pango_cairo_font_map_new();
-    pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map), 96);
-    PangoContext* made = pango_font_map_create_context(map);
-    g_object_unref(map);  // the context holds it
-    pango_cairo_context_set_resolution(made, 96);
+    const PangoLibrary& pg = pangoLibrary();
+    PangoFontMap* map = pg.pango_cairo_font_map_new();
+    pg.pango_cairo_font_map_set_resolution(reinterpret_cast<PangoCairoFontMap*>(map), 96);
+    PangoContext* made = pg.pango_font_map_create_context(map);
+    pg.g_object_unref(map);  // the context holds it
+    pg.pango_cairo_context_set_resolution(made, 96);
     cairo_font_options_t* opt = cairo_font_options_create();
     // Whole-pel advances keep measured and drawn widths equal.
     cairo_font_options_set_hint_metrics(opt, CAIRO_HINT_METRICS_ON);
     cairo_font_options_set_hint_style(opt, CAIRO_HINT_STYLE_SLIGHT);
     cairo_font_options_set_antialias(opt, CAIRO_ANTIALIAS_GRAY);
-    pango_cairo_context_set_font_options(made, opt);
+    pg.pango_cairo_context_set_font_options(made, opt);
     cairo_font_options_destroy(opt);
-    pango_context_set_round_glyph_positions(made, TRUE);
+    pg.pango_context_set_round_glyph_positions(made, TRUE);
     return made;
   }();
   return c;
@@ -217,22 +220,23 @@ std::shared_ptr<Font> makeFont(const std::string& pmName, const Family* given = 
   font->mono = mono;
   font->pixels = font->points * 96.0 / 72.0;
 
-  font->description = pango_font_description_new();
-  pango_font_description_set_family(font->description, font->resolved.c_str());
-  pango_font_description_set_absolute_size(font->description, font->pixels * PANGO_SCALE);
-  pango_font_description_set_weight(font->description, font->bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_style(font->description, font->italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  const PangoLibrary& pg = pangoLibrary();
+  font->description = pg.pango_font_description_new();
+  pg.pango_font_description_set_family(font->description, font->resolved.c_str());
+  pg.pango_font_description_set_absolute_size(font->description, font->pixels * PANGO_SCALE);
+  pg.pango_font_description_set_weight(font->description, font->bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pg.pango_font_description_set_style(font->description, font->italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   {
     // The metrics are the primary face's, as Pango loads it for shaping.
     std::lock_guard<std::mutex> g(textLock());
-    font->primary = pango_font_map_load_font(pango_context_get_font_map(context()), context(), font->description);
+    font->primary = pg.pango_font_map_load_font(pg.pango_context_get_font_map(context()), context(), font->description);
     if (font->primary == nullptr)
       return nullptr;
-    cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font->primary));
+    cairo_scaled_font_t* scaled = pg.pango_cairo_font_get_scaled_font(reinterpret_cast<PangoCairoFont*>(font->primary));
     if (scaled != nullptr)
       font->scaled = cairo_scaled_font_reference(scaled);
-    font->attributes = pango_attr_list_new();
-    pango_attr_list_insert(font->attributes, pango_attr_font_desc_new(font->description));
+    font->attributes = pg.pango_attr_list_new();
+    pg.pango_attr_list_insert(font->attributes, pg.pango_attr_font_desc_new(font->description));
   }
   if (font->scaled == nullptr || cairo_scaled_font_status(font->scaled) != CAIRO_STATUS_SUCCESS)
     return nullptr;
@@ -329,11 +333,14 @@ struct Shaped {
   ~Shaped() { clear(); }
   void clear()
   {
-    for (Run& r : runs)
-      pango_glyph_string_free(r.glyphs);
+    if (!runs.empty() || items != nullptr) {
+      const PangoLibrary& pg = pangoLibrary();
+      for (Run& r : runs)
+        pg.pango_glyph_string_free(r.glyphs);
+      pg.g_list_free_full(items, reinterpret_cast<GDestroyNotify>(pg.pango_item_free));
+    }
     runs.clear();
     direct.clear();
-    g_list_free_full(items, reinterpret_cast<GDestroyNotify>(pango_item_free));
     items = nullptr;
     width = 0;
     valid = false;
@@ -393,26 +400,28 @@ const Shaped& shapedOf(const Font& f, const std::string& text)
   if (text.empty() || (needsNoShaping(text) && mapDirectly(f, s)))
     return s;
   const int n = int(text.size());
-  s.items = pango_itemize_with_base_dir(context(), PANGO_DIRECTION_WEAK_LTR, text.data(), 0, n, f.attributes, nullptr);
+  const PangoLibrary& pg = pangoLibrary();
+  s.items =
+      pg.pango_itemize_with_base_dir(context(), PANGO_DIRECTION_WEAK_LTR, text.data(), 0, n, f.attributes, nullptr);
   std::vector<std::pair<PangoItem*, PangoGlyphString*>> logical;
   for (GList* l = s.items; l != nullptr; l = l->next) {
     auto* item = static_cast<PangoItem*>(l->data);
-    PangoGlyphString* glyphs = pango_glyph_string_new();
-    pango_shape_with_flags(text.data() + item->offset, item->length, text.data(), n, &item->analysis, glyphs,
-                           PANGO_SHAPE_ROUND_POSITIONS);
+    PangoGlyphString* glyphs = pg.pango_glyph_string_new();
+    pg.pango_shape_with_flags(text.data() + item->offset, item->length, text.data(), n, &item->analysis, glyphs,
+                              PANGO_SHAPE_ROUND_POSITIONS);
     logical.emplace_back(item, glyphs);
   }
   // The reordered list holds the same items.
-  GList* visual = pango_reorder_items(s.items);
+  GList* visual = pg.pango_reorder_items(s.items);
   for (GList* l = visual; l != nullptr; l = l->next) {
     auto* item = static_cast<PangoItem*>(l->data);
     for (auto& [it, glyphs] : logical)
       if (it == item) {
         s.runs.push_back(Shaped::Run{item, glyphs, s.width});
-        s.width += pango_glyph_string_get_width(glyphs);
+        s.width += pg.pango_glyph_string_get_width(glyphs);
       }
   }
-  g_list_free(visual);
+  pg.g_list_free(visual);
   return s;
 }
 
@@ -443,8 +452,11 @@ void columnsOf(const Font& f, const std::string& text, size_t index, LONG& from,
       continue;
     int lead = 0, trail = 0;
     const char* at = text.data() + item->offset;
-    pango_glyph_string_index_to_x(r.glyphs, at, item->length, &item->analysis, int(index) - item->offset, FALSE, &lead);
-    pango_glyph_string_index_to_x(r.glyphs, at, item->length, &item->analysis, int(index) - item->offset, TRUE, &trail);
+    const PangoLibrary& pg = pangoLibrary();
+    pg.pango_glyph_string_index_to_x(r.glyphs, at, item->length, &item->analysis, int(index) - item->offset, FALSE,
+                                     &lead);
+    pg.pango_glyph_string_index_to_x(r.glyphs, at, item->length, &item->analysis, int(index) - item->offset, TRUE,
+                                     &trail);
     from = LONG(PANGO_PIXELS(r.x + std::min(lead, trail)));
     to = LONG(PANGO_PIXELS(r.x + std::max(lead, trail)));
     return;
@@ -471,8 +483,8 @@ LONG drawText(PresentationSpace* ps, const Font& f, const std::string& text, LON
     if (r.item->analysis.font == f.primary || r.item->analysis.font == nullptr)
       continue;
     PangoRectangle ink;
-    pango_glyph_string_extents(r.glyphs, r.item->analysis.font, &ink, nullptr);
-    pango_extents_to_pixels(&ink, nullptr);
+    pangoLibrary().pango_glyph_string_extents(r.glyphs, r.item->analysis.font, &ink, nullptr);
+    pangoLibrary().pango_extents_to_pixels(&ink, nullptr);
     if (ink.width > 0 && ink.height > 0)
       touched.unite(
           cairo_rectangle_int_t{bx + PANGO_PIXELS(r.x) + ink.x - 1, by + ink.y - 1, ink.width + 2, ink.height + 2});
@@ -500,7 +512,7 @@ LONG drawText(PresentationSpace* ps, const Font& f, const std::string& text, LON
     if (r.item->analysis.font == nullptr)
       continue;  // no font at all: nothing to draw, as measured
     cairo_move_to(cr, bx + r.x / double(PANGO_SCALE), by);
-    pango_cairo_show_glyph_string(cr, r.item->analysis.font, r.glyphs);
+    pangoLibrary().pango_cairo_show_glyph_string(cr, r.item->analysis.font, r.glyphs);
   }
   cairo_destroy(cr);
   cairo_surface_mark_dirty(t.surface);
@@ -535,11 +547,11 @@ Font::~Font()
 {
   shaped.reset();
   if (attributes != nullptr)
-    pango_attr_list_unref(attributes);
+    pangoLibrary().pango_attr_list_unref(attributes);
   if (primary != nullptr)
-    g_object_unref(primary);
+    pangoLibrary().g_object_unref(primary);
   if (description != nullptr)
-    pango_font_description_free(description);
+    pangoLibrary().pango_font_description_free(description);
   if (scaled != nullptr)
     cairo_scaled_font_destroy(scaled);
 }
@@ -570,6 +582,8 @@ void prepareFonts()
 {
   static std::once_flag once;
   std::call_once(once, [] {
+    // Pango loads while fontconfig reads its configuration, below.
+    preloadPango();
     // The default name has no attribute suffixes: its face is its family's.
     const std::string name = DefaultFontName;
     Family family;

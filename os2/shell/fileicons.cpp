@@ -14,7 +14,6 @@
 //   2. Pictures
 //   3. The calls
 #include <cairo.h>
-#include <gio/gio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +29,7 @@
 #include <vector>
 
 #include "../cp/paths.h"
+#include "../gpi/libraries.h"
 #include "../pm/pm.h"
 #include "../pm/pointer.h"
 #include "os2/dosfile.h"
@@ -312,10 +312,11 @@ std::vector<std::string> iconNames(const std::string& native, const struct stat&
     key = "inode/directory";
     return {"folder", "inode-directory"};
   }
-  GFile* file = g_file_new_for_path(native.c_str());
+  const os2::gpi::GioLibrary& gio = os2::gpi::gioLibrary();
+  GFile* file = gio.g_file_new_for_path(native.c_str());
   GFileInfo* info =
-      g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE, G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
-  const char* type = info != nullptr ? g_file_info_get_content_type(info) : nullptr;
+      gio.g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE, G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
+  const char* type = info != nullptr ? gio.g_file_info_get_content_type(info) : nullptr;
   key = type != nullptr ? type : "application/octet-stream";
   bool program = S_ISREG(st.st_mode) && (st.st_mode & 0111) != 0;
   if (program) {
@@ -323,21 +324,23 @@ std::vector<std::string> iconNames(const std::string& native, const struct stat&
     names.emplace_back("application-x-executable");
   }
   if (type != nullptr) {
-    GIcon* icon = g_content_type_get_icon(type);
-    if (icon != nullptr && G_IS_THEMED_ICON(icon))
-      for (const gchar* const* n = g_themed_icon_get_names(G_THEMED_ICON(icon)); n != nullptr && *n != nullptr; n++)
+    GIcon* icon = gio.g_content_type_get_icon(type);
+    if (icon != nullptr &&
+        gio.g_type_check_instance_is_a(reinterpret_cast<GTypeInstance*>(icon), gio.g_themed_icon_get_type()))
+      for (const gchar* const* n = gio.g_themed_icon_get_names(reinterpret_cast<GThemedIcon*>(icon));
+           n != nullptr && *n != nullptr; n++)
         names.emplace_back(*n);
     if (icon != nullptr)
-      g_object_unref(icon);
-    gchar* generic = g_content_type_get_generic_icon_name(type);
+      gio.g_object_unref(icon);
+    gchar* generic = gio.g_content_type_get_generic_icon_name(type);
     if (generic != nullptr) {
       names.emplace_back(generic);
-      g_free(generic);
+      gio.g_free(generic);
     }
   }
   if (info != nullptr)
-    g_object_unref(info);
-  g_object_unref(file);
+    gio.g_object_unref(info);
+  gio.g_object_unref(file);
   return names;
 }
 

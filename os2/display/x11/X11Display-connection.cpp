@@ -184,11 +184,6 @@ std::unique_ptr<Display> openX11Display(const char* displayName, bool sharedMemo
   if (XkbGetNamedIndicator(d, impl->atoms.scrollLock, &index, &on, nullptr, nullptr))
     impl->scrollLock = on != False;
 
-  // The built-in input method gives text in UTF-8 with compose sequences and
-  // dead keys, without a server of its own.
-  (void)XSetLocaleModifiers("@im=none");
-  impl->im = XOpenIM(d, nullptr, nullptr, nullptr);
-
   XrmInitialize();
   if (const char* resources = XResourceManagerString(d)) {
     XrmDatabase db = XrmGetStringDatabase(resources);
@@ -205,6 +200,29 @@ std::unique_ptr<Display> openX11Display(const char* displayName, bool sharedMemo
   }
   impl->finish();
   return std::make_unique<X11Display>(std::move(impl));
+}
+
+void X11Display::Impl::openInputMethod()
+{
+  if (imOpened)
+    return;
+  imOpened = true;
+  // The built-in input method gives text in UTF-8 with compose sequences and
+  // dead keys, without a server of its own.
+  (void)XSetLocaleModifiers("@im=none");
+  im = XOpenIM(dpy, nullptr, nullptr, nullptr);
+  for (auto& [id, s] : surfaces) {
+    createInputContext(*s);
+    if (s->ic != nullptr && focused == id)
+      XSetICFocus(s->ic);
+  }
+}
+
+void X11Display::Impl::createInputContext(Surface& s)
+{
+  if (im != nullptr && s.ic == nullptr)
+    s.ic = XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, s.window, XNFocusWindow,
+                     s.window, nullptr);
 }
 
 X11Display::X11Display(std::unique_ptr<Impl> i) : impl(std::move(i)) {}

@@ -43,6 +43,8 @@ void X11Display::dispatchEvents(InputSink& sink)
 void X11Display::Impl::handle(XEvent& ev)
 {
   // The input method takes the keys of compose sequences and dead keys.
+  if (ev.type == KeyPress || ev.type == KeyRelease)
+    openInputMethod();
   if (im != nullptr && XFilterEvent(&ev, None))
     return;
   switch (ev.type) {

@@ -188,6 +188,7 @@ struct X11Display::Impl {
   GC gc = nullptr;
   bool useShm = false;
   XIM im = nullptr;
+  bool imOpened = false;  // opened (or tried) with the first key, see openInputMethod
   int (*previousHandler)(::Display*, XErrorEvent*) = nullptr;
   os2::UniqueFd wake, poller;
   mutable std::mutex lock;
@@ -296,6 +297,10 @@ struct X11Display::Impl {
   void onButton(const XButtonEvent& b, bool press);
   void onConfigure(const XConfigureEvent& c);
   void readModifierMasks();
+  // Opens the input method and gives every surface its context, once: it
+  // costs a start 2 ms, and only keys need it.
+  void openInputMethod();
+  void createInputContext(Surface& s);
   void onKey(XKeyEvent& k, bool press);
   // Clipboard (X11Display-clipboard.cpp).
   void serveSelection(const XSelectionRequestEvent& r);

@@ -157,9 +157,7 @@ bool X11Display::createSurface(SurfaceId id, int x, int y, int width, int height
     (void)XSetClassHint(m.dpy, s->window, cls);
     (void)XFree(cls);
   }
-  if (m.im != nullptr)
-    s->ic = XCreateIC(m.im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, s->window,
-                      XNFocusWindow, s->window, nullptr);
+  m.createInputContext(*s);
   m.byWindow[s->window] = s.get();
   m.surfaces[id] = std::move(s);
   m.finish();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <link.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -395,6 +397,46 @@ TEST(FontSetUpTest, TheEarlyDefaultFontIsTheOneTheEnvironmentNamesWhenAskedFor)
   (void)WinDestroyWindow(w);
   (void)WinDestroyMsgQueue(hmq);
   (void)WinTerminate(hab);
+}
+
+// Whether a shared object whose name holds the text is loaded.
+bool IsLoaded(const char* name)
+{
+  struct Search {
+    const char* name;
+    bool found;
+  } search{name, false};
+  (void)dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        auto* s = static_cast<Search*>(data);
+        s->found = s->found || (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, s->name) != nullptr);
+        return 0;
+      },
+      &search);
+  return search.found;
+}
+
+// Text layout and its libraries cost a start milliseconds before main: a
+// program loads them with its first text, not before.
+TEST(FontSetUpTest, TextLayoutIsLoadedByTheFirstText)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        if (IsLoaded("libpango") || IsLoaded("libglib") || IsLoaded("libgio"))
+          std::_Exit(1);
+        ::setenv("OS2_DISPLAY", "headless", 1);
+        HAB hab = WinInitialize(0);
+        HMQ hmq = WinCreateMsgQueue(hab, 0);
+        if (hab == 0 || hmq == 0 || IsLoaded("libpango"))
+          std::_Exit(2);
+        HPS hps = WinGetPS(HWND_DESKTOP);
+        POINTL box[TXTBOX_COUNT] = {};
+        if (!GpiQueryTextBox(hps, 5, "Tarvo", TXTBOX_COUNT, box) || box[TXTBOX_CONCAT].x <= 0)
+          std::_Exit(3);
+        std::_Exit(IsLoaded("libpangocairo") ? 0 : 4);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
