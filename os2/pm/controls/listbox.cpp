@@ -258,6 +258,10 @@ struct ListBox {
   // inserting a long list would otherwise repaint the bars once an item.
   std::array<USHORT, 4> vbarSent{}, hbarSent{};
   bool barsSent = false;
+  // The rows' area, asked of the window once a message rather than at
+  // every step.
+  RECTL rowsArea{};
+  bool areaKnown = false;
 };
 
 bool ownerDraw(HWND hwnd)
@@ -304,14 +308,16 @@ LONG heightOf(HWND hwnd, ListBox& l)
 {
   if (l.itemHeight <= 0)
     l.itemHeight = fontHeight(hwnd);
-  if (ownerDraw(hwnd) && !l.measured && !l.heightSet)
+  if (!l.measured && !l.heightSet && ownerDraw(hwnd))
     measure(hwnd, l, 0);
   return std::max<LONG>(1, l.itemHeight);
 }
 
 // Where the rows are: inside the border, beside the bars.
-RECTL area(HWND hwnd, const ListBox& l)
+RECTL area(HWND hwnd, ListBox& l)
 {
+  if (l.areaKnown)
+    return l.rowsArea;
   RECTL r;
   (void)WinQueryWindowRect(hwnd, &r);
   (void)WinInflateRect(0, &r, -1, -1);
@@ -321,6 +327,8 @@ RECTL area(HWND hwnd, const ListBox& l)
     r.yBottom += WinQuerySysValue(HWND_DESKTOP, SV_CYHSCROLL);
   r.xRight = std::max(r.xRight, r.xLeft);
   r.yTop = std::max(r.yTop, r.yBottom);
+  l.rowsArea = r;
+  l.areaKnown = true;
   return r;
 }
 
@@ -895,6 +903,10 @@ MRESULT listBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   ListBox* l = stateOf<ListBox>(hwnd);
   if (l == nullptr && msg != WM_CREATE)
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  // A size changes only through a message to the list itself, so what the
+  // last one found may be stale now.
+  if (l != nullptr)
+    l->areaKnown = false;
   switch (msg) {
   case WM_CREATE: {
     auto* created = createState<ListBox>(hwnd);

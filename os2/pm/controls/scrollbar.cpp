@@ -198,6 +198,27 @@ void setPos(HWND hwnd, ScrollBar& s, LONG pos)
     moveThumb(hwnd, s, old, p);
 }
 
+// What the bar's drawing depends on besides its size and colours.
+struct Shown {
+  bool enabled = false, thumb = false;
+  LONG thumbStart = 0, thumbLength = 0;
+  bool operator==(const Shown&) const = default;
+};
+
+Shown shownOf(HWND hwnd, const ScrollBar& s)
+{
+  Layout l = layoutOf(hwnd, s, s.pressed == Part::Thumb ? s.trackPos : s.pos);
+  return {WinIsWindowEnabled(hwnd) != FALSE, l.thumb, l.thumbStart, l.thumbLength};
+}
+
+// A program that sets the range once an item it adds would otherwise have
+// the whole bar drawn again each time, though the thumb seldom moves a pel.
+void redrawIfChanged(HWND hwnd, const ScrollBar& s, const Shown& before)
+{
+  if (shownOf(hwnd, s) != before)
+    (void)WinInvalidateRect(hwnd, nullptr, FALSE);
+}
+
 // The range decides whether there is anything to scroll.
 void setRange(HWND hwnd, ScrollBar& s, LONG first, LONG last)
 {
@@ -205,7 +226,6 @@ void setRange(HWND hwnd, ScrollBar& s, LONG first, LONG last)
   s.last = clampPos(std::max(first, last));
   s.pos = SHORT(std::clamp(s.pos, s.first, s.last));
   (void)WinEnableWindow(hwnd, s.last > s.first ? TRUE : FALSE);
-  (void)WinInvalidateRect(hwnd, nullptr, FALSE);
 }
 
 // The position the dragged thumb stands for.
@@ -342,6 +362,7 @@ MRESULT scrollBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     } else {
       setRange(hwnd, *created, 0, 0);
     }
+    (void)WinInvalidateRect(hwnd, nullptr, FALSE);
     return 0;
   }
   case WM_DESTROY:
@@ -382,10 +403,13 @@ MRESULT scrollBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   case WM_SIZE:
     (void)WinInvalidateRect(hwnd, nullptr, FALSE);
     return 0;
-  case SBM_SETSCROLLBAR:
+  case SBM_SETSCROLLBAR: {
+    const Shown before = shownOf(hwnd, *s);
     s->pos = SHORT(SHORT1FROMMP(mp1));
     setRange(hwnd, *s, SHORT(SHORT1FROMMP(mp2)), SHORT(SHORT2FROMMP(mp2)));
+    redrawIfChanged(hwnd, *s, before);
     return MRFROMLONG(TRUE);
+  }
   case SBM_SETPOS:
     setPos(hwnd, *s, SHORT(SHORT1FROMMP(mp1)));
     return MRFROMLONG(TRUE);
@@ -393,11 +417,13 @@ MRESULT scrollBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     return MRFROMSHORT(s->pos);
   case SBM_QUERYRANGE:
     return MRFROM2SHORT(s->first, s->last);
-  case SBM_SETTHUMBSIZE:
+  case SBM_SETTHUMBSIZE: {
+    const Shown before = shownOf(hwnd, *s);
     s->visible = clampPos(SHORT(SHORT1FROMMP(mp1)));
     s->total = clampPos(SHORT(SHORT2FROMMP(mp1)));
-    (void)WinInvalidateRect(hwnd, nullptr, FALSE);
+    redrawIfChanged(hwnd, *s, before);
     return MRFROMLONG(TRUE);
+  }
   case WM_QUERYDLGCODE:
     return MRFROMLONG(DLGC_SCROLLBAR);
   default:
