@@ -377,12 +377,13 @@ void invalidateFrom(HWND hwnd, ListBox& l, long i)
 }
 
 // Tells a bar its position, range and thumb where they differ from what it
-// shows: the position is asked of the bar, which may have been moved from
-// outside; the range and thumb are what it was last told.
+// shows: the range and thumb are what it was last told; the position, when
+// it is not told anyway, is asked of the bar, which may have been moved from
+// outside.
 void sendBar(HWND bar, std::array<USHORT, 4>& sent, bool known, std::array<USHORT, 4> now)
 {
-  const USHORT shown = USHORT(SHORT1FROMMR(WinSendMsg(bar, SBM_QUERYPOS, 0, 0)));
-  if (!known || now[0] != shown || now[1] != sent[1])
+  if (!known || now[0] != sent[0] || now[1] != sent[1] ||
+      now[0] != USHORT(SHORT1FROMMR(WinSendMsg(bar, SBM_QUERYPOS, 0, 0))))
     (void)WinSendMsg(bar, SBM_SETSCROLLBAR, MPFROMSHORT(now[0]), MPFROM2SHORT(0, now[1]));
   if (!known || now[2] != sent[2] || now[3] != sent[3])
     (void)WinSendMsg(bar, SBM_SETTHUMBSIZE, MPFROM2SHORT(now[2], now[3]), 0);

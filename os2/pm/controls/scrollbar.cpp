@@ -48,11 +48,25 @@ struct Layout {
   bool thumb = false;
 };
 
-Layout layoutOf(HWND hwnd, const ScrollBar& s, SHORT pos)
+// The bar's size, direction and whether it is enabled: asked of the window.
+struct Frame {
+  RECTL r{};
+  bool vertical = false, enabled = false;
+};
+
+Frame frameOf(HWND hwnd)
 {
-  RECTL r;
-  (void)WinQueryWindowRect(hwnd, &r);
-  bool v = vertical(hwnd);
+  Frame f;
+  (void)WinQueryWindowRect(hwnd, &f.r);
+  f.vertical = vertical(hwnd);
+  f.enabled = WinIsWindowEnabled(hwnd) != FALSE;
+  return f;
+}
+
+Layout layoutIn(const Frame& f, const ScrollBar& s, SHORT pos)
+{
+  const RECTL& r = f.r;
+  const bool v = f.vertical;
   Layout l;
   l.length = v ? r.yTop : r.xRight;
   LONG breadth = v ? r.xRight : r.yTop;
@@ -60,7 +74,7 @@ Layout layoutOf(HWND hwnd, const ScrollBar& s, SHORT pos)
   l.shaftStart = l.arrow;
   l.shaftEnd = l.length - l.arrow;
   LONG shaft = l.shaftEnd - l.shaftStart;
-  l.thumb = s.last > s.first && WinIsWindowEnabled(hwnd) && shaft > 4;
+  l.thumb = s.last > s.first && f.enabled && shaft > 4;
   if (!l.thumb)
     return l;
   LONG minimum = std::min(shaft, std::max<LONG>(8, breadth / 2));
@@ -70,6 +84,11 @@ Layout layoutOf(HWND hwnd, const ScrollBar& s, SHORT pos)
   l.thumbLength = std::clamp(l.thumbLength, minimum, shaft);
   l.thumbStart = l.shaftStart + LONG(int64_t(shaft - l.thumbLength) * (pos - s.first) / (s.last - s.first));
   return l;
+}
+
+Layout layoutOf(HWND hwnd, const ScrollBar& s, SHORT pos)
+{
+  return layoutIn(frameOf(hwnd), s, pos);
 }
 
 // A span along the bar as a rectangle of the window.
@@ -205,17 +224,19 @@ struct Shown {
   bool operator==(const Shown&) const = default;
 };
 
-Shown shownOf(HWND hwnd, const ScrollBar& s)
+Shown shownIn(const Frame& f, const ScrollBar& s)
 {
-  Layout l = layoutOf(hwnd, s, s.pressed == Part::Thumb ? s.trackPos : s.pos);
-  return {WinIsWindowEnabled(hwnd) != FALSE, l.thumb, l.thumbStart, l.thumbLength};
+  Layout l = layoutIn(f, s, s.pressed == Part::Thumb ? s.trackPos : s.pos);
+  return {f.enabled, l.thumb, l.thumbStart, l.thumbLength};
 }
 
 // A program that sets the range once an item it adds would otherwise have
 // the whole bar drawn again each time, though the thumb seldom moves a pel.
-void redrawIfChanged(HWND hwnd, const ScrollBar& s, const Shown& before)
+// The bar's size is what it was before.
+void redrawIfChanged(HWND hwnd, const ScrollBar& s, Frame f, const Shown& before)
 {
-  if (shownOf(hwnd, s) != before)
+  f.enabled = WinIsWindowEnabled(hwnd) != FALSE;
+  if (shownIn(f, s) != before)
     (void)WinInvalidateRect(hwnd, nullptr, FALSE);
 }
 
@@ -404,10 +425,11 @@ MRESULT scrollBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     (void)WinInvalidateRect(hwnd, nullptr, FALSE);
     return 0;
   case SBM_SETSCROLLBAR: {
-    const Shown before = shownOf(hwnd, *s);
+    const Frame f = frameOf(hwnd);
+    const Shown before = shownIn(f, *s);
     s->pos = SHORT(SHORT1FROMMP(mp1));
     setRange(hwnd, *s, SHORT(SHORT1FROMMP(mp2)), SHORT(SHORT2FROMMP(mp2)));
-    redrawIfChanged(hwnd, *s, before);
+    redrawIfChanged(hwnd, *s, f, before);
     return MRFROMLONG(TRUE);
   }
   case SBM_SETPOS:
@@ -418,10 +440,11 @@ MRESULT scrollBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   case SBM_QUERYRANGE:
     return MRFROM2SHORT(s->first, s->last);
   case SBM_SETTHUMBSIZE: {
-    const Shown before = shownOf(hwnd, *s);
+    const Frame f = frameOf(hwnd);
+    const Shown before = shownIn(f, *s);
     s->visible = clampPos(SHORT(SHORT1FROMMP(mp1)));
     s->total = clampPos(SHORT(SHORT2FROMMP(mp1)));
-    redrawIfChanged(hwnd, *s, before);
+    redrawIfChanged(hwnd, *s, f, before);
     return MRFROMLONG(TRUE);
   }
   case WM_QUERYDLGCODE:
