@@ -2,6 +2,9 @@
 // end and sorted) beside a plain vector and multiset of the same texts, and
 // the time to page through the whole list beside drawing the same rows
 // straight into a window. Paging must draw one page of rows at a time.
+// Sorted inserts and the multiset take turns over several rounds, so that
+// the load of a shared machine falls on both; the medians are compared.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +18,7 @@
 namespace {
 
 constexpr int Items = 100000;
+constexpr int Rounds = 7;
 constexpr LONG RowHeight = 16;
 constexpr LONG ListHeight = 402;  // 25 rows inside the border
 
@@ -60,6 +64,22 @@ double insertAll(HWND list, const std::vector<std::string>& texts, SHORT where, 
   return seconds(std::chrono::steady_clock::now() - start);
 }
 
+double multisetOf(const std::vector<std::string>& texts)
+{
+  auto start = std::chrono::steady_clock::now();
+  std::multiset<std::string> set;
+  for (const std::string& t : texts)
+    set.insert(t);
+  double took = seconds(std::chrono::steady_clock::now() - start);
+  return set.size() == texts.size() ? took : -1;
+}
+
+double median(std::vector<double> v)
+{
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
 }  // namespace
 
 int main()
@@ -83,21 +103,27 @@ int main()
   double half = insertAll(list, texts, LIT_END, Items / 2);
   double atEnd = insertAll(list, texts, LIT_END, Items);
   double sortedHalf = insertAll(list, texts, LIT_SORTASCENDING, Items / 2);
-  double sorted = insertAll(list, texts, LIT_SORTASCENDING, Items);
   auto start = std::chrono::steady_clock::now();
   std::vector<std::string> vec;
   for (const std::string& t : texts)
     vec.push_back(t);
   double vecTime = seconds(std::chrono::steady_clock::now() - start);
-  start = std::chrono::steady_clock::now();
-  std::multiset<std::string> set;
-  for (const std::string& t : texts)
-    set.insert(t);
-  double setTime = seconds(std::chrono::steady_clock::now() - start);
   std::printf("inserted %d items at the end in %.3f s (half as many: %.3f s); a vector took %.3f s\n", Items, atEnd,
               half, vecTime);
-  std::printf("inserted %d items sorted in %.3f s (half as many: %.3f s); a multiset took %.3f s\n", Items, sorted,
-              sortedHalf, setTime);
+  std::vector<double> sortedRounds, setRounds;
+  for (int round = 0; round < Rounds; round++) {
+    // Every other round the multiset goes first.
+    if (round % 2 == 1)
+      setRounds.push_back(multisetOf(texts));
+    sortedRounds.push_back(insertAll(list, texts, LIT_SORTASCENDING, Items));
+    if (round % 2 == 0)
+      setRounds.push_back(multisetOf(texts));
+    std::printf("round %d: %d items inserted sorted in %.3f s, a multiset took %.3f s: %.2f\n", round + 1, Items,
+                sortedRounds.back(), setRounds.back(), sortedRounds.back() / setRounds.back());
+  }
+  double sorted = median(sortedRounds), setTime = median(setRounds);
+  std::printf("inserted %d items sorted in %.3f s (half as many: %.3f s); a multiset took %.3f s (medians of %d)\n",
+              Items, sorted, sortedHalf, setTime, Rounds);
   std::printf("sorted inserts against the multiset: %.2f (goal: at most 2)\n", sorted / setTime);
 
   pump(hab);

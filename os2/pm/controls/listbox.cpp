@@ -36,10 +36,51 @@ using namespace controls;
 
 // --- 1. Items in chunks --------------------------------------------------------------
 
+// An item is plain data, so that a chunk moves its items with one memmove;
+// its text lives in its chunk's pool.
 struct Item {
-  std::string text;
+  size_t offset = 0;  // into the chunk's pool
   uintptr_t handle = 0;
+  uint32_t length = 0;
   bool selected = false;
+};
+
+struct Chunk {
+  std::vector<Item> items;
+  std::string pool;    // the items' texts, one after another
+  size_t garbage = 0;  // bytes of the pool no item uses any more
+
+  std::string_view text(const Item& it) const { return std::string_view(pool).substr(it.offset, it.length); }
+
+  Item add(std::string_view t, uintptr_t handle, bool selected)
+  {
+    Item it{pool.size(), handle, uint32_t(t.size()), selected};
+    pool.append(t);
+    return it;
+  }
+
+  // An item's text of this length is no longer used.
+  void drop(size_t length)
+  {
+    garbage += length;
+    // Texts set again and again, or items deleted, leave holes: once they
+    // are half the pool, the pool is written anew.
+    if (garbage > 4096 && garbage * 2 > pool.size())
+      compact();
+  }
+
+  void compact()
+  {
+    std::string fresh;
+    fresh.reserve(pool.size() - garbage);
+    for (Item& it : items) {
+      const size_t at = fresh.size();
+      fresh.append(text(it));
+      it.offset = at;
+    }
+    pool = std::move(fresh);
+    garbage = 0;
+  }
 };
 
 class Items
@@ -50,37 +91,60 @@ public:
   Item& at(size_t i)
   {
     size_t k = chunkOf(i);
-    return chunks[k][i - starts[k]];
+    return chunks[k].items[i - starts[k]];
   }
 
-  void insert(size_t i, Item item)
+  std::string_view text(size_t i) const
   {
-    count++;
+    size_t k = chunkOf(i);
+    return chunks[k].text(chunks[k].items[i - starts[k]]);
+  }
+
+  // False when the text is too long to be kept.
+  bool setText(size_t i, std::string_view t)
+  {
+    if (t.size() > MaxText)
+      return false;
+    size_t k = chunkOf(i);
+    Chunk& c = chunks[k];
+    Item& it = c.items[i - starts[k]];
+    const size_t old = it.length;
+    it = c.add(t, it.handle, it.selected);
+    c.drop(old);
+    return true;
+  }
+
+  // False when the text is too long to be kept.
+  bool insert(size_t i, std::string_view t)
+  {
+    if (t.size() > MaxText)
+      return false;
     if (chunks.empty()) {
-      chunks.emplace_back().push_back(std::move(item));
+      chunks.emplace_back();
       starts.push_back(0);
-      return;
     }
-    size_t k = i >= count - 1 ? chunks.size() - 1 : chunkOf(i);
-    auto& c = chunks[k];
-    c.insert(c.begin() + std::min(i - starts[k], c.size()), std::move(item));
+    size_t k = i >= count ? chunks.size() - 1 : chunkOf(i);
+    Chunk& c = chunks[k];
+    c.items.insert(c.items.begin() + long(std::min(i - starts[k], c.items.size())), c.add(t, 0, false));
+    count++;
     for (size_t j = k + 1; j < starts.size(); j++)
       starts[j]++;
-    if (c.size() >= 2 * ChunkSize) {
-      std::vector<Item> tail(std::make_move_iterator(c.begin() + ChunkSize), std::make_move_iterator(c.end()));
-      c.resize(ChunkSize);
-      chunks.insert(chunks.begin() + long(k) + 1, std::move(tail));
-      starts.insert(starts.begin() + long(k) + 1, starts[k] + ChunkSize);
-    }
+    if (c.items.size() >= 2 * ChunkSize)
+      split(k);
+    return true;
   }
 
   void erase(size_t i)
   {
     size_t k = chunkOf(i);
-    chunks[k].erase(chunks[k].begin() + long(i - starts[k]));
+    Chunk& c = chunks[k];
+    const size_t at = i - starts[k];
+    const size_t old = c.items[at].length;
+    c.items.erase(c.items.begin() + long(at));
+    c.drop(old);
     for (size_t j = k + 1; j < starts.size(); j++)
       starts[j]--;
-    if (chunks[k].empty()) {
+    if (c.items.empty()) {
       chunks.erase(chunks.begin() + long(k));
       starts.erase(starts.begin() + long(k));
     }
@@ -94,32 +158,36 @@ public:
     count = 0;
   }
 
-  // Calls f(index, item) from an index on until it answers true; the index
-  // it stopped at, or -1.
+  // Calls f(index, item, text) from an index on until it answers true; the
+  // index it stopped at, or -1.
   template <typename F>
   long scan(size_t from, F f)
   {
     if (from >= count)
       return -1;
-    for (size_t k = chunkOf(from); k < chunks.size(); k++)
-      for (size_t j = from > starts[k] ? from - starts[k] : 0; j < chunks[k].size(); j++)
-        if (f(starts[k] + j, chunks[k][j]))
+    for (size_t k = chunkOf(from); k < chunks.size(); k++) {
+      Chunk& c = chunks[k];
+      for (size_t j = from > starts[k] ? from - starts[k] : 0; j < c.items.size(); j++)
+        if (f(starts[k] + j, c.items[j], c.text(c.items[j])))
           return long(starts[k] + j);
+    }
     return -1;
   }
 
-  // The first index whose item does not answer true to before, where the
-  // items that do come first: found among the chunks' last items, then in
+  // The first index whose text does not answer true to before, where the
+  // texts that do come first: found among the chunks' last items, then in
   // the one chunk.
   template <typename F>
   size_t partitionPoint(F before) const
   {
     auto chunk = std::partition_point(chunks.begin(), chunks.end(),
-                                      [&before](const std::vector<Item>& c) { return before(c.back()); });
+                                      [&before](const Chunk& c) { return before(c.text(c.items.back())); });
     if (chunk == chunks.end())
       return count;
     const size_t k = size_t(chunk - chunks.begin());
-    return starts[k] + size_t(std::partition_point(chunk->begin(), chunk->end(), before) - chunk->begin());
+    const auto in = std::partition_point(chunk->items.begin(), chunk->items.end(),
+                                         [&before, chunk](const Item& it) { return before(chunk->text(it)); });
+    return starts[k] + size_t(in - chunk->items.begin());
   }
 
 private:
@@ -130,8 +198,25 @@ private:
     return size_t(it - starts.begin()) - 1;
   }
 
+  // Moves the second half of chunk k into a new chunk after it.
+  void split(size_t k)
+  {
+    const size_t from = ChunkSize;
+    Chunk tail;
+    const Chunk& c = chunks[k];
+    tail.items.reserve(c.items.size() - from);
+    for (size_t j = from; j < c.items.size(); j++)
+      tail.items.push_back(tail.add(c.text(c.items[j]), c.items[j].handle, c.items[j].selected));
+    chunks[k].items.resize(from);
+    chunks[k].compact();
+    const size_t start = starts[k] + from;
+    chunks.insert(chunks.begin() + long(k) + 1, std::move(tail));
+    starts.insert(starts.begin() + long(k) + 1, start);
+  }
+
   static constexpr size_t ChunkSize = 128;
-  std::vector<std::vector<Item>> chunks;
+  static constexpr size_t MaxText = 0xFFFFFFFFu;  // an item's length is 32-bit
+  std::vector<Chunk> chunks;
   std::vector<size_t> starts;  // the index of each chunk's first item
   size_t count = 0;
 };
@@ -173,6 +258,10 @@ struct ListBox {
   // inserting a long list would otherwise repaint the bars once an item.
   std::array<USHORT, 4> vbarSent{}, hbarSent{};
   bool barsSent = false;
+  // The rows' area, asked of the window once a message rather than at
+  // every step.
+  RECTL rowsArea{};
+  bool areaKnown = false;
 };
 
 bool ownerDraw(HWND hwnd)
@@ -219,14 +308,16 @@ LONG heightOf(HWND hwnd, ListBox& l)
 {
   if (l.itemHeight <= 0)
     l.itemHeight = fontHeight(hwnd);
-  if (ownerDraw(hwnd) && !l.measured && !l.heightSet)
+  if (!l.measured && !l.heightSet && ownerDraw(hwnd))
     measure(hwnd, l, 0);
   return std::max<LONG>(1, l.itemHeight);
 }
 
 // Where the rows are: inside the border, beside the bars.
-RECTL area(HWND hwnd, const ListBox& l)
+RECTL area(HWND hwnd, ListBox& l)
 {
+  if (l.areaKnown)
+    return l.rowsArea;
   RECTL r;
   (void)WinQueryWindowRect(hwnd, &r);
   (void)WinInflateRect(0, &r, -1, -1);
@@ -236,6 +327,8 @@ RECTL area(HWND hwnd, const ListBox& l)
     r.yBottom += WinQuerySysValue(HWND_DESKTOP, SV_CYHSCROLL);
   r.xRight = std::max(r.xRight, r.xLeft);
   r.yTop = std::max(r.yTop, r.yBottom);
+  l.rowsArea = r;
+  l.areaKnown = true;
   return r;
 }
 
@@ -284,12 +377,13 @@ void invalidateFrom(HWND hwnd, ListBox& l, long i)
 }
 
 // Tells a bar its position, range and thumb where they differ from what it
-// shows: the position is asked of the bar, which may have been moved from
-// outside; the range and thumb are what it was last told.
+// shows: the range and thumb are what it was last told; the position, when
+// it is not told anyway, is asked of the bar, which may have been moved from
+// outside.
 void sendBar(HWND bar, std::array<USHORT, 4>& sent, bool known, std::array<USHORT, 4> now)
 {
-  const USHORT shown = USHORT(SHORT1FROMMR(WinSendMsg(bar, SBM_QUERYPOS, 0, 0)));
-  if (!known || now[0] != shown || now[1] != sent[1])
+  if (!known || now[0] != sent[0] || now[1] != sent[1] ||
+      now[0] != USHORT(SHORT1FROMMR(WinSendMsg(bar, SBM_QUERYPOS, 0, 0))))
     (void)WinSendMsg(bar, SBM_SETSCROLLBAR, MPFROMSHORT(now[0]), MPFROM2SHORT(0, now[1]));
   if (!known || now[2] != sent[2] || now[3] != sent[3])
     (void)WinSendMsg(bar, SBM_SETTHUMBSIZE, MPFROM2SHORT(now[2], now[3]), 0);
@@ -408,7 +502,7 @@ bool clearOthers(HWND hwnd, ListBox& l, long keep)
 {
   bool changed = false;
   std::vector<long> off;
-  (void)l.items.scan(0, [&](size_t i, Item& it) {
+  (void)l.items.scan(0, [&](size_t i, Item& it, std::string_view) {
     if (it.selected && long(i) != keep)
       off.push_back(long(i));
     return false;
@@ -421,7 +515,7 @@ bool clearOthers(HWND hwnd, ListBox& l, long keep)
 long firstSelected(ListBox& l, long after)
 {
   size_t from = after < 0 ? 0 : size_t(after + 1);
-  return l.items.scan(from, [](size_t, Item& it) { return it.selected; });
+  return l.items.scan(from, [](size_t, Item& it, std::string_view) { return it.selected; });
 }
 
 // The user moved to an item: a single or extended list selects it alone;
@@ -505,7 +599,8 @@ void drawRow(HWND hwnd, HPS hps, ListBox& l, long i, const RECTL& r)
     }
     (void)WinFillRect(hps, &r, bg);
     RECTL t{r.xLeft + 2 - l.hoff, r.yBottom, r.xRight + 0x4000, r.yTop};
-    (void)WinDrawText(hps, LONG(it.text.size()), it.text.c_str(), &t, fg, bg, DT_LEFT | DT_VCENTER);
+    const std::string_view text = l.items.text(size_t(i));
+    (void)WinDrawText(hps, LONG(text.size()), text.data(), &t, fg, bg, DT_LEFT | DT_VCENTER);
   }
   if (i == l.cursor && hasFocus(hwnd))
     drawFocusFrame(hps, r, colorOf(hwnd, PP_FOREGROUNDCOLOR, SYSCLR_WINDOWTEXT));
@@ -542,17 +637,25 @@ void paint(HWND hwnd, ListBox& l)
 
 // --- 5. Inserting, deleting, selecting and searching items ---------------------------
 
+// ASCII case first, then bytes. Equal bytes have equal cases, so only
+// where the bytes differ is the case looked at; the first such place that
+// differs only in case decides between texts otherwise equal.
 int compareItems(std::string_view a, std::string_view b)
 {
-  size_t n = std::min(a.size(), b.size());
+  const size_t n = std::min(a.size(), b.size());
+  int tie = 0;
   for (size_t i = 0; i < n; i++) {
-    char x = AsciiUpper(a[i]), y = AsciiUpper(b[i]);
+    if (a[i] == b[i])
+      continue;
+    const auto x = static_cast<unsigned char>(AsciiUpper(a[i])), y = static_cast<unsigned char>(AsciiUpper(b[i]));
     if (x != y)
-      return static_cast<unsigned char>(x) < static_cast<unsigned char>(y) ? -1 : 1;
+      return x < y ? -1 : 1;
+    if (tie == 0)
+      tie = static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
   }
   if (a.size() != b.size())
     return a.size() < b.size() ? -1 : 1;
-  return a.compare(b) < 0 ? -1 : a.compare(b) > 0 ? 1 : 0;
+  return tie;
 }
 
 LONG textWidthOf(HWND hwnd, std::string_view text)
@@ -566,7 +669,7 @@ LONG textWidthOf(HWND hwnd, std::string_view text)
 
 MRESULT insertItem(HWND hwnd, ListBox& l, long where, const char* text)
 {
-  std::string t = text != nullptr ? text : "";
+  const std::string_view t = text != nullptr ? text : "";
   long n = long(l.items.size());
   long at;
   if (where == LIT_END) {
@@ -574,8 +677,8 @@ MRESULT insertItem(HWND hwnd, ListBox& l, long where, const char* text)
   } else if (where == LIT_SORTASCENDING || where == LIT_SORTDESCENDING) {
     // After equal items, so that equal texts keep their order of insertion.
     const bool ascending = where == LIT_SORTASCENDING;
-    at = long(l.items.partitionPoint([&t, ascending](const Item& item) {
-      const int c = compareItems(item.text, t);
+    at = long(l.items.partitionPoint([t, ascending](std::string_view item) {
+      const int c = compareItems(item, t);
       return ascending ? c <= 0 : c >= 0;
     }));
   } else if (where >= 0) {
@@ -585,7 +688,8 @@ MRESULT insertItem(HWND hwnd, ListBox& l, long where, const char* text)
   }
   if (n >= 0x7FFFFFFF)
     return indexResult(LIT_MEMERROR);
-  l.items.insert(size_t(at), Item{std::move(t), 0, false});
+  if (!l.items.insert(size_t(at), t))
+    return indexResult(LIT_MEMERROR);
   if (l.cursor >= at)
     l.cursor++;
   if (l.anchor >= at)
@@ -594,7 +698,7 @@ MRESULT insertItem(HWND hwnd, ListBox& l, long where, const char* text)
     if (ownerDraw(hwnd))
       measure(hwnd, l, at);
     else
-      l.widest = std::max(l.widest, textWidthOf(hwnd, l.items.at(size_t(at)).text));
+      l.widest = std::max(l.widest, textWidthOf(hwnd, t));
   }
   invalidateFrom(hwnd, l, at);
   updateBars(hwnd, l);
@@ -657,8 +761,8 @@ MRESULT searchString(ListBox& l, USHORT cmd, long start, const char* what)
   bool caseSensitive = (cmd & LSS_CASESENSITIVE) != 0;
   if (!caseSensitive)
     key = AsciiUpperCase(key);
-  auto matches = [&](const std::string& text) {
-    std::string t = caseSensitive ? text : AsciiUpperCase(text);
+  auto matches = [&](std::string_view text) {
+    std::string t = caseSensitive ? std::string(text) : AsciiUpperCase(text);
     if ((cmd & LSS_SUBSTRING) != 0)
       return t.find(key) != std::string::npos;
     if ((cmd & LSS_PREFIX) != 0)
@@ -667,9 +771,10 @@ MRESULT searchString(ListBox& l, USHORT cmd, long start, const char* what)
   };
   // From the item after the start, round the list.
   long from = start < 0 ? 0 : (start + 1) % n;
-  long found = l.items.scan(size_t(from), [&](size_t, Item& it) { return matches(it.text); });
+  long found = l.items.scan(size_t(from), [&](size_t, Item&, std::string_view text) { return matches(text); });
   if (found < 0 && from > 0) {
-    long wrapped = l.items.scan(0, [&](size_t i, Item& it) { return long(i) >= from || matches(it.text); });
+    long wrapped =
+        l.items.scan(0, [&](size_t i, Item&, std::string_view text) { return long(i) >= from || matches(text); });
     if (wrapped >= 0 && wrapped < from)
       found = wrapped;
   }
@@ -799,6 +904,10 @@ MRESULT listBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   ListBox* l = stateOf<ListBox>(hwnd);
   if (l == nullptr && msg != WM_CREATE)
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  // A size changes only through a message to the list itself, so what the
+  // last one found may be stale now.
+  if (l != nullptr)
+    l->areaKnown = false;
   switch (msg) {
   case WM_CREATE: {
     auto* created = createState<ListBox>(hwnd);
@@ -918,7 +1027,7 @@ MRESULT listBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     long i = indexFrom(mp1);
     if (i < 0 || i >= long(l->items.size()))
       return indexResult(LIT_ERROR);
-    return MRFROMLONG(ULONG(l->items.at(size_t(i)).text.size()));
+    return MRFROMLONG(ULONG(l->items.text(size_t(i)).size()));
   }
   case LM_QUERYITEMTEXT: {
     long i = SHORT(SHORT1FROMMP(mp1));
@@ -926,7 +1035,7 @@ MRESULT listBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     char* buf = static_cast<char*>(PVOIDFROMMP(mp2));
     if (i < 0 || i >= long(l->items.size()) || buf == nullptr || max == 0)
       return 0;
-    const std::string& t = l->items.at(size_t(i)).text;
+    const std::string_view t = l->items.text(size_t(i));
     // Whole characters that fit, and the terminating zero.
     size_t n = 0;
     while (n < t.size() && n + utf8::Length(t, n) <= size_t(max) - 1)
@@ -940,9 +1049,10 @@ MRESULT listBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     if (i < 0 || i >= long(l->items.size()))
       return FALSE;
     const char* t = static_cast<const char*>(PVOIDFROMMP(mp2));
-    l->items.at(size_t(i)).text = t != nullptr ? t : "";
+    if (!l->items.setText(size_t(i), t != nullptr ? t : ""))
+      return FALSE;
     if (horizontal(hwnd) && !ownerDraw(hwnd)) {
-      l->widest = std::max(l->widest, textWidthOf(hwnd, l->items.at(size_t(i)).text));
+      l->widest = std::max(l->widest, textWidthOf(hwnd, l->items.text(size_t(i))));
       updateBars(hwnd, *l);
     }
     invalidateRow(hwnd, *l, i);

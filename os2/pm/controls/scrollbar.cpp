@@ -48,11 +48,25 @@ struct Layout {
   bool thumb = false;
 };
 
-Layout layoutOf(HWND hwnd, const ScrollBar& s, SHORT pos)
+// The bar's size, direction and whether it is enabled: asked of the window.
+struct Frame {
+  RECTL r{};
+  bool vertical = false, enabled = false;
+};
+
+Frame frameOf(HWND hwnd)
 {
-  RECTL r;
-  (void)WinQueryWindowRect(hwnd, &r);
-  bool v = vertical(hwnd);
+  Frame f;
+  (void)WinQueryWindowRect(hwnd, &f.r);
+  f.vertical = vertical(hwnd);
+  f.enabled = WinIsWindowEnabled(hwnd) != FALSE;
+  return f;
+}
+
+Layout layoutIn(const Frame& f, const ScrollBar& s, SHORT pos)
+{
+  const RECTL& r = f.r;
+  const bool v = f.vertical;
   Layout l;
   l.length = v ? r.yTop : r.xRight;
   LONG breadth = v ? r.xRight : r.yTop;
@@ -60,7 +74,7 @@ Layout layoutOf(HWND hwnd, const ScrollBar& s, SHORT pos)
   l.shaftStart = l.arrow;
   l.shaftEnd = l.length - l.arrow;
   LONG shaft = l.shaftEnd - l.shaftStart;
-  l.thumb = s.last > s.first && WinIsWindowEnabled(hwnd) && shaft > 4;
+  l.thumb = s.last > s.first && f.enabled && shaft > 4;
   if (!l.thumb)
     return l;
   LONG minimum = std::min(shaft, std::max<LONG>(8, breadth / 2));
@@ -70,6 +84,11 @@ Layout layoutOf(HWND hwnd, const ScrollBar& s, SHORT pos)
   l.thumbLength = std::clamp(l.thumbLength, minimum, shaft);
   l.thumbStart = l.shaftStart + LONG(int64_t(shaft - l.thumbLength) * (pos - s.first) / (s.last - s.first));
   return l;
+}
+
+Layout layoutOf(HWND hwnd, const ScrollBar& s, SHORT pos)
+{
+  return layoutIn(frameOf(hwnd), s, pos);
 }
 
 // A span along the bar as a rectangle of the window.
@@ -198,6 +217,29 @@ void setPos(HWND hwnd, ScrollBar& s, LONG pos)
     moveThumb(hwnd, s, old, p);
 }
 
+// What the bar's drawing depends on besides its size and colours.
+struct Shown {
+  bool enabled = false, thumb = false;
+  LONG thumbStart = 0, thumbLength = 0;
+  bool operator==(const Shown&) const = default;
+};
+
+Shown shownIn(const Frame& f, const ScrollBar& s)
+{
+  Layout l = layoutIn(f, s, s.pressed == Part::Thumb ? s.trackPos : s.pos);
+  return {f.enabled, l.thumb, l.thumbStart, l.thumbLength};
+}
+
+// A program that sets the range once an item it adds would otherwise have
+// the whole bar drawn again each time, though the thumb seldom moves a pel.
+// The bar's size is what it was before.
+void redrawIfChanged(HWND hwnd, const ScrollBar& s, Frame f, const Shown& before)
+{
+  f.enabled = WinIsWindowEnabled(hwnd) != FALSE;
+  if (shownIn(f, s) != before)
+    (void)WinInvalidateRect(hwnd, nullptr, FALSE);
+}
+
 // The range decides whether there is anything to scroll.
 void setRange(HWND hwnd, ScrollBar& s, LONG first, LONG last)
 {
@@ -205,7 +247,6 @@ void setRange(HWND hwnd, ScrollBar& s, LONG first, LONG last)
   s.last = clampPos(std::max(first, last));
   s.pos = SHORT(std::clamp(s.pos, s.first, s.last));
   (void)WinEnableWindow(hwnd, s.last > s.first ? TRUE : FALSE);
-  (void)WinInvalidateRect(hwnd, nullptr, FALSE);
 }
 
 // The position the dragged thumb stands for.
@@ -342,6 +383,7 @@ MRESULT scrollBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     } else {
       setRange(hwnd, *created, 0, 0);
     }
+    (void)WinInvalidateRect(hwnd, nullptr, FALSE);
     return 0;
   }
   case WM_DESTROY:
@@ -382,10 +424,14 @@ MRESULT scrollBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   case WM_SIZE:
     (void)WinInvalidateRect(hwnd, nullptr, FALSE);
     return 0;
-  case SBM_SETSCROLLBAR:
+  case SBM_SETSCROLLBAR: {
+    const Frame f = frameOf(hwnd);
+    const Shown before = shownIn(f, *s);
     s->pos = SHORT(SHORT1FROMMP(mp1));
     setRange(hwnd, *s, SHORT(SHORT1FROMMP(mp2)), SHORT(SHORT2FROMMP(mp2)));
+    redrawIfChanged(hwnd, *s, f, before);
     return MRFROMLONG(TRUE);
+  }
   case SBM_SETPOS:
     setPos(hwnd, *s, SHORT(SHORT1FROMMP(mp1)));
     return MRFROMLONG(TRUE);
@@ -393,11 +439,14 @@ MRESULT scrollBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     return MRFROMSHORT(s->pos);
   case SBM_QUERYRANGE:
     return MRFROM2SHORT(s->first, s->last);
-  case SBM_SETTHUMBSIZE:
+  case SBM_SETTHUMBSIZE: {
+    const Frame f = frameOf(hwnd);
+    const Shown before = shownIn(f, *s);
     s->visible = clampPos(SHORT(SHORT1FROMMP(mp1)));
     s->total = clampPos(SHORT(SHORT2FROMMP(mp1)));
-    (void)WinInvalidateRect(hwnd, nullptr, FALSE);
+    redrawIfChanged(hwnd, *s, f, before);
     return MRFROMLONG(TRUE);
+  }
   case WM_QUERYDLGCODE:
     return MRFROMLONG(DLGC_SCROLLBAR);
   default:

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "ControlFixture.h"
 
 using namespace controltest;
@@ -351,6 +354,91 @@ TEST_F(ListBoxTest, OnlyWhatChangedIsDrawnAgain)
   // Items added below the last row shown draw nothing.
   fill(h, 5);
   EXPECT_FALSE(WinQueryUpdateRect(h, &r));
+}
+
+// Thousands of items, so that they fill many chunks: against a plain
+// vector, sorted insertion (ASCII case first, then bytes, equal texts in
+// their order of insertion), handles and selections that follow their items
+// while chunks split, texts set again and again, and deletions.
+TEST_F(ListBoxTest, ManyItemsKeepTheirOrderHandlesAndSelectionsAcrossChunks)
+{
+  struct Entry {
+    std::string text;
+    uintptr_t handle = 0;
+    bool selected = false;
+  };
+  auto key = [](const std::string& t) {
+    std::string upper = t;
+    for (char& c : upper)
+      c = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    return std::pair(upper, t);
+  };
+  std::mt19937 random(11);
+  const char* pieces[] = {"a", "A", "b", "B", "_", "\xC3\xA9", "1"};
+  auto randomText = [&] {
+    std::string t;
+    for (size_t n = 1 + random() % 4; n > 0; n--)
+      t += pieces[random() % std::size(pieces)];
+    return t;
+  };
+  for (SHORT order : {LIT_SORTASCENDING, LIT_SORTDESCENDING}) {
+    SCOPED_TRACE(order == LIT_SORTASCENDING ? "ascending" : "descending");
+    HWND h = list(LS_MULTIPLESEL, order == LIT_SORTASCENDING ? 70 : 71);
+    std::vector<Entry> model;
+    auto insert = [&](int count) {
+      for (int i = 0; i < count; i++) {
+        const std::string t = randomText();
+        // After the equal texts.
+        auto at = order == LIT_SORTASCENDING
+                      ? std::upper_bound(model.begin(), model.end(), t,
+                                         [&](const std::string& a, const Entry& b) { return key(a) < key(b.text); })
+                      : std::upper_bound(model.begin(), model.end(), t,
+                                         [&](const std::string& a, const Entry& b) { return key(b.text) < key(a); });
+        const long expected = long(at - model.begin());
+        model.insert(at, Entry{t});
+        ASSERT_EQ(long(SHORT(SHORT1FROMMR(WinSendMsg(h, LM_INSERTITEM, MPFROMSHORT(order), MPFROMP(t.c_str()))))),
+                  expected)
+            << t;
+      }
+    };
+    auto check = [&] {
+      ASSERT_EQ(LONGFROMMR(WinSendMsg(h, LM_QUERYITEMCOUNT, 0, 0)), model.size());
+      std::vector<int> chosen;
+      for (size_t i = 0; i < model.size(); i++) {
+        ASSERT_EQ(itemText(h, int(i)), model[i].text) << i;
+        ASSERT_EQ(uintptr_t(WinSendMsg(h, LM_QUERYITEMHANDLE, MPFROMSHORT(i), 0)), model[i].handle) << i;
+        if (model[i].selected)
+          chosen.push_back(int(i));
+      }
+      EXPECT_EQ(selection(h), chosen);
+    };
+    insert(1500);
+    for (size_t i = 0; i < model.size(); i++) {
+      model[i].handle = 1000 + i;
+      (void)WinSendMsg(h, LM_SETITEMHANDLE, MPFROMSHORT(i), MPARAM(model[i].handle));
+      if (i % 7 == 0) {
+        model[i].selected = true;
+        (void)WinSendMsg(h, LM_SELECTITEM, MPFROMSHORT(i), MPFROMSHORT(TRUE));
+      }
+    }
+    insert(1500);
+    check();
+    // One text set again and again, then texts of every item.
+    for (int n = 0; n < 300; n++) {
+      model[40].text = "set again " + std::to_string(n) + std::string(30, 'x');
+      ASSERT_TRUE(LONGFROMMR(WinSendMsg(h, LM_SETITEMTEXT, MPFROMSHORT(40), MPFROMP(model[40].text.c_str()))));
+    }
+    for (size_t i = 0; i < model.size(); i += 3) {
+      model[i].text = "text " + std::to_string(i);
+      (void)WinSendMsg(h, LM_SETITEMTEXT, MPFROMSHORT(i), MPFROMP(model[i].text.c_str()));
+    }
+    for (size_t i = model.size(); i-- > 0;)
+      if (i % 4 != 1) {
+        model.erase(model.begin() + long(i));
+        (void)WinSendMsg(h, LM_DELETEITEM, MPFROMSHORT(i), 0);
+      }
+    check();
+  }
 }
 
 }  // namespace

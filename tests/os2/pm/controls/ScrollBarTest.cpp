@@ -163,4 +163,32 @@ TEST_F(ScrollBarTest, TheThumbShowsThePositionAndGoesWhenDisabled)
     EXPECT_EQ(pel(bar, 8, y), shaft) << y;
 }
 
+TEST_F(ScrollBarTest, ABarIsDrawnAgainOnlyWhenItsThumbOrStateChanges)
+{
+  RECTL r;
+  ASSERT_FALSE(WinQueryUpdateRect(bar, &r));
+  // A range and a thumb size that leave the thumb where it is, pel for pel.
+  (void)WinSendMsg(bar, SBM_SETSCROLLBAR, MPFROMSHORT(0), MPFROM2SHORT(0, 101));
+  (void)WinSendMsg(bar, SBM_SETTHUMBSIZE, MPFROM2SHORT(21, 126), 0);
+  EXPECT_FALSE(WinQueryUpdateRect(bar, &r));
+  struct Case {
+    const char* what;
+    ULONG msg;
+    MPARAM mp1, mp2;
+  } cases[] = {
+      {"a position that moves the thumb", SBM_SETSCROLLBAR, MPFROMSHORT(50), MPFROM2SHORT(0, 101)},
+      {"a thumb half the shaft", SBM_SETTHUMBSIZE, MPFROM2SHORT(60, 120), 0},
+      {"an empty range", SBM_SETSCROLLBAR, MPFROMSHORT(0), MPFROM2SHORT(0, 0)},
+      {"a range again", SBM_SETSCROLLBAR, MPFROMSHORT(0), MPFROM2SHORT(0, 100)},
+  };
+  for (const Case& c : cases) {
+    (void)WinSendMsg(bar, c.msg, c.mp1, c.mp2);
+    EXPECT_TRUE(WinQueryUpdateRect(bar, &r)) << c.what;
+    pump();
+  }
+  // What is drawn after all of it is the bar as it stands.
+  LONG light = WinQuerySysColor(HWND_DESKTOP, SYSCLR_BUTTONLIGHT, 0);
+  EXPECT_EQ(pel(bar, 1, 199 - 16), light);
+}
+
 }  // namespace
