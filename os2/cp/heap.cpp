@@ -2,6 +2,10 @@
 
 #include <malloc.h>
 
+#include <mutex>
+
+#include "heap.h"
+
 int _heapmin(void)
 {
   // malloc_trim only reports whether it released anything; both outcomes
@@ -9,3 +13,14 @@ int _heapmin(void)
   (void)malloc_trim(0);
   return 0;
 }
+
+namespace os2::cp {
+
+void settleHeapPolicy()
+{
+  static std::once_flag once;
+  // A refused setting leaves the allocator's own policy, which works too.
+  std::call_once(once, [] { (void)mallopt(M_MMAP_THRESHOLD, 256 * 1024); });
+}
+
+}  // namespace os2::cp

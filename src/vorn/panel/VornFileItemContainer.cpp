@@ -258,28 +258,64 @@ int Order(T a, T b)
   return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-// The sort reads only these fields, kept side by side so that comparing
-// two entries touches two small records and their names, not two items.
+// The sort orders these small records, not the items: names, flags,
+// ordinal and the first of the keys' numbers are at hand, further numbers
+// are read from the item. The position before the sort is also the last
+// key, which makes an in-place sort keep equal items in their present order.
 struct SortKey {
   const char* name;
   unsigned int nameLength;
-  unsigned int fileNameLength;
+  unsigned int fileNameLength : 30;
+  unsigned int directory : 1;
+  unsigned int upDir : 1;
+  unsigned int index;
   int ordinal;
-  VornFileItem::Stamp timeWrite;
-  unsigned long long size;
-  bool directory;
-  bool upDir;
-  VornFileItem* item;
+  unsigned long long number;
 
   const char* getFileNamePtr() const { return name; }
   int getNameLength() const { return static_cast<int>(nameLength); }
   int getFileNameLength() const { return static_cast<int>(fileNameLength); }
-  bool isDirectory() const { return directory; }
-  bool isUpDir() const { return upDir; }
+  bool isDirectory() const { return directory != 0; }
+  bool isUpDir() const { return upDir != 0; }
 };
+static_assert(sizeof(SortKey) == 32, "a sort key of 100,000 items should stay within 3.2 MB");
+
+bool IsNumberKey(VornFilePanelSortOptions::SORT_WHAT what)
+{
+  return what == VornFilePanelSortOptions::SORT_BY_DATE || what == VornFilePanelSortOptions::SORT_BY_TIME ||
+         what == VornFilePanelSortOptions::SORT_BY_SIZE;
+}
+
+unsigned long long NumberOf(const VornFileItem& item, VornFilePanelSortOptions::SORT_WHAT what)
+{
+  switch (what) {
+  case VornFilePanelSortOptions::SORT_BY_DATE:
+    return item.timeWrite.date;
+  case VornFilePanelSortOptions::SORT_BY_TIME:
+    return item.timeWrite.time;
+  case VornFilePanelSortOptions::SORT_BY_SIZE:
+    return item.size;
+  default:
+    return 0;
+  }
+}
+
+int Directed(int result, const VornFilePanelSortOptions& options, int keyIndex)
+{
+  return options.how[keyIndex] != 0 ? -result : result;
+}
 
 template <class T>
-int CompareKey(const T& a, const T& b, const VornFilePanelSortOptions& options, int keyIndex)
+int CompareUpDir(const T& a, const T& b)
+{
+  bool upA = a.isUpDir(), upB = b.isUpDir();
+  return upA == upB ? 0 : (upA ? -1 : 1);
+}
+
+// The names and flags come from a and b, the numbers from their items.
+template <class T>
+int CompareKey(const T& a, const VornFileItem& itemA, const T& b, const VornFileItem& itemB,
+               const VornFilePanelSortOptions& options, int keyIndex)
 {
   int result = 0;
   switch (options.what[keyIndex]) {
@@ -303,28 +339,43 @@ int CompareKey(const T& a, const T& b, const VornFilePanelSortOptions& options, 
     break;
   }
   case VornFilePanelSortOptions::SORT_BY_DATE:
-    result = Order(a.timeWrite.date, b.timeWrite.date);
+    result = Order(itemA.timeWrite.date, itemB.timeWrite.date);
     break;
   case VornFilePanelSortOptions::SORT_BY_TIME:
-    result = Order(a.timeWrite.time, b.timeWrite.time);
+    result = Order(itemA.timeWrite.time, itemB.timeWrite.time);
     break;
   case VornFilePanelSortOptions::SORT_BY_SIZE:
-    result = Order(a.size, b.size);
+    result = Order(itemA.size, itemB.size);
     break;
   default:
     return 0;
   }
-  return options.how[keyIndex] != 0 ? -result : result;
+  return Directed(result, options, keyIndex);
 }
 
 template <class T>
-int CompareAll(const T& a, const T& b, const VornFilePanelSortOptions& options)
+int CompareAll(const T& a, const VornFileItem& itemA, const T& b, const VornFileItem& itemB,
+               const VornFilePanelSortOptions& options)
 {
-  bool upA = a.isUpDir(), upB = b.isUpDir();
-  if (upA || upB)
-    return upA == upB ? 0 : (upA ? -1 : 1);
+  if (a.isUpDir() || b.isUpDir())
+    return CompareUpDir(a, b);
   for (int i = 0; i < VornFilePanelSortOptions::KEY_COUNT; i++) {
-    int r = CompareKey(a, b, options, i);
+    int r = CompareKey(a, itemA, b, itemB, options, i);
+    if (r != 0)
+      return r;
+  }
+  return 0;
+}
+
+// As CompareAll, with the number of the key numberKey from the sort keys.
+int CompareSortKeys(const SortKey& a, const SortKey& b, const VornFileItem* base,
+                    const VornFilePanelSortOptions& options, int numberKey)
+{
+  if (a.isUpDir() || b.isUpDir())
+    return CompareUpDir(a, b);
+  for (int i = 0; i < VornFilePanelSortOptions::KEY_COUNT; i++) {
+    int r = i == numberKey ? Directed(Order(a.number, b.number), options, i)
+                           : CompareKey(a, base[a.index], b, base[b.index], options, i);
     if (r != 0)
       return r;
   }
@@ -336,50 +387,62 @@ int CompareAll(const T& a, const T& b, const VornFilePanelSortOptions& options)
 int VornFileItemContainer::CompareItems_(const VornFileItem& a, const VornFileItem& b,
                                          const VornFilePanelSortOptions& options, int keyIndex)
 {
-  return CompareKey(a, b, options, keyIndex);
+  return CompareKey(a, a, b, b, options, keyIndex);
 }
 
 int VornFileItemContainer::CompareItems(const VornFileItem& a, const VornFileItem& b,
                                         const VornFilePanelSortOptions& options)
 {
-  return CompareAll(a, b, options);
+  return CompareAll(a, a, b, b, options);
 }
 
 void VornFileItemContainer::sort(const VornFilePanelSortOptions& options)
 {
+  int numberKey = -1;
+  for (int i = 0; i < VornFilePanelSortOptions::KEY_COUNT && numberKey < 0; i++)
+    if (IsNumberKey(options.what[i]))
+      numberKey = i;
   std::vector<SortKey> keys;
   keys.reserve(items.size());
-  for (VornFileItem& item : items)
+  for (size_t i = 0; i < items.size(); i++) {
+    const VornFileItem& item = items[i];
     keys.push_back({item.getFileNamePtr(), static_cast<unsigned int>(item.getNameLength()),
-                    static_cast<unsigned int>(item.getFileNameLength()), item.ordinal, item.timeWrite, item.size,
-                    item.isDirectory(), item.isUpDir(), &item});
-  // Names that differ only in case compare equal; a stable sort keeps them
-  // in reading order, so that a re-read shows them where they were.
-  std::stable_sort(keys.begin(), keys.end(),
-                   [&options](const SortKey& a, const SortKey& b) { return CompareAll(a, b, options) < 0; });
+                    static_cast<unsigned int>(item.getFileNameLength()), item.isDirectory() ? 1u : 0u,
+                    item.isUpDir() ? 1u : 0u, static_cast<unsigned int>(i), item.ordinal,
+                    numberKey < 0 ? 0 : NumberOf(item, options.what[numberKey])});
+  }
+  // Names that differ only in case compare equal and keep their present
+  // order (after a read, the reading order), so that a re-read shows them
+  // where they were. Ending on the position gives that without the
+  // temporary buffer of a stable sort.
+  const VornFileItem* const base = items.data();
+  std::stable_sort(keys.begin(), keys.end(), [&options, base, numberKey](const SortKey& a, const SortKey& b) {
+    int r = CompareSortKeys(a, b, base, options, numberKey);
+    return r != 0 ? r < 0 : a.index < b.index;
+  });
   // The records are large and a second array of them would double the
   // panel's peak memory: they move into place along the permutation's
   // cycles, with one record held aside per cycle. A key whose record is in
-  // place has its pointer cleared.
-  VornFileItem* const base = items.data();
+  // place is marked done.
+  constexpr unsigned int Done = ~0u;
   for (size_t start = 0; start < keys.size(); start++) {
-    if (keys[start].item == nullptr)
+    if (keys[start].index == Done)
       continue;
-    size_t from = static_cast<size_t>(keys[start].item - base);
+    size_t from = keys[start].index;
     if (from == start) {
-      keys[start].item = nullptr;
+      keys[start].index = Done;
       continue;
     }
     VornFileItem held = std::move(items[start]);
     size_t to = start;
     while (from != start) {
       items[to] = std::move(items[from]);
-      keys[to].item = nullptr;
+      keys[to].index = Done;
       to = from;
-      from = static_cast<size_t>(keys[to].item - base);
+      from = keys[to].index;
     }
     items[to] = std::move(held);
-    keys[to].item = nullptr;
+    keys[to].index = Done;
   }
 }
 

@@ -269,6 +269,56 @@ TEST(VornFileItemContainerScriptedTest, SortMovesEveryRecordIntoPlaceKeepingEqua
   }
 }
 
+// A second sort by a number keeps the order of the first among equal
+// numbers (the present order, not the reading order), whichever number it
+// reads from the items.
+TEST(VornFileItemContainerScriptedTest, ReSortByANumberKeepsThePresentOrderOfEqualNumbers)
+{
+  ScriptedVfs vfs;
+  for (int i = 0; i < 200; i++)
+    vfs.entries.emplace_back("f" + std::to_string((i * 61) % 200), 0);
+  VornFileItemContainer items;
+  ScriptedRoot root(vfs);
+  VornFilePanelSortOptions byName;
+  for (int i = 0; i < VornFilePanelSortOptions::KEY_COUNT; i++) {
+    byName.what[i] = VornFilePanelSortOptions::SORT_NONE;
+    byName.how[i] = VornFilePanelSortOptions::SORT_ASCENDING;
+  }
+  byName.what[0] = VornFilePanelSortOptions::SORT_BY_NAME;
+  struct Case {
+    VornFilePanelSortOptions::SORT_WHAT what;
+    VornFilePanelSortOptions::SORT_HOW how;
+  };
+  for (Case k : {Case{VornFilePanelSortOptions::SORT_BY_SIZE, VornFilePanelSortOptions::SORT_ASCENDING},
+                 Case{VornFilePanelSortOptions::SORT_BY_SIZE, VornFilePanelSortOptions::SORT_DESCENDING},
+                 Case{VornFilePanelSortOptions::SORT_BY_DATE, VornFilePanelSortOptions::SORT_DESCENDING}}) {
+    root.read(items);
+    // Three numbers, spread over the reading order.
+    for (int i = 0; i < items.getItemCount(); i++) {
+      VornFileItem& item = items.getItem(i);
+      item.size = static_cast<unsigned long long>((i * 7) % 3);
+      item.timeWrite.date = static_cast<unsigned int>((i * 7) % 3);
+    }
+    items.sort(byName);
+    std::vector<std::pair<unsigned long long, std::string>> expected;  // number, name
+    for (int i = 0; i < items.getItemCount(); i++)
+      expected.emplace_back(items.getItem(i).size, items.getItem(i).getFileName().cstring());
+    std::stable_sort(expected.begin(), expected.end(), [&k](const auto& a, const auto& b) {
+      return k.how == VornFilePanelSortOptions::SORT_ASCENDING ? a.first < b.first : b.first < a.first;
+    });
+    VornFilePanelSortOptions byNumber = byName;
+    byNumber.what[0] = k.what;
+    byNumber.how[0] = k.how;
+    items.sort(byNumber);
+    std::vector<std::string> got, want;
+    for (int i = 0; i < items.getItemCount(); i++) {
+      got.push_back(items.getItem(i).getFileName().cstring());
+      want.push_back(expected[static_cast<size_t>(i)].second);
+    }
+    EXPECT_EQ(want, got) << "key " << int(k.what) << ", direction " << int(k.how);
+  }
+}
+
 TEST(VornFileItemContainerScriptedTest, FoldsCaseAnnouncesSlowSearchAndKeepsItemsOfAFailedRead)
 {
   ScriptedVfs vfs;
