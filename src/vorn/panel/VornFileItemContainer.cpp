@@ -260,8 +260,7 @@ int Order(T a, T b)
 
 // The sort orders these small records, not the items: names, flags,
 // ordinal and the first of the keys' numbers are at hand, further numbers
-// are read from the item. The position before the sort is also the last
-// key, which makes an in-place sort keep equal items in their present order.
+// are read from the item; index is the item's position before the sort.
 struct SortKey {
   const char* name;
   unsigned int nameLength;
@@ -413,12 +412,11 @@ void VornFileItemContainer::sort(const VornFilePanelSortOptions& options)
   }
   // Names that differ only in case compare equal and keep their present
   // order (after a read, the reading order), so that a re-read shows them
-  // where they were. Ending on the position gives that without the
-  // temporary buffer of a stable sort.
+  // where they were. The stable sort's buffer holds half the keys; an
+  // in-place sort needs none but takes up to twice as long here.
   const VornFileItem* const base = items.data();
   std::stable_sort(keys.begin(), keys.end(), [&options, base, numberKey](const SortKey& a, const SortKey& b) {
-    int r = CompareSortKeys(a, b, base, options, numberKey);
-    return r != 0 ? r < 0 : a.index < b.index;
+    return CompareSortKeys(a, b, base, options, numberKey) < 0;
   });
   // The records are large and a second array of them would double the
   // panel's peak memory: they move into place along the permutation's
