@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 #include <unordered_set>
 
 #include "os2/utf8.h"
@@ -258,9 +259,10 @@ int Order(T a, T b)
   return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-// The sort orders these small records, not the items: names, flags,
-// ordinal and the first of the keys' numbers are at hand, further numbers
-// are read from the item; index is the item's position before the sort.
+// The sort orders these small records, not the items: names, flags and
+// ordinal are at hand, numbers are read from the item; index is the item's
+// position before the sort. A sort by a number takes the numbered key,
+// which holds the first of its numbers too.
 struct SortKey {
   const char* name;
   unsigned int nameLength;
@@ -269,7 +271,6 @@ struct SortKey {
   unsigned int upDir : 1;
   unsigned int index;
   int ordinal;
-  unsigned long long number;
 
   const char* getFileNamePtr() const { return name; }
   int getNameLength() const { return static_cast<int>(nameLength); }
@@ -277,7 +278,11 @@ struct SortKey {
   bool isDirectory() const { return directory != 0; }
   bool isUpDir() const { return upDir != 0; }
 };
-static_assert(sizeof(SortKey) == 32, "a sort key of 100,000 items should stay within 3.2 MB");
+static_assert(sizeof(SortKey) == 24, "the keys of 100,000 items should stay within 2.4 MB");
+
+struct NumberedSortKey : SortKey {
+  unsigned long long number;
+};
 
 bool IsNumberKey(VornFilePanelSortOptions::SORT_WHAT what)
 {
@@ -366,56 +371,49 @@ int CompareAll(const T& a, const VornFileItem& itemA, const T& b, const VornFile
   return 0;
 }
 
-// As CompareAll, with the number of the key numberKey from the sort keys.
-int CompareSortKeys(const SortKey& a, const SortKey& b, const VornFileItem* base,
-                    const VornFilePanelSortOptions& options, int numberKey)
+// As CompareAll; a numbered key brings the number of key numberKey.
+template <class Key>
+int CompareSortKeys(const Key& a, const Key& b, const VornFileItem* base, const VornFilePanelSortOptions& options,
+                    int numberKey)
 {
   if (a.isUpDir() || b.isUpDir())
     return CompareUpDir(a, b);
   for (int i = 0; i < VornFilePanelSortOptions::KEY_COUNT; i++) {
-    int r = i == numberKey ? Directed(Order(a.number, b.number), options, i)
-                           : CompareKey(a, base[a.index], b, base[b.index], options, i);
+    int r = 0;
+    if constexpr (std::is_same_v<Key, NumberedSortKey>)
+      r = i == numberKey ? Directed(Order(a.number, b.number), options, i)
+                         : CompareKey(a, base[a.index], b, base[b.index], options, i);
+    else
+      r = CompareKey(a, base[a.index], b, base[b.index], options, i);
     if (r != 0)
       return r;
   }
   return 0;
 }
 
-}  // namespace
-
-int VornFileItemContainer::CompareItems_(const VornFileItem& a, const VornFileItem& b,
-                                         const VornFilePanelSortOptions& options, int keyIndex)
+template <class Key>
+void SortItems(std::vector<VornFileItem>& items, const VornFilePanelSortOptions& options, int numberKey)
 {
-  return CompareKey(a, a, b, b, options, keyIndex);
-}
-
-int VornFileItemContainer::CompareItems(const VornFileItem& a, const VornFileItem& b,
-                                        const VornFilePanelSortOptions& options)
-{
-  return CompareAll(a, a, b, b, options);
-}
-
-void VornFileItemContainer::sort(const VornFilePanelSortOptions& options)
-{
-  int numberKey = -1;
-  for (int i = 0; i < VornFilePanelSortOptions::KEY_COUNT && numberKey < 0; i++)
-    if (IsNumberKey(options.what[i]))
-      numberKey = i;
-  std::vector<SortKey> keys;
-  keys.reserve(items.size());
+  std::vector<Key> keys(items.size());
   for (size_t i = 0; i < items.size(); i++) {
     const VornFileItem& item = items[i];
-    keys.push_back({item.getFileNamePtr(), static_cast<unsigned int>(item.getNameLength()),
-                    static_cast<unsigned int>(item.getFileNameLength()), item.isDirectory() ? 1u : 0u,
-                    item.isUpDir() ? 1u : 0u, static_cast<unsigned int>(i), item.ordinal,
-                    numberKey < 0 ? 0 : NumberOf(item, options.what[numberKey])});
+    Key& key = keys[i];
+    key.name = item.getFileNamePtr();
+    key.nameLength = static_cast<unsigned int>(item.getNameLength());
+    key.fileNameLength = static_cast<unsigned int>(item.getFileNameLength());
+    key.directory = item.isDirectory() ? 1u : 0u;
+    key.upDir = item.isUpDir() ? 1u : 0u;
+    key.index = static_cast<unsigned int>(i);
+    key.ordinal = item.ordinal;
+    if constexpr (std::is_same_v<Key, NumberedSortKey>)
+      key.number = NumberOf(item, options.what[numberKey]);
   }
   // Names that differ only in case compare equal and keep their present
   // order (after a read, the reading order), so that a re-read shows them
   // where they were. The stable sort's buffer holds half the keys; an
   // in-place sort needs none but takes up to twice as long here.
   const VornFileItem* const base = items.data();
-  std::stable_sort(keys.begin(), keys.end(), [&options, base, numberKey](const SortKey& a, const SortKey& b) {
+  std::stable_sort(keys.begin(), keys.end(), [&options, base, numberKey](const Key& a, const Key& b) {
     return CompareSortKeys(a, b, base, options, numberKey) < 0;
   });
   // The records are large and a second array of them would double the
@@ -442,6 +440,32 @@ void VornFileItemContainer::sort(const VornFilePanelSortOptions& options)
     items[to] = std::move(held);
     keys[to].index = Done;
   }
+}
+
+}  // namespace
+
+int VornFileItemContainer::CompareItems_(const VornFileItem& a, const VornFileItem& b,
+                                         const VornFilePanelSortOptions& options, int keyIndex)
+{
+  return CompareKey(a, a, b, b, options, keyIndex);
+}
+
+int VornFileItemContainer::CompareItems(const VornFileItem& a, const VornFileItem& b,
+                                        const VornFilePanelSortOptions& options)
+{
+  return CompareAll(a, a, b, b, options);
+}
+
+void VornFileItemContainer::sort(const VornFilePanelSortOptions& options)
+{
+  int numberKey = -1;
+  for (int i = 0; i < VornFilePanelSortOptions::KEY_COUNT && numberKey < 0; i++)
+    if (IsNumberKey(options.what[i]))
+      numberKey = i;
+  if (numberKey < 0)
+    SortItems<SortKey>(items, options, numberKey);
+  else
+    SortItems<NumberedSortKey>(items, options, numberKey);
 }
 
 // --- 4. Access -----------------------------------------------------------------------

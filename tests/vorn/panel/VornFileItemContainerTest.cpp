@@ -319,6 +319,47 @@ TEST(VornFileItemContainerScriptedTest, ReSortByANumberKeepsThePresentOrderOfEqu
   }
 }
 
+// The first number of a sort is held beside the names, the next ones are
+// read from the items: both decide.
+TEST(VornFileItemContainerScriptedTest, ASecondNumberOrdersWhatTheFirstLeavesEqual)
+{
+  ScriptedVfs vfs;
+  for (int i = 0; i < 120; i++)
+    vfs.entries.emplace_back("g" + std::to_string((i * 37) % 120), 0);
+  VornFileItemContainer items;
+  ScriptedRoot root(vfs);
+  root.read(items);
+  struct Row {
+    unsigned long long size;
+    unsigned int date;
+    std::string name;
+  };
+  std::vector<Row> expected;
+  for (int i = 0; i < items.getItemCount(); i++) {
+    VornFileItem& item = items.getItem(i);
+    item.size = static_cast<unsigned long long>(i % 2) * 4096;
+    item.timeWrite.date = static_cast<unsigned int>((i * 7) % 5);
+    expected.push_back({item.size, item.timeWrite.date, item.getFileName().cstring()});
+  }
+  VornFilePanelSortOptions options;
+  for (int i = 0; i < VornFilePanelSortOptions::KEY_COUNT; i++) {
+    options.what[i] = VornFilePanelSortOptions::SORT_NONE;
+    options.how[i] = VornFilePanelSortOptions::SORT_ASCENDING;
+  }
+  options.what[0] = VornFilePanelSortOptions::SORT_BY_SIZE;
+  options.what[1] = VornFilePanelSortOptions::SORT_BY_DATE;
+  options.how[1] = VornFilePanelSortOptions::SORT_DESCENDING;
+  items.sort(options);
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const Row& a, const Row& b) { return a.size != b.size ? a.size < b.size : a.date > b.date; });
+  std::vector<std::string> got, want;
+  for (int i = 0; i < items.getItemCount(); i++) {
+    got.push_back(items.getItem(i).getFileName().cstring());
+    want.push_back(expected[static_cast<size_t>(i)].name);
+  }
+  EXPECT_EQ(want, got);
+}
+
 TEST(VornFileItemContainerScriptedTest, FoldsCaseAnnouncesSlowSearchAndKeepsItemsOfAFailedRead)
 {
   ScriptedVfs vfs;
