@@ -211,6 +211,34 @@ struct ScriptedRoot {
   void read(VornFileItemContainer& items) { items.read(context, "X", 0); }
 };
 
+// Files prefix0 .. prefix<count - 1>, read in an order far from theirs
+// (step and count share no factor).
+void AddScrambledFiles(ScriptedVfs& vfs, const char* prefix, int count, int step)
+{
+  for (int i = 0; i < count; i++)
+    vfs.entries.emplace_back(prefix + std::to_string((i * step) % count), 0);
+}
+
+std::vector<std::string> NamesOf(const VornFileItemContainer& items)
+{
+  std::vector<std::string> names;
+  for (int i = 0; i < items.getItemCount(); i++)
+    names.push_back(items.getItem(i).getFileName().cstring());
+  return names;
+}
+
+// One key, ascending; the others sort nothing.
+VornFilePanelSortOptions SortBy(VornFilePanelSortOptions::SORT_WHAT what)
+{
+  VornFilePanelSortOptions options;
+  for (int i = 0; i < VornFilePanelSortOptions::KEY_COUNT; i++) {
+    options.what[i] = VornFilePanelSortOptions::SORT_NONE;
+    options.how[i] = VornFilePanelSortOptions::SORT_ASCENDING;
+  }
+  options.what[0] = what;
+  return options;
+}
+
 TEST(VornFileItemContainerScriptedTest, NamesEqualButForCaseKeepTheirReadingOrder)
 {
   ScriptedVfs vfs;
@@ -275,16 +303,10 @@ TEST(VornFileItemContainerScriptedTest, SortMovesEveryRecordIntoPlaceKeepingEqua
 TEST(VornFileItemContainerScriptedTest, ReSortByANumberKeepsThePresentOrderOfEqualNumbers)
 {
   ScriptedVfs vfs;
-  for (int i = 0; i < 200; i++)
-    vfs.entries.emplace_back("f" + std::to_string((i * 61) % 200), 0);
+  AddScrambledFiles(vfs, "f", 200, 61);
   VornFileItemContainer items;
   ScriptedRoot root(vfs);
-  VornFilePanelSortOptions byName;
-  for (int i = 0; i < VornFilePanelSortOptions::KEY_COUNT; i++) {
-    byName.what[i] = VornFilePanelSortOptions::SORT_NONE;
-    byName.how[i] = VornFilePanelSortOptions::SORT_ASCENDING;
-  }
-  byName.what[0] = VornFilePanelSortOptions::SORT_BY_NAME;
+  const VornFilePanelSortOptions byName = SortBy(VornFilePanelSortOptions::SORT_BY_NAME);
   struct Case {
     VornFilePanelSortOptions::SORT_WHAT what;
     VornFilePanelSortOptions::SORT_HOW how;
@@ -310,12 +332,10 @@ TEST(VornFileItemContainerScriptedTest, ReSortByANumberKeepsThePresentOrderOfEqu
     byNumber.what[0] = k.what;
     byNumber.how[0] = k.how;
     items.sort(byNumber);
-    std::vector<std::string> got, want;
-    for (int i = 0; i < items.getItemCount(); i++) {
-      got.push_back(items.getItem(i).getFileName().cstring());
-      want.push_back(expected[static_cast<size_t>(i)].second);
-    }
-    EXPECT_EQ(want, got) << "key " << int(k.what) << ", direction " << int(k.how);
+    std::vector<std::string> want;
+    for (const auto& row : expected)
+      want.push_back(row.second);
+    EXPECT_EQ(want, NamesOf(items)) << "key " << int(k.what) << ", direction " << int(k.how);
   }
 }
 
@@ -324,8 +344,7 @@ TEST(VornFileItemContainerScriptedTest, ReSortByANumberKeepsThePresentOrderOfEqu
 TEST(VornFileItemContainerScriptedTest, ASecondNumberOrdersWhatTheFirstLeavesEqual)
 {
   ScriptedVfs vfs;
-  for (int i = 0; i < 120; i++)
-    vfs.entries.emplace_back("g" + std::to_string((i * 37) % 120), 0);
+  AddScrambledFiles(vfs, "g", 120, 37);
   VornFileItemContainer items;
   ScriptedRoot root(vfs);
   root.read(items);
@@ -341,23 +360,16 @@ TEST(VornFileItemContainerScriptedTest, ASecondNumberOrdersWhatTheFirstLeavesEqu
     item.timeWrite.date = static_cast<unsigned int>((i * 7) % 5);
     expected.push_back({item.size, item.timeWrite.date, item.getFileName().cstring()});
   }
-  VornFilePanelSortOptions options;
-  for (int i = 0; i < VornFilePanelSortOptions::KEY_COUNT; i++) {
-    options.what[i] = VornFilePanelSortOptions::SORT_NONE;
-    options.how[i] = VornFilePanelSortOptions::SORT_ASCENDING;
-  }
-  options.what[0] = VornFilePanelSortOptions::SORT_BY_SIZE;
+  VornFilePanelSortOptions options = SortBy(VornFilePanelSortOptions::SORT_BY_SIZE);
   options.what[1] = VornFilePanelSortOptions::SORT_BY_DATE;
   options.how[1] = VornFilePanelSortOptions::SORT_DESCENDING;
   items.sort(options);
   std::stable_sort(expected.begin(), expected.end(),
                    [](const Row& a, const Row& b) { return a.size != b.size ? a.size < b.size : a.date > b.date; });
-  std::vector<std::string> got, want;
-  for (int i = 0; i < items.getItemCount(); i++) {
-    got.push_back(items.getItem(i).getFileName().cstring());
-    want.push_back(expected[static_cast<size_t>(i)].name);
-  }
-  EXPECT_EQ(want, got);
+  std::vector<std::string> want;
+  for (const Row& row : expected)
+    want.push_back(row.name);
+  EXPECT_EQ(want, NamesOf(items));
 }
 
 TEST(VornFileItemContainerScriptedTest, FoldsCaseAnnouncesSlowSearchAndKeepsItemsOfAFailedRead)
