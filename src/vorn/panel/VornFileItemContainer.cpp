@@ -95,18 +95,18 @@ VornFileItemContainer::ReadResult VornFileItemContainer::read(const ReadContext&
   // remembered tags need no copies of their own.
   NamePool previousPool = std::move(pool);
   pool.clear();
-  std::vector<VornFileItem> previous;
-  previous.swap(items);
-  items.reserve(std::max<size_t>(4096, previous.size()));
   std::unordered_set<std::string_view> tags;
   if (tagged >= 1) {
     tags.reserve(static_cast<size_t>(tagged));
-    for (const VornFileItem& item : previous)
+    for (const VornFileItem& item : items)
       if (item.isTagged())
         tags.emplace(item.getFileNamePtr(), static_cast<size_t>(item.getFileNameLength()));
   }
-  for (VornFileItem& item : previous)
-    item.setIcon(nullptr, false);
+  // The old records go before the new ones are made, so that a re-read of
+  // a large directory never holds two arrays of them.
+  const size_t previousCount = items.size();
+  std::vector<VornFileItem>().swap(items);
+  items.reserve(std::max<size_t>(4096, previousCount));
 
   ReadResult result;
   readState.store(READSTATE_FINDFIRST);
