@@ -4,6 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
+
+#include "heap.h"
 
 namespace {
 
@@ -35,3 +38,14 @@ int _heapmin(void)
   (void)malloc_trim(0);
   return 0;
 }
+
+namespace os2::cp {
+
+void settleHeapPolicy()
+{
+  static std::once_flag once;
+  // A refused setting leaves the allocator's own policy, which works too.
+  std::call_once(once, [] { (void)mallopt(M_MMAP_THRESHOLD, 256 * 1024); });
+}
+
+}  // namespace os2::cp

@@ -26,6 +26,7 @@
 
 #include "altstack.h"
 #include "environment.h"
+#include "heap.h"
 #include "os2/dossem.h"
 #include "os2/dosthread.h"
 
@@ -291,6 +292,7 @@ int _beginthread(void (*start)(void*), void* stack, unsigned stackSize, void* ar
   (void)stack;
   if (start == nullptr)
     return -1;
+  os2::cp::settleHeapPolicy();
   os2::ThreadAttributes attr;
   if (!attr.setUp(stackSize))
     return -1;

@@ -6,6 +6,9 @@
 #include "quor/gui/GIcon.h"
 #include "quor/primitives/GStringl.h"
 
+// A panel holds one record per entry: 100,000 entries take 8.8 MB.
+static_assert(sizeof(VornFileItem) <= 88, "the record of a panel's entry has grown");
+
 VornFileItem::Stamp VornFileItem::Stamp::From(const GTimeStamp& stamp)
 {
   const GDate& d = stamp.getDate();

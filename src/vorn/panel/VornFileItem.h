@@ -42,7 +42,8 @@ public:
   int ordinal = 0;
   int attributes = 0;
   int itemWidth = 0;
-  int flags = 0;
+  // The FLAG_ bits; a byte, so that the record keeps 88 bytes.
+  unsigned char flags = 0;
   bool tagged = false;
   bool iconOwned = false;
   unsigned long long size = 0;
@@ -92,7 +93,7 @@ public:
   bool isTagged() const { return tagged; }
   void setTagged(bool flag) { tagged = flag; }
   int getFlags() const { return flags; }
-  void setFlags(int value) { flags = value; }
+  void setFlags(int value) { flags = static_cast<unsigned char>(value); }
 
   GIcon* getIcon() const { return icon; }
   void setIcon(GIcon* newIcon, bool owned);

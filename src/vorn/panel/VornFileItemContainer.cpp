@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 #include <unordered_set>
 
 #include "os2/utf8.h"
@@ -94,18 +95,18 @@ VornFileItemContainer::ReadResult VornFileItemContainer::read(const ReadContext&
   // remembered tags need no copies of their own.
   NamePool previousPool = std::move(pool);
   pool.clear();
-  std::vector<VornFileItem> previous;
-  previous.swap(items);
-  items.reserve(std::max<size_t>(4096, previous.size()));
   std::unordered_set<std::string_view> tags;
   if (tagged >= 1) {
     tags.reserve(static_cast<size_t>(tagged));
-    for (const VornFileItem& item : previous)
+    for (const VornFileItem& item : items)
       if (item.isTagged())
         tags.emplace(item.getFileNamePtr(), static_cast<size_t>(item.getFileNameLength()));
   }
-  for (VornFileItem& item : previous)
-    item.setIcon(nullptr, false);
+  // The old records go before the new ones are made, so that a re-read of
+  // a large directory never holds two arrays of them.
+  const size_t previousCount = items.size();
+  std::vector<VornFileItem>().swap(items);
+  items.reserve(std::max<size_t>(4096, previousCount));
 
   ReadResult result;
   readState.store(READSTATE_FINDFIRST);
@@ -258,28 +259,67 @@ int Order(T a, T b)
   return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-// The sort reads only these fields, kept side by side so that comparing
-// two entries touches two small records and their names, not two items.
+// The sort orders these small records, not the items: names, flags and
+// ordinal are at hand, numbers are read from the item; index is the item's
+// position before the sort. A sort by a number takes the numbered key,
+// which holds the first of its numbers too.
 struct SortKey {
   const char* name;
   unsigned int nameLength;
-  unsigned int fileNameLength;
+  unsigned int fileNameLength : 30;
+  unsigned int directory : 1;
+  unsigned int upDir : 1;
+  unsigned int index;
   int ordinal;
-  VornFileItem::Stamp timeWrite;
-  unsigned long long size;
-  bool directory;
-  bool upDir;
-  VornFileItem* item;
 
   const char* getFileNamePtr() const { return name; }
   int getNameLength() const { return static_cast<int>(nameLength); }
   int getFileNameLength() const { return static_cast<int>(fileNameLength); }
-  bool isDirectory() const { return directory; }
-  bool isUpDir() const { return upDir; }
+  bool isDirectory() const { return directory != 0; }
+  bool isUpDir() const { return upDir != 0; }
+};
+static_assert(sizeof(SortKey) == 24, "the keys of 100,000 items should stay within 2.4 MB");
+
+struct NumberedSortKey : SortKey {
+  unsigned long long number;
 };
 
+bool IsNumberKey(VornFilePanelSortOptions::SORT_WHAT what)
+{
+  return what == VornFilePanelSortOptions::SORT_BY_DATE || what == VornFilePanelSortOptions::SORT_BY_TIME ||
+         what == VornFilePanelSortOptions::SORT_BY_SIZE;
+}
+
+unsigned long long NumberOf(const VornFileItem& item, VornFilePanelSortOptions::SORT_WHAT what)
+{
+  switch (what) {
+  case VornFilePanelSortOptions::SORT_BY_DATE:
+    return item.timeWrite.date;
+  case VornFilePanelSortOptions::SORT_BY_TIME:
+    return item.timeWrite.time;
+  case VornFilePanelSortOptions::SORT_BY_SIZE:
+    return item.size;
+  default:
+    return 0;
+  }
+}
+
+int Directed(int result, const VornFilePanelSortOptions& options, int keyIndex)
+{
+  return options.how[keyIndex] != 0 ? -result : result;
+}
+
 template <class T>
-int CompareKey(const T& a, const T& b, const VornFilePanelSortOptions& options, int keyIndex)
+int CompareUpDir(const T& a, const T& b)
+{
+  bool upA = a.isUpDir(), upB = b.isUpDir();
+  return upA == upB ? 0 : (upA ? -1 : 1);
+}
+
+// The names and flags come from a and b, the numbers from their items.
+template <class T>
+int CompareKey(const T& a, const VornFileItem& itemA, const T& b, const VornFileItem& itemB,
+               const VornFilePanelSortOptions& options, int keyIndex)
 {
   int result = 0;
   switch (options.what[keyIndex]) {
@@ -303,32 +343,103 @@ int CompareKey(const T& a, const T& b, const VornFilePanelSortOptions& options, 
     break;
   }
   case VornFilePanelSortOptions::SORT_BY_DATE:
-    result = Order(a.timeWrite.date, b.timeWrite.date);
+    result = Order(itemA.timeWrite.date, itemB.timeWrite.date);
     break;
   case VornFilePanelSortOptions::SORT_BY_TIME:
-    result = Order(a.timeWrite.time, b.timeWrite.time);
+    result = Order(itemA.timeWrite.time, itemB.timeWrite.time);
     break;
   case VornFilePanelSortOptions::SORT_BY_SIZE:
-    result = Order(a.size, b.size);
+    result = Order(itemA.size, itemB.size);
     break;
   default:
     return 0;
   }
-  return options.how[keyIndex] != 0 ? -result : result;
+  return Directed(result, options, keyIndex);
 }
 
 template <class T>
-int CompareAll(const T& a, const T& b, const VornFilePanelSortOptions& options)
+int CompareAll(const T& a, const VornFileItem& itemA, const T& b, const VornFileItem& itemB,
+               const VornFilePanelSortOptions& options)
 {
-  bool upA = a.isUpDir(), upB = b.isUpDir();
-  if (upA || upB)
-    return upA == upB ? 0 : (upA ? -1 : 1);
+  if (a.isUpDir() || b.isUpDir())
+    return CompareUpDir(a, b);
   for (int i = 0; i < VornFilePanelSortOptions::KEY_COUNT; i++) {
-    int r = CompareKey(a, b, options, i);
+    int r = CompareKey(a, itemA, b, itemB, options, i);
     if (r != 0)
       return r;
   }
   return 0;
+}
+
+// As CompareAll; a numbered key brings the number of key numberKey.
+template <class Key>
+int CompareSortKeys(const Key& a, const Key& b, const VornFileItem* base, const VornFilePanelSortOptions& options,
+                    int numberKey)
+{
+  if (a.isUpDir() || b.isUpDir())
+    return CompareUpDir(a, b);
+  for (int i = 0; i < VornFilePanelSortOptions::KEY_COUNT; i++) {
+    int r = 0;
+    if constexpr (std::is_same_v<Key, NumberedSortKey>)
+      r = i == numberKey ? Directed(Order(a.number, b.number), options, i)
+                         : CompareKey(a, base[a.index], b, base[b.index], options, i);
+    else
+      r = CompareKey(a, base[a.index], b, base[b.index], options, i);
+    if (r != 0)
+      return r;
+  }
+  return 0;
+}
+
+template <class Key>
+void SortItems(std::vector<VornFileItem>& items, const VornFilePanelSortOptions& options, int numberKey)
+{
+  std::vector<Key> keys(items.size());
+  for (size_t i = 0; i < items.size(); i++) {
+    const VornFileItem& item = items[i];
+    Key& key = keys[i];
+    key.name = item.getFileNamePtr();
+    key.nameLength = static_cast<unsigned int>(item.getNameLength());
+    key.fileNameLength = static_cast<unsigned int>(item.getFileNameLength());
+    key.directory = item.isDirectory() ? 1u : 0u;
+    key.upDir = item.isUpDir() ? 1u : 0u;
+    key.index = static_cast<unsigned int>(i);
+    key.ordinal = item.ordinal;
+    if constexpr (std::is_same_v<Key, NumberedSortKey>)
+      key.number = NumberOf(item, options.what[numberKey]);
+  }
+  // Names that differ only in case compare equal and keep their present
+  // order (after a read, the reading order), so that a re-read shows them
+  // where they were. The stable sort's buffer holds half the keys; an
+  // in-place sort needs none but takes up to twice as long here.
+  const VornFileItem* const base = items.data();
+  std::stable_sort(keys.begin(), keys.end(), [&options, base, numberKey](const Key& a, const Key& b) {
+    return CompareSortKeys(a, b, base, options, numberKey) < 0;
+  });
+  // The records are large and a second array of them would double the
+  // panel's peak memory: they move into place along the permutation's
+  // cycles, with one record held aside per cycle. A key whose record is in
+  // place is marked done.
+  constexpr unsigned int Done = ~0u;
+  for (size_t start = 0; start < keys.size(); start++) {
+    if (keys[start].index == Done)
+      continue;
+    size_t from = keys[start].index;
+    if (from == start) {
+      keys[start].index = Done;
+      continue;
+    }
+    VornFileItem held = std::move(items[start]);
+    size_t to = start;
+    while (from != start) {
+      items[to] = std::move(items[from]);
+      keys[to].index = Done;
+      to = from;
+      from = keys[to].index;
+    }
+    items[to] = std::move(held);
+    keys[to].index = Done;
+  }
 }
 
 }  // namespace
@@ -336,51 +447,25 @@ int CompareAll(const T& a, const T& b, const VornFilePanelSortOptions& options)
 int VornFileItemContainer::CompareItems_(const VornFileItem& a, const VornFileItem& b,
                                          const VornFilePanelSortOptions& options, int keyIndex)
 {
-  return CompareKey(a, b, options, keyIndex);
+  return CompareKey(a, a, b, b, options, keyIndex);
 }
 
 int VornFileItemContainer::CompareItems(const VornFileItem& a, const VornFileItem& b,
                                         const VornFilePanelSortOptions& options)
 {
-  return CompareAll(a, b, options);
+  return CompareAll(a, a, b, b, options);
 }
 
 void VornFileItemContainer::sort(const VornFilePanelSortOptions& options)
 {
-  std::vector<SortKey> keys;
-  keys.reserve(items.size());
-  for (VornFileItem& item : items)
-    keys.push_back({item.getFileNamePtr(), static_cast<unsigned int>(item.getNameLength()),
-                    static_cast<unsigned int>(item.getFileNameLength()), item.ordinal, item.timeWrite, item.size,
-                    item.isDirectory(), item.isUpDir(), &item});
-  // Names that differ only in case compare equal; a stable sort keeps them
-  // in reading order, so that a re-read shows them where they were.
-  std::stable_sort(keys.begin(), keys.end(),
-                   [&options](const SortKey& a, const SortKey& b) { return CompareAll(a, b, options) < 0; });
-  // The records are large and a second array of them would double the
-  // panel's peak memory: they move into place along the permutation's
-  // cycles, with one record held aside per cycle. A key whose record is in
-  // place has its pointer cleared.
-  VornFileItem* const base = items.data();
-  for (size_t start = 0; start < keys.size(); start++) {
-    if (keys[start].item == nullptr)
-      continue;
-    size_t from = static_cast<size_t>(keys[start].item - base);
-    if (from == start) {
-      keys[start].item = nullptr;
-      continue;
-    }
-    VornFileItem held = std::move(items[start]);
-    size_t to = start;
-    while (from != start) {
-      items[to] = std::move(items[from]);
-      keys[to].item = nullptr;
-      to = from;
-      from = static_cast<size_t>(keys[to].item - base);
-    }
-    items[to] = std::move(held);
-    keys[to].item = nullptr;
-  }
+  int numberKey = -1;
+  for (int i = 0; i < VornFilePanelSortOptions::KEY_COUNT && numberKey < 0; i++)
+    if (IsNumberKey(options.what[i]))
+      numberKey = i;
+  if (numberKey < 0)
+    SortItems<SortKey>(items, options, numberKey);
+  else
+    SortItems<NumberedSortKey>(items, options, numberKey);
 }
 
 // --- 4. Access -----------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -96,6 +97,49 @@ TEST(BeginThread, StackHoldsAtLeastTheRequestedSize)
 TEST(BeginThread, WithoutAnEntryIsRefused)
 {
   EXPECT_EQ(-1, _beginthread(nullptr, nullptr, 65536, nullptr));
+}
+
+// After a large block was freed, a block of a megabyte made by a thread is
+// still mapped on its own, so that freeing it gives it back to the system
+// instead of leaving it in the thread's arena.
+namespace {
+
+struct LargeBlockProbe {
+  Probe probe;
+  size_t mappedBefore = 0;
+  size_t mappedWith = 0;
+  size_t mappedAfter = 0;
+};
+
+void LargeBlockEntry(void* arg)
+{
+  LargeBlockProbe* p = static_cast<LargeBlockProbe*>(arg);
+  char* volatile big = static_cast<char*>(std::malloc(8 << 20));
+  if (big != nullptr)
+    big[0] = 1;
+  std::free(big);
+  p->mappedBefore = mallinfo2().hblkhd;
+  char* volatile block = static_cast<char*>(std::malloc(1 << 20));
+  if (block != nullptr)
+    block[0] = 1;
+  p->mappedWith = mallinfo2().hblkhd;
+  std::free(block);
+  p->mappedAfter = mallinfo2().hblkhd;
+  p->probe.finish();
+}
+
+}  // namespace
+
+TEST(BeginThread, ALargeBlockOfAThreadGoesBackToTheSystemWhenFreed)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's allocator keeps its own blocks";
+#endif
+  LargeBlockProbe p;
+  ASSERT_GT(_beginthread(LargeBlockEntry, nullptr, 64 * 1024, &p), 0);
+  ASSERT_TRUE(p.probe.wait());
+  EXPECT_GE(p.mappedWith, p.mappedBefore + (1 << 20));
+  EXPECT_EQ(p.mappedBefore, p.mappedAfter);
 }
 
 TEST(ThreadIDs, InitialThreadIsOneAndIDsAreNeverReused)

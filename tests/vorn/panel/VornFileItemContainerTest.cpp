@@ -211,6 +211,34 @@ struct ScriptedRoot {
   void read(VornFileItemContainer& items) { items.read(context, "X", 0); }
 };
 
+// Files prefix0 .. prefix<count - 1>, read in an order far from theirs
+// (step and count share no factor).
+void AddScrambledFiles(ScriptedVfs& vfs, const char* prefix, int count, int step)
+{
+  for (int i = 0; i < count; i++)
+    vfs.entries.emplace_back(prefix + std::to_string((i * step) % count), 0);
+}
+
+std::vector<std::string> NamesOf(const VornFileItemContainer& items)
+{
+  std::vector<std::string> names;
+  for (int i = 0; i < items.getItemCount(); i++)
+    names.push_back(items.getItem(i).getFileName().cstring());
+  return names;
+}
+
+// One key, ascending; the others sort nothing.
+VornFilePanelSortOptions SortBy(VornFilePanelSortOptions::SORT_WHAT what)
+{
+  VornFilePanelSortOptions options;
+  for (int i = 0; i < VornFilePanelSortOptions::KEY_COUNT; i++) {
+    options.what[i] = VornFilePanelSortOptions::SORT_NONE;
+    options.how[i] = VornFilePanelSortOptions::SORT_ASCENDING;
+  }
+  options.what[0] = what;
+  return options;
+}
+
 TEST(VornFileItemContainerScriptedTest, NamesEqualButForCaseKeepTheirReadingOrder)
 {
   ScriptedVfs vfs;
@@ -267,6 +295,81 @@ TEST(VornFileItemContainerScriptedTest, SortMovesEveryRecordIntoPlaceKeepingEqua
     }
     EXPECT_EQ(want, got) << "direction " << int(k.how);
   }
+}
+
+// A second sort by a number keeps the order of the first among equal
+// numbers (the present order, not the reading order), whichever number it
+// reads from the items.
+TEST(VornFileItemContainerScriptedTest, ReSortByANumberKeepsThePresentOrderOfEqualNumbers)
+{
+  ScriptedVfs vfs;
+  AddScrambledFiles(vfs, "f", 200, 61);
+  VornFileItemContainer items;
+  ScriptedRoot root(vfs);
+  const VornFilePanelSortOptions byName = SortBy(VornFilePanelSortOptions::SORT_BY_NAME);
+  struct Case {
+    VornFilePanelSortOptions::SORT_WHAT what;
+    VornFilePanelSortOptions::SORT_HOW how;
+  };
+  for (Case k : {Case{VornFilePanelSortOptions::SORT_BY_SIZE, VornFilePanelSortOptions::SORT_ASCENDING},
+                 Case{VornFilePanelSortOptions::SORT_BY_SIZE, VornFilePanelSortOptions::SORT_DESCENDING},
+                 Case{VornFilePanelSortOptions::SORT_BY_DATE, VornFilePanelSortOptions::SORT_DESCENDING}}) {
+    root.read(items);
+    // Three numbers, spread over the reading order.
+    for (int i = 0; i < items.getItemCount(); i++) {
+      VornFileItem& item = items.getItem(i);
+      item.size = static_cast<unsigned long long>((i * 7) % 3);
+      item.timeWrite.date = static_cast<unsigned int>((i * 7) % 3);
+    }
+    items.sort(byName);
+    std::vector<std::pair<unsigned long long, std::string>> expected;  // number, name
+    for (int i = 0; i < items.getItemCount(); i++)
+      expected.emplace_back(items.getItem(i).size, items.getItem(i).getFileName().cstring());
+    std::stable_sort(expected.begin(), expected.end(), [&k](const auto& a, const auto& b) {
+      return k.how == VornFilePanelSortOptions::SORT_ASCENDING ? a.first < b.first : b.first < a.first;
+    });
+    VornFilePanelSortOptions byNumber = byName;
+    byNumber.what[0] = k.what;
+    byNumber.how[0] = k.how;
+    items.sort(byNumber);
+    std::vector<std::string> want;
+    for (const auto& row : expected)
+      want.push_back(row.second);
+    EXPECT_EQ(want, NamesOf(items)) << "key " << int(k.what) << ", direction " << int(k.how);
+  }
+}
+
+// The first number of a sort is held beside the names, the next ones are
+// read from the items: both decide.
+TEST(VornFileItemContainerScriptedTest, ASecondNumberOrdersWhatTheFirstLeavesEqual)
+{
+  ScriptedVfs vfs;
+  AddScrambledFiles(vfs, "g", 120, 37);
+  VornFileItemContainer items;
+  ScriptedRoot root(vfs);
+  root.read(items);
+  struct Row {
+    unsigned long long size;
+    unsigned int date;
+    std::string name;
+  };
+  std::vector<Row> expected;
+  for (int i = 0; i < items.getItemCount(); i++) {
+    VornFileItem& item = items.getItem(i);
+    item.size = static_cast<unsigned long long>(i % 2) * 4096;
+    item.timeWrite.date = static_cast<unsigned int>((i * 7) % 5);
+    expected.push_back({item.size, item.timeWrite.date, item.getFileName().cstring()});
+  }
+  VornFilePanelSortOptions options = SortBy(VornFilePanelSortOptions::SORT_BY_SIZE);
+  options.what[1] = VornFilePanelSortOptions::SORT_BY_DATE;
+  options.how[1] = VornFilePanelSortOptions::SORT_DESCENDING;
+  items.sort(options);
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const Row& a, const Row& b) { return a.size != b.size ? a.size < b.size : a.date > b.date; });
+  std::vector<std::string> want;
+  for (const Row& row : expected)
+    want.push_back(row.name);
+  EXPECT_EQ(want, NamesOf(items));
 }
 
 TEST(VornFileItemContainerScriptedTest, FoldsCaseAnnouncesSlowSearchAndKeepsItemsOfAFailedRead)
