@@ -112,9 +112,17 @@ std::shared_ptr<const std::vector<Mount>> ReadMounts()
   static std::shared_ptr<const std::vector<Mount>> cached = std::make_shared<const std::vector<Mount>>();
   static bool known = false;
   static unsigned long generation = 0;
+  static std::chrono::steady_clock::time_point spaceChecked;
   std::lock_guard<std::mutex> lock(mutex);
-  struct stat ns {};
-  const ino_t space = stat("/proc/self/ns/mnt", &ns) == 0 ? ns.st_ino : 0;
+  // Only the process itself can move into another mount namespace: it is
+  // looked at once a second, not at every one of the drive cells' calls.
+  const auto now = std::chrono::steady_clock::now();
+  ino_t space = watchedNamespace;
+  if (!watch.valid() || watcher != getpid() || now - spaceChecked >= std::chrono::seconds(1)) {
+    struct stat ns {};
+    space = stat("/proc/self/ns/mnt", &ns) == 0 ? ns.st_ino : 0;
+    spaceChecked = now;
+  }
   if (!watch.valid() || watcher != getpid() || space != watchedNamespace) {
     watch = UniqueFd(open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
     watcher = getpid();

@@ -13,7 +13,7 @@ namespace {
 // The collector asks once a second. A trim each time cost more than it gave
 // back: the next second's work faulted the same pages in again. Idle pages
 // still go back, at most this long after they became idle.
-constexpr auto TrimInterval = std::chrono::seconds(10);
+constexpr auto TrimInterval = std::chrono::seconds(30);
 
 std::atomic<long long> lastTrim{0};
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -119,8 +120,19 @@ constexpr ino_t InitialPidNamespace = 0xEFFFFFFCu;
 
 [[nodiscard]] bool InInitialPidNamespace()
 {
+  // A process never changes its own PID namespace (only its children's), so
+  // the answer holds for as long as the process id does; a forked child asks
+  // again.
+  static std::atomic<pid_t> askedBy{0};
+  static std::atomic<bool> answer{false};
+  const pid_t self = getpid();
+  if (askedBy.load() == self)
+    return answer.load();
   struct stat st {};
-  return stat("/proc/self/ns/pid", &st) == 0 && st.st_ino == InitialPidNamespace;
+  const bool initial = stat("/proc/self/ns/pid", &st) == 0 && st.st_ino == InitialPidNamespace;
+  answer.store(initial);
+  askedBy.store(self);
+  return initial;
 }
 
 // The kernel's count of threads, the total after the '/' of /proc/loadavg,

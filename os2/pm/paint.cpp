@@ -33,6 +33,7 @@ void invalidate(Window* w, const cairo_rectangle_int_t* device, bool includeChil
     r.intersect(*device);
   if (!r.empty()) {
     w->invalid.unite(r);
+    notePaintPending(w);
     wakeQueue(w->queue);
   }
   // Without WS_CLIPCHILDREN the parent paints over its children, so they
@@ -69,9 +70,17 @@ Window* paintableIn(Window* w, Queue* q)
 
 }  // namespace
 
+void notePaintPending(Window* w)
+{
+  if (w->queue != nullptr)
+    w->queue->paintPending = true;
+}
+
 // Parents paint before their children, and top-level windows in z-order.
 Window* findPaintable(Queue* q)
 {
+  if (!q->paintPending)
+    return nullptr;
   State& s = state();
   for (HWND h : s.desktop.children) {
     Window* w = find(h);
@@ -84,6 +93,7 @@ Window* findPaintable(Queue* q)
     if (Window* p = paintableIn(w, q))
       return p;
   }
+  q->paintPending = false;
   return nullptr;
 }
 
@@ -419,11 +429,13 @@ LONG WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScroll, const
     pending.translate(ddx, ddy);
     pending.intersect(area);
     w->invalid.unite(pending);
+    notePaintPending(w);
   }
   Region uncovered = area;
   uncovered.subtract(dest);
   if ((fs & SW_INVALIDATERGN) != 0 && !uncovered.empty()) {
     w->invalid.unite(uncovered);
+    notePaintPending(w);
     wakeQueue(w->queue);
   }
   if (prclUpdate != nullptr)

@@ -123,7 +123,11 @@ struct Queue {
   bool sleeping = false;      // set while the owner polls; a post then wakes it
   bool reportedFull = false;  // a full queue is logged once until it drains
   bool ownsDisplay = false;   // this thread polls the display
-  int sendDepth = 0;          // nesting of messages being handled for senders
+  // Some window of the queue may have something to paint. Cleared by a walk
+  // that found none, so an idle queue does not walk its windows' tree for
+  // every message it waits for.
+  bool paintPending = true;
+  int sendDepth = 0;  // nesting of messages being handled for senders
   ULONG lastTime = 0;
   POINTL lastPos{0, 0};
 };
@@ -261,6 +265,9 @@ MRESULT send(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // Painting, with the lock held.
 void invalidate(Window* w, const cairo_rectangle_int_t* device, bool includeChildren);
+// Tells w's queue that one of its windows may have something to paint
+// (lock held); every change that makes an update region grow calls it.
+void notePaintPending(Window* w);
 Window* findPaintable(Queue* q);
 void ensureBackBuffer(Window* top);
 void markDirty(Window* top, const Region& region);
