@@ -10,6 +10,7 @@
 
 #include "quor/GThread.h"
 #include "quor/TestLogFile.h"
+#include "support/Sanitizers.h"
 
 namespace {
 
@@ -77,22 +78,14 @@ TEST(GOS2Exception, RealNullWriteInTheMainThreadResumesAtTheRecoveryPoint)
   EXPECT_TRUE(Contains(report, ":0000000000000000)")) << report.cstring();
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define GOS2EXCEPTION_TEST_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GOS2EXCEPTION_TEST_SANITIZED 1
-#endif
-#endif
-
-#if !defined(GOS2EXCEPTION_TEST_SANITIZED)
+#if !defined(SUPPORT_ADDRESS_SANITIZER)
 // Read through a volatile pointer, so that the compiler cannot see the null.
 static int* volatile nullTarget = nullptr;
 #endif
 
 TEST(GOS2Exception, PlainNullPointerWriteIsHandled)
 {
-#if defined(GOS2EXCEPTION_TEST_SANITIZED)
+#if defined(SUPPORT_ADDRESS_SANITIZER)
   GTEST_SKIP() << "the sanitizers stop a plain null-pointer write before the processor faults";
 #else
   EXPECT_EQ(XCPT_ACCESS_VIOLATION, TrapNumber([] { *nullTarget = 1; }));

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "os2.h"
+#include "support/Sanitizers.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ void LargeBlockEntry(void* arg)
 
 TEST(BeginThread, ALargeBlockOfAThreadGoesBackToTheSystemWhenFreed)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(SUPPORT_ADDRESS_SANITIZER) || defined(SUPPORT_THREAD_SANITIZER)
   GTEST_SKIP() << "a sanitizer's allocator keeps its own blocks";
 #endif
   LargeBlockProbe p;
