@@ -483,13 +483,14 @@ bool GWorkerThread::handleMsgProcMessage(GDialogMessage& msg)
       bckThread.start();
     if (monitorUpdateMillis > 0)
       panel.startTimer(ProgressTimer, monitorUpdateMillis);
+    // Set each run: a run that ended unseen leaves the frame's flag set.
+    panel.getDialogFrame().setStayInvisible(stayInvisibleMillis > 0);
     if (stayInvisibleMillis > 0) {
       // A dialog made early for the job's event waits for what is left of
       // the delay.
       long long wait = stayInvisibleMillis;
       if (adopted)
         wait = std::max(1LL, delayEndMillis - static_cast<long long>(GSystem::CurrentTimeMillis()));
-      panel.getDialogFrame().setStayInvisible(true);
       panel.startTimer(StayInvisibleTimer, static_cast<int>(wait));
     }
     return true;
@@ -694,7 +695,9 @@ bool GWorkerThread::runQuietly(GWindow& owner)
   bool quit = false;
   auto delayPassed = [this] { return static_cast<long long>(GSystem::CurrentTimeMillis()) >= delayEndMillis; };
   try {
-    while (!quietFinished && !dialogWanted && !delayPassed()) {
+    // A thread that could not report (its first message failed) has ended
+    // too; the timer wakes the loop to see it.
+    while (!quietFinished && !dialogWanted && !delayPassed() && bckThread.isRunning()) {
       QMSG qmsg;
       if (!WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0)) {
         // The program is asked to quit: the job stops as its Cancel stops
@@ -719,7 +722,7 @@ bool GWorkerThread::runQuietly(GWindow& owner)
     (void)WinStopTimer(hab, NULLHANDLE, timer);
   if (quit)
     (void)WinPostMsg(NULLHANDLE, WM_QUIT, 0, 0);
-  if (quietFinished)
+  if (quietFinished || !bckThread.isRunning())
     return true;
   if (!dialogWanted || delayPassed()) {
     // Due now: the dialog shows as soon as it is made.

@@ -532,6 +532,9 @@ TEST_F(GWorkerThreadTest, AnEventSentBeforeTheDelayMakesTheDialogUnseenAndArrive
   EXPECT_EQ((std::vector<std::string>{"InitDialog", "HasStarted", "UpdateMonitor", "Event Sent"}),
             std::vector<std::string>(job.calls.begin(), job.calls.begin() + 4));
   EXPECT_EQ("DismissDialog", job.calls.back());
+  // The dialog that stayed unseen shows at once on a run without a delay.
+  EXPECT_TRUE(worker.workModal(*owner, 0));
+  EXPECT_TRUE(job.sawVisible);
 }
 
 // The program ends while a job runs unseen: the job is stopped, no dialog
