@@ -103,7 +103,6 @@ GWorkerThread::~GWorkerThread()
   if (autoDeleteAdapter)
     delete adapter;
   delete dlg.release();
-  delete courier.release();
   // The thread's own destructor waits for a run that has not ended.
   bckThread.waitUntilTheThreadHasExited();
 }
@@ -238,8 +237,9 @@ bool GWorkerThread::workModal(GWindow& owner, int stayInvisibleMillis)
         ownerFrame->setActive();
         ownerFrame = nullptr;
       }
-      while (bckThread.isRunning())
-        GThread::Sleep(25);
+      // Past its last message: waiting in steps would cost a quick job more
+      // than its work.
+      bckThread.waitUntilTheThreadHasExited();
       replayQuietKeys();
       return success;
     }
@@ -255,7 +255,6 @@ bool GWorkerThread::workModal(GWindow& owner, int stayInvisibleMillis)
     if (ownerFrame != nullptr)
       ownerFrame->setKeepTitleBarHilite(false);
     ownerFrame = nullptr;
-    monitor = nullptr;
     // The worker may still wait for the dialog that is gone: it is told to
     // stop, and its messages fail instead of waiting.
     stopRequested = true;
@@ -267,7 +266,6 @@ bool GWorkerThread::workModal(GWindow& owner, int stayInvisibleMillis)
     if (ownerFrame != nullptr)
       ownerFrame->setKeepTitleBarHilite(false);
     ownerFrame = nullptr;
-    monitor = nullptr;
     stopRequested = true;
     throw;
   }
@@ -305,8 +303,7 @@ bool GWorkerThread::workModal(GWindow& owner, int stayInvisibleMillis)
   }
   // The dialog closes only after "WORKER_THREAD_HAS_FINISHED" was handled,
   // so the thread is only finishing its last statements here.
-  while (bckThread.isRunning())
-    GThread::Sleep(25);
+  bckThread.waitUntilTheThreadHasExited();
   replayQuietKeys();
   return success;
 }
@@ -611,16 +608,33 @@ void GWorkerThread::handleWorkerMessageBox(GDialogPanel& panel, MessageBoxInfo& 
 
 // --- 6. The quiet phase: the job before its dialog is made ---------------------------
 
-GWorkerThread::Courier::Courier(GWorkerThread& owner)
-    : GWindow("{WorkerCourier}", GString::Empty, nullptr, nullptr, GWindowClass::GENERIC, 0, OPT_NATIVE_Y), owner(owner)
+GWorkerThread::Courier::Courier()
+    : GWindow("{WorkerCourier}", GString::Empty, nullptr, nullptr, GWindowClass::GENERIC, 0, OPT_NATIVE_Y)
 {}
 
 GWorkerThread::Courier::~Courier() = default;
 
 bool GWorkerThread::Courier::onUserMessage(GUserMessage& msg)
 {
-  return owner.handleQuietMessage(msg);
+  auto* worker = dynamic_cast<GWorkerThread*>(msg.getUserData());
+  return worker != nullptr && worker->handleQuietMessage(msg);
 }
+
+namespace {
+
+// The system window dies with the message queue of its thread; a window
+// system set up again gets a courier of its own, and the old object stays
+// as the hidden dummy's does.
+GWorkerThread::Courier& SharedCourier()
+{
+  static GWorkerThread::Courier* courier = nullptr;
+  if (courier == nullptr || !WinIsWindow(GWindow::GetHAB(), courier->getHWND()) ||
+      GWindow::GetWindowFromHWND(courier->getHWND()) != courier)
+    courier = new GWorkerThread::Courier();
+  return *courier;
+}
+
+}  // namespace
 
 GDialogPanel* GWorkerThread::routeToMonitor() const
 {
@@ -642,14 +656,14 @@ bool GWorkerThread::sendToGUI(const char* what, const GString& param2, GObject* 
   }
   if (!isWorkerThread())
     gthrow_(GIllegalStateException("GWorkerThread::sendMessageToGUI() must be called by the Worker Thread only!"));
-  if (courier.get() == nullptr)
+  if (courier == nullptr)
     gthrow_(GIllegalStateException(GString("The worker thread has no dialog to report to (%s).", GVArgs(what))));
   GTRACE_(GLog::DEBUG, GString("WRK-THREAD: courier.sendGuiUserMessage(); // %s", GVArgs(what)));
   if (data != nullptr) {
-    GUserMessage msg(what, data);
+    GUserMessage msg(what, data, this);
     bckThread.sendGuiUserMessage(*courier, msg, true);
   } else {
-    GUserMessage msg(what, param2);
+    GUserMessage msg(what, param2, this);
     bckThread.sendGuiUserMessage(*courier, msg, true);
   }
   GTRACE_(GLog::DEBUG, GString("WRK-THREAD: return; // %s", GVArgs(what)));
@@ -663,8 +677,7 @@ bool GWorkerThread::sendToGUI(const char* what, const GString& param2, GObject* 
 bool GWorkerThread::runQuietly(GWindow& owner)
 {
   const HAB hab = GWindow::GetHAB();
-  if (courier.get() == nullptr || !WinIsWindow(hab, courier->getHWND()))
-    courier = aptr<Courier>(new Courier(*this));
+  courier = &SharedCourier();
   quietOwner = &owner;
   quietKeys.clear();
   GWindow& top = owner.getTopLevelWindow();
@@ -757,7 +770,10 @@ bool GWorkerThread::handleQuietMessage(GUserMessage& msg)
   } else if (what == MsgUserEvent) {
     dialogWanted = true;
   } else if (what == MsgMessageBox) {
-    if (auto* info = dynamic_cast<MessageBoxInfo*>(msg.getParam2()))
+    // Once the run is over there is no one left to ask: the box stays
+    // unanswered.
+    auto* info = dynamic_cast<MessageBoxInfo*>(msg.getParam2());
+    if (info != nullptr && quietOwner != nullptr)
       handleQuietMessageBox(*info);
   } else if (what != MsgUpdateMonitor) {
     return false;
@@ -778,7 +794,7 @@ void GWorkerThread::handleQuietMessageBox(MessageBoxInfo& info)
   GWindow& boxOwner = saved != nullptr ? static_cast<GWindow&>(*saved) : *quietOwner;
   info.answer = showMessageBoxInGUI(boxOwner, info);
   quietOwner->getTopLevelWindow().setEnabled(false, false);
-  if (courier.get() != nullptr)
+  if (courier != nullptr)
     (void)WinSetFocus(HWND_DESKTOP, courier->getHWND());
   delayEndMillis = static_cast<long long>(GSystem::CurrentTimeMillis()) + stayInvisibleMillis;
   ownerFrame = saved;
@@ -803,6 +819,7 @@ void GWorkerThread::endQuietPhase()
     quiet = false;
     heldEvents.clear();
   }
+  quietOwner = nullptr;
   monitorReady.notify_all();
 }
 
@@ -813,7 +830,7 @@ void GWorkerThread::replayQuietKeys()
   std::vector<QMSG> keys;
   keys.swap(quietKeys);
   const HWND focus = WinQueryFocus(HWND_DESKTOP);
-  if (keys.empty() || focus == NULLHANDLE || (courier.get() != nullptr && focus == courier->getHWND()))
+  if (keys.empty() || focus == NULLHANDLE || (courier != nullptr && focus == courier->getHWND()))
     return;
   for (const QMSG& key : keys)
     (void)LxPostInput(focus, key.msg, key.mp1, key.mp2);

@@ -73,14 +73,12 @@ public:
     virtual bool handleDialogMessage(GDialogMessage& msg) override;
   };
 
-  // Takes the worker's messages while the job runs without its dialog.
+  // Takes the workers' messages while their jobs run without a dialog;
+  // one hidden window serves the process, each message names its worker.
   class Courier : public GWindow
   {
-  private:
-    GWorkerThread& owner;
-
   public:
-    explicit Courier(GWorkerThread& owner);
+    Courier();
     virtual ~Courier() override;
     virtual bool onUserMessage(GUserMessage& msg) override;
   };
@@ -138,7 +136,7 @@ private:
   aptr<GDialogFrame> dlg;
   // The quiet phase. The lock guards the monitor pointer and the held
   // events against the worker, which reads them to choose its route.
-  aptr<Courier> courier;
+  Courier* courier = nullptr;
   mutable std::mutex routeLock;
   std::condition_variable monitorReady;
   std::vector<GString> heldEvents;
@@ -153,8 +151,9 @@ private:
 
 public:
   // The monitor dialog is made when a run first needs it; a dialog ID that
-  // the resources lack fails there. The thread-name format takes one integer, the process's count of
-  // worker threads ("WorkerThread%d" names the first "WorkerThread1").
+  // the resources lack still fails here. The thread-name format takes one
+  // integer, the process's count of worker threads ("WorkerThread%d" names
+  // the first "WorkerThread1").
   GWorkerThread(const GString& dlgID, int monitorUpdateMillis, GWorkerThreadAdapter* adapter = nullptr,
                 bool autoDeleteAdapter = false, const GString& threadName = "WorkerThread%d");
   virtual ~GWorkerThread() override;
@@ -213,8 +212,10 @@ public:
   void updateMonitor();
   void sendUserMessageToMonitor(const GString& msgID, GObject* userParam = nullptr);
   // The same event without user data, posted: the worker goes on at once and
-  // the GUI handles it later, or never once the job's dialog has gone. A job
-  // that must know its events were handled ends with a sent one.
+  // the GUI handles it later, or never once the job's dialog has gone. Sent
+  // before the dialog is made, it waits for the dialog and is dropped when
+  // the job ends unseen; a sent event makes the dialog instead. A job that
+  // must know its events were handled ends with a sent one.
   void postUserMessageToMonitor(const GString& msgID);
   void sendMessageToGUI(GDialogMessage& msg);
 
