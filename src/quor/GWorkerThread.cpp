@@ -229,25 +229,13 @@ bool GWorkerThread::workModal(GWindow& owner, int stayInvisibleMillis)
   GString dlgName = dlgID;
   try {
     // A quick job ends here, before its dialog is made.
-    if (stayInvisibleMillis > 0 && runQuietly(owner)) {
-      endQuietPhase();
-      executing = false;
-      if (ownerFrame != nullptr) {
-        ownerFrame->setKeepTitleBarHilite(false);
-        ownerFrame->setActive();
-        ownerFrame = nullptr;
-      }
-      // Past its last message: waiting in steps would cost a quick job more
-      // than its work.
-      bckThread.waitUntilTheThreadHasExited();
-      replayQuietKeys();
-      return success;
+    if (stayInvisibleMillis <= 0 || !runQuietly(owner)) {
+      GDialogFrame& frame = getDialog();
+      dlgName = frame.getName();
+      GTRACE_(GLog::DEBUG, GString("GUI-THREAD: Calling; ownerProg.executeDialog(\"%s\");", GVArgs(dlgName)));
+      (void)frame.execute(&owner);
+      GTRACE_(GLog::DEBUG, GString("GUI-THREAD: Returned from; ownerProg.executeDialog(\"%s\");", GVArgs(dlgName)));
     }
-    GDialogFrame& frame = getDialog();
-    dlgName = frame.getName();
-    GTRACE_(GLog::DEBUG, GString("GUI-THREAD: Calling; ownerProg.executeDialog(\"%s\");", GVArgs(dlgName)));
-    (void)frame.execute(&owner);
-    GTRACE_(GLog::DEBUG, GString("GUI-THREAD: Returned from; ownerProg.executeDialog(\"%s\");", GVArgs(dlgName)));
   } catch (std::exception& e) {
     GTRACE_(GLog::PROD, GString("GUI-THREAD: Exception: %s", GVArgs(e.what())));
     endQuietPhase();
@@ -302,7 +290,9 @@ bool GWorkerThread::workModal(GWindow& owner, int stayInvisibleMillis)
     ownerFrame = nullptr;
   }
   // The dialog closes only after "WORKER_THREAD_HAS_FINISHED" was handled,
-  // so the thread is only finishing its last statements here.
+  // and an unseen run ends only then, so the thread is only finishing its
+  // last statements here; waiting in steps would cost a quick job more than
+  // its work.
   bckThread.waitUntilTheThreadHasExited();
   replayQuietKeys();
   return success;
