@@ -1,6 +1,10 @@
 #include "quor/GWorkerThread.h"
 
+#include <algorithm>
+
+#include "os2/lxtest.h"
 #include "quor/exceptions/GIllegalStateException.h"
+#include "quor/exceptions/GNoSuchResourceException.h"
 #include "quor/gui/GDialogFrame.h"
 #include "quor/gui/GDialogPanel.h"
 #include "quor/gui/GFrameWindow.h"
@@ -8,6 +12,7 @@
 #include "quor/gui/event/GDialogMessage.h"
 #include "quor/primitives/GBoolean.h"
 #include "quor/primitives/GVArgs.h"
+#include "quor/resource/GResourceTable.h"
 #include "quor/sys/GSystem.h"
 #include "quor/util/GLog.h"
 
@@ -17,6 +22,7 @@
 //   3. Running a job (GUI thread)
 //   4. The thread body and the worker's side
 //   5. The dialog's side (GUI thread)
+//   6. The quiet phase: the job before its dialog is made
 
 namespace {
 
@@ -73,11 +79,23 @@ GWorkerThread::UserMsgData::~UserMsgData() = default;
 GWorkerThread::GWorkerThread(const GString& dlgID, int monitorUpdateMillis, GWorkerThreadAdapter* adapter,
                              bool autoDeleteAdapter, const GString& threadName)
     : monitorUpdateMillis(monitorUpdateMillis), bckThread(*this, MakeThreadName(threadName)), msgProc(*this),
-      adapter(adapter), autoDeleteAdapter(autoDeleteAdapter)
+      adapter(adapter), autoDeleteAdapter(autoDeleteAdapter), dlgID(dlgID)
 {
-  dlg = GProgram::GetProgram().makeDialog(dlgID, &msgProc);
-  if (dlg.get() == nullptr)
-    gthrow_(GIllegalStateException(GString("The dialog toolkit made no frame for \"%s\".", GVArgs(dlgID))));
+  // The dialog itself is made only when a run needs it; a dialog that can
+  // never be made fails here, where the caller can still do without.
+  const GResourceTable* table = GProgram::GetProgram().findResourceTable();
+  if (!dlgID.isEmpty() && (table == nullptr || table->getDialogResource(dlgID) == nullptr))
+    gthrow_(GNoSuchResourceException(GString("No such dialog resource: \"%s\"", GVArgs(dlgID))));
+}
+
+GDialogFrame& GWorkerThread::getDialog()
+{
+  if (dlg.get() == nullptr) {
+    dlg = GProgram::GetProgram().makeDialog(dlgID, &msgProc);
+    if (dlg.get() == nullptr)
+      gthrow_(GIllegalStateException(GString("The dialog toolkit made no frame for \"%s\".", GVArgs(dlgID))));
+  }
+  return *dlg;
 }
 
 GWorkerThread::~GWorkerThread()
@@ -188,11 +206,19 @@ bool GWorkerThread::workModal(GWindow& owner, int stayInvisibleMillis)
   ownerFrame = nullptr;
   success = false;
   stopRequested = false;
-  monitor = nullptr;
+  {
+    std::lock_guard<std::mutex> g(routeLock);
+    monitor = nullptr;
+    quiet = false;
+    heldEvents.clear();
+  }
   msgBoxMillis = 0;
   startMillis = 0;
   this->stayInvisibleMillis = stayInvisibleMillis;
   finishedHandled = false;
+  quietStarted = false;
+  quietFinished = false;
+  dialogWanted = false;
   if (stayInvisibleMillis > 0) {
     // An invisible modal dialog holds the input; the owner's title bar
     // keeps looking active meanwhile.
@@ -200,29 +226,34 @@ bool GWorkerThread::workModal(GWindow& owner, int stayInvisibleMillis)
     if (ownerFrame != nullptr)
       ownerFrame->setKeepTitleBarHilite(true);
   }
-  const GString dlgName = dlg->getName();
+  GString dlgName = dlgID;
   try {
-    GTRACE_(GLog::DEBUG, GString("GUI-THREAD: Calling; ownerProg.executeDialog(\"%s\");", GVArgs(dlgName)));
-    (void)dlg->execute(&owner);
-    GTRACE_(GLog::DEBUG, GString("GUI-THREAD: Returned from; ownerProg.executeDialog(\"%s\");", GVArgs(dlgName)));
+    // A quick job ends here, before its dialog is made.
+    if (stayInvisibleMillis <= 0 || !runQuietly(owner)) {
+      GDialogFrame& frame = getDialog();
+      dlgName = frame.getName();
+      GTRACE_(GLog::DEBUG, GString("GUI-THREAD: Calling; ownerProg.executeDialog(\"%s\");", GVArgs(dlgName)));
+      (void)frame.execute(&owner);
+      GTRACE_(GLog::DEBUG, GString("GUI-THREAD: Returned from; ownerProg.executeDialog(\"%s\");", GVArgs(dlgName)));
+    }
   } catch (std::exception& e) {
     GTRACE_(GLog::PROD, GString("GUI-THREAD: Exception: %s", GVArgs(e.what())));
+    endQuietPhase();
     executing = false;
     if (ownerFrame != nullptr)
       ownerFrame->setKeepTitleBarHilite(false);
     ownerFrame = nullptr;
-    monitor = nullptr;
     // The worker may still wait for the dialog that is gone: it is told to
     // stop, and its messages fail instead of waiting.
     stopRequested = true;
     throw;
   } catch (...) {
     GTRACE_(GLog::PROD, "GUI-THREAD: Exception of some unknown (...) type!");
+    endQuietPhase();
     executing = false;
     if (ownerFrame != nullptr)
       ownerFrame->setKeepTitleBarHilite(false);
     ownerFrame = nullptr;
-    monitor = nullptr;
     stopRequested = true;
     throw;
   }
@@ -251,7 +282,7 @@ bool GWorkerThread::workModal(GWindow& owner, int stayInvisibleMillis)
     if (quit && GProgram::GetProgram().getHMQ() != 0)
       (void)WinPostQueueMsg(GProgram::GetProgram().getHMQ(), WM_QUIT, 0, 0);
   }
-  monitor = nullptr;
+  endQuietPhase();
   executing = false;
   if (ownerFrame != nullptr) {
     ownerFrame->setKeepTitleBarHilite(false);
@@ -259,9 +290,11 @@ bool GWorkerThread::workModal(GWindow& owner, int stayInvisibleMillis)
     ownerFrame = nullptr;
   }
   // The dialog closes only after "WORKER_THREAD_HAS_FINISHED" was handled,
-  // so the thread is only finishing its last statements here.
-  while (bckThread.isRunning())
-    GThread::Sleep(25);
+  // and an unseen run ends only then, so the thread is only finishing its
+  // last statements here; waiting in steps would cost a quick job more than
+  // its work.
+  bckThread.waitUntilTheThreadHasExited();
+  replayQuietKeys();
   return success;
 }
 
@@ -295,8 +328,7 @@ void GWorkerThread::runThreadBody()
   // A dialog that ended before the worker could report is no reason to
   // wait: every send below fails then, and the thread just ends.
   try {
-    GDialogMessage started(*monitor, GDialogMessageHandler::GM_USER, MsgHasStarted);
-    sendMessageToGUI(started);
+    (void)sendToGUI(MsgHasStarted, GString::Empty, nullptr);
   } catch (std::exception& e) {
     GTRACE_(GLog::PROD, GString("WRK-THREAD: %s", GVArgs(e.what())));
     return;
@@ -328,9 +360,7 @@ void GWorkerThread::runThreadBody()
   else
     success = ok;
   try {
-    GDialogMessage finished(*monitor, GDialogMessageHandler::GM_USER, MsgHasFinished,
-                            GBoolean::ToString(success.load()));
-    sendMessageToGUI(finished);
+    (void)sendToGUI(MsgHasFinished, GBoolean::ToString(success.load()), nullptr);
   } catch (std::exception& e) {
     GTRACE_(GLog::PROD, GString("WRK-THREAD: %s", GVArgs(e.what())));
   }
@@ -356,9 +386,8 @@ GWorkerThread::MessageBoxAnswer GWorkerThread::showWorkerMessageBox(const GStrin
   msgBoxOpen = true;
   long long begin = static_cast<long long>(GSystem::CurrentTimeMillis());
   MessageBoxInfo info(msg, type, title, flags, monoFont, userText1, userText2, userText3);
-  GDialogMessage um(*monitor, GDialogMessageHandler::GM_USER, MsgMessageBox, &info);
   try {
-    sendMessageToGUI(um);
+    (void)sendToGUI(MsgMessageBox, GString::Empty, &info);
   } catch (...) {
     msgBoxOpen = false;
     throw;
@@ -372,8 +401,7 @@ void GWorkerThread::updateMonitor()
 {
   if (!isWorkerThread())
     gthrow_(GIllegalStateException(""));
-  GDialogMessage um(*monitor, GDialogMessageHandler::GM_USER, MsgUpdateMonitor);
-  sendMessageToGUI(um);
+  (void)sendToGUI(MsgUpdateMonitor, GString::Empty, nullptr);
 }
 
 void GWorkerThread::sendUserMessageToMonitor(const GString& msgID, GObject* userParam)
@@ -381,7 +409,19 @@ void GWorkerThread::sendUserMessageToMonitor(const GString& msgID, GObject* user
   if (!isWorkerThread())
     gthrow_(GIllegalStateException("GWorkerThread::sendMessageToGUI() must be called by the Worker Thread only!"));
   UserMsgData data(msgID, userParam);
-  GDialogMessage um(*monitor, GDialogMessageHandler::GM_USER, MsgUserEvent, &data);
+  if (sendToGUI(MsgUserEvent, GString::Empty, &data))
+    return;
+  // The courier took it while the job ran unseen: the GUI makes the dialog
+  // now, and the event goes to it once it is there.
+  GDialogPanel* panel = nullptr;
+  {
+    std::unique_lock<std::mutex> l(routeLock);
+    monitorReady.wait(l, [this] { return monitor != nullptr || !quiet; });
+    panel = monitor;
+  }
+  if (panel == nullptr)
+    return;
+  GDialogMessage um(*panel, GDialogMessageHandler::GM_USER, MsgUserEvent, &data);
   sendMessageToGUI(um);
 }
 
@@ -390,10 +430,20 @@ void GWorkerThread::postUserMessageToMonitor(const GString& msgID)
   if (!isWorkerThread())
     gthrow_(
         GIllegalStateException("GWorkerThread::postUserMessageToMonitor() must be called by the Worker Thread only!"));
-  auto* um =
-      new GDialogMessage(*monitor, GDialogMessageHandler::GM_USER, MsgUserEvent, new UserMsgData(msgID, nullptr));
+  GDialogPanel* panel = nullptr;
+  {
+    std::lock_guard<std::mutex> g(routeLock);
+    panel = monitor;
+    // Without a dialog yet the event waits for it.
+    if (panel == nullptr) {
+      if (quiet)
+        heldEvents.push_back(msgID);
+      return;
+    }
+  }
+  auto* um = new GDialogMessage(*panel, GDialogMessageHandler::GM_USER, MsgUserEvent, new UserMsgData(msgID, nullptr));
   um->setAutoDeleteParam2(true);
-  monitor->postUserMessage(um, true);
+  panel->postUserMessage(um, true);
 }
 
 // --- 5. The dialog's side (GUI thread) -----------------------------------------------
@@ -402,17 +452,36 @@ bool GWorkerThread::handleMsgProcMessage(GDialogMessage& msg)
 {
   GDialogPanel& panel = msg.getDialog();
   switch (msg.getID()) {
-  case GDialogMessageHandler::GM_INITDIALOG:
+  case GDialogMessageHandler::GM_INITDIALOG: {
     onWorkerThreadInitDialog(*this, panel);
-    monitor = &panel;
-    bckThread.start();
+    bool adopted = false;
+    std::vector<GString> held;
+    {
+      std::lock_guard<std::mutex> g(routeLock);
+      monitor = &panel;
+      adopted = quiet;
+      quiet = false;
+      held.swap(heldEvents);
+    }
+    monitorReady.notify_all();
+    if (adopted)
+      catchUpDialog(panel, held);
+    else
+      bckThread.start();
     if (monitorUpdateMillis > 0)
       panel.startTimer(ProgressTimer, monitorUpdateMillis);
+    // Set each run: a run that ended unseen leaves the frame's flag set.
+    panel.getDialogFrame().setStayInvisible(stayInvisibleMillis > 0);
     if (stayInvisibleMillis > 0) {
-      panel.getDialogFrame().setStayInvisible(true);
-      panel.startTimer(StayInvisibleTimer, stayInvisibleMillis);
+      // A dialog made early for the job's event waits for what is left of
+      // the delay.
+      long long wait = stayInvisibleMillis;
+      if (adopted)
+        wait = std::max(1LL, delayEndMillis - static_cast<long long>(GSystem::CurrentTimeMillis()));
+      panel.startTimer(StayInvisibleTimer, static_cast<int>(wait));
     }
     return true;
+  }
 
   case GDialogMessageHandler::GM_DISMISSDIALOG:
     if (monitorUpdateMillis > 0)
@@ -525,4 +594,234 @@ void GWorkerThread::handleWorkerMessageBox(GDialogPanel& panel, MessageBoxInfo& 
   if (!frame.isVisible() && stayInvisibleMillis > 0)
     panel.startTimer(StayInvisibleTimer, stayInvisibleMillis);
   ownerFrame = saved;
+}
+
+// --- 6. The quiet phase: the job before its dialog is made ---------------------------
+
+GWorkerThread::Courier::Courier()
+    : GWindow("{WorkerCourier}", GString::Empty, nullptr, nullptr, GWindowClass::GENERIC, 0, OPT_NATIVE_Y)
+{}
+
+GWorkerThread::Courier::~Courier() = default;
+
+bool GWorkerThread::Courier::onUserMessage(GUserMessage& msg)
+{
+  auto* worker = dynamic_cast<GWorkerThread*>(msg.getUserData());
+  return worker != nullptr && worker->handleQuietMessage(msg);
+}
+
+namespace {
+
+// The system window dies with the message queue of its thread; a window
+// system set up again gets a courier of its own, and the old object stays
+// as the hidden dummy's does.
+GWorkerThread::Courier& SharedCourier()
+{
+  static GWorkerThread::Courier* courier = nullptr;
+  if (courier == nullptr || !WinIsWindow(GWindow::GetHAB(), courier->getHWND()) ||
+      GWindow::GetWindowFromHWND(courier->getHWND()) != courier)
+    courier = new GWorkerThread::Courier();
+  return *courier;
+}
+
+}  // namespace
+
+GDialogPanel* GWorkerThread::routeToMonitor() const
+{
+  std::lock_guard<std::mutex> g(routeLock);
+  return monitor;
+}
+
+bool GWorkerThread::sendToGUI(const char* what, const GString& param2, GObject* data)
+{
+  if (GDialogPanel* panel = routeToMonitor()) {
+    if (data != nullptr) {
+      GDialogMessage msg(*panel, GDialogMessageHandler::GM_USER, what, data);
+      sendMessageToGUI(msg);
+    } else {
+      GDialogMessage msg(*panel, GDialogMessageHandler::GM_USER, what, param2);
+      sendMessageToGUI(msg);
+    }
+    return true;
+  }
+  if (!isWorkerThread())
+    gthrow_(GIllegalStateException("GWorkerThread::sendMessageToGUI() must be called by the Worker Thread only!"));
+  if (courier == nullptr)
+    gthrow_(GIllegalStateException(GString("The worker thread has no dialog to report to (%s).", GVArgs(what))));
+  GTRACE_(GLog::DEBUG, GString("WRK-THREAD: courier.sendGuiUserMessage(); // %s", GVArgs(what)));
+  if (data != nullptr) {
+    GUserMessage msg(what, data, this);
+    bckThread.sendGuiUserMessage(*courier, msg, true);
+  } else {
+    GUserMessage msg(what, param2, this);
+    bckThread.sendGuiUserMessage(*courier, msg, true);
+  }
+  GTRACE_(GLog::DEBUG, GString("WRK-THREAD: return; // %s", GVArgs(what)));
+  return quietForwarded;
+}
+
+// Runs the job without its dialog until it ends (true) or until the dialog
+// is due (false): its delay has passed, or the job sent an event. The owner
+// is disabled meanwhile as under an unseen modal dialog, and the hidden
+// courier holds the focus so that typed keys wait for the job.
+bool GWorkerThread::runQuietly(GWindow& owner)
+{
+  const HAB hab = GWindow::GetHAB();
+  courier = &SharedCourier();
+  quietOwner = &owner;
+  quietKeys.clear();
+  GWindow& top = owner.getTopLevelWindow();
+  const bool ownerWasEnabled = top.isEnabled();
+  const HWND focusBefore = WinQueryFocus(HWND_DESKTOP);
+  struct Restore {
+    GWindow& top;
+    bool enable;
+    HWND focus;
+    ~Restore()
+    {
+      if (enable)
+        top.setEnabled(true, false);
+      if (focus != NULLHANDLE && WinIsWindow(GWindow::GetHAB(), focus))
+        (void)WinSetFocus(HWND_DESKTOP, focus);
+    }
+  } restore{top, ownerWasEnabled, focusBefore};
+  if (ownerWasEnabled)
+    top.setEnabled(false, false);
+  (void)WinSetFocus(HWND_DESKTOP, courier->getHWND());
+  delayEndMillis = static_cast<long long>(GSystem::CurrentTimeMillis()) + stayInvisibleMillis;
+  {
+    std::lock_guard<std::mutex> g(routeLock);
+    quiet = true;
+  }
+  bckThread.start();
+  const ULONG timer = WinStartTimer(hab, NULLHANDLE, 0, static_cast<ULONG>(std::min(stayInvisibleMillis, 50)));
+  bool quit = false;
+  auto delayPassed = [this] { return static_cast<long long>(GSystem::CurrentTimeMillis()) >= delayEndMillis; };
+  try {
+    // A thread that could not report (its first message failed) has ended
+    // too; the timer wakes the loop to see it.
+    while (!quietFinished && !dialogWanted && !delayPassed() && bckThread.isRunning()) {
+      QMSG qmsg;
+      if (!WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0)) {
+        // The program is asked to quit: the job stops as its Cancel stops
+        // it, and the quit goes on to the loop it was meant for afterwards.
+        quit = true;
+        if (!stopRequested)
+          requestStop(false);
+        continue;
+      }
+      if (qmsg.msg == WM_CHAR) {
+        quietKeys.push_back(qmsg);
+        continue;
+      }
+      (void)WinDispatchMsg(hab, &qmsg);
+    }
+  } catch (...) {
+    if (timer != 0)
+      (void)WinStopTimer(hab, NULLHANDLE, timer);
+    throw;
+  }
+  if (timer != 0)
+    (void)WinStopTimer(hab, NULLHANDLE, timer);
+  if (quit)
+    (void)WinPostMsg(NULLHANDLE, WM_QUIT, 0, 0);
+  if (quietFinished || !bckThread.isRunning())
+    return true;
+  if (!dialogWanted || delayPassed()) {
+    // Due now: the dialog shows as soon as it is made.
+    stayInvisibleMillis = 0;
+    if (ownerFrame != nullptr) {
+      ownerFrame->setKeepTitleBarHilite(false);
+      ownerFrame = nullptr;
+    }
+  }
+  return false;
+}
+
+bool GWorkerThread::handleQuietMessage(GUserMessage& msg)
+{
+  quietForwarded = false;
+  const GString what = msg.getParam1String();
+  if (GDialogPanel* panel = routeToMonitor()) {
+    // Sent before the dialog was there, handled after: the dialog's way.
+    quietForwarded = true;
+    if (what == MsgHasFinished) {
+      GDialogMessage dm(*panel, GDialogMessageHandler::GM_USER, what, msg.getParam2String());
+      return handleMsgProcMessage(dm);
+    }
+    GDialogMessage dm(*panel, GDialogMessageHandler::GM_USER, what, msg.getParam2());
+    return handleMsgProcMessage(dm);
+  }
+  GTRACE_(GLog::DEBUG, GString("GUI-THREAD: unseen // %s", GVArgs(what)));
+  if (what == MsgHasStarted) {
+    quietStarted = true;
+  } else if (what == MsgHasFinished) {
+    quietFinished = true;
+  } else if (what == MsgUserEvent) {
+    dialogWanted = true;
+  } else if (what == MsgMessageBox) {
+    // Once the run is over there is no one left to ask: the box stays
+    // unanswered.
+    auto* info = dynamic_cast<MessageBoxInfo*>(msg.getParam2());
+    if (info != nullptr && quietOwner != nullptr)
+      handleQuietMessageBox(*info);
+  } else if (what != MsgUpdateMonitor) {
+    return false;
+  }
+  // An update has nothing to show yet; the dialog shows the progress when
+  // it is made.
+  return true;
+}
+
+// The box belongs to the owner frame, or to the owner, while no dialog is
+// seen; the delay starts anew after the answer.
+void GWorkerThread::handleQuietMessageBox(MessageBoxInfo& info)
+{
+  GFrameWindow* saved = ownerFrame;
+  ownerFrame = nullptr;
+  if (saved != nullptr)
+    saved->setKeepTitleBarHilite(false);
+  GWindow& boxOwner = saved != nullptr ? static_cast<GWindow&>(*saved) : *quietOwner;
+  info.answer = showMessageBoxInGUI(boxOwner, info);
+  quietOwner->getTopLevelWindow().setEnabled(false, false);
+  if (courier != nullptr)
+    (void)WinSetFocus(HWND_DESKTOP, courier->getHWND());
+  delayEndMillis = static_cast<long long>(GSystem::CurrentTimeMillis()) + stayInvisibleMillis;
+  ownerFrame = saved;
+}
+
+// The dialog made while the job runs catches up with what it missed.
+void GWorkerThread::catchUpDialog(GDialogPanel& panel, const std::vector<GString>& held)
+{
+  if (quietStarted)
+    onWorkerThreadHasStarted(*this, panel);
+  for (const GString& id : held)
+    onWorkerThreadUserEvent(*this, panel, id, nullptr);
+  if (workerRunning && !msgBoxOpen)
+    onWorkerThreadUpdateMonitor(*this, panel);
+}
+
+void GWorkerThread::endQuietPhase()
+{
+  {
+    std::lock_guard<std::mutex> g(routeLock);
+    monitor = nullptr;
+    quiet = false;
+    heldEvents.clear();
+  }
+  quietOwner = nullptr;
+  monitorReady.notify_all();
+}
+
+// Keys typed while the job ran unseen go to the window that has the focus
+// now, in their order.
+void GWorkerThread::replayQuietKeys()
+{
+  std::vector<QMSG> keys;
+  keys.swap(quietKeys);
+  const HWND focus = WinQueryFocus(HWND_DESKTOP);
+  if (keys.empty() || focus == NULLHANDLE || (courier != nullptr && focus == courier->getHWND()))
+    return;
+  for (const QMSG& key : keys)
+    (void)LxPostInput(focus, key.msg, key.mp1, key.mp2);
 }

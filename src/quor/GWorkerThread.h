@@ -2,23 +2,38 @@
 #define GWORKERTHREAD_H
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
 
 #include "quor/GProgram.h"
 #include "quor/GThread.h"
 #include "quor/GWorkerThreadAdapter.h"
 #include "quor/gui/GDialogMessageHandler.h"
+#include "quor/gui/GWindow.h"
 #include "quor/util/aptr.h"
 
 class GDialogFrame;
 class GDialogMessage;
 class GDialogPanel;
 class GFrameWindow;
-class GWindow;
+class GUserMessage;
 
 // A job on a background thread while its progress (monitor) dialog runs
 // modally on the GUI thread. The worker never touches a window: it talks to
 // the dialog only through synchronous GM_USER messages, and the GUI learns of
 // progress only through them and two timers. Stopping is cooperative.
+//
+// A job with a delay runs unseen at first, and its dialog is made only when
+// the delay has passed or an event of the job needs it, so a quick job costs
+// no dialog at all. Until then its messages go to a small hidden window
+// instead (the quiet phase): the owner is disabled and typed keys wait as
+// with an unseen dialog; progress updates have nothing to show; a posted
+// event waits for the dialog; a sent event makes the dialog at once; a job
+// that ends unseen calls none of the callbacks that take the dialog. Once
+// made, the dialog is set up as if it had run from the start: its init,
+// "has started" when the job runs, the posted events in order, and an
+// update of the monitor.
 //
 // Index:
 //   1. Callbacks, forwarded to the adapter when there is one
@@ -56,6 +71,16 @@ public:
   public:
     explicit MsgProc(GWorkerThread& owner) : owner(owner) {}
     virtual bool handleDialogMessage(GDialogMessage& msg) override;
+  };
+
+  // Takes the workers' messages while their jobs run without a dialog;
+  // one hidden window serves the process, each message names its worker.
+  class Courier : public GWindow
+  {
+  public:
+    Courier();
+    virtual ~Courier() override;
+    virtual bool onUserMessage(GUserMessage& msg) override;
   };
 
   // One request of the worker for a message box.
@@ -107,12 +132,28 @@ private:
   // Set when the GUI has handled the job's last message.
   bool finishedHandled = false;
   GFrameWindow* ownerFrame = nullptr;
+  GString dlgID;
   aptr<GDialogFrame> dlg;
+  // The quiet phase. The lock guards the monitor pointer and the held
+  // events against the worker, which reads them to choose its route.
+  Courier* courier = nullptr;
+  mutable std::mutex routeLock;
+  std::condition_variable monitorReady;
+  std::vector<GString> heldEvents;
+  bool quiet = false;
+  bool quietStarted = false;
+  bool quietFinished = false;
+  bool dialogWanted = false;
+  bool quietForwarded = false;
+  long long delayEndMillis = 0;
+  GWindow* quietOwner = nullptr;
+  std::vector<QMSG> quietKeys;
 
 public:
-  // Makes the monitor dialog at once; its failure leaves the constructor.
-  // The thread-name format takes one integer, the process's count of
-  // worker threads ("WorkerThread%d" names the first "WorkerThread1").
+  // The monitor dialog is made when a run first needs it; a dialog ID that
+  // the resources lack still fails here. The thread-name format takes one
+  // integer, the process's count of worker threads ("WorkerThread%d" names
+  // the first "WorkerThread1").
   GWorkerThread(const GString& dlgID, int monitorUpdateMillis, GWorkerThreadAdapter* adapter = nullptr,
                 bool autoDeleteAdapter = false, const GString& threadName = "WorkerThread%d");
   virtual ~GWorkerThread() override;
@@ -155,7 +196,9 @@ public:
   // in worker message boxes when asked.
   long long getTimeMillisSinceStart(bool excludeMessageBoxTime = true) const;
   GDialogPanel* getMonitorPanel() const { return monitor; }
-  GDialogFrame& getDialog() const { return *dlg; }
+  // The monitor dialog, made now when no run has needed it yet.
+  GDialogFrame& getDialog();
+  bool hasDialog() const { return dlg.get() != nullptr; }
   int getThreadID() const { return bckThread.getThreadID(); }
   const GString& getThreadName() const { return bckThread.getName(); }
 
@@ -169,8 +212,10 @@ public:
   void updateMonitor();
   void sendUserMessageToMonitor(const GString& msgID, GObject* userParam = nullptr);
   // The same event without user data, posted: the worker goes on at once and
-  // the GUI handles it later, or never once the job's dialog has gone. A job
-  // that must know its events were handled ends with a sent one.
+  // the GUI handles it later, or never once the job's dialog has gone. Sent
+  // before the dialog is made, it waits for the dialog and is dropped when
+  // the job ends unseen; a sent event makes the dialog instead. A job that
+  // must know its events were handled ends with a sent one.
   void postUserMessageToMonitor(const GString& msgID);
   void sendMessageToGUI(GDialogMessage& msg);
 
@@ -181,6 +226,16 @@ public:
 private:
   void runThreadBody();
   bool isWorkerThread() const;
+  GDialogPanel* routeToMonitor() const;
+  // Sends one of the worker's messages to the dialog, or to the courier
+  // while there is none; true when the dialog's side handled it.
+  bool sendToGUI(const char* what, const GString& param2, GObject* data);
+  bool runQuietly(GWindow& owner);
+  bool handleQuietMessage(GUserMessage& msg);
+  void handleQuietMessageBox(MessageBoxInfo& info);
+  void catchUpDialog(GDialogPanel& panel, const std::vector<GString>& held);
+  void endQuietPhase();
+  void replayQuietKeys();
   void showDelayedDialog(GDialogPanel& panel);
   void handleWorkerMessageBox(GDialogPanel& panel, MessageBoxInfo& info);
 };

@@ -1,6 +1,7 @@
 // Worker jobs behind their progress dialogs, on the headless display: the
-// order of the callbacks, the stay-invisible delay, progress, stopping by
-// Cancel, the close box and Escape, errors of the job, and the thread rules.
+// order of the callbacks, the stay-invisible delay and the dialog made only
+// once it is due, progress, stopping by Cancel, the close box and Escape,
+// errors of the job, and the thread rules.
 
 #include "quor/GWorkerThread.h"
 
@@ -15,7 +16,9 @@
 #include "quor/gui/DialogFixture.h"
 #include "quor/gui/GDialogToolkit.h"
 #include "quor/gui/GFrameWindow.h"
+#include "quor/gui/event/GDialogMessage.h"
 #include "quor/gui/event/GKeyMessage.h"
+#include "quor/primitives/GVArgs.h"
 
 namespace {
 
@@ -72,6 +75,9 @@ public:
   // Thrown instead when set: an error of the job's input.
   const char* inputError = nullptr;
   std::function<void(GWorkerThread&, GDialogPanel&)> onUpdate;
+  // Called on the job's thread after each step.
+  std::function<void(GWorkerThread&, int)> onStep;
+  std::function<void(GDialogPanel&, const GString&, GObject*)> onEvent;
 
   void onWorkerThreadInitDialog(GWorkerThread&, GDialogPanel&) override { calls.push_back("InitDialog"); }
   void onWorkerThreadHasStarted(GWorkerThread&, GDialogPanel&) override { calls.push_back("HasStarted"); }
@@ -91,6 +97,12 @@ public:
   }
   void onWorkerThreadDismissDialog(GWorkerThread&, GDialogPanel&) override { calls.push_back("DismissDialog"); }
   void onWorkerThreadRequestStop(GWorkerThread&, GDialogPanel&, bool) override { calls.push_back("RequestStop"); }
+  void onWorkerThreadUserEvent(GWorkerThread&, GDialogPanel& p, const GString& id, GObject* data) override
+  {
+    calls.push_back(std::string("Event ") + id.cstring());
+    if (onEvent)
+      onEvent(p, id, data);
+  }
   void onWorkerThreadCommand(GWorkerThread& w, GDialogPanel&, const GString& cmd) override
   {
     calls.push_back(std::string("Command ") + cmd.cstring());
@@ -108,6 +120,8 @@ public:
     for (int i = 0; i < steps && !w.isStopRequested(); i++) {
       GThread::Sleep(stepMillis);
       done++;
+      if (onStep)
+        onStep(w, i);
     }
   }
 };
@@ -127,6 +141,11 @@ protected:
     addResources("DlgWork = dialog(text=\"Working\" width=30 height=5)()\n"
                  "DlgStop = dialog(text=\"Working\" width=30 height=5)(\n"
                  "  pushbutton(id=DLG_CANCEL text=\"Stop\" xpos=8 ypos=1 width=14 escape)\n"
+                 ")\n"
+                 "DlgText = dialog(text=\"Working\" width=30 height=5)(\n"
+                 "  statictext(id=101 text=\"\" xpos=2 ypos=1 width=26 nohotkey)\n"
+                 "  statictext(id=102 text=\"\" xpos=2 ypos=2 width=26 nohotkey)\n"
+                 "  pushbutton(id=DLG_CANCEL text=\"Stop\" xpos=8 ypos=3 width=14 escape)\n"
                  ")\n");
     owner = std::make_unique<GWindow>("Owner", GString::Empty, nullptr);
   }
@@ -138,23 +157,36 @@ protected:
   }
 };
 
-TEST_F(GWorkerThreadTest, ShortJobNeverShowsItsDialogAndCallsBackInOrder)
+// A job that ends within its delay makes no dialog: none of the callbacks
+// that take it run, and posted events and updates have nowhere to go.
+TEST_F(GWorkerThreadTest, ShortJobMakesNoDialogAndCallsNoDialogCallback)
 {
   SteppingJob job;
+  job.steps = 2;
+  job.stepMillis = 5;
   GFrameWindow frame("Frame", "Owner frame");
   GWorkerThread worker("DlgWork", 100, &job);
-  bool hiliteWhileHidden = false;
-  job.onUpdate = [&](GWorkerThread&, GDialogPanel&) { hiliteWhileHidden = frame.isKeepTitleBarHilite(); };
+  std::atomic<bool> hiliteWhileRunning{false}, ownerDisabled{false};
+  job.onStep = [&](GWorkerThread& w, int) {
+    hiliteWhileRunning = frame.isKeepTitleBarHilite();
+    ownerDisabled = !WinIsWindowEnabled(frame.getFrameHandle());
+    w.updateMonitor();
+    w.postUserMessageToMonitor("Posted");
+  };
   EXPECT_TRUE(worker.workModal(frame, 5000));
-  // The owner looked active while the hidden dialog held the input.
-  EXPECT_TRUE(hiliteWhileHidden);
+  EXPECT_FALSE(worker.hasDialog());
+  // The owner looked active, and took no input, while the job ran unseen.
+  EXPECT_TRUE(hiliteWhileRunning.load());
+  EXPECT_TRUE(ownerDisabled.load());
+  EXPECT_TRUE(WinIsWindowEnabled(frame.getFrameHandle()));
   EXPECT_FALSE(frame.isKeepTitleBarHilite());
-  EXPECT_EQ(
-      (std::vector<std::string>{"InitDialog", "HasStarted", "UpdateMonitor", "HasFinished(true)", "DismissDialog"}),
-      job.calls);
-  EXPECT_FALSE(job.sawVisible);
+  EXPECT_EQ(std::vector<std::string>{}, job.calls);
+  EXPECT_EQ(2, job.done.load());
   EXPECT_FALSE(worker.isExecuting());
   EXPECT_TRUE(dialogs.boxes.empty());
+  // Run again, it still needs none.
+  EXPECT_TRUE(worker.workModal(frame, 5000));
+  EXPECT_FALSE(worker.hasDialog());
 
   // Without a progress period there is no last update.
   SteppingJob quiet;
@@ -327,7 +359,7 @@ TEST_F(GWorkerThreadTest, QuestionBeforeTheDelayKeepsTheDialogHiddenAndRestartsT
   bool visibleDuringBox = true;
   worker.onShow = [&] {
     // The box waits 300 ms before its answer, longer than the delay.
-    visibleDuringBox = worker.getMonitorPanel()->getDialogFrame().isVisible();
+    visibleDuringBox = worker.getMonitorPanel() != nullptr && worker.getMonitorPanel()->getDialogFrame().isVisible();
     job.hiliteDuringBox = frame.isKeepTitleBarHilite();
     GThread::Sleep(300);
   };
@@ -393,26 +425,27 @@ TEST_F(GWorkerThreadTest, KeysTypedBeforeTheDialogShowsActAfterTheJobAndEscapeOn
     job.steps = c.escapeWhenShown ? 400 : 8;
     job.stepMillis = 25;
     GWorkerThread worker("DlgStop", 20, &job);
-    bool typed = false, escaped = false;
+    std::atomic<bool> typed{false};
+    bool escaped = false;
     size_t keysDuringJob = 0;
-    job.onUpdate = [&](GWorkerThread&, GDialogPanel& panel) {
-      const bool shown = panel.getDialogFrame().isVisible();
-      if (!typed && !shown) {
-        typed = true;
-        // As a job does that can no longer stop: the keys must not be lost
-        // on a disabled button.
-        if (!c.escapeWhenShown)
-          panel.setComponentEnabled("DLG_CANCEL", false);
+    // Typed while the job runs unseen, before any dialog is made.
+    job.onStep = [&](GWorkerThread&, int step) {
+      if (step == 1) {
         guitest::InjectKey(frame.getFrameHandle(), 0, VK_DOWN, 0);
         guitest::InjectKey(frame.getFrameHandle(), 0, VK_END, 0);
-      } else if (c.escapeWhenShown && shown && !escaped) {
+        typed = true;
+      }
+    };
+    job.onUpdate = [&](GWorkerThread&, GDialogPanel& panel) {
+      const bool shown = panel.getDialogFrame().isVisible();
+      if (c.escapeWhenShown && shown && !escaped) {
         escaped = true;
         guitest::InjectKey(frame.getFrameHandle(), 0, VK_ESC, 0);
       }
       keysDuringJob += keysWin.keys.size();
     };
     EXPECT_EQ(c.result, worker.workModal(keysWin, c.delay));
-    EXPECT_TRUE(typed);
+    EXPECT_TRUE(typed.load());
     EXPECT_EQ(c.escapeWhenShown, escaped);
     EXPECT_EQ(0u, keysDuringJob);
     EXPECT_EQ(c.escapeWhenShown, job.done.load() < job.steps);
@@ -422,6 +455,111 @@ TEST_F(GWorkerThreadTest, KeysTypedBeforeTheDialogShowsActAfterTheJobAndEscapeOn
     EXPECT_EQ((std::vector<int>{GKeyMessage::KEY_DOWN, GKeyMessage::KEY_END}), keysWin.keys);
     EXPECT_EQ(keysWin.getHWND(), WinQueryFocus(HWND_DESKTOP));
   }
+}
+
+// The dialog of a job that outlasts its delay is made then, and shows what
+// the job reported before: an event posted long before is handled after
+// the dialog's init, ahead of its first update. Its Cancel stops the job.
+TEST_F(GWorkerThreadTest, AJobThatOutlastsItsDelayShowsTheStateReportedBeforeAndStopsOnCancel)
+{
+  SteppingJob job;
+  job.steps = 400;
+  job.stepMillis = 10;
+  GWorkerThread worker("DlgText", 20, &job);
+  job.onStep = [](GWorkerThread& w, int step) {
+    if (step == 1)
+      w.postUserMessageToMonitor("Phase2");
+  };
+  job.onEvent = [](GDialogPanel& p, const GString& id, GObject*) { p.setComponentValue("101", id); };
+  long long firstUpdateAt = -1;
+  GString phaseWhenShown, countWhenShown;
+  job.onUpdate = [&](GWorkerThread& w, GDialogPanel& p) {
+    if (firstUpdateAt < 0)
+      firstUpdateAt = w.getTimeMillisSinceStart(false);
+    if (phaseWhenShown.isEmpty() && p.getDialogFrame().isVisible()) {
+      phaseWhenShown = p.getComponentValue("101");
+      countWhenShown = p.getComponentValue("102");
+      p.postUserMessage(new GDialogMessage(p, GDialogMessageHandler::GM_COMMAND, "DLG_CANCEL"), true);
+    }
+    p.setComponentValue("102", GString("%d", GVArgs(job.done.load())));
+  };
+  EXPECT_FALSE(worker.workModal(*owner, 200));
+  ASSERT_GE(job.calls.size(), 4u);
+  EXPECT_EQ((std::vector<std::string>{"InitDialog", "HasStarted", "Event Phase2", "UpdateMonitor"}),
+            std::vector<std::string>(job.calls.begin(), job.calls.begin() + 4));
+  // Made once the delay had passed, not at the start.
+  EXPECT_GE(firstUpdateAt, 150);
+  EXPECT_TRUE(job.sawVisible);
+  EXPECT_EQ("Phase2", phaseWhenShown);
+  EXPECT_FALSE(countWhenShown.isEmpty());
+  ASSERT_GE(job.doneAtCancel, 0);
+  EXPECT_LE(job.done.load() - job.doneAtCancel, 1);
+  EXPECT_EQ("DismissDialog", job.calls.back());
+  EXPECT_FALSE(worker.isWorkerRunning());
+}
+
+// An event the job sends, and waits for, needs the dialog at once: it is
+// made unseen, gets the event with its data, and stays unseen for the rest
+// of the delay.
+TEST_F(GWorkerThreadTest, AnEventSentBeforeTheDelayMakesTheDialogUnseenAndArrivesWithItsData)
+{
+  SteppingJob job;
+  job.steps = 6;
+  job.stepMillis = 10;
+  GWorkerThread worker("DlgText", 20, &job);
+  GString payload("payload");
+  std::atomic<bool> answered{false};
+  job.onStep = [&](GWorkerThread& w, int step) {
+    if (step == 0) {
+      w.sendUserMessageToMonitor("Sent", &payload);
+      answered = true;
+    }
+  };
+  GObject* received = nullptr;
+  job.onEvent = [&](GDialogPanel& p, const GString&, GObject* data) {
+    received = data;
+    p.setComponentValue("101", "sent");
+  };
+  EXPECT_TRUE(worker.workModal(*owner, 5000));
+  EXPECT_TRUE(answered.load());
+  EXPECT_TRUE(worker.hasDialog());
+  EXPECT_EQ(&payload, received);
+  EXPECT_FALSE(job.sawVisible);
+  EXPECT_FALSE(worker.getDialog().isVisible());
+  EXPECT_EQ("sent", worker.getDialog().getTopLevelPanel().getComponentValue("101"));
+  ASSERT_GE(job.calls.size(), 5u);
+  // The dialog catches up first, then the waiting event arrives.
+  EXPECT_EQ((std::vector<std::string>{"InitDialog", "HasStarted", "UpdateMonitor", "Event Sent"}),
+            std::vector<std::string>(job.calls.begin(), job.calls.begin() + 4));
+  EXPECT_EQ("DismissDialog", job.calls.back());
+  // The dialog that stayed unseen shows at once on a run without a delay.
+  EXPECT_TRUE(worker.workModal(*owner, 0));
+  EXPECT_TRUE(job.sawVisible);
+}
+
+// The program ends while a job runs unseen: the job is stopped, no dialog
+// is made, and the quit reaches the loop it was meant for.
+TEST_F(GWorkerThreadTest, AQuitWhileTheJobRunsUnseenStopsItAndGoesOnToTheOuterLoop)
+{
+  SteppingJob job;
+  job.steps = 400;
+  job.stepMillis = 10;
+  GFrameWindow frame("Frame", "Owner frame");
+  GWorkerThread worker("DlgWork", 20, &job);
+  const HMQ queue = hmq;
+  job.onStep = [queue](GWorkerThread&, int step) {
+    if (step == 2)
+      (void)WinPostQueueMsg(queue, WM_QUIT, 0, 0);
+  };
+  EXPECT_FALSE(worker.workModal(frame, 5000));
+  EXPECT_LT(job.done.load(), job.steps);
+  EXPECT_TRUE(worker.isStopRequested());
+  EXPECT_FALSE(worker.hasDialog());
+  EXPECT_FALSE(worker.isWorkerRunning());
+  EXPECT_TRUE(WinIsWindowEnabled(frame.getFrameHandle()));
+  EXPECT_FALSE(frame.isKeepTitleBarHilite());
+  QMSG q;
+  EXPECT_TRUE(WinPeekMsg(hab, &q, NULLHANDLE, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
 TEST_F(GWorkerThreadTest, ThreadRulesAndNames)

@@ -14,8 +14,14 @@ VornFileReaderJob::~VornFileReaderJob() = default;
 
 bool VornFileReaderJob::run(GWorkerThread& worker, GWindow& owner, bool updateNow, int stayInvisibleMillis)
 {
-  updateWindowOnInit = updateNow;
   failed = false;
+  // Painted before the job holds the input, whether or not its dialog is
+  // ever made.
+  if (panelWindow != nullptr) {
+    panelWindow->invalidateAll(true);
+    if (updateNow)
+      panelWindow->updateWindow();
+  }
   bool ok = worker.workModal(owner, stayInvisibleMillis);
   return ok && !failed;
 }
@@ -26,13 +32,6 @@ void VornFileReaderJob::onWorkerThreadInitDialog(GWorkerThread&, GDialogPanel& m
   monitor.setComponentValue("102", GString::Empty);
   monitor.setComponentText("DLG_CANCEL", GStringl("%DLG_STOP"));
   monitor.setComponentEnabled("DLG_CANCEL", true);
-  if (panelWindow != nullptr) {
-    panelWindow->invalidateAll(true);
-    if (updateWindowOnInit) {
-      panelWindow->updateWindow();
-      updateWindowOnInit = false;
-    }
-  }
 }
 
 void VornFileReaderJob::onWorkerThreadUpdateMonitor(GWorkerThread&, GDialogPanel& monitor)
@@ -78,7 +77,7 @@ void VornFileReaderJob::runTheWorkerThread(GWorkerThread& worker)
 {
   try {
     model.readItems([&worker] { return worker.isStopRequested(); },
-                    [&worker](const char* event) { worker.sendUserMessageToMonitor(event); });
+                    [&worker](const char* event) { worker.postUserMessageToMonitor(event); });
   } catch (...) {
     failed = true;
     throw;

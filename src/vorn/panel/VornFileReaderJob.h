@@ -8,9 +8,10 @@ class GWorkerThread;
 class VornFilePanelModel;
 
 // Reading a panel's directory as a worker job behind the small progress
-// dialog "DlgFileNameReaderStatus": the dialog stays invisible for the
-// first 800 ms, shows the count of names read, and its Stop button ends the
-// reading after the current entry (not during the first 250 ms).
+// dialog "DlgFileNameReaderStatus": the dialog is made only when the
+// reading lasts 800 ms, shows the count of names read, and its Stop button
+// ends the reading after the current entry (not during the first 250 ms).
+// The reading's phases are posted, so a quick read needs no dialog.
 class VornFileReaderJob : public GWorkerThreadAdapter
 {
 public:
@@ -20,7 +21,6 @@ public:
 
 private:
   VornFilePanelModel& model;
-  bool updateWindowOnInit = false;
   GWindow* panelWindow;
   bool failed = false;
 

@@ -116,7 +116,7 @@ GVfs::File* VornVfsFilePreparator::prepareCurItem(GWindow& owner)
   itemName = item->getFileName();
   GVfs::File* file = nullptr;
   if (vfs->needsPhysicalFilePreparation()) {
-    (void)workModal(owner, StayInvisibleMillis);
+    (void)workModal(owner, DialogDelayMillis);
     file = moveToPrivateDirectory(result);
     result = nullptr;
   } else {

@@ -16,6 +16,9 @@ class VornVfsFilePreparator : public GWorkerThread
 public:
   static constexpr int MonitorMillis = 250;
   static constexpr int StayInvisibleMillis = 800;
+  // The delay an extraction's dialog waits for; a test that presses its
+  // Cancel sets 0 and puts it back.
+  static inline int DialogDelayMillis = StayInvisibleMillis;
 
 private:
   GString itemName;

@@ -1,5 +1,5 @@
 // Reading a panel as a worker job behind the reading dialog: the dialog
-// stays hidden for a short reading, appears after its delay for a long one,
+// is not made for a short reading, appears after its delay for a long one,
 // ignores Stop in the first 250 ms and then ends the reading.
 
 #include "vorn/panel/VornFileReaderJob.h"
@@ -67,25 +67,33 @@ protected:
 
 TEST_F(VornFileReaderJobTest, StopIsIgnoredAtFirstThenEndsTheReadingAndTheDialogWaitsItsDelay)
 {
-  VornFilePanelModel model(nullptr, nullptr);
-  ScriptedVfs* slow = new ScriptedVfs;
-  slow->addFiles(400);
-  slow->pauseMillis = 5;
-  model.vfsStack.push(slow, true);
-  PressingJob job(model);
-  // The first press falls in the first 250 ms, the second after the
-  // dialog appeared.
-  job.pressAt = {150, 1000};
-  GWorkerThread worker("DlgFileNameReaderStatus", VornFileReaderJob::MonitorMillis, &job);
-  EXPECT_TRUE(job.run(worker, *owner, false));
-  ASSERT_EQ(2u, job.readAtPress.size());
-  EXPECT_GE(job.readAtPress[0], 0);
-  ASSERT_GE(job.shownAt, 0);
-  EXPECT_GE(job.shownAt, VornFileReaderJob::StayInvisibleMillis - 50);
-  // Stopped after the second press: fewer than all, ".." added, sorted.
-  EXPECT_LT(model.items.getItemCount(), 400);
-  EXPECT_GT(model.items.getItemCount(), job.readAtPress[0]);
-  EXPECT_EQ(GString(".."), model.items.getItem(0).getFileName());
+  struct Case {
+    int delay;
+    std::vector<int> pressAt;
+  };
+  // Shown at once, the first press falls in the first 250 ms and is
+  // ignored; with the usual delay the dialog, and its Stop, come only after
+  // it.
+  for (const Case& c : {Case{0, {150, 400}}, Case{VornFileReaderJob::StayInvisibleMillis, {1000}}}) {
+    SCOPED_TRACE(c.delay);
+    VornFilePanelModel model(nullptr, nullptr);
+    ScriptedVfs* slow = new ScriptedVfs;
+    slow->addFiles(400);
+    slow->pauseMillis = 5;
+    model.vfsStack.push(slow, true);
+    PressingJob job(model);
+    job.pressAt = c.pressAt;
+    GWorkerThread worker("DlgFileNameReaderStatus", VornFileReaderJob::MonitorMillis, &job);
+    EXPECT_TRUE(job.run(worker, *owner, false, c.delay));
+    ASSERT_EQ(c.pressAt.size(), job.readAtPress.size());
+    EXPECT_GE(job.readAtPress[0], 0);
+    ASSERT_GE(job.shownAt, 0);
+    EXPECT_GE(job.shownAt, c.delay - 50);
+    // Stopped after the last press: fewer than all, ".." added, sorted.
+    EXPECT_LT(model.items.getItemCount(), 400);
+    EXPECT_GT(model.items.getItemCount(), job.readAtPress.back());
+    EXPECT_EQ(GString(".."), model.items.getItem(0).getFileName());
+  }
 }
 
 TEST_F(VornFileReaderJobTest, ShortReadingNeverShowsTheDialog)
@@ -98,6 +106,9 @@ TEST_F(VornFileReaderJobTest, ShortReadingNeverShowsTheDialog)
   GWorkerThread worker("DlgFileNameReaderStatus", VornFileReaderJob::MonitorMillis, &job);
   EXPECT_TRUE(job.run(worker, *owner, false));
   EXPECT_LT(job.shownAt, 0);
+  // Not even made: its phases were posted, and waited for a dialog that
+  // never came.
+  EXPECT_FALSE(worker.hasDialog());
   EXPECT_EQ(51, model.items.getItemCount());
 }
 

@@ -172,6 +172,12 @@ TEST_F(VornViewCommandsTest, ACancelledExtractionLeavesNothingAndOpensNoViewer)
   ASSERT_TRUE(left().selectItem(GString("big.zip")));
   ASSERT_TRUE(left().walkDir("big.zip"));
   ASSERT_TRUE(left().selectItem(GString("big.txt")));
+  // A job's dialog is made only once its delay has passed, later than this
+  // extraction needs: shown at once, its Cancel can be pressed.
+  struct NoDelay {
+    NoDelay() { VornVfsFilePreparator::DialogDelayMillis = 0; }
+    ~NoDelay() { VornVfsFilePreparator::DialogDelayMillis = VornVfsFilePreparator::StayInvisibleMillis; }
+  } noDelay;
   vorntest::DialogActor actor;
   actor.play({[](GDialogPanel& dlg) { vorntest::DialogActor::Press(dlg, "DLG_CANCEL"); }});
   const auto started = std::chrono::steady_clock::now();
