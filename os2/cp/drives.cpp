@@ -281,9 +281,15 @@ private:
       queue.pop_front();
       lock.unlock();
       RunMountQuery(*q);
+      // Counted as free again before the caller hears the answer: its next
+      // question then finds this asker rather than starting another.
+      lock.lock();
+      ++idle;
+      lock.unlock();
       FinishMountQuery(*q);
       q.reset();
       lock.lock();
+      --idle;
     }
   }
 };

@@ -204,6 +204,12 @@ TEST_F(PathTest, DriveQueriesKeepTheirThreadsAndAHungOneHoldsUpNoOther)
   const std::string other = support::MakeTempDir("other-drive");
   ASSERT_FALSE(other.empty());
   ASSERT_EQ(NO_ERROR, LxMapDrive('S', other.c_str()));
+  {
+    std::lock_guard<std::mutex> lock(asking.mutex);
+    asking.askers.clear();
+    asking.hangingRoot.clear();
+    asking.release = false;
+  }
   ASSERT_EQ(NO_ERROR, LxSetDriveQueryHook(&NoteAsker));
   FSALLOCATE alloc{};
   for (int i = 0; i < 40; ++i)
