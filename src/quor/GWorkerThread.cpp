@@ -670,6 +670,7 @@ bool GWorkerThread::runQuietly(GWindow& owner)
   courier = &SharedCourier();
   quietOwner = &owner;
   quietKeys.clear();
+  ranUnseen = true;
   GWindow& top = owner.getTopLevelWindow();
   const bool ownerWasEnabled = top.isEnabled();
   const HWND focusBefore = WinQueryFocus(HWND_DESKTOP);
@@ -817,8 +818,18 @@ void GWorkerThread::endQuietPhase()
 // now, in their order.
 void GWorkerThread::replayQuietKeys()
 {
+  if (!ranUnseen)
+    return;
+  ranUnseen = false;
   std::vector<QMSG> keys;
   keys.swap(quietKeys);
+  // Keys that came in after the unseen loop ended are still queued, for the
+  // courier (which had the focus then) or behind the held ones: they follow
+  // the held keys, else they would be lost or act first.
+  const HAB hab = GProgram::GetProgram().getHAB();
+  QMSG qmsg;
+  while (WinPeekMsg(hab, &qmsg, NULLHANDLE, WM_CHAR, WM_CHAR, PM_REMOVE))
+    keys.push_back(qmsg);
   const HWND focus = WinQueryFocus(HWND_DESKTOP);
   if (keys.empty() || focus == NULLHANDLE || (courier != nullptr && focus == courier->getHWND()))
     return;

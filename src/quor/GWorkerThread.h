@@ -148,6 +148,8 @@ private:
   long long delayEndMillis = 0;
   GWindow* quietOwner = nullptr;
   std::vector<QMSG> quietKeys;
+  // Whether this run began unseen, with the courier holding the focus.
+  bool ranUnseen = false;
 
 public:
   // The monitor dialog is made when a run first needs it; a dialog ID that
