@@ -3,8 +3,6 @@
 
 #include "vorn/app/Vorn.h"
 
-#include "os2.h"
-
 #include "quor/exceptions/GIOException.h"
 #include "quor/exceptions/GIllegalStateException.h"
 #include "quor/exceptions/GNoSuchResourceException.h"
@@ -151,21 +149,6 @@ bool Vorn::isUseFancyPopupMenus() const
 
 // 3. The main procedure -------------------------------------------------------
 
-namespace {
-
-// Paints the windows that wait for it and puts them on the screen: a quick
-// directory read runs no loop of its own, so without this the main window
-// would first show once the tip's dialog is built.
-void PaintWhatWaits(HAB hab)
-{
-  // Bounded, in case some window never validates what it was asked to paint.
-  QMSG qmsg;
-  for (int i = 0; i < 1000 && WinPeekMsg(hab, &qmsg, NULLHANDLE, WM_PAINT, WM_PAINT, PM_REMOVE); i++)
-    (void)WinDispatchMsg(hab, &qmsg);
-}
-
-}  // namespace
-
 int Vorn::mainStart()
 {
   GCmdLineParameters noParams(GString::Empty);
@@ -186,7 +169,6 @@ int Vorn::mainStart()
   rightPanel->fillList(true, true);
   mw.invalidateAll(true);
   (void)curPanel->activatePanelDriveAndDir(true, nullptr, true);
-  PaintWhatWaits(getHAB());
   if (VornDlgStartupTip::IsShowAtStartup())
     VornDlgStartupTip::Execute(mw);
   mainWindowUp = true;
