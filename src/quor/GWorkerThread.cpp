@@ -823,6 +823,9 @@ void GWorkerThread::replayQuietKeys()
   ranUnseen = false;
   std::vector<QMSG> keys;
   keys.swap(quietKeys);
+  const HWND focus = WinQueryFocus(HWND_DESKTOP);
+  if (focus == NULLHANDLE || (courier != nullptr && focus == courier->getHWND()))
+    return;
   // Keys that came in after the unseen loop ended are still queued, for the
   // courier (which had the focus then) or behind the held ones: they follow
   // the held keys, else they would be lost or act first.
@@ -830,9 +833,6 @@ void GWorkerThread::replayQuietKeys()
   QMSG qmsg;
   while (WinPeekMsg(hab, &qmsg, NULLHANDLE, WM_CHAR, WM_CHAR, PM_REMOVE))
     keys.push_back(qmsg);
-  const HWND focus = WinQueryFocus(HWND_DESKTOP);
-  if (keys.empty() || focus == NULLHANDLE || (courier != nullptr && focus == courier->getHWND()))
-    return;
   for (const QMSG& key : keys)
     (void)LxPostInput(focus, key.msg, key.mp1, key.mp2);
 }
