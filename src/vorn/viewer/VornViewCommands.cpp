@@ -298,6 +298,10 @@ void VornViewCommands::ViewFile(GWindow& owner)
   VornFilePanel* panel = CurrentPanel();
   if (panel == nullptr)
     return;
+  // A directory, ".." among them, is no text to view.
+  const VornFileItem* item = panel->getCurItem();
+  if (item != nullptr && (item->isDirectory() || item->isUpDir()))
+    return;
   VornVfsFilePreparator preparator(*panel);
   GVfs::File* file = preparator.prepareCurItem(owner);
   if (file == nullptr)

@@ -216,6 +216,22 @@ TEST_F(VornViewCommandsTest, ViewingAMemberOrALocalFileOpensTheInternalViewerOnI
   EXPECT_TRUE(toolkit.boxes.empty()) << (toolkit.boxes.empty() ? GString() : toolkit.boxes[0].message);
 }
 
+TEST_F(VornViewCommandsTest, ViewingADirectoryOrItsParentOpensNothing)
+{
+  std::filesystem::create_directories(root / "left/sub");
+  VornMainWindow& mw = startIn();
+  // The first item, "..", answers 0.
+  ASSERT_EQ(0, left().selectItem(GString("..")));
+  mw.cmdViewFile();
+  ASSERT_TRUE(left().selectItem(GString("sub")));
+  mw.cmdViewFile();
+  enterArchive();
+  ASSERT_EQ(0, left().selectItem(GString("..")));
+  mw.cmdViewFile();
+  EXPECT_TRUE(VornInternalViewer::GetOpenViewers().empty());
+  EXPECT_TRUE(toolkit.boxes.empty()) << (toolkit.boxes.empty() ? GString() : toolkit.boxes[0].message);
+}
+
 TEST_F(VornViewCommandsTest, TheEditorGetsTheFilesLinuxPathAsItsOneArgumentWhateverTheName)
 {
   // The script records its arguments, one a line, and the directory it ran in.
