@@ -6,13 +6,11 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 #include <string>
-#include <vector>
 
+#include "mountfacts.h"
 #include "os2/dosdev.h"
 #include "paths.h"
 
@@ -56,31 +54,19 @@ struct DiskFacts {
   Mount m;
   if (!MountOf(root, &m) || m.source.compare(0, 5, "/dev/") != 0)
     return false;
-  // A device's facts stay while its mount does; the drive cells ask every
-  // second.
-  struct Known {
-    std::string source;
-    unsigned long generation = 0;
+  struct Found {
     bool found = false;
     DiskFacts facts;
   };
-  static std::mutex mutex;
-  static std::vector<Known> known;
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    for (const Known& k : known)
-      if (k.source == m.source && k.generation == m.generation) {
-        *facts = k.facts;
-        return k.found;
-      }
-  }
-  const bool found = ReadFactsOfDevice(m.source, facts);
-  std::lock_guard<std::mutex> lock(mutex);
-  known.erase(std::remove_if(known.begin(), known.end(),
-                             [&](const Known& k) { return k.source == m.source || k.generation != m.generation; }),
-              known.end());
-  known.push_back(Known{m.source, m.generation, found, *facts});
-  return found;
+  // A device's facts stay while its mount does.
+  static MountFacts<Found> known;
+  const Found f = known.get(m, [](const Mount& mount) {
+    Found r;
+    r.found = ReadFactsOfDevice(mount.source, &r.facts);
+    return r;
+  });
+  *facts = f.facts;
+  return f.found;
 }
 
 [[nodiscard]] bool ReadFactsOfDevice(const std::string& source, DiskFacts* facts)

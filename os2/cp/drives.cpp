@@ -48,6 +48,7 @@
 #include "ascii.h"
 #include "errors.h"
 #include "fd.h"
+#include "mountfacts.h"
 #include "os2/dosfile.h"
 #include "paths.h"
 #include "workers.h"
@@ -498,31 +499,18 @@ constexpr auto VolumeFactsLifetime = std::chrono::seconds(10);
 // keeps in /dev/disk; empty and 0 where there are none.
 void VolumeOf(const Mount& m, std::string* label, ULONG* serial)
 {
-  struct Known {
-    std::string source;
-    unsigned long generation = 0;
-    std::chrono::steady_clock::time_point read;
+  struct Volume {
     std::string label;
     ULONG serial = 0;
   };
-  static std::mutex mutex;
-  static std::vector<Known> known;
-  const auto now = std::chrono::steady_clock::now();
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    for (const Known& k : known)
-      if (k.source == m.source && k.generation == m.generation && now - k.read < VolumeFactsLifetime) {
-        *label = k.label;
-        *serial = k.serial;
-        return;
-      }
-  }
-  ReadVolumeOf(m, label, serial);
-  std::lock_guard<std::mutex> lock(mutex);
-  known.erase(std::remove_if(known.begin(), known.end(),
-                             [&](const Known& k) { return k.source == m.source || k.generation != m.generation; }),
-              known.end());
-  known.push_back(Known{m.source, m.generation, now, *label, *serial});
+  static MountFacts<Volume> known(VolumeFactsLifetime);
+  Volume v = known.get(m, [](const Mount& mount) {
+    Volume r;
+    ReadVolumeOf(mount, &r.label, &r.serial);
+    return r;
+  });
+  *label = std::move(v.label);
+  *serial = v.serial;
 }
 
 void ReadVolumeOf(const Mount& m, std::string* label, ULONG* serial)
